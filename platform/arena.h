@@ -1,0 +1,46 @@
+// Fixed arenas of memory: first fit, bookkeeping outside the blocks, neighbouring free blocks
+// merged. Blocks are named by 32-bit handles so that records stored inside blocks keep their
+// sizes; handle 0 is nil.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+class Arena {
+ public:
+  // An arena of `bytes` (rounded down to whole units) handed out in units of `unit` bytes.
+  Arena(std::uint32_t bytes, std::uint32_t unit);
+  // Empties the arena and gives it a new size; tests make it small to reach the guards.
+  void Reset(std::uint32_t bytes);
+  // A block of `units` units, or 0 when no free run is large enough.
+  std::uint32_t Allocate(std::uint32_t units);
+  // Releases a block; false (and nothing changed) when `handle` is not an allocated block.
+  bool Release(std::uint32_t handle);
+  // Units of the largest free run.
+  std::uint32_t LargestFreeUnits() const;
+  std::uint32_t unit() const { return unit_; }
+  // Address of the first byte of a block; nullptr for 0.
+  void* Address(std::uint32_t handle);
+  // The handle of the block that starts at `address`, or 0.
+  std::uint32_t HandleOf(const void* address) const;
+
+ private:
+  std::uint32_t unit_;
+  std::uint32_t units_ = 0;
+  std::vector<std::uint8_t> bytes_;
+  std::map<std::uint32_t, std::uint32_t> used_;  // first unit -> unit count
+  std::map<std::uint32_t, std::uint32_t> free_;  // first unit -> unit count
+};
+
+// The 640 KiB of conventional memory, in 16-byte paragraphs.
+Arena& ConventionalMemory();
+// The run-time's own 16,384-byte heap for saved window backgrounds.
+Arena& RuntimeHeap();
+
+inline constexpr std::uint32_t kConventionalBytes = 655360;
+inline constexpr std::uint32_t kRuntimeHeapBytes = 16384;
+
+}  // namespace platform

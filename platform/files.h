@@ -1,0 +1,64 @@
+// Files with their DOS meaning on POSIX: drive letters, backslashes, names matched without
+// regard to case, the read-only attribute, the printer device. Every operation answers with a
+// DOS error code instead of aborting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// DOS error codes the operations answer with.
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+
+enum class OpenMode : std::uint8_t {
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file, read and write (fails on a read-only file)
+  kCreate,     // create, or empty an existing file; write only
+  kAppend,     // existing file, writing at its end
+};
+
+// An open file. Reading is buffered; text lines end at CR, CR LF or LF, and character 26
+// ends the text.
+struct File {
+  int fd = -1;
+  bool discard = false;  // NUL
+  std::string buffer;    // read buffer
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  bool physicalEnd = false;
+  bool textEnd = false;  // character 26 seen
+};
+
+// The host path a DOS name stands for (case-insensitive lookup of each existing component).
+std::string HostPath(std::string_view dosName);
+
+int OpenFile(File& file, std::string_view dosName, OpenMode mode);
+int CloseFile(File& file);
+// Size in bytes of an open file.
+int FileSize(File& file, std::uint32_t& size);
+// Reads up to `count` bytes; `got` tells how many came.
+int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got);
+int WriteBytes(File& file, const void* data, std::size_t count);
+// Writes `line` followed by CR LF.
+int WriteTextLine(File& file, std::string_view line);
+// True when no more text can be read: physical end, or character 26 next.
+bool AtEndOfText(File& file);
+// Reads one text line into out (at most 255 characters kept; the rest of a longer line is
+// passed over). Pre: !AtEndOfText(file).
+int ReadTextLine(File& file, char* out, std::uint8_t& length);
+// Whether the file opens now with read and write access.
+bool CanOpenReadWrite(std::string_view dosName);
+
+// The printer spool: the executable's path with ".PRN".
+std::string PrinterSpoolPath();
+
+}  // namespace platform

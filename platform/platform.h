@@ -1,0 +1,105 @@
+// The machine under the searcher: process, console, text page, keyboard, speaker and clock,
+// environment and program runs. Nothing above this layer touches the outside world directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- Process ----------------------------------------------------------------------------------
+
+// Records the command line; called once by the entry point before anything else.
+void SetArguments(int argc, char** argv);
+// Full real path of the running executable (not argv[0] as typed).
+std::string ExecutablePath();
+// The first command-line argument, empty when there is none.
+std::string FirstArgument();
+// Ends the program with the given exit code: brings the terminal back, prints the console
+// lines that belong on the normal screen, then exits. Never returns.
+[[noreturn]] void Exit(int code);
+
+// ---- Text page --------------------------------------------------------------------------------
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+inline constexpr int kCells = kColumns * kRows;
+
+// The 80 x 25 page of cells: low byte the code page 437 character, high byte the attribute.
+std::uint16_t* TextPage();
+// The BIOS word that tells the adapter: 3B4h would be monochrome; this platform is colour.
+std::uint16_t CrtControllerPort();
+
+// Hardware cursor, 1-based screen column and row.
+void SetHardwareCursor(int column, int row);
+void GetHardwareCursor(int& column, int& row);
+// Cursor shape: start scan line in the high byte, end scan line in the low byte.
+std::uint16_t GetCursorShape();
+void SetCursorShape(std::uint16_t shape);
+
+// Writes one line at the console cursor in the page (scrolling at the bottom) and keeps it
+// for the normal screen, where it stands when the program ends.
+void WriteConsoleLine(std::string_view line);
+
+// Brings the display up to date with the page now.
+void Refresh();
+// During long work: brings the display up to date at most every 50 ms or so.
+void RefreshSometimes();
+
+// ---- Keyboard, speaker, clock -----------------------------------------------------------------
+
+// Next key code: 1 to 255 for an ordinary key; an extended key arrives as 0, then its scan code.
+std::uint8_t ReadKey();
+// Starts a tone of the given frequency; NoTone stops it.
+void Tone(unsigned hertz);
+void NoTone();
+// Brings the display up to date, then waits.
+void Pause(unsigned milliseconds);
+
+// ---- Environment and running programs ---------------------------------------------------------
+
+// Value of an environment variable, empty when unset. COMSPEC falls back to the bundled
+// command interpreter beside the running program.
+std::string GetEnvironment(std::string_view name);
+// Hands the terminal to the system, runs the program named by `program` (a DOS or POSIX path)
+// with `commandLine` (cut to 126 characters) as its single argument string, waits, takes the
+// terminal back and redraws. Returns 0 when it started, else a DOS error code (2, 5, ...).
+int RunProgram(std::string_view program, std::string_view commandLine);
+
+// ---- Backends ---------------------------------------------------------------------------------
+
+// What a display and keyboard must do; the terminal and the headless backends implement it.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the page and the cursor; `force` redraws every cell.
+  virtual void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
+                       std::uint16_t cursorShape, bool force) = 0;
+  // Next key byte (0 then scan code for extended keys).
+  virtual std::uint8_t ReadKey() = 0;
+  virtual void Tone(unsigned hertz) = 0;
+  virtual void NoTone() = 0;
+  virtual void Pause(unsigned milliseconds) = 0;
+  // Milliseconds on the backend's clock (the headless clock is virtual).
+  virtual std::uint64_t NowMilliseconds() = 0;
+  // Around running another program: give the terminal back, then take it again.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Called once by Exit: restore the terminal (when the full-screen display was ever started)
+  // and print the console lines on the normal screen, so that they stand above the prompt.
+  virtual void Shutdown(const std::vector<std::string>& lines) = 0;
+  // Ends the process (the headless backend hands control back to its test instead).
+  [[noreturn]] virtual void Terminate(int code) = 0;
+};
+
+// Installs the backend used from now on; the platform does not own it.
+void SetBackend(Backend* backend);
+Backend* CurrentBackend();
+
+// Back to the state of a freshly loaded program: blank page (spaces in attribute 7), cursor at
+// column 1, row 1, no console lines. Tests call it between runs.
+void ResetMachine();
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The list of found verse references: 16-byte nodes in memory blocks, linked by block handles.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/blocks.h"
+#include "search/verse_window.h"
+#include "tui/short_string.h"
+
+namespace search {
+
+struct FoundNode {
+  ShortString<11> Reference;
+  std::uint32_t Next;  // block handle of the following node; nil on the last
+};
+static_assert(sizeof(FoundNode) == 16);
+
+// Head of the list: the first node's block, nil when empty.
+using FoundList = memory::MemoryBlock;
+
+inline FoundNode* NodeAt(FoundList node) { return memory::BlockAs<FoundNode>(node); }
+
+// Records the reference of the window's first verse start as a new last node.
+void AppendFound(const VerseWindow& window, FoundList& head);
+void FreeFoundList(FoundList& head);
+// Moves the cursor n - 1 links on, stopping at nil.
+void SkipFound(FoundList& cursor, std::int32_t n);
+std::int32_t CountFound(FoundList node);
+
+}  // namespace search
