@@ -32,6 +32,8 @@ ScreenState& Screen();
 // The descriptor of the active adapter.
 ScreenDescriptor& ActiveDescriptor();
 
+// Back to the state at program load, before ScreenStartup; tests call it between runs.
+void ResetScreen();
 void ScreenStartup();
 void GotoCell(std::uint16_t x, std::uint16_t y);
 void SetOutputRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2);
@@ -45,11 +47,9 @@ void WriteRepeated(std::uint16_t count, std::uint8_t ch);
 void FillRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
               std::uint8_t ch);
 void ClearScreen();
-std::uint32_t SaveImageSize(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2,
-                            std::uint16_t y2);
+std::uint32_t SaveImageSize(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2);
 // buffer: at least SaveImageSize bytes; holds Width, Height (16 bits each), then the cells.
-void SaveRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
-              void* buffer);
+void SaveRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2, void* buffer);
 void RestoreRect(std::uint16_t x, std::uint16_t y, const void* buffer);
 // Cell index in the page of (x, y) relative to the output rectangle; may lie outside the page.
 std::int32_t CellAddress(std::uint16_t x, std::uint16_t y);

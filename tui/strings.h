@@ -14,7 +14,9 @@ inline constexpr std::uint8_t JustifyCentre = 1;
 inline constexpr std::uint8_t JustifyRight = 2;
 
 // Letter case is folded for a to z only.
-inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+inline char UpperChar(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 template <std::size_t A, std::size_t B>
 void UpperCopy(const ShortString<A>& source, ShortString<B>& destination) {
@@ -37,8 +39,12 @@ void TrimSpaces(const ShortString<A>& source, ShortString<B>& destination) {
   destination.Assign(copy);
 }
 
-inline std::int32_t MinLong(std::int32_t a, std::int32_t b) { return a > b ? b : a; }
-inline std::int32_t MaxLong(std::int32_t a, std::int32_t b) { return a > b ? a : b; }
+inline std::int32_t MinLong(std::int32_t a, std::int32_t b) {
+  return a > b ? b : a;
+}
+inline std::int32_t MaxLong(std::int32_t a, std::int32_t b) {
+  return a > b ? a : b;
+}
 
 // Five saved cursor positions; entry 5 (index 4) is the top. A push drops entry 1.
 struct CursorStack {

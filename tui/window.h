@@ -29,6 +29,8 @@ struct Window {
   std::uint8_t* Saved = nullptr;  // in the run-time heap
 };
 
+// Back to the state at program load for the whole kit: screen driver, cursor stack, hooks.
+void ResetKit();
 void WindowStartup();
 void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                 std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
