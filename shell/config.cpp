@@ -1,0 +1,82 @@
+#include "shell/config.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "search/search_run.h"
+
+namespace shell {
+namespace {
+
+struct ConfigState {
+  ConfigRecord config{};
+};
+ConfigState state;
+
+void SetDefaults(ConfigRecord& config) {
+  std::memset(&config, 0, sizeof config);
+  config.DataPath.Assign(kDefaultDataPath);
+}
+
+bool HasDosExtension(const std::string& path) {
+  const std::size_t n = path.size();
+  if (n < 4 || path[n - 4] != '.') return false;
+  for (std::size_t i = n - 3; i < n; ++i) {
+    if (path[i] == '/' || path[i] == '\\' || path[i] == '.') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ConfigRecord& Config() {
+  return state.config;
+}
+
+std::optional<std::string> ConfigFileNameFor(const std::string& executablePath) {
+  std::string path = executablePath.substr(0, 255);
+  if (path.size() < 5) return std::nullopt;
+  // An executable without a DOS extension keeps its whole name: "veradyne" gives
+  // "veradyne.CFG", where cutting four characters would give "vera.CFG".
+  if (HasDosExtension(path)) path.resize(path.size() - 4);
+  return path + ".CFG";
+}
+
+std::optional<std::string> ConfigFileName() {
+  return ConfigFileNameFor(platform::ExecutablePath());
+}
+
+void LoadConfig() {
+  SetDefaults(state.config);
+  const auto name = ConfigFileName();
+  if (!name) return;
+  platform::File file;
+  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) return;
+  std::uint32_t size = 0;
+  ConfigRecord loaded;
+  std::size_t got = 0;
+  const bool whole = platform::FileSize(file, size) == platform::kOk && size == sizeof loaded &&
+                     platform::ReadBytes(file, &loaded, sizeof loaded, got) == platform::kOk &&
+                     got == sizeof loaded;
+  platform::CloseFile(file);
+  if (!whole) return;
+  state.config = loaded;
+  if (!state.config.LastCriterion.empty()) {
+    search::LastCriterion().Assign(state.config.LastCriterion);
+  }
+}
+
+void SaveConfig() {
+  if (!search::LastCriterion().empty()) {
+    state.config.LastCriterion.Assign(search::LastCriterion());
+  }
+  const auto name = ConfigFileName();
+  if (!name) return;
+  platform::File file;
+  if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
+  platform::WriteBytes(file, &state.config, sizeof state.config);
+  platform::CloseFile(file);
+}
+
+}  // namespace shell

@@ -1,0 +1,35 @@
+// The settings kept between runs: one 834-byte record in a file beside the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "search/book_table.h"
+#include "tui/short_string.h"
+
+namespace shell {
+
+struct ConfigRecord {
+  String255 DataPath;
+  String255 ViewerCommand;
+  String255 LastCriterion;
+  search::BookSelection Selection;
+};
+static_assert(sizeof(ConfigRecord) == 834);
+
+inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
+
+// The program's one settings record.
+ConfigRecord& Config();
+
+// The configuration file's name: the executable's path with ".CFG" in place of its extension,
+// or appended when it has none; nothing for a path shorter than 5 characters.
+std::optional<std::string> ConfigFileName();
+std::optional<std::string> ConfigFileNameFor(const std::string& executablePath);
+// Fills Config from the file, or with the defaults; may set the engine's LastCriterion.
+void LoadConfig();
+// Writes Config (with the engine's LastCriterion when it has one) to the file; silent.
+void SaveConfig();
+
+}  // namespace shell

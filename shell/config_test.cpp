@@ -1,0 +1,133 @@
+#include "shell/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "platform/platform.h"
+#include "search/search_run.h"
+#include "shell/test_support.h"
+
+namespace shell {
+namespace {
+
+TEST(ConfigFileName, ReplacesADosExtensionOrAppends) {
+  const struct {
+    const char* executable;
+    const char* expected;
+  } cases[] = {
+      {"C:\\X\\PROG.COM", "C:\\X\\PROG.CFG"},
+      {"C:\\BIN\\SEARCH.EXE", "C:\\BIN\\SEARCH.CFG"},
+      {"build/veradyne", "build/veradyne.CFG"},
+      {"/usr/local/bin/veradyne", "/usr/local/bin/veradyne.CFG"},
+      {"/opt/v1.2/veradyne", "/opt/v1.2/veradyne.CFG"},
+      {"ab/cd", "ab/cd.CFG"},
+  };
+  for (const auto& c : cases) {
+    const auto name = ConfigFileNameFor(c.executable);
+    ASSERT_TRUE(name.has_value()) << c.executable;
+    EXPECT_EQ(*name, c.expected) << c.executable;
+  }
+  EXPECT_FALSE(ConfigFileNameFor("abcd").has_value());
+  EXPECT_FALSE(ConfigFileNameFor("").has_value());
+}
+
+class ConfigFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetMachine();
+    search::ResetSearchEngine();
+    platform::SetExecutablePath((dir.path() / "veradyne").string());
+  }
+  void TearDown() override { platform::ResetMachine(); }
+
+  std::string Bytes() const { return dir.Read("veradyne.CFG"); }
+  static std::string RecordBytes(const ConfigRecord& r) {
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+
+  testing::ProgramDir dir;
+};
+
+TEST_F(ConfigFile, FirstRunUsesDefaultsAndWritesTheRecord) {
+  LoadConfig();
+  EXPECT_EQ(Config().DataPath.view(), "C:\\QORVEX\\KJV\\");
+  EXPECT_TRUE(Config().ViewerCommand.empty());
+  EXPECT_TRUE(Config().LastCriterion.empty());
+  for (auto f : Config().Selection.flag) EXPECT_EQ(f, 0);
+
+  SaveConfig();
+  const std::string bytes = Bytes();
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes[0], 14);
+  EXPECT_EQ(bytes.substr(1, 14), "C:\\QORVEX\\KJV\\");
+  EXPECT_EQ(bytes.find_first_not_of('\0', 15), std::string::npos);
+}
+
+TEST_F(ConfigFile, WrongSizesAreIgnoredWhole) {
+  for (std::size_t size : {833u, 835u}) {
+    std::string bytes(size, '\0');
+    bytes[768] = 1;  // Genesis selected
+    dir.Write("veradyne.CFG", bytes);
+    LoadConfig();
+    EXPECT_EQ(Config().Selection.flag[0], 0) << size;
+    EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath) << size;
+    SaveConfig();
+    EXPECT_EQ(Bytes().size(), 834u) << size;
+  }
+}
+
+TEST_F(ConfigFile, LoadAndSaveUnchangedWritesTheSameBytes) {
+  std::mt19937 random(7);
+  std::string bytes(834, '\0');
+  for (auto& b : bytes) b = static_cast<char>(random());
+  bytes[0] = 5;    // short texts: the bytes behind their lengths must survive
+  bytes[256] = 0;  // no viewer
+  bytes[512] = 3;
+  dir.Write("veradyne.CFG", bytes);
+  LoadConfig();
+  EXPECT_EQ(Config().DataPath.view(), bytes.substr(1, 5));
+  EXPECT_EQ(search::LastCriterion().view(), bytes.substr(513, 3));
+  SaveConfig();
+  EXPECT_EQ(Bytes(), bytes);
+}
+
+TEST_F(ConfigFile, CriterionTravelsBetweenRuns) {
+  ConfigRecord record;
+  std::memset(&record, 0, sizeof record);
+  record.LastCriterion.Assign("love & brother");
+  dir.Write("veradyne.CFG", RecordBytes(record));
+
+  LoadConfig();
+  EXPECT_EQ(search::LastCriterion().view(), "love & brother");
+  search::LastCriterion().Assign("");  // a run that entered nothing keeps the stored one
+  SaveConfig();
+  LoadConfig();
+  EXPECT_EQ(Config().LastCriterion.view(), "love & brother");
+
+  search::LastCriterion().Assign("faith");
+  SaveConfig();
+  search::ResetSearchEngine();
+  LoadConfig();
+  EXPECT_EQ(Config().LastCriterion.view(), "faith");
+}
+
+TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
+  std::string bytes(834, '\0');
+  bytes[0] = 3;
+  bytes[1] = 'X';
+  bytes[2] = ':';
+  bytes[3] = '\\';
+  const auto path = dir.Write("veradyne.CFG", bytes);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  LoadConfig();
+  EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
+  SaveConfig();
+  EXPECT_EQ(Bytes(), bytes);
+}
+
+}  // namespace
+}  // namespace shell

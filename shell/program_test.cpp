@@ -1,0 +1,310 @@
+// The whole program on the headless backend: start-up, the book selection dialog, shut-down.
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "search/search_run.h"
+#include "shell/config.h"
+#include "shell/test_support.h"
+
+namespace shell {
+namespace {
+
+using platform::HeadlessBackend;
+using testing::ProgramDir;
+using testing::RunProgram;
+
+constexpr std::uint8_t kNormalLine = 0x1E;   // yellow on blue
+constexpr std::uint8_t kHighlighted = 0x4E;  // yellow on red
+constexpr int kListColumn = 8;               // screen column of the list lines
+constexpr int kFirstListRow = 7;             // screen row of list line 1
+
+// The page as it stood at the last wait for a key before the final Esc.
+struct Snapshot {
+  std::string rows[26];
+  std::uint8_t attr[26][81] = {};
+};
+
+Snapshot LastDialogBefore(const std::string& keys, ProgramDir& dir) {
+  HeadlessBackend screen;
+  screen.Type(keys + "<Esc>");
+  Snapshot shot;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.keysLeft() != 1) return;
+    for (int r = 1; r <= 25; ++r) {
+      shot.rows[r] = s.Row(r);
+      for (int c = 1; c <= 80; ++c) shot.attr[r][c] = s.AttrAt(c, r);
+    }
+  };
+  EXPECT_EQ(RunProgram(dir, screen), 0) << keys;
+  EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
+  return shot;
+}
+
+// The list line (1 to 10) that carries the highlight, 0 when none does.
+int HighlightedLine(const Snapshot& shot) {
+  for (int line = 1; line <= 10; ++line) {
+    if (shot.attr[kFirstListRow + line - 1][kListColumn] == kHighlighted) return line;
+  }
+  return 0;
+}
+
+std::string ListLine(const Snapshot& shot, int line) {
+  return shot.rows[kFirstListRow + line - 1].substr(kListColumn - 1, 32);
+}
+
+TEST(Program, ArgumentIAnswersThreeLinesAndTouchesNoSettings) {
+  ProgramDir dir;
+  HeadlessBackend screen;
+  EXPECT_EQ(RunProgram(dir, screen, {"i"}), 0);
+  const std::vector<std::string> expected = {kTitleLine, kVersionLine, search::RevisionText};
+  EXPECT_EQ(screen.printedLines(), expected);
+  EXPECT_FALSE(std::filesystem::exists(dir.ConfigPath()));
+}
+
+TEST(Program, OtherArgumentsStartNormally) {
+  for (const char* argument : {"I", "-i", "/i"}) {
+    ProgramDir dir;
+    HeadlessBackend screen;
+    screen.Type("<Esc>");
+    EXPECT_EQ(RunProgram(dir, screen, {argument}), 0) << argument;
+    EXPECT_TRUE(std::filesystem::exists(dir.ConfigPath())) << argument;
+  }
+}
+
+TEST(Program, EscInTheFirstDialogWritesTheSettingsAndRestoresTheScreen) {
+  ProgramDir dir;
+  HeadlessBackend screen;
+  screen.Type("<Space>T<Esc>");  // Genesis on, Exodus (now current) on
+  EXPECT_EQ(RunProgram(dir, screen), 0);
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(1, 14), "C:\\QORVEX\\KJV\\");
+  EXPECT_EQ(bytes[768], 1);
+  EXPECT_EQ(bytes[769], 1);
+  EXPECT_EQ(bytes[770], 0);
+  // Every window closed again: the banners, and the cursor on the row below them.
+  EXPECT_EQ(screen.Row(1).substr(0, 49), kTitleLine);
+  EXPECT_EQ(screen.Row(5), std::string(80, ' '));
+  EXPECT_EQ(screen.cursorColumn(), 1);
+  EXPECT_EQ(screen.cursorRow(), 3);
+}
+
+TEST(BookSelection, DrawsItsThreeWindows) {
+  ProgramDir dir;
+  const Snapshot shot = LastDialogBefore("", dir);
+  // Path bar: white on blue, no shadow.
+  EXPECT_EQ(shot.rows[22].substr(8, 20), "Path: C:\\QORVEX\\KJV\\");
+  EXPECT_EQ(shot.attr[22][9], 0x1F);
+  EXPECT_EQ(shot.attr[21][6], 0x1F);
+  EXPECT_EQ(shot.attr[23][75], 0x1F);
+  EXPECT_EQ(shot.attr[22][76], 0x07);
+  // Help panel with its centred title in yellow on light grey.
+  EXPECT_EQ(shot.rows[4].substr(60, 14), "     Help     ");
+  EXPECT_EQ(shot.attr[4][61], 0x7E);
+  const char* help[] = {"A      All",    "N      None",   "I      Invert",
+                        "T      Toggle", "Space  Toggle", "P      Path"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(shot.rows[6 + i].substr(61, 13),
+              std::string(help[i]).append(13 - std::string(help[i]).size(), ' '));
+  EXPECT_EQ(shot.rows[13].substr(61, 12), "Esc    Abort");
+  EXPECT_EQ(shot.rows[14].substr(61, 12), "Enter  Start");
+  EXPECT_EQ(shot.rows[15].substr(61, 12), "            ");  // no found list yet
+  EXPECT_EQ(shot.rows[17].substr(61, 12), "Mem    640 k");
+  EXPECT_EQ(shot.attr[17][62], 0x1F);
+  // Half-block shadows in green.
+  EXPECT_EQ(shot.attr[5][76], 0x20);
+  EXPECT_EQ(static_cast<unsigned char>(shot.rows[19][60]), 223);
+  // The list: centred white-on-grey title, Genesis highlighted.
+  EXPECT_EQ(shot.rows[4].substr(5, 49),
+            std::string(14, ' ') + "Select Books to Search" + std::string(13, ' '));
+  EXPECT_EQ(shot.attr[4][6], 0x7F);
+  EXPECT_EQ(ListLine(shot, 1), "  Genesis" + std::string(23, ' '));
+  EXPECT_EQ(shot.attr[kFirstListRow][kListColumn], kHighlighted);
+  EXPECT_EQ(shot.attr[kFirstListRow][kListColumn + 31], kHighlighted);
+  EXPECT_EQ(shot.attr[kFirstListRow + 1][kListColumn], kNormalLine);
+  EXPECT_EQ(ListLine(shot, 10).substr(0, 20), "  1 Samuel (1 Kings)");
+  EXPECT_EQ(static_cast<unsigned char>(shot.rows[20][5]), 223);
+  EXPECT_EQ(shot.attr[20][6], 0x02);
+}
+
+TEST(BookSelection, MovesAndScrollsAsTheKeysSay) {
+  std::string down54;
+  for (int i = 0; i < 54; ++i) down54 += "<Down>";
+  std::string down60;
+  for (int i = 0; i < 60; ++i) down60 += "<Down>";
+  const struct {
+    std::string keys;
+    int line;           // highlighted list line
+    std::string title;  // title on that line
+  } cases[] = {
+      {"", 1, "Genesis"},
+      {"<Down><Down><Down><Down><Down>", 6, "Joshua (Josue)"},
+      {"<End>", 10, "Revelation (Apocalypse)"},
+      {"<End><Down>", 10, "Revelation (Apocalypse)"},
+      {"<Home><Up>", 1, "Genesis"},
+      {down54 + "<PgDn>", 8, "3 John"},                   // row 55 to 65
+      {down54 + "<Down><PgDn>", 6, "Philemon"},           // row 56: nothing
+      {down60, 6, "Jude"},                                // row 61, top 56
+      {down60 + "<Down>", 6, "Revelation (Apocalypse)"},  // row 62, top 57
+      {"<PgDn><PgUp>", 1, "Genesis"},                     // 11 back to 1
+      {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><PgUp>", 6, "1 Kings (3 Kings)"},
+      {"<#0><#28>", 1, "Genesis"},  // an unknown extended key does nothing
+  };
+  for (const auto& c : cases) {
+    ProgramDir dir;
+    const Snapshot shot = LastDialogBefore(c.keys, dir);
+    ASSERT_EQ(HighlightedLine(shot), c.line) << c.keys;
+    EXPECT_EQ(ListLine(shot, c.line).substr(2, c.title.size()), c.title) << c.keys;
+  }
+}
+
+TEST(BookSelection, MarksBooks) {
+  const struct {
+    std::string keys;
+    std::string flags;  // of the first four books
+  } cases[] = {
+      {"<Space>", "1000"},  {"tt", "0000"},           {"A", "1111"},         {"AN", "0000"},
+      {"<Space>I", "0111"}, {"<End><Space>", "0000"}, {"<#0><#57>", "0000"},
+  };
+  for (const auto& c : cases) {
+    ProgramDir dir;
+    HeadlessBackend screen;
+    screen.Type(c.keys + "<Esc>");
+    ASSERT_EQ(RunProgram(dir, screen), 0) << c.keys;
+    const std::string bytes = dir.Read("veradyne.CFG");
+    ASSERT_EQ(bytes.size(), 834u);
+    std::string flags;
+    for (int i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
+    EXPECT_EQ(flags, c.flags) << c.keys;
+  }
+  ProgramDir dir;
+  const Snapshot shot = LastDialogBefore("<End><Space>", dir);
+  EXPECT_EQ(HighlightedLine(shot), 10);  // Space on row 66 stays there
+  EXPECT_EQ(ListLine(shot, 10).substr(0, 4), "* Re");
+}
+
+TEST(BookSelection, RefusesAPathWithoutGenesisWithAFlash) {
+  ProgramDir dir;
+  HeadlessBackend screen;
+  screen.Type("<Enter><Esc>");
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  const auto& events = screen.events();
+  ASSERT_GE(events.size(), 4u);
+  using Kind = HeadlessBackend::Event::Kind;
+  EXPECT_EQ(events[0].kind, Kind::kTone);
+  EXPECT_EQ(events[0].value, 1000u);
+  EXPECT_EQ(events[1].kind, Kind::kPause);
+  EXPECT_EQ(events[1].value, 100u);
+  EXPECT_EQ(events[2].kind, Kind::kNoTone);
+  EXPECT_EQ(events[3].kind, Kind::kPause);
+  EXPECT_EQ(events[3].value, 500u);
+}
+
+TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
+  ProgramDir dir;
+  dir.Write("Data/GEN.TXT", "\x1FGEN 1:1  In the beginning.\r\n");
+  const std::string typed = dir.path().string() + "/data";
+  HeadlessBackend screen;
+  // Cut the old path, type the new one in lower case, then Enter is accepted; Esc at the
+  // verse-count question brings the dialog back.
+  screen.Type("P<^Q>y" + typed + "<Enter><Enter><Esc><Esc>");
+  bool sawVerseQuestion = false;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(33, 6, "Number of Verses")) sawVerseQuestion = true;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_TRUE(sawVerseQuestion);
+  std::string upper = typed;
+  for (auto& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(1, static_cast<unsigned char>(bytes[0])), upper + "\\");
+}
+
+TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
+  ProgramDir dir;
+  ConfigRecord record{};
+  record.DataPath.Assign("C:\\BIBLE");
+  dir.Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  HeadlessBackend screen;
+  screen.Type("P<Esc><Esc>");
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_EQ(dir.Read("veradyne.CFG").substr(0, 10), std::string("\x09") + "C:\\BIBLE\\");
+}
+
+TEST(BookSelection, BackspaceWithoutASearchOpensTheDialogAgain) {
+  ProgramDir dir;
+  HeadlessBackend screen;
+  screen.Type("<BkSp><Esc>");
+  int dialogs = 0;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(20, 4, "Select Books to Search")) ++dialogs;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_EQ(dialogs, 2);
+}
+
+// The real executable: the argument i, and the self-check on a copy with one byte changed.
+class Executable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* build = std::getenv("VERADYNE_BUILD");
+    if (build == nullptr || !std::filesystem::exists(std::filesystem::path(build) / "veradyne")) {
+      GTEST_SKIP() << "the veradyne executable is not built (VERADYNE_BUILD unset)";
+    }
+    copy = dir.path() / "veradyne";
+    std::filesystem::copy_file(std::filesystem::path(build) / "veradyne", copy);
+  }
+  // Runs the copy without a terminal; gives the exit code and the standard output.
+  int Run(const std::string& arguments, std::string& output) {
+    const std::string out = (dir.path() / "out.txt").string();
+    const std::string command = copy.string() + " " + arguments + " </dev/null >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    output = dir.Read("out.txt");
+    return WEXITSTATUS(status);
+  }
+
+  ProgramDir dir;
+  std::filesystem::path copy;
+};
+
+TEST_F(Executable, AnswersIWithThreeLines) {
+  std::string output;
+  EXPECT_EQ(Run("i", output), 0);
+  EXPECT_EQ(output,
+            std::string(kTitleLine) + "\n" + kVersionLine + "\n" + search::RevisionText + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
+}
+
+TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
+  {
+    std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const auto middle = static_cast<std::streamoff>(file.tellg()) / 2;
+    file.seekg(middle);
+    char byte = 0;
+    file.read(&byte, 1);
+    byte = static_cast<char>(byte ^ 0x01);
+    file.seekp(middle);
+    file.write(&byte, 1);
+  }
+  std::string output;
+  EXPECT_EQ(Run("i", output), 1);
+  EXPECT_NE(output.find(kModifiedLine), std::string::npos) << output;
+  EXPECT_EQ(output.find(search::RevisionText), std::string::npos) << output;
+}
+
+TEST_F(Executable, NeedsATerminalForANormalStart) {
+  std::string output;
+  EXPECT_EQ(Run("", output), 1);
+  EXPECT_FALSE(output.empty());
+}
+
+}  // namespace
+}  // namespace shell

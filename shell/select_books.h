@@ -1,0 +1,22 @@
+// The book selection dialog: the hub of the main loop.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "search/book_table.h"
+#include "search/found_list.h"
+
+namespace shell {
+
+enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3 };
+
+// Lets the user mark books and change the data path; ends with Esc, a proven Enter or
+// Backspace. Reads and may change the data path of Config.
+SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
+                          search::FoundList found);
+
+// Whether the file opens now with read and write access.
+bool FileExists(std::string_view fileName);
+
+}  // namespace shell
