@@ -18,10 +18,17 @@ static_assert(sizeof(FoundNode) == 16);
 // Head of the list: the first node's block, nil when empty.
 using FoundList = memory::MemoryBlock;
 
-inline FoundNode* NodeAt(FoundList node) { return memory::BlockAs<FoundNode>(node); }
+inline FoundNode* NodeAt(FoundList node) {
+  return memory::BlockAs<FoundNode>(node);
+}
 
-// Records the reference of the window's first verse start as a new last node.
-void AppendFound(const VerseWindow& window, FoundList& head);
+// The reference of the window's first verse start: the text after the mark up to the first
+// two adjacent spaces, cut to 11 characters; false when the window holds no verse start.
+bool FirstReference(const VerseWindow& window, ShortString<11>& reference);
+// Records the reference of the window's first verse start as a new last node. A search that
+// keeps `tail` (nil at first, then the last node) spares the walk along the list; a window
+// without a verse start, or a block that cannot be had, records nothing.
+void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail = nullptr);
 void FreeFoundList(FoundList& head);
 // Moves the cursor n - 1 links on, stopping at nil.
 void SkipFound(FoundList& cursor, std::int32_t n);

@@ -1,0 +1,58 @@
+#include "search/found_list.h"
+
+namespace search {
+
+bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
+  for (int j = 0; j < window.LineCount; ++j) {
+    const ShortString<80>& line = window.Lines[j];
+    if (!IsVerseStart(line)) continue;
+    const std::string_view text = line.view();
+    const std::size_t pair = text.find("  ");
+    // A line without the pair, or with it right after the mark, gives an empty reference.
+    reference.Assign(pair == std::string_view::npos ? std::string_view()
+                                                    : text.substr(1, pair - 1));
+    return true;
+  }
+  return false;
+}
+
+void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
+  ShortString<11> reference;
+  if (!FirstReference(window, reference)) return;
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(FoundNode));
+  FoundNode* node = NodeAt(block);
+  if (node == nullptr) return;
+  node->Reference = reference;
+  node->Next = memory::kNil;
+  FoundList* link = &head;
+  if (tail != nullptr && *tail != memory::kNil) {
+    link = &NodeAt(*tail)->Next;
+  } else {
+    while (*link != memory::kNil) link = &NodeAt(*link)->Next;
+  }
+  *link = block;
+  if (tail != nullptr) *tail = block;
+}
+
+void FreeFoundList(FoundList& head) {
+  while (head != memory::kNil) {
+    memory::MemoryBlock first = head;
+    head = NodeAt(first)->Next;
+    memory::FreeBlock(first);
+  }
+}
+
+void SkipFound(FoundList& cursor, std::int32_t n) {
+  for (std::int32_t counter = 1; counter < n && cursor != memory::kNil; ++counter) {
+    cursor = NodeAt(cursor)->Next;
+  }
+}
+
+std::int32_t CountFound(FoundList node) {
+  std::int32_t count = 0;
+  for (; node != memory::kNil; node = NodeAt(node)->Next) ++count;
+  return count;
+}
+
+}  // namespace search

@@ -1,0 +1,23 @@
+// The three dialogs of a search run: the verse count, the criterion, an invalid criterion.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tui/short_string.h"
+
+namespace search {
+
+// A whole number: an optional sign, then decimal digits or '$' and hexadecimal digits.
+// False for an empty text, any other character, or a number beyond 32 bits.
+bool ConvertWholeNumber(std::string_view text, std::int32_t& value);
+
+// Count is 1 to 9, or 0 when the user gave anything else or pressed Esc.
+void AskVerseCount(std::uint8_t& count);
+// The criterion typed, trimmed (at most 74 characters); empty after Esc. A non-empty one
+// becomes the LastCriterion.
+void AskCriterion(String255& criterion);
+// Returns when the user presses Esc.
+void ShowInvalidCriterion();
+
+}  // namespace search
