@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,7 @@ class Arena {
   // Units of the largest free run.
   std::uint32_t LargestFreeUnits() const;
   std::uint32_t unit() const { return unit_; }
-  // Address of the first byte of a block; nullptr for 0.
+  // Address of the first byte of a block; nullptr for 0 and for anything not an allocated block.
   void* Address(std::uint32_t handle);
   // The handle of the block that starts at `address`, or 0.
   std::uint32_t HandleOf(const void* address) const;
@@ -33,12 +34,18 @@ class Arena {
   std::vector<std::uint8_t> bytes_;
   std::map<std::uint32_t, std::uint32_t> used_;  // first unit -> unit count
   std::map<std::uint32_t, std::uint32_t> free_;  // first unit -> unit count
+  std::multiset<std::uint32_t> freeSizes_;       // unit counts of free_, largest last
+
+  void AddFree(std::uint32_t first, std::uint32_t count);
+  void RemoveFree(std::map<std::uint32_t, std::uint32_t>::iterator run);
 };
 
 // The 640 KiB of conventional memory, in 16-byte paragraphs.
 Arena& ConventionalMemory();
-// The run-time's own 16,384-byte heap for saved window backgrounds.
+// The run-time's own 16,384-byte heap for saved window backgrounds, in 8-byte units.
 Arena& RuntimeHeap();
+// Both arenas back to their full sizes, every block released.
+void ResetArenas();
 
 inline constexpr std::uint32_t kConventionalBytes = 655360;
 inline constexpr std::uint32_t kRuntimeHeapBytes = 16384;

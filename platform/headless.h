@@ -16,30 +16,30 @@ namespace platform {
 // Key script notation: plain characters are typed as they stand; <Name> is one special key:
 // <Enter> <Esc> <BkSp> <Tab> <Space> <Home> <Up> <PgUp> <Left> <Right> <End> <Down> <PgDn>
 // <Ins> <Del> <F1>..<F10>, <^A>..<^Z> for Ctrl+letter, <#n> for the raw byte n, <Lt> for '<'.
-// Returns the key bytes (extended keys as 0 and the scan code); an unknown name is an error
-// that `error` reports.
+// Names match without regard to case. Returns the key bytes (extended keys as 0 and the scan
+// code); an unknown name or an unclosed < is an error that `error` reports, with no keys.
 std::vector<std::uint8_t> ParseKeyScript(std::string_view script, std::string* error = nullptr);
 
 class HeadlessBackend : public Backend {
  public:
   struct Event {
-    enum class Kind { kTone, kNoTone, kPause, kRun } kind;
-    std::uint64_t at;     // virtual milliseconds when it happened
-    unsigned value;       // hertz or milliseconds
+    enum class Kind { kTone, kNoTone, kPause, kRun } kind;  // kRun: another program was run
+    std::uint64_t at;                                       // virtual milliseconds when it happened
+    unsigned value;                                         // hertz or milliseconds
   };
 
   HeadlessBackend();
-  // Appends keys in the script notation.
+  // Appends keys in the script notation; a script in error throws std::invalid_argument.
   void Type(std::string_view script);
 
-  // Called every time the program waits for a key, before the key is taken.
+  // Called every time the program reads a key byte, before it is taken; it may Type more.
   std::function<void(HeadlessBackend&)> onWait;
 
-  // The page as last presented.
+  // The page as last presented; character 0 shows as a blank.
   std::string Row(int row) const;  // the 80 characters of screen row 1..25
   std::uint8_t CharAt(int column, int row) const;
   std::uint8_t AttrAt(int column, int row) const;
-  // `text` of row `row` from `column` on, as the screen shows it.
+  // `text` of row `row` from `column` on, as the screen shows it; false past the row's end.
   bool Shows(int column, int row, std::string_view text) const;
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }
@@ -73,11 +73,14 @@ class HeadlessBackend : public Backend {
   std::vector<Event> events_;
   std::vector<std::string> printed_;
   bool ranOut_ = false;
+
+  friend int RunHeadless(HeadlessBackend& backend, const std::function<int()>& program);
 };
 
 // Runs `program` (the real main logic) on `backend` from a freshly reset machine and returns
-// its exit code, whether it returned or ended through Exit. Running out of scripted keys ends
-// the run (ranOutOfKeys() then tells) with exit code -1.
+// its exit code, whether it returned (then it ends through Exit, as the entry point does) or
+// ended through Exit. Running out of scripted keys ends the run (ranOutOfKeys() then tells)
+// with exit code -1. The page is presented once more at the end, so a test sees it as left.
 int RunHeadless(HeadlessBackend& backend, const std::function<int()>& program);
 
 }  // namespace platform

@@ -15,6 +15,8 @@ namespace platform {
 void SetArguments(int argc, char** argv);
 // Full real path of the running executable (not argv[0] as typed).
 std::string ExecutablePath();
+// Tests name another executable path; ResetMachine returns to the real one.
+void SetExecutablePath(std::string path);
 // The first command-line argument, empty when there is none.
 std::string FirstArgument();
 // Ends the program with the given exit code: brings the terminal back, prints the console
@@ -94,12 +96,17 @@ class Backend {
   [[noreturn]] virtual void Terminate(int code) = 0;
 };
 
-// Installs the backend used from now on; the platform does not own it.
+// Installs the backend used from now on; the platform does not own it. nullptr goes back to the
+// stand-in of a program without a display: nothing shown, every key Esc, console lines printed
+// to standard output at the end.
 void SetBackend(Backend* backend);
+// The backend in use, the stand-in when none is installed.
 Backend* CurrentBackend();
 
 // Back to the state of a freshly loaded program: blank page (spaces in attribute 7), cursor at
-// column 1, row 1, no console lines. Tests call it between runs.
+// column 1, row 1 in its start-up shape, no arguments or console lines, the real executable
+// path, nothing presented yet. The backend and the memory arenas stay. Tests call it between
+// runs.
 void ResetMachine();
 
 }  // namespace platform
