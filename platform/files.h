@@ -14,6 +14,7 @@ namespace platform {
 inline constexpr int kOk = 0;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kWriteFault = 29;
@@ -30,12 +31,13 @@ enum class OpenMode : std::uint8_t {
 // ends the text.
 struct File {
   int fd = -1;
-  bool discard = false;  // NUL
-  std::string buffer;    // read buffer
+  bool discard = false;  // NUL, or the printer opened for reading: nothing in, nothing kept
+  std::string buffer;    // read buffer; bytes begin..end are read from the file but not taken
   std::size_t begin = 0;
   std::size_t end = 0;
   bool physicalEnd = false;
-  bool textEnd = false;  // character 26 seen
+  bool textEnd = false;  // character 26 is next
+  int readError = kOk;   // the first failed read, reported by the next ReadTextLine
 };
 
 // The host path a DOS name stands for (case-insensitive lookup of each existing component).
@@ -58,7 +60,8 @@ int ReadTextLine(File& file, char* out, std::uint8_t& length);
 // Whether the file opens now with read and write access.
 bool CanOpenReadWrite(std::string_view dosName);
 
-// The printer spool: the executable's path with ".PRN".
+// The printer spool: the executable's path with ".PRN" in place of a four-character
+// extension, or appended when its file name has none.
 std::string PrinterSpoolPath();
 
 }  // namespace platform

@@ -1,0 +1,416 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kLineCapacity = 255;
+constexpr char kEndOfText = 26;
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+char FoldCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && IsSeparator(path[i])) ++i;
+    const std::size_t start = i;
+    while (i < path.size() && !IsSeparator(path[i])) ++i;
+    if (i > start) parts.push_back(path.substr(start, i - start));
+  }
+  return parts;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  std::string joined = dir;
+  if (joined.back() != '/') joined += '/';
+  joined += name;
+  return joined;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case; the first in byte order
+// when several do. Empty when none does.
+std::string FindFolded(const std::string& dir, std::string_view name) {
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view candidate = entry->d_name;
+    if (!SameFolded(candidate, name)) continue;
+    if (best.empty() || candidate < best) best = candidate;
+  }
+  ::closedir(stream);
+  return best;
+}
+
+enum class Device : std::uint8_t { kNone, kPrinter, kNull };
+
+// Devices are known by the base name of the last component, with or without an extension.
+Device DeviceOf(std::string_view dosName) {
+  if (dosName.empty() || IsSeparator(dosName.back())) return Device::kNone;
+  std::size_t start = dosName.size();
+  while (start > 0 && !IsSeparator(dosName[start - 1]) && dosName[start - 1] != ':') --start;
+  std::string_view base = dosName.substr(start);
+  base = base.substr(0, base.find('.'));
+  if (SameFolded(base, "PRN") || SameFolded(base, "LPT1")) return Device::kPrinter;
+  if (SameFolded(base, "NUL")) return Device::kNull;
+  return Device::kNone;
+}
+
+bool ParentIsDirectory(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  std::string parent = ".";
+  if (slash == 0) {
+    parent = "/";
+  } else if (slash != std::string::npos) {
+    parent = hostPath.substr(0, slash);
+  }
+  struct stat info;
+  return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int OpenError(int error, const std::string& hostPath) {
+  switch (error) {
+    case ENOENT:
+      return ParentIsDirectory(hostPath) ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    default:
+      return kAccessDenied;
+  }
+}
+
+// A directory is never opened as a file, and with write access a file whose owner-write bit
+// is clear is refused even where the host would allow it (as it does for root).
+int CheckOpened(int fd, bool writing) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return kAccessDenied;
+  if (S_ISDIR(info.st_mode)) return kAccessDenied;
+  if (writing && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return kAccessDenied;
+  return kOk;
+}
+
+int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
+  constexpr int kCommon = O_CLOEXEC | O_NOCTTY;
+  constexpr mode_t kNewFileMode = 0666;
+  int fd = -1;
+  switch (mode) {
+    case OpenMode::kRead:
+      fd = ::open(hostPath.c_str(), O_RDONLY | kCommon);
+      break;
+    case OpenMode::kReadWrite:
+      fd = ::open(hostPath.c_str(), O_RDWR | kCommon);
+      break;
+    case OpenMode::kAppend:
+      fd = ::open(hostPath.c_str(), O_WRONLY | O_APPEND | kCommon);
+      break;
+    case OpenMode::kCreate:
+      // Emptied only after the read-only test, so a refused create leaves the file whole.
+      fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | kCommon, kNewFileMode);
+      break;
+  }
+  if (fd < 0) return OpenError(errno, hostPath);
+  int status = CheckOpened(fd, mode != OpenMode::kRead);
+  if (status == kOk && mode == OpenMode::kCreate) {
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+      status = kAccessDenied;
+    }
+  }
+  if (status != kOk) {
+    ::close(fd);
+    return status;
+  }
+  file.fd = fd;
+  return kOk;
+}
+
+int OpenPrinter(File& file, OpenMode mode) {
+  if (mode == OpenMode::kRead) {
+    file.discard = true;
+    return kOk;
+  }
+  const std::string spool = PrinterSpoolPath();
+  if (spool.empty()) return kPathNotFound;
+  const int fd = ::open(spool.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(errno, spool);
+  if (const int status = CheckOpened(fd, true); status != kOk) {
+    ::close(fd);
+    return status;
+  }
+  file.fd = fd;
+  return kOk;
+}
+
+bool IsOpen(const File& file) {
+  return file.fd >= 0 || file.discard;
+}
+
+// Makes bytes available in the buffer; false at the physical end or on a read error.
+bool Refill(File& file) {
+  file.begin = 0;
+  file.end = 0;
+  if (file.physicalEnd) return false;
+  if (file.discard || file.fd < 0) {
+    file.physicalEnd = true;
+    return false;
+  }
+  if (file.buffer.size() != kBufferSize) file.buffer.resize(kBufferSize);
+  ssize_t got;
+  do {
+    got = ::read(file.fd, file.buffer.data(), kBufferSize);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    if (got < 0 && file.readError == kOk)
+      file.readError = errno == EBADF ? kAccessDenied : kReadFault;
+    file.physicalEnd = true;
+    return false;
+  }
+  file.end = static_cast<std::size_t>(got);
+  return true;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Nonzero when some byte of `word` equals `byte`.
+constexpr std::uint64_t HasByte(std::uint64_t word, std::uint8_t byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return (x - kOnes) & ~x & kHighs;
+}
+
+bool EndsLine(char c) {
+  return c == kCarriageReturn || c == kLineFeed || c == kEndOfText;
+}
+
+// The first CR, LF or character 26 in [p, end), or end; eight bytes at a time.
+const char* FindLineStop(const char* p, const char* end) {
+  while (end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (HasByte(word, kCarriageReturn) | HasByte(word, kLineFeed) | HasByte(word, kEndOfText)) {
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && !EndsLine(*p)) ++p;
+  return p;
+}
+
+int WriteAll(File& file, const char* data, std::size_t count) {
+  while (count > 0) {
+    const ssize_t put = ::write(file.fd, data, count);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? kAccessDenied : kWriteFault;
+    }
+    data += put;
+    count -= static_cast<std::size_t>(put);
+  }
+  return kOk;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dosName) {
+  bool absolute = false;
+  if (dosName.size() >= 2 && dosName[1] == ':' &&
+      ((dosName[0] >= 'A' && dosName[0] <= 'Z') || (dosName[0] >= 'a' && dosName[0] <= 'z'))) {
+    dosName.remove_prefix(2);
+    absolute = true;
+  } else if (!dosName.empty() && IsSeparator(dosName.front())) {
+    absolute = true;
+  }
+  std::string path = absolute ? "/" : "";
+  bool searching = true;  // once a component is missing, nothing below it can be found
+  for (const std::string_view part : Components(dosName)) {
+    std::string next = Join(path, part);
+    if (searching && !Exists(next)) {
+      if (const std::string found = FindFolded(path, part); !found.empty()) {
+        next = Join(path, found);
+      } else {
+        searching = false;
+      }
+    }
+    path = std::move(next);
+  }
+  return path;
+}
+
+int OpenFile(File& file, std::string_view dosName, OpenMode mode) {
+  if (IsOpen(file)) CloseFile(file);
+  file = File{};
+  switch (DeviceOf(dosName)) {
+    case Device::kPrinter:
+      return OpenPrinter(file, mode);
+    case Device::kNull:
+      file.discard = true;
+      return kOk;
+    case Device::kNone:
+      break;
+  }
+  return OpenHost(file, HostPath(dosName), mode);
+}
+
+int CloseFile(File& file) {
+  if (!IsOpen(file)) return kInvalidHandle;
+  int status = kOk;
+  if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR) status = kWriteFault;
+  file = File{};
+  return status;
+}
+
+int FileSize(File& file, std::uint32_t& size) {
+  size = 0;
+  if (!IsOpen(file)) return kInvalidHandle;
+  if (file.discard) return kOk;
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) return kAccessDenied;
+  constexpr off_t kLargest = 0xFFFFFFFF;
+  size = static_cast<std::uint32_t>(info.st_size > kLargest ? kLargest : info.st_size);
+  return kOk;
+}
+
+int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (!IsOpen(file)) return kInvalidHandle;
+  char* out = static_cast<char*>(data);
+  const std::size_t buffered = std::min(count, file.end - file.begin);
+  if (buffered > 0) {
+    std::memcpy(out, file.buffer.data() + file.begin, buffered);
+    file.begin += buffered;
+    got = buffered;
+  }
+  if (file.discard) return kOk;
+  while (got < count) {
+    const ssize_t n = ::read(file.fd, out + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? kAccessDenied : kReadFault;
+    }
+    if (n == 0) {
+      file.physicalEnd = true;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return kOk;
+}
+
+int WriteBytes(File& file, const void* data, std::size_t count) {
+  if (!IsOpen(file)) return kInvalidHandle;
+  if (file.discard) return kOk;
+  // Bytes read ahead into the buffer are given back, so writing goes where reading stopped.
+  if (file.begin < file.end) {
+    if (::lseek(file.fd, -static_cast<off_t>(file.end - file.begin), SEEK_CUR) < 0) {
+      return kWriteFault;
+    }
+    file.begin = file.end = 0;
+  }
+  return WriteAll(file, static_cast<const char*>(data), count);
+}
+
+int WriteTextLine(File& file, std::string_view line) {
+  // One write per line where it fits, so a device gets each line whole.
+  char joined[512];
+  if (line.size() + 2 <= sizeof joined) {
+    std::memcpy(joined, line.data(), line.size());
+    joined[line.size()] = kCarriageReturn;
+    joined[line.size() + 1] = kLineFeed;
+    return WriteBytes(file, joined, line.size() + 2);
+  }
+  if (const int status = WriteBytes(file, line.data(), line.size()); status != kOk) return status;
+  return WriteBytes(file, "\r\n", 2);
+}
+
+bool AtEndOfText(File& file) {
+  if (file.textEnd) return true;
+  if (file.begin == file.end && !Refill(file)) return true;
+  file.textEnd = file.buffer[file.begin] == kEndOfText;
+  return file.textEnd;
+}
+
+int ReadTextLine(File& file, char* out, std::uint8_t& length) {
+  std::size_t kept = 0;
+  while (!file.textEnd) {
+    if (file.begin == file.end && !Refill(file)) break;
+    const char* start = file.buffer.data() + file.begin;
+    const char* limit = file.buffer.data() + file.end;
+    const char* stop = FindLineStop(start, limit);
+    const std::size_t take = std::min(static_cast<std::size_t>(stop - start), kLineCapacity - kept);
+    std::memcpy(out + kept, start, take);
+    kept += take;
+    file.begin += static_cast<std::size_t>(stop - start);
+    if (stop == limit) continue;
+    if (*stop == kEndOfText) {
+      file.textEnd = true;
+      break;
+    }
+    ++file.begin;
+    if (*stop == kCarriageReturn && (file.begin < file.end || Refill(file)) &&
+        file.buffer[file.begin] == kLineFeed) {
+      ++file.begin;
+    }
+    break;
+  }
+  length = static_cast<std::uint8_t>(kept);
+  const int status = file.readError;
+  file.readError = kOk;
+  return status;
+}
+
+bool CanOpenReadWrite(std::string_view dosName) {
+  File file;
+  if (OpenFile(file, dosName, OpenMode::kReadWrite) != kOk) return false;
+  CloseFile(file);
+  return true;
+}
+
+std::string PrinterSpoolPath() {
+  std::string path = ExecutablePath();
+  if (path.empty()) return path;
+  const std::size_t nameStart = path.rfind('/') + 1;  // npos + 1 is 0
+  if (path.size() - nameStart >= 4 && path[path.size() - 4] == '.') path.resize(path.size() - 4);
+  return path + ".PRN";
+}
+
+}  // namespace platform

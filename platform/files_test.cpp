@@ -1,0 +1,306 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void Put(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/veradyne-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "Data" / "KJV");
+    Put(root_ / "Data" / "KJV" / "gen.TXT", "In the beginning\r\n");
+  }
+  void TearDown() override {
+    if (!previousDir_.empty()) fs::current_path(previousDir_);
+    fs::remove_all(root_);
+  }
+
+  // The temporary root written as a user would type it on DOS: drive, backslashes.
+  std::string Dos(std::string_view rest) const {
+    std::string name = "C:" + root_.string() + "\\" + std::string(rest);
+    for (char& c : name) {
+      if (c == '/') c = '\\';
+    }
+    return name;
+  }
+  void EnterRoot() {
+    previousDir_ = fs::current_path();
+    fs::current_path(root_);
+  }
+
+  fs::path root_;
+  fs::path previousDir_;
+};
+
+TEST_F(FilesTest, DosNamesFindExistingFilesWhateverTheirCase) {
+  Put(root_ / "BOOK.TXT", "");
+  Put(root_ / "Book.txt", "");
+  Put(root_ / "book.txt", "");
+  const std::string gen = (root_ / "Data" / "KJV" / "gen.TXT").string();
+  const struct {
+    std::string name;
+    std::string host;
+  } cases[] = {
+      {Dos("DATA\\KJV\\GEN.TXT"), gen},
+      {Dos("data\\kjv\\gen.txt"), gen},
+      {"c:" + root_.string() + "/Data\\kJv/Gen.Txt", gen},
+      {root_.string() + "//DATA//KJV//GEN.TXT", gen},
+      {Dos("book.txt"), (root_ / "book.txt").string()},  // as given when it exists
+      {Dos("BOOK.txt"), (root_ / "BOOK.TXT").string()},  // else the first in byte order
+      {Dos("NOPE\\GEN.TXT"), (root_ / "NOPE" / "GEN.TXT").string()},
+      {Dos("DATA\\NEW.TXT"), (root_ / "Data" / "NEW.TXT").string()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostPath(c.name), c.host) << c.name;
+}
+
+TEST_F(FilesTest, NamesWithoutDriveOrLeadingSeparatorAreRelative) {
+  EnterRoot();
+  EXPECT_EQ(HostPath("DATA\\KJV\\GEN.TXT"), "Data/KJV/gen.TXT");
+  File file;
+  ASSERT_EQ(OpenFile(file, "data/kjv/GEN.txt", OpenMode::kRead), kOk);
+  char line[255];
+  std::uint8_t length = 0;
+  EXPECT_EQ(ReadTextLine(file, line, length), kOk);
+  EXPECT_EQ(std::string(line, length), "In the beginning");
+  EXPECT_EQ(CloseFile(file), kOk);
+}
+
+TEST_F(FilesTest, OpenAnswersWithDosErrorCodes) {
+  Put(root_ / "locked.txt", "keep");
+  fs::permissions(root_ / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+  const struct {
+    std::string name;
+    OpenMode mode;
+    int code;
+  } cases[] = {
+      {Dos("DATA\\KJV\\EXO.TXT"), OpenMode::kRead, kFileNotFound},
+      {Dos("DATA\\KJV\\EXO.TXT"), OpenMode::kAppend, kFileNotFound},
+      {Dos("DATA\\NT\\MAT.TXT"), OpenMode::kRead, kPathNotFound},
+      {Dos("DATA\\NT\\MAT.TXT"), OpenMode::kCreate, kPathNotFound},
+      {Dos("DATA\\KJV\\GEN.TXT\\X"), OpenMode::kRead, kPathNotFound},
+      {Dos("DATA\\KJV"), OpenMode::kRead, kAccessDenied},
+      {Dos("DATA\\KJV"), OpenMode::kCreate, kAccessDenied},
+      {Dos("LOCKED.TXT"), OpenMode::kRead, kOk},
+      {Dos("LOCKED.TXT"), OpenMode::kReadWrite, kAccessDenied},
+      {Dos("LOCKED.TXT"), OpenMode::kAppend, kAccessDenied},
+      {Dos("LOCKED.TXT"), OpenMode::kCreate, kAccessDenied},
+      {Dos("DATA\\KJV\\GEN.TXT"), OpenMode::kReadWrite, kOk},
+  };
+  for (const auto& c : cases) {
+    File file;
+    EXPECT_EQ(OpenFile(file, c.name, c.mode), c.code) << c.name << " mode " << int(c.mode);
+    if (c.code == kOk) {
+      EXPECT_EQ(CloseFile(file), kOk);
+    }
+  }
+  // A refused create leaves the read-only file as it was.
+  EXPECT_EQ(Slurp(root_ / "locked.txt"), "keep");
+  EXPECT_FALSE(CanOpenReadWrite(Dos("LOCKED.TXT")));
+  EXPECT_FALSE(CanOpenReadWrite(Dos("MISSING.TXT")));
+  EXPECT_TRUE(CanOpenReadWrite(Dos("DATA\\KJV\\GEN.TXT")));
+}
+
+TEST_F(FilesTest, CreateKeepsTheCaseGivenInTheResolvedDirectory) {
+  File file;
+  ASSERT_EQ(OpenFile(file, Dos("DATA\\kjv\\MyFind"), OpenMode::kCreate), kOk);
+  EXPECT_EQ(WriteTextLine(file, "GEN 1:1"), kOk);
+  EXPECT_EQ(WriteTextLine(file, "JOH 3:16"), kOk);
+  EXPECT_EQ(CloseFile(file), kOk);
+  EXPECT_EQ(Slurp(root_ / "Data" / "KJV" / "MyFind"), "GEN 1:1\r\nJOH 3:16\r\n");
+
+  // An existing file found without regard to case is emptied, not doubled.
+  ASSERT_EQ(OpenFile(file, Dos("DATA\\KJV\\GEN.TXT"), OpenMode::kCreate), kOk);
+  EXPECT_EQ(CloseFile(file), kOk);
+  EXPECT_EQ(Slurp(root_ / "Data" / "KJV" / "gen.TXT"), "");
+  EXPECT_FALSE(fs::exists(root_ / "Data" / "KJV" / "GEN.TXT"));
+
+  ASSERT_EQ(OpenFile(file, Dos("data\\kjv\\myfind"), OpenMode::kAppend), kOk);
+  EXPECT_EQ(WriteTextLine(file, "REV 22:21"), kOk);
+  std::uint32_t size = 0;
+  EXPECT_EQ(FileSize(file, size), kOk);
+  EXPECT_EQ(size, 30u);
+  EXPECT_EQ(CloseFile(file), kOk);
+  EXPECT_EQ(Slurp(root_ / "Data" / "KJV" / "MyFind"), "GEN 1:1\r\nJOH 3:16\r\nREV 22:21\r\n");
+}
+
+TEST_F(FilesTest, RecordsAreReadWholeAndSized) {
+  std::string record(834, '\0');
+  for (std::size_t i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i * 7);
+  Put(root_ / "PROG.CFG", record);
+  File file;
+  ASSERT_EQ(OpenFile(file, Dos("prog.cfg"), OpenMode::kReadWrite), kOk);
+  std::uint32_t size = 0;
+  EXPECT_EQ(FileSize(file, size), kOk);
+  EXPECT_EQ(size, 834u);
+  std::string got(900, 'x');
+  std::size_t count = 0;
+  EXPECT_EQ(ReadBytes(file, got.data(), got.size(), count), kOk);
+  EXPECT_EQ(count, 834u);
+  EXPECT_EQ(got.substr(0, count), record);
+  EXPECT_EQ(CloseFile(file), kOk);
+  EXPECT_EQ(CloseFile(file), kInvalidHandle);
+}
+
+TEST_F(FilesTest, PrinterAppendsToTheSpoolBesideTheProgram) {
+  SetExecutablePath((root_ / "veradyne").string());
+  const fs::path spool = root_ / "veradyne.PRN";
+  EXPECT_EQ(PrinterSpoolPath(), spool.string());
+  for (const char* name : {"PRN", "lpt1", "Prn.Txt", "C:\\ANYWHERE\\LPT1.DOC"}) {
+    File file;
+    ASSERT_EQ(OpenFile(file, name, OpenMode::kAppend), kOk) << name;
+    EXPECT_EQ(WriteTextLine(file, name), kOk);
+    EXPECT_EQ(CloseFile(file), kOk);
+  }
+  EXPECT_EQ(Slurp(spool), "PRN\r\nlpt1\r\nPrn.Txt\r\nC:\\ANYWHERE\\LPT1.DOC\r\n");
+  EXPECT_FALSE(fs::exists(root_ / "Prn.Txt"));
+
+  const struct {
+    std::string program;
+    std::string spool;
+  } names[] = {
+      {"/opt/bin/veradyne", "/opt/bin/veradyne.PRN"},
+      {"/opt/bin/PROG.COM", "/opt/bin/PROG.PRN"},
+      {"/opt/v1.2/prog", "/opt/v1.2/prog.PRN"},
+      {"/opt/bin/prog.gz", "/opt/bin/prog.gz.PRN"},
+  };
+  for (const auto& n : names) {
+    SetExecutablePath(n.program);
+    EXPECT_EQ(PrinterSpoolPath(), n.spool) << n.program;
+  }
+}
+
+TEST_F(FilesTest, NulTakesEverythingAndGivesNothing) {
+  EnterRoot();
+  for (const char* name : {"NUL", "nul.txt", "C:\\X\\Nul"}) {
+    File file;
+    ASSERT_EQ(OpenFile(file, name, OpenMode::kCreate), kOk) << name;
+    EXPECT_EQ(WriteTextLine(file, "GEN 1:1"), kOk);
+    EXPECT_TRUE(AtEndOfText(file));
+    EXPECT_EQ(CloseFile(file), kOk);
+  }
+  EXPECT_FALSE(fs::exists(root_ / "nul.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "NUL"));
+}
+
+std::vector<std::string> ReadAllLines(File& file) {
+  std::vector<std::string> lines;
+  char line[255];
+  while (!AtEndOfText(file)) {
+    std::uint8_t length = 0;
+    EXPECT_EQ(ReadTextLine(file, line, length), kOk);
+    lines.emplace_back(line, length);
+  }
+  return lines;
+}
+
+TEST_F(FilesTest, TextLinesEndAtCrCrLfOrLfAndTextEndsAt26) {
+  const std::string longLine(300, 'x');
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n", {""}},
+      {"a\r", {"a"}},
+      {"a\x1a"
+       "b\r\n",
+       {"a"}},
+      {"a\r\n\x1a"
+       "b",
+       {"a"}},
+      {"\x1a", {}},
+      {longLine + "\r\nb", {std::string(255, 'x'), "b"}},
+      {std::string(255, 'y') + "\n", {std::string(255, 'y')}},
+      // Line ends and the end mark that fall on the reader's 64 KiB buffer boundary.
+      {std::string(65535, 'z') + "\r\nb", {std::string(255, 'z'), "b"}},
+      {std::string(65536, 'z') + "\x1a"
+                                 "c",
+       {std::string(255, 'z')}},
+      {"\x1f"
+       "GEN 1:1  In\tthe\x01",
+       {"\x1f"
+        "GEN 1:1  In\tthe\x01"}},
+  };
+  for (const auto& c : cases) {
+    Put(root_ / "t.txt", c.bytes);
+    File file;
+    ASSERT_EQ(OpenFile(file, Dos("T.TXT"), OpenMode::kRead), kOk);
+    EXPECT_EQ(ReadAllLines(file), c.lines) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(CloseFile(file), kOk);
+  }
+}
+
+// The plain reading of the line rules, to compare the buffered reader with.
+std::vector<std::string> PlainLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && bytes[i] != 26) {
+    std::string line;
+    while (i < bytes.size() && bytes[i] != 13 && bytes[i] != 10 && bytes[i] != 26) {
+      if (line.size() < 255) line += bytes[i];
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] != 26) {
+      if (bytes[i] == 13 && i + 1 < bytes.size() && bytes[i + 1] == 10) ++i;
+      ++i;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(FilesTest, LongFilesReadAcrossBufferBoundariesLikeThePlainRules) {
+  std::mt19937 random(7);
+  const char* ends[] = {"\r\n", "\r", "\n"};
+  std::string bytes;
+  while (bytes.size() < 600'000) {
+    const std::size_t length = random() % 320;
+    for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>('a' + random() % 26);
+    bytes += ends[random() % 3];
+  }
+  bytes +=
+      "tail\x1a"
+      "after the end\r\n";
+  Put(root_ / "long.txt", bytes);
+  File file;
+  ASSERT_EQ(OpenFile(file, Dos("LONG.TXT"), OpenMode::kRead), kOk);
+  EXPECT_EQ(ReadAllLines(file), PlainLines(bytes));
+  EXPECT_EQ(CloseFile(file), kOk);
+}
+
+}  // namespace
+}  // namespace platform
