@@ -1,0 +1,17 @@
+// The results screen: the found references in a scrolling list, with viewing a book, changing
+// the viewer command, saving and printing.
+#pragma once
+
+#include "search/book_table.h"
+#include "search/found_list.h"
+#include "tui/short_string.h"
+
+namespace results {
+
+// Shows the list until Esc; an empty list gets the "None Found" message instead.
+// Pre: workTable holds all 66 books in catalogue order with their full file names.
+// viewerCommand is the configured viewer; the C key replaces it.
+void BrowseResults(search::FoundList head, const search::BookTable& workTable,
+                   String255& viewerCommand);
+
+}  // namespace results

@@ -1,0 +1,17 @@
+#include "results/read_whole_key.h"
+
+#include "platform/platform.h"
+
+namespace results {
+
+Key ReadWholeKey() {
+  Key key;
+  key.code = platform::ReadKey();
+  if (key.code == 0) {
+    key.extended = true;
+    key.code = platform::ReadKey();
+  }
+  return key;
+}
+
+}  // namespace results

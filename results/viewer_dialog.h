@@ -1,0 +1,11 @@
+// The change-viewer dialog of the C key: edits the viewer command in place.
+#pragma once
+
+#include "tui/short_string.h"
+
+namespace results {
+
+// An empty edit (or Esc) keeps the old command.
+void ChangeViewer(String255& viewerCommand);
+
+}  // namespace results

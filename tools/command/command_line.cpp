@@ -1,0 +1,136 @@
+#include "tools/command/command_line.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace command {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsProgramFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// A DOS drive, a backslash or a slash makes the name a path rather than a name to look up.
+bool IsPathForm(std::string_view name) {
+  return name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+         (name.size() >= 2 && name[1] == ':');
+}
+
+std::string FindByPath(std::string_view name) {
+  if (IsProgramFile(fs::path(name))) return std::string(name);
+  const std::string host = platform::HostPath(name);
+  if (IsProgramFile(host)) return host;
+  return {};
+}
+
+// The entry of `directory` called `name`: the exact spelling first, then any in another case.
+std::string FindInDirectory(const fs::path& directory, std::string_view name) {
+  const fs::path exact = directory / name;
+  if (IsProgramFile(exact)) return exact.string();
+  std::error_code error;
+  fs::directory_iterator it(directory, error);
+  if (error) return {};
+  for (const fs::directory_entry& entry : it) {
+    const std::string entryName = entry.path().filename().string();
+    if (SameIgnoringCase(entryName, name) && IsProgramFile(entry.path())) {
+      return entry.path().string();
+    }
+  }
+  return {};
+}
+
+std::string FindByName(std::string_view name, std::string_view searchPath) {
+  std::size_t start = 0;
+  while (start <= searchPath.size()) {
+    std::size_t end = searchPath.find(':', start);
+    if (end == std::string_view::npos) end = searchPath.size();
+    std::string_view directory = searchPath.substr(start, end - start);
+    if (directory.empty()) directory = ".";
+    const std::string found = FindInDirectory(fs::path(directory), name);
+    if (!found.empty()) return found;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string FindOne(std::string_view name, std::string_view searchPath) {
+  return IsPathForm(name) ? FindByPath(name) : FindByName(name, searchPath);
+}
+
+}  // namespace
+
+std::string JoinArguments(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+bool TakeCommand(std::string_view text, std::string_view& command) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  if (text.size() < 2 || text[0] != '/' || Lower(text[1]) != 'c') return false;
+  command = text.substr(2);
+  return true;
+}
+
+std::vector<std::string> SplitAtBlanks(std::string_view command) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    while (i < command.size() && IsBlank(command[i])) ++i;
+    const std::size_t start = i;
+    while (i < command.size() && !IsBlank(command[i])) ++i;
+    if (i > start) words.emplace_back(command.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string FindProgram(std::string_view name, std::string_view searchPath) {
+  if (name.empty()) return {};
+  std::string found = FindOne(name, searchPath);
+  if (!found.empty()) return found;
+  // A DOS program name may carry its extension; the host program has none.
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) {
+    const std::string_view extension = name.substr(dot);
+    if (SameIgnoringCase(extension, ".EXE") || SameIgnoringCase(extension, ".COM")) {
+      found = FindOne(name.substr(0, dot), searchPath);
+    }
+  }
+  return found;
+}
+
+std::string HostArgument(const std::string& argument) {
+  const std::string host = platform::HostPath(argument);
+  std::error_code error;
+  if (host != argument && fs::exists(fs::path(host), error)) return host;
+  return argument;
+}
+
+}  // namespace command

@@ -1,0 +1,25 @@
+// The bundled command interpreter: takes "/C" and a command line, runs the one program it
+// names with plain blank-separated arguments. No shell syntax: pipes, redirection, variables,
+// quotes and ";" are ordinary characters of an argument.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace command {
+
+// The arguments as one line, joined with blanks (the line may arrive whole or in words).
+std::string JoinArguments(int argc, char** argv);
+// The command behind a leading "/C" (either case, blanks before it allowed); false without it.
+bool TakeCommand(std::string_view text, std::string_view& command);
+// The words of the command, split at blanks and tabs.
+std::vector<std::string> SplitAtBlanks(std::string_view command);
+// Host path of the program `name`, found as DOS would without regard to case: a DOS or POSIX
+// path, or a name looked up in the directories of `searchPath`. Empty when not found.
+std::string FindProgram(std::string_view name, std::string_view searchPath);
+// An argument that names an existing file or directory in DOS form becomes its host path;
+// any other argument stays as it is.
+std::string HostArgument(const std::string& argument);
+
+}  // namespace command

@@ -1,0 +1,186 @@
+#include "tools/command/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace command {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private directory holding a bin/ folder of stand-in programs.
+class Sandbox {
+ public:
+  Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "vrdcmdXXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    fs::create_directory(dir_ / "bin");
+  }
+  ~Sandbox() { fs::remove_all(dir_); }
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const fs::path& path() const { return dir_; }
+  fs::path bin() const { return dir_ / "bin"; }
+  // A shell script stand-in, executable.
+  fs::path Script(const std::string& name, const std::string& body) const {
+    const fs::path file = bin() / name;
+    std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    return file;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// The DOS form of a host path: drive C: and backslashes, all in capitals.
+std::string DosForm(const fs::path& host) {
+  std::string dos = "C:" + host.string();
+  for (char& c : dos) {
+    if (c == '/') c = '\\';
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return dos;
+}
+
+// Runs the built interpreter with the arguments and PATH; gives its exit status.
+int RunCommand(const std::vector<std::string>& arguments, const std::string& searchPath,
+               const fs::path& workDir) {
+  const char* build = std::getenv("VERADYNE_BUILD");
+  const std::string program = std::string(build ? build : ".") + "/veradyne-command";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    std::string name = "veradyne-command";
+    argv.push_back(name.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::setenv("PATH", searchPath.c_str(), 1);
+    if (::chdir(workDir.c_str()) != 0) ::_exit(90);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(91);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(TakeCommand, NeedsSlashC) {
+  const struct {
+    const char* text;
+    bool taken;
+    const char* command;
+  } cases[] = {
+      {"/CLESS X", true, "LESS X"},
+      {"/c less", true, " less"},
+      {"  /C LESS", true, " LESS"},
+      {"/C", true, ""},
+      {"LESS X", false, ""},
+      {"/K LESS", false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string_view command;
+    EXPECT_EQ(TakeCommand(c.text, command), c.taken) << c.text;
+    if (c.taken) {
+      EXPECT_EQ(command, c.command) << c.text;
+    }
+  }
+}
+
+TEST(SplitAtBlanks, BlanksAloneSeparateWords) {
+  EXPECT_EQ(SplitAtBlanks("  LESS\t-R  a;b  "), (std::vector<std::string>{"LESS", "-R", "a;b"}));
+  EXPECT_EQ(SplitAtBlanks("\"a b\" $(x) |y"),
+            (std::vector<std::string>{"\"a", "b\"", "$(x)", "|y"}));
+  EXPECT_TRUE(SplitAtBlanks("   ").empty());
+}
+
+TEST(FindProgram, LooksUpNamesAndPathsWithoutRegardToCase) {
+  Sandbox box;
+  const fs::path view = box.Script("view", "exit 0");
+  box.Script("Other", "exit 0");
+  std::ofstream(box.bin() / "plain") << "not a program\n";
+  const std::string searchPath = "/nonexistent:" + box.bin().string();
+  const struct {
+    std::string name;
+    std::string found;
+  } cases[] = {
+      {"VIEW", view.string()},
+      {"view", view.string()},
+      {"ViEw.EXE", view.string()},
+      {"OTHER", (box.bin() / "Other").string()},
+      {"PLAIN", ""},
+      {"MISSING", ""},
+      {view.string(), view.string()},
+      {DosForm(view), view.string()},
+      {DosForm(box.bin() / "MISSING"), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindProgram(c.name, searchPath), c.found) << c.name;
+}
+
+TEST(HostArgument, DosNamesOfExistingFilesBecomeHostPaths) {
+  Sandbox box;
+  std::ofstream(box.path() / "gen.txt") << "x";
+  const struct {
+    std::string argument;
+    std::string host;
+  } cases[] = {
+      {DosForm(box.path() / "gen.txt"), (box.path() / "gen.txt").string()},
+      {DosForm(box.path()), box.path().string()},
+      {DosForm(box.path() / "none.txt"), DosForm(box.path() / "none.txt")},
+      {"-R", "-R"},
+      {"+G", "+G"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostArgument(c.argument), c.host) << c.argument;
+}
+
+TEST(VeradyneCommand, RunsTheProgramWithItsHostArgumentsAndPassesItsStatusOn) {
+  Sandbox box;
+  box.Script("record",
+             "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"\nexit 7");
+  std::ofstream(box.path() / "Book.TXT") << "x";
+  const std::string line = "/CRECORD -X " + DosForm(box.path() / "BOOK.TXT");
+  // As one argument and as several words.
+  EXPECT_EQ(RunCommand({line}, box.bin().string(), box.path()), 7);
+  EXPECT_EQ(box.Read("args"), "-X\n" + (box.path() / "Book.TXT").string() + "\n");
+  fs::remove(box.path() / "args");
+  EXPECT_EQ(RunCommand({"/C", "RECORD", "-X", DosForm(box.path() / "BOOK.TXT")}, box.bin().string(),
+                       box.path()),
+            7);
+  EXPECT_EQ(box.Read("args"), "-X\n" + (box.path() / "Book.TXT").string() + "\n");
+}
+
+TEST(VeradyneCommand, InterpretsNoShellSyntax) {
+  Sandbox box;
+  box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
+  const std::string line = "/CRECORD ;touch X $(touch Y) `touch Z` |touch W >V $HOME";
+  EXPECT_EQ(RunCommand({line}, box.bin().string() + ":/usr/bin:/bin", box.path()), 0);
+  EXPECT_EQ(box.Read("args"), ";touch\nX\n$(touch\nY)\n`touch\nZ`\n|touch\nW\n>V\n$HOME\n");
+  for (const char* name : {"X", "Y", "Z", "W", "V", "bin/X", "bin/Y", "bin/Z", "bin/W"}) {
+    EXPECT_FALSE(fs::exists(box.path() / name)) << name;
+  }
+}
+
+TEST(VeradyneCommand, FailsClearlyWithoutAProgram) {
+  Sandbox box;
+  EXPECT_EQ(RunCommand({"/CNOSUCHPROGRAM X"}, box.bin().string(), box.path()), 127);
+  EXPECT_EQ(RunCommand({"LESS"}, box.bin().string(), box.path()), 1);
+  EXPECT_EQ(RunCommand({"/C"}, box.bin().string(), box.path()), 0);
+}
+
+}  // namespace
+}  // namespace command

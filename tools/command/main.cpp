@@ -1,0 +1,55 @@
+// veradyne-command: the command interpreter the searcher runs its viewer through.
+//   veradyne-command /C PROGRAM ARGUMENT...
+// Ends with the program's own exit status; 127 when it is not found, 126 when it cannot be
+// started, 1 without "/C".
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/command/command_line.h"
+
+namespace {
+
+constexpr int kUsageStatus = 1;
+constexpr int kNotStartedStatus = 126;
+constexpr int kNotFoundStatus = 127;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string line = command::JoinArguments(argc, argv);
+  std::string_view text;
+  if (!command::TakeCommand(line, text)) {
+    std::fprintf(stderr, "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n");
+    return kUsageStatus;
+  }
+  const std::vector<std::string> words = command::SplitAtBlanks(text);
+  if (words.empty()) return 0;
+
+  const char* searchPath = std::getenv("PATH");
+  const std::string program = command::FindProgram(words[0], searchPath ? searchPath : "");
+  if (program.empty()) {
+    std::fprintf(stderr, "veradyne-command: %s: bad command or file name\n", words[0].c_str());
+    return kNotFoundStatus;
+  }
+
+  std::vector<std::string> arguments;
+  arguments.push_back(program);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    arguments.push_back(command::HostArgument(words[i]));
+  }
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+
+  std::fflush(nullptr);
+  ::execv(program.c_str(), pointers.data());
+  std::fprintf(stderr, "veradyne-command: %s: cannot start: %s\n", words[0].c_str(),
+               std::strerror(errno));
+  return kNotStartedStatus;
+}
