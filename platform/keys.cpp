@@ -1,0 +1,204 @@
+#include "platform/keys.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// Scan codes of the extended keys.
+constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                       kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59;
+
+DecodedKey Key(std::size_t consumed, std::uint8_t code) {
+  return {consumed, 1, {code, 0}};
+}
+DecodedKey Extended(std::size_t consumed, std::uint8_t scan) {
+  return {consumed, 2, {0, scan}};
+}
+DecodedKey Dropped(std::size_t consumed) {
+  return {consumed, 0, {}};
+}
+DecodedKey NeedMore() {
+  return {};
+}
+
+// Letter finals of CSI and SS3 sequences: cursor keys, Home and End, F1 to F4.
+std::uint8_t LetterScan(char final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return static_cast<std::uint8_t>(kF1 + final - 'P');
+    default:
+      return 0;
+  }
+}
+
+// `ESC [ n ~` keys of the VT220, xterm, rxvt, screen and the Linux console.
+std::uint8_t TildeScan(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<std::uint8_t>(kF1 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<std::uint8_t>(kF1 + 5 + number - 17);
+    default:
+      return 0;
+  }
+}
+
+DecodedKey FromScan(std::size_t consumed, std::uint8_t scan) {
+  return scan != 0 ? Extended(consumed, scan) : Dropped(consumed);
+}
+
+// After `ESC [` or `ESC O`: parameters, then a final byte. Modifiers (`ESC [ 1 ; 5 A`) are
+// not told apart; the key comes as without them.
+DecodedKey DecodeSequence(std::string_view input, bool settled, bool csi) {
+  std::size_t i = 2;
+  int number = 0;
+  bool first = true;
+  for (; i < input.size(); ++i) {
+    const auto b = static_cast<unsigned char>(input[i]);
+    if (b >= '0' && b <= '9') {
+      if (first && number < 1000) number = number * 10 + (b - '0');
+    } else if (b == ';') {
+      first = false;
+    } else if (csi && b >= 0x20 && b <= 0x3F) {
+      first = false;
+    } else if (b >= 0x40 && b <= 0x7E) {
+      if (!csi) return FromScan(i + 1, LetterScan(static_cast<char>(b)));
+      return FromScan(i + 1, b == '~' ? TildeScan(number) : LetterScan(static_cast<char>(b)));
+    } else {
+      // Not a sequence after all: the Esc key, then the bytes as typed.
+      return Key(1, kEsc);
+    }
+  }
+  return settled ? Key(1, kEsc) : NeedMore();
+}
+
+DecodedKey DecodeEscape(std::string_view input, bool settled) {
+  if (input.size() < 2) return settled ? Key(1, kEsc) : NeedMore();
+  if (input[1] == '[') {
+    // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+    if (input.size() >= 3 && input[2] == '[') {
+      if (input.size() < 4) return settled ? Key(1, kEsc) : NeedMore();
+      const char final = input[3];
+      if (final >= 'A' && final <= 'E') {
+        return Extended(4, static_cast<std::uint8_t>(kF1 + final - 'A'));
+      }
+      return Dropped(4);
+    }
+    return DecodeSequence(input, settled, true);
+  }
+  if (input[1] == 'O') return DecodeSequence(input, settled, false);
+  return Key(1, kEsc);
+}
+
+DecodedKey DecodeUtf8(std::string_view input, bool settled) {
+  const auto lead = static_cast<unsigned char>(input[0]);
+  std::size_t length = 0;
+  char32_t ch = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07;
+  } else {
+    return Dropped(1);
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= input.size()) return settled ? Dropped(1) : NeedMore();
+    const auto b = static_cast<unsigned char>(input[i]);
+    if ((b & 0xC0) != 0x80) return Dropped(i);
+    ch = ch << 6 | (b & 0x3F);
+  }
+  const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
+  const int code = overlong ? -1 : UnicodeToCp437(ch);
+  return code >= 0 ? Key(length, static_cast<std::uint8_t>(code)) : Dropped(length);
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view input, bool settled) {
+  const auto b = static_cast<unsigned char>(input[0]);
+  if (b == kEsc) return DecodeEscape(input, settled);
+  if (b >= 0x80) return DecodeUtf8(input, settled);
+  switch (b) {
+    case 0:
+      return Dropped(1);  // a lone 0 would read as the start of an extended key
+    case '\n':
+    case '\r':
+      return Key(1, 13);
+    case 127:
+      return Key(1, 8);
+    default:
+      return Key(1, b);
+  }
+}
+
+void KeyReader::Feed(std::string_view bytes, std::uint64_t now) {
+  pending_.append(bytes);
+  lastArrival_ = now;
+}
+
+std::optional<std::uint8_t> KeyReader::Next(std::uint64_t now) {
+  const bool settled = now - lastArrival_ >= kEscDelayMilliseconds;
+  while (ready_.empty() && !pending_.empty()) {
+    const DecodedKey key = DecodeKey(pending_, settled);
+    if (key.consumed == 0) break;
+    pending_.erase(0, key.consumed);
+    for (int i = 0; i < key.length; ++i) ready_.push_back(key.bytes[i]);
+  }
+  if (ready_.empty()) return std::nullopt;
+  const std::uint8_t code = ready_.front();
+  ready_.pop_front();
+  return code;
+}
+
+int KeyReader::WaitMilliseconds(std::uint64_t now) const {
+  if (pending_.empty()) return -1;
+  const std::uint64_t waited = now - lastArrival_;
+  return waited >= kEscDelayMilliseconds ? 0 : static_cast<int>(kEscDelayMilliseconds - waited);
+}
+
+}  // namespace platform
