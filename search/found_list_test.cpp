@@ -1,0 +1,113 @@
+#include "search/found_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+
+namespace search {
+namespace {
+
+const std::string kMark(1, VerseMark);
+
+class FoundListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::ConventionalMemory().Reset(platform::kConventionalBytes); }
+  void TearDown() override { FreeFoundList(head_); }
+
+  static VerseWindow Window(const std::vector<std::string>& lines) {
+    VerseWindow window;
+    ClearWindow(window);
+    for (const std::string& line : lines) {
+      window.Lines[window.LineCount++].Assign(line);
+    }
+    return window;
+  }
+  std::vector<std::string> References() const {
+    std::vector<std::string> out;
+    for (FoundList node = head_; node != memory::kNil; node = NodeAt(node)->Next) {
+      out.push_back(NodeAt(node)->Reference.str());
+    }
+    return out;
+  }
+
+  FoundList head_ = memory::kNil;
+};
+
+TEST_F(FoundListTest, TakesTheReferenceUpToTheFirstTwoSpaces) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* reference;
+  } cases[] = {
+      {{kMark + "GEN 1:1  In the beginning"}, "GEN 1:1"},
+      {{kMark + "PSA 119:176  I have"}, "PSA 119:176"},
+      {{kMark + "PSA 119:1766  I have"}, "PSA 119:176"},
+      {{kMark + "GEN 1:1 no pair"}, ""},
+      {{kMark + "  right after the mark"}, ""},
+      {{kMark + "A B  C  D"}, "A B"},
+      {{"tail of a cut verse", "more tail", kMark + "EXO 2:3  x"}, "EXO 2:3"},
+  };
+  for (const auto& c : cases) {
+    FreeFoundList(head_);
+    AppendFound(Window(c.lines), head_);
+    EXPECT_EQ(References(), std::vector<std::string>{c.reference}) << c.lines.back();
+  }
+}
+
+TEST_F(FoundListTest, AWindowWithoutAVerseStartRecordsNothing) {
+  AppendFound(Window({"tail", "tail"}), head_);
+  EXPECT_EQ(head_, memory::kNil);
+}
+
+TEST_F(FoundListTest, AppendsAtTheEndWithOrWithoutTheTail) {
+  AppendFound(Window({kMark + "A 1  x"}), head_);
+  const FoundList first = head_;
+  AppendFound(Window({kMark + "B 2  x"}), head_);
+  EXPECT_EQ(head_, first);
+  FoundList tail = memory::kNil;
+  AppendFound(Window({kMark + "C 3  x"}), head_, &tail);
+  AppendFound(Window({kMark + "D 4  x"}), head_, &tail);
+  EXPECT_EQ(References(), (std::vector<std::string>{"A 1", "B 2", "C 3", "D 4"}));
+  EXPECT_EQ(NodeAt(tail)->Reference.str(), "D 4");
+  EXPECT_EQ(NodeAt(tail)->Next, memory::kNil);
+}
+
+TEST_F(FoundListTest, EachNodeTakesOneParagraph) {
+  const std::int32_t before = memory::LargestFreeBlock();
+  AppendFound(Window({kMark + "A 1  x"}), head_);
+  EXPECT_EQ(memory::LargestFreeBlock(), before - 16);
+}
+
+TEST_F(FoundListTest, ANodeThatCannotBeHadIsNotRecorded) {
+  platform::ConventionalMemory().Reset(0);
+  AppendFound(Window({kMark + "A 1  x"}), head_);
+  EXPECT_EQ(head_, memory::kNil);
+}
+
+TEST_F(FoundListTest, CountsSkipsAndFrees) {
+  EXPECT_EQ(CountFound(memory::kNil), 0);
+  for (const char* line : {"A 1  x", "B 2  x", "C 3  x"}) {
+    AppendFound(Window({kMark + line}), head_);
+  }
+  EXPECT_EQ(CountFound(head_), 3);
+  const struct {
+    std::int32_t n;
+    const char* lands;  // "" for nil
+  } cases[] = {{-5, "A 1"}, {0, "A 1"}, {1, "A 1"}, {2, "B 2"}, {3, "C 3"}, {4, ""}, {99, ""}};
+  for (const auto& c : cases) {
+    FoundList cursor = head_;
+    SkipFound(cursor, c.n);
+    EXPECT_EQ(cursor == memory::kNil ? "" : NodeAt(cursor)->Reference.str(), c.lands) << c.n;
+  }
+  const std::int32_t before = memory::LargestFreeBlock();
+  FreeFoundList(head_);
+  EXPECT_EQ(head_, memory::kNil);
+  EXPECT_EQ(memory::LargestFreeBlock(), before + 48);
+  FreeFoundList(head_);
+  EXPECT_EQ(head_, memory::kNil);
+}
+
+}  // namespace
+}  // namespace search
