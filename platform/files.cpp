@@ -370,6 +370,8 @@ bool AtEndOfText(File& file) {
 }
 
 int ReadTextLine(File& file, char* out, std::uint8_t& length) {
+  length = 0;
+  if (!IsOpen(file)) return kInvalidHandle;
   std::size_t kept = 0;
   while (!file.textEnd) {
     if (file.begin == file.end && !Refill(file)) break;

@@ -168,6 +168,9 @@ TEST_F(FilesTest, RecordsAreReadWholeAndSized) {
   EXPECT_EQ(got.substr(0, count), record);
   EXPECT_EQ(CloseFile(file), kOk);
   EXPECT_EQ(CloseFile(file), kInvalidHandle);
+  std::uint8_t length = 0;
+  EXPECT_EQ(ReadTextLine(file, got.data(), length), kInvalidHandle);
+  EXPECT_EQ(WriteTextLine(file, "GEN 1:1"), kInvalidHandle);
 }
 
 TEST_F(FilesTest, PrinterAppendsToTheSpoolBesideTheProgram) {

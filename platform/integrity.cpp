@@ -88,6 +88,12 @@ std::size_t FindStamp(const std::vector<std::uint8_t>& bytes) {
   return static_cast<std::size_t>(found - bytes.begin()) + kMarkerSize;
 }
 
+std::uint64_t LittleEndian(const std::uint8_t* bytes, std::size_t count) {
+  std::uint64_t value = 0;
+  for (std::size_t i = count; i-- > 0;) value = value << 8 | bytes[i];
+  return value;
+}
+
 constexpr std::uint64_t kMultiplier = 0xff51afd7ed558ccdull;
 
 // Each step is one-to-one in (sum ^ word), so changing any one word always changes the result.
@@ -97,26 +103,20 @@ std::uint64_t Mix(std::uint64_t sum, std::uint64_t word) {
   return sum ^ (sum >> 32);
 }
 
-// Checksum of the whole file with its checksum field taken as zero.
-std::uint64_t Checksum(const std::vector<std::uint8_t>& bytes, std::size_t sumOffset) {
+// Checksum of the whole file; the caller has set the checksum field to zero.
+std::uint64_t Checksum(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t sum = 0x9e3779b97f4a7c15ull ^ bytes.size();
-  for (std::size_t at = 0; at < bytes.size(); at += 8) {
-    std::uint8_t chunk[8] = {};
-    std::memcpy(chunk, bytes.data() + at, std::min<std::size_t>(8, bytes.size() - at));
-    for (std::size_t i = 0; i < 8; ++i) {
-      if (at + i >= sumOffset && at + i < sumOffset + kSumSize) chunk[i] = 0;
-    }
-    std::uint64_t word = 0;
-    for (std::size_t i = 8; i-- > 0;) word = word << 8 | chunk[i];
-    sum = Mix(sum, word);
-  }
+  std::size_t at = 0;
+  for (; bytes.size() - at >= 8; at += 8) sum = Mix(sum, LittleEndian(bytes.data() + at, 8));
+  sum = Mix(sum, LittleEndian(bytes.data() + at, bytes.size() - at));
   return Mix(sum, bytes.size());
 }
 
-std::uint64_t StoredSum(const std::vector<std::uint8_t>& bytes, std::size_t sumOffset) {
-  std::uint64_t sum = 0;
-  for (std::size_t i = kSumSize; i-- > 0;) sum = sum << 8 | bytes[sumOffset + i];
-  return sum;
+// Takes the stored checksum out of the file's bytes, leaving zero in its place.
+std::uint64_t TakeStoredSum(std::vector<std::uint8_t>& bytes, std::size_t sumOffset) {
+  const std::uint64_t stored = LittleEndian(bytes.data() + sumOffset, kSumSize);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(sumOffset), kSumSize, 0);
+  return stored;
 }
 
 }  // namespace
@@ -126,7 +126,8 @@ bool FileIsIntact(const std::string& hostPath) {
   if (ReadWholeFile(hostPath, bytes) != kOk) return false;
   const std::size_t sumOffset = FindStamp(bytes);
   if (sumOffset == std::string::npos) return false;
-  return StoredSum(bytes, sumOffset) == Checksum(bytes, sumOffset);
+  const std::uint64_t stored = TakeStoredSum(bytes, sumOffset);
+  return stored == Checksum(bytes);
 }
 
 int StampFile(const std::string& hostPath) {
@@ -134,7 +135,8 @@ int StampFile(const std::string& hostPath) {
   if (const int status = ReadWholeFile(hostPath, bytes); status != kOk) return status;
   const std::size_t sumOffset = FindStamp(bytes);
   if (sumOffset == std::string::npos) return kNoStamp;
-  std::uint64_t sum = Checksum(bytes, sumOffset);
+  TakeStoredSum(bytes, sumOffset);
+  std::uint64_t sum = Checksum(bytes);
   std::uint8_t field[kSumSize];
   for (std::uint8_t& byte : field) {
     byte = static_cast<std::uint8_t>(sum);
