@@ -64,8 +64,13 @@ class RecordingBackend : public platform::HeadlessBackend {
     }
     return p;
   }
-  std::vector<Picture> waits;   // before each key is taken
-  std::vector<Picture> pauses;  // as each pause begins
+  void Suspend() override {
+    suspends.push_back(Take(*this));
+    platform::HeadlessBackend::Suspend();
+  }
+  std::vector<Picture> waits;     // before each key byte is taken
+  std::vector<Picture> pauses;    // as each pause begins
+  std::vector<Picture> suspends;  // as the terminal is handed to another program
 };
 
 // A found list of the references, in order.

@@ -1,0 +1,154 @@
+// Viewing a book: the browser runs the viewer through the real veradyne-command.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "results/browse_results.h"
+#include "results/browse_test_support.h"
+
+namespace results {
+namespace {
+
+using testing::MakeWorkTable;
+using testing::Picture;
+using testing::RecordingBackend;
+using testing::WorkDir;
+using Kind = platform::HeadlessBackend::Event::Kind;
+
+std::string BuildDir() {
+  const char* build = std::getenv("VERADYNE_BUILD");
+  return build ? build : ".";
+}
+
+// An environment variable set (or unset) for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A directory with data/GEN.TXT and data/REV.TXT (in lower case on disk) and bin/recview, a
+// stand-in viewer that writes its arguments, one a line, to the file "args" and ends with
+// status 7; PATH leads to it.
+class ViewerFixture : public ::testing::Test {
+ protected:
+  ViewerFixture()
+      : path_("PATH", (dir_.path() / "bin").string() + ":/usr/bin:/bin"),
+        table_(MakeWorkTable(DosForm(dir_.path()) + "\\DATA\\")) {
+    std::filesystem::create_directories(dir_.path() / "data");
+    std::filesystem::create_directories(dir_.path() / "bin");
+    dir_.Write("data/gen.txt", "genesis\r\n");
+    dir_.Write("data/rev.txt", "revelation\r\n");
+    dir_.Write("bin/recview", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
+                                  (dir_.path() / "args").string() + "\"\nexit 7\n");
+    std::filesystem::permissions(dir_.path() / "bin/recview", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+  }
+
+  static std::string DosForm(const std::filesystem::path& host) {
+    std::string dos = "C:" + host.string();
+    for (char& c : dos) {
+      if (c == '/') c = '\\';
+    }
+    return dos;
+  }
+
+  // Runs the browser as the program beside veradyne-command in the build directory.
+  int Run(const std::vector<std::string>& references, const std::string& keys,
+          const std::string& viewer) {
+    viewer_.Assign(viewer);
+    screen_.Type(keys);
+    return platform::RunHeadless(screen_, [&] {
+      platform::SetExecutablePath(BuildDir() + "/veradyne");
+      tui::ResetKit();
+      tui::ScreenStartup();
+      tui::WindowStartup();
+      search::FoundList head = testing::BuildList(references);
+      BrowseResults(head, table_, viewer_);
+      search::FreeFoundList(head);
+      return 0;
+    });
+  }
+
+  std::size_t Count(Kind kind) const {
+    std::size_t n = 0;
+    for (const auto& event : screen_.events()) n += event.kind == kind ? 1 : 0;
+    return n;
+  }
+
+  WorkDir dir_;
+  ScopedVariable path_;
+  search::BookTable table_;
+  RecordingBackend screen_;
+  String255 viewer_;
+};
+
+TEST_F(ViewerFixture, BundledInterpreterRunsTheViewerOnTheBooksHostFile) {
+  ScopedVariable comspec("COMSPEC", std::nullopt);
+  ASSERT_EQ(Run({"GEN 1:1", "REV 22:21"}, "<Down>v<Esc>", "RECVIEW -X"), 0);
+  EXPECT_EQ(dir_.Read("args"), "-X\n" + (dir_.path() / "data/rev.txt").string() + "\n");
+  EXPECT_EQ(Count(Kind::kRun), 1u);
+  // The viewer's failing status is not shown.
+  EXPECT_EQ(Count(Kind::kTone), 0u);
+  // Both windows are off the screen while the viewer runs, and back afterwards.
+  ASSERT_EQ(screen_.suspends.size(), 1u);
+  EXPECT_EQ(screen_.suspends[0].rows[3], std::string(80, ' '));
+  EXPECT_EQ(screen_.suspends[0].rows[7], std::string(80, ' '));
+  const Picture& after = screen_.waits.back();
+  EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "2 Found" + std::string(6, ' '));
+  EXPECT_EQ(after.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));
+  EXPECT_EQ(after.Attr(8, 8), 0x4E);
+}
+
+TEST_F(ViewerFixture, ComspecOfTheUserIsUsedAsItIs) {
+  ScopedVariable comspec("COMSPEC", BuildDir() + "/veradyne-command");
+  ASSERT_EQ(Run({"GEN 1:1"}, "<Enter><Esc>", "RECVIEW"), 0);
+  EXPECT_EQ(dir_.Read("args"), (dir_.path() / "data/gen.txt").string() + "\n");
+}
+
+TEST_F(ViewerFixture, ComspecNamingNothingFlashesError2) {
+  ScopedVariable comspec("COMSPEC", (dir_.path() / "COMMAND.COM").string());
+  ASSERT_EQ(Run({"GEN 1:1", "GEN 1:2"}, "V<Esc>", "RECVIEW"), 0);
+  EXPECT_FALSE(dir_.Has("args"));
+  EXPECT_EQ(Count(Kind::kRun), 0u);
+  const auto& events = screen_.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, Kind::kTone);
+  EXPECT_EQ(events[0].value, 1000u);
+  EXPECT_EQ(events[1].kind, Kind::kPause);
+  EXPECT_EQ(events[1].value, 100u);
+  EXPECT_EQ(events[2].kind, Kind::kNoTone);
+  EXPECT_EQ(events[2].at, events[0].at + 100);
+  EXPECT_EQ(events[3].kind, Kind::kPause);
+  EXPECT_EQ(events[3].value, 900u);
+  ASSERT_EQ(screen_.pauses.size(), 2u);
+  EXPECT_EQ(screen_.pauses[1].Text(6, 4, 19), "      Error: 2     ");
+  EXPECT_TRUE(screen_.pauses[1].AllAttr(6, 4, 19, 0xF4));
+  const Picture& after = screen_.waits.back();
+  EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "2 Found" + std::string(6, ' '));
+  EXPECT_TRUE(after.AllAttr(6, 4, 19, 0x7F));
+  EXPECT_EQ(after.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));
+}
+
+}  // namespace
+}  // namespace results
