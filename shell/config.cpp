@@ -1,7 +1,5 @@
 #include "shell/config.h"
 
-#include <cstring>
-
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
@@ -15,7 +13,7 @@ struct ConfigState {
 ConfigState state;
 
 void SetDefaults(ConfigRecord& config) {
-  std::memset(&config, 0, sizeof config);
+  config = ConfigRecord{};
   config.DataPath.Assign(kDefaultDataPath);
 }
 

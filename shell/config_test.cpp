@@ -96,8 +96,7 @@ TEST_F(ConfigFile, LoadAndSaveUnchangedWritesTheSameBytes) {
 }
 
 TEST_F(ConfigFile, CriterionTravelsBetweenRuns) {
-  ConfigRecord record;
-  std::memset(&record, 0, sizeof record);
+  ConfigRecord record{};
   record.LastCriterion.Assign("love & brother");
   dir.Write("veradyne.CFG", RecordBytes(record));
 

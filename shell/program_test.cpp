@@ -128,7 +128,7 @@ TEST(BookSelection, DrawsItsThreeWindows) {
   EXPECT_EQ(shot.attr[kFirstListRow][kListColumn], kHighlighted);
   EXPECT_EQ(shot.attr[kFirstListRow][kListColumn + 31], kHighlighted);
   EXPECT_EQ(shot.attr[kFirstListRow + 1][kListColumn], kNormalLine);
-  EXPECT_EQ(ListLine(shot, 10).substr(0, 20), "  1 Samuel (1 Kings)");
+  EXPECT_EQ(ListLine(shot, 10).substr(0, 20), "  2 Samuel (2 Kings)");
   EXPECT_EQ(static_cast<unsigned char>(shot.rows[20][5]), 223);
   EXPECT_EQ(shot.attr[20][6], 0x02);
 }
@@ -148,12 +148,13 @@ TEST(BookSelection, MovesAndScrollsAsTheKeysSay) {
       {"<End>", 10, "Revelation (Apocalypse)"},
       {"<End><Down>", 10, "Revelation (Apocalypse)"},
       {"<Home><Up>", 1, "Genesis"},
-      {down54 + "<PgDn>", 8, "3 John"},                   // row 55 to 65
-      {down54 + "<Down><PgDn>", 6, "Philemon"},           // row 56: nothing
-      {down60, 6, "Jude"},                                // row 61, top 56
-      {down60 + "<Down>", 6, "Revelation (Apocalypse)"},  // row 62, top 57
-      {"<PgDn><PgUp>", 1, "Genesis"},                     // 11 back to 1
-      {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><PgUp>", 6, "1 Kings (3 Kings)"},
+      {down54 + "<PgDn>", 9, "Jude"},         // row 55 to 65
+      {down54 + "<Down><PgDn>", 6, "Titus"},  // row 56: nothing
+      {down60, 6, "2 Peter"},                 // row 61, top 56
+      {down60 + "<Down>", 6, "1 John"},       // row 62, top 57
+      {"<PgDn><PgUp>", 1, "Genesis"},         // 11 back to 1
+      {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><PgUp>", 6, "2 Samuel (2 Kings)"},
+      {"<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><PgUp>", 1, "Genesis"},
       {"<#0><#28>", 1, "Genesis"},  // an unknown extended key does nothing
   };
   for (const auto& c : cases) {

@@ -40,8 +40,7 @@ std::string ProgramDir::Read(const std::string& name) const {
 
 void ProgramDir::WriteDataDirAndConfig() const {
   Write("data/GEN.TXT", "Genesis\r\n\x1FGEN 1:1  In the beginning.\r\n");
-  ConfigRecord record;
-  std::memset(&record, 0, sizeof record);
+  ConfigRecord record{};
   record.DataPath.Assign((dir_ / "data").string() + "/");
   Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
 }
