@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/arena.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
@@ -46,6 +48,7 @@ inline int RunEngine(platform::HeadlessBackend& screen, const std::string& keys,
     screen.onWait = [waits](platform::HeadlessBackend& s) { waits->push_back(TakeSnapshot(s)); };
   }
   return platform::RunHeadless(screen, [&body] {
+    platform::ResetArenas();
     tui::ResetKit();
     ResetSearchEngine();
     tui::ScreenStartup();
@@ -59,9 +62,10 @@ inline int RunEngine(platform::HeadlessBackend& screen, const std::string& keys,
 class BookDir {
  public:
   BookDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Short, since a book's full name must fit in 79 characters.
+    static int made = 0;
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("search_test_") + info->test_suite_name() + "_" + info->name());
+           ("vsb" + std::to_string(::getpid()) + "_" + std::to_string(++made));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
