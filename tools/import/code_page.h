@@ -1,0 +1,21 @@
+// Verse text in the searcher's character set, code page 437.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace importer {
+
+// Counts what the conversion had to change.
+struct Conversion {
+  long transliterated = 0;  // characters code page 437 lacks, written in a near form
+  long asciiLetters = 0;    // letters written in their ASCII form on request
+};
+
+// The UTF-8 text as code page 437 bytes, all of them printable. A character the code page lacks
+// is written in a near form (curly quotes as straight ones, dashes as "-", accented letters as
+// their base letter), or as "?" when it has none. With `ascii`, letters the code page has but an
+// ordinary keyboard lacks are written in ASCII too ("æ" as "ae").
+std::string ToCodePage437(std::string_view utf8, bool ascii, Conversion& conversion);
+
+}  // namespace importer

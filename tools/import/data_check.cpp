@@ -1,0 +1,141 @@
+#include "tools/import/data_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "search/book_table.h"
+
+namespace importer {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kVerseMark = 31;
+constexpr char kTextEnd = 26;
+constexpr std::size_t kSearchedColumns = 80;
+constexpr std::size_t kReferenceLimit = 11;
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The searcher finds a book's file without regard to the case of its name.
+std::optional<fs::path> FindFile(const fs::path& directory, const std::string& name) {
+  std::error_code ignored;
+  if (fs::is_regular_file(directory / name, ignored)) return directory / name;
+  for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
+       it.increment(ignored)) {
+    if (Upper(it->path().filename().string()) == name && it->is_regular_file(ignored)) {
+      return it->path();
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsTextByte(unsigned char c) {
+  return c >= 32 && c != 127;
+}
+
+class BookChecker {
+ public:
+  BookChecker(std::string file, std::string code, CheckReport& report)
+      : file_(std::move(file)), code_(std::move(code)), report_(report) {}
+
+  void Check(const std::string& bytes) {
+    std::size_t at = 0;
+    long number = 0;
+    long verses = 0;
+    while (at < bytes.size() && bytes[at] != kTextEnd) {
+      std::size_t end = at;
+      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != kTextEnd) ++end;
+      ++number;
+      const std::string_view line(bytes.data() + at, end - at);
+      if (!line.empty() && line[0] == kVerseMark) ++verses;
+      CheckLine(number, line);
+      at = end;
+      if (at < bytes.size() && bytes[at] == '\r') {
+        ++at;
+        if (at < bytes.size() && bytes[at] == '\n') ++at;
+      }
+    }
+    if (at + 1 < bytes.size()) {
+      Add(number + 1, "text after character 26 is never read");
+    }
+    if (verses == 0) Add(0, "no line begins a verse");
+    report_.verses += verses;
+  }
+
+ private:
+  void Add(long line, std::string what) {
+    report_.faults.push_back(Fault{file_, line, std::move(what)});
+  }
+
+  void CheckLine(long number, std::string_view line) {
+    if (line.size() > kSearchedColumns) {
+      Add(number, std::to_string(line.size()) + " characters: the search sees only the first 80");
+    }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      if (IsTextByte(c) || (i == 0 && c == kVerseMark)) continue;
+      Add(number, "character " + std::to_string(i + 1) + " is code " + std::to_string(c) +
+                      ", which is not text");
+      break;
+    }
+    if (line.empty() || line[0] != kVerseMark) return;
+    // The reference is taken from the part of the line the search keeps.
+    const std::string_view searched = line.substr(0, kSearchedColumns);
+    const std::size_t pair = searched.find("  ", 1);
+    if (pair == std::string_view::npos) {
+      Add(number, "a verse start without two spaces after the reference");
+      return;
+    }
+    const std::string_view reference = searched.substr(1, pair - 1);
+    if (reference.empty()) {
+      Add(number, "a verse start without a reference");
+      return;
+    }
+    if (reference.size() > kReferenceLimit) {
+      Add(number, "reference \"" + std::string(reference) + "\" is longer than 11 characters");
+    }
+    if (!reference.starts_with(code_)) {
+      Add(number, "reference \"" + std::string(reference) + "\" does not begin with " + code_);
+    }
+  }
+
+  std::string file_;
+  std::string code_;
+  CheckReport& report_;
+};
+
+}  // namespace
+
+CheckReport CheckDataDirectory(const std::string& directory) {
+  CheckReport report;
+  for (int book = 1; book <= search::kBooks; ++book) {
+    const std::string code = search::BookCatalogue()[book].FileName.str();
+    const std::string name = code + ".TXT";
+    const std::optional<fs::path> path = FindFile(directory, name);
+    if (!path) {
+      report.faults.push_back(Fault{name, 0, "missing"});
+      continue;
+    }
+    std::ifstream file(*path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+      report.faults.push_back(Fault{name, 0, "cannot be read"});
+      continue;
+    }
+    ++report.books;
+    BookChecker(name, code, report).Check(bytes);
+  }
+  return report;
+}
+
+}  // namespace importer

@@ -1,0 +1,178 @@
+#include "tools/import/importer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "search/book_table.h"
+#include "tools/import/book_file.h"
+#include "tools/import/osis_file.h"
+#include "tools/import/source.h"
+#include "tools/import/sword_module.h"
+
+namespace importer {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+fs::path BookPath(const fs::path& directory, int book) {
+  return directory / (search::BookCatalogue()[book].FileName.str() + ".TXT");
+}
+
+// Not a name the searcher reads, so a half-written book is never taken for a whole one.
+fs::path TemporaryPath(const fs::path& directory, int book) {
+  return directory / ("." + search::BookCatalogue()[book].FileName.str() + ".TXT.new");
+}
+
+class BookWriter {
+ public:
+  BookWriter(const ImportOptions& options, ImportReport& report, std::ostream* progress)
+      : options_(options), report_(report), progress_(progress), directory_(options.directory) {}
+
+  ~BookWriter() {
+    if (!committed_) RemoveTemporaries();
+  }
+
+  bool Take(SourceBook&& source) {
+    const int book = BookNumberOfOsisId(source.osisId);
+    if (book == 0) {
+      report_.passedOver.push_back(source.osisId);
+      return true;
+    }
+    const auto& entry = search::BookCatalogue()[book];
+    if (progress_ != nullptr) {
+      std::string line = "Importing " + entry.Title.str();
+      line.resize(40, ' ');
+      *progress_ << '\r' << line << std::flush;
+    }
+    std::string& content = content_[book - 1];
+    if (content.empty()) content.append(entry.Title.view()).append(kLineEnd);
+    long verses = 0;
+    for (const SourceVerse& verse : source.verses) {
+      const std::string text = ToCodePage437(verse.text, options_.ascii, report_.conversion);
+      if (text.empty()) {
+        ++report_.emptyVerses;
+        continue;
+      }
+      for (const std::string& line :
+           VerseLines(VerseReference(book, verse.chapter, verse.verse), text)) {
+        content.append(line).append(kLineEnd);
+      }
+      ++verses;
+    }
+    if (verses == 0 && !written_[book - 1]) {
+      content.clear();
+      return true;
+    }
+    report_.verses += verses;
+    return WriteTemporary(book);
+  }
+
+  // Moves every written book into place.
+  bool Commit() {
+    for (int book = 1; book <= search::kBooks; ++book) {
+      if (!written_[book - 1]) continue;
+      std::error_code failure;
+      fs::rename(TemporaryPath(directory_, book), BookPath(directory_, book), failure);
+      if (failure) {
+        error_ = "cannot write " + BookPath(directory_, book).string() + ": " + failure.message();
+        return false;
+      }
+      ++report_.books;
+    }
+    committed_ = true;
+    return true;
+  }
+
+  void EndProgress() {
+    if (progress_ != nullptr) *progress_ << '\r' << std::string(40, ' ') << '\r' << std::flush;
+  }
+
+  bool WroteAny() const {
+    return std::any_of(written_.begin(), written_.end(), [](bool w) { return w; });
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool WriteTemporary(int book) {
+    const fs::path path = TemporaryPath(directory_, book);
+    written_[book - 1] = true;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content_[book - 1];
+    file.close();
+    if (!file) {
+      error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+  void RemoveTemporaries() {
+    for (int book = 1; book <= search::kBooks; ++book) {
+      std::error_code ignored;
+      if (written_[book - 1]) fs::remove(TemporaryPath(directory_, book), ignored);
+    }
+  }
+
+  const ImportOptions& options_;
+  ImportReport& report_;
+  std::ostream* progress_;
+  fs::path directory_;
+  std::array<std::string, search::kBooks> content_;
+  std::array<bool, search::kBooks> written_ = {};
+  bool committed_ = false;
+  std::string error_;
+};
+
+bool EndsWithXml(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".xml";
+}
+
+}  // namespace
+
+bool IsOsisFileName(const std::string& source) {
+  std::error_code ignored;
+  return EndsWithXml(source) || fs::is_regular_file(source, ignored);
+}
+
+bool ImportScripture(const ImportOptions& options, ImportReport& report, std::string& error,
+                     std::ostream* progress) {
+  const bool osisFile = IsOsisFileName(options.source);
+  std::string module;
+  if (!osisFile && !FindBibleModule(options.source, module, error)) return false;
+
+  std::error_code failure;
+  fs::create_directories(options.directory, failure);
+  if (failure || !fs::is_directory(options.directory, failure)) {
+    error = "cannot write to " + options.directory + ": " +
+            (failure ? failure.message() : std::string("not a directory"));
+    return false;
+  }
+
+  BookWriter writer(options, report, progress);
+  const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
+  const bool read =
+      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error);
+  writer.EndProgress();
+  if (!writer.error().empty()) error = writer.error();
+  if (!read || !writer.error().empty()) return false;
+  if (!writer.WroteAny()) {
+    error = options.source + " holds no verse of the 66 books";
+    return false;
+  }
+  if (!writer.Commit()) {
+    error = writer.error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace importer

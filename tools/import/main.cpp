@@ -1,0 +1,122 @@
+// veradyne-import: makes the searcher's book files from an installed SWORD module or an OSIS
+// file, and checks a data directory.
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/import/data_check.h"
+#include "tools/import/importer.h"
+#include "tools/import/sword_module.h"
+
+namespace {
+
+constexpr int kFaultsShownPerFile = 10;
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
+         "       veradyne-import --check DIR                    check a data directory\n"
+         "       veradyne-import                                list the Bible modules\n";
+}
+
+int ListModules() {
+  PrintUsage(std::cout);
+  const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
+  if (modules.empty()) {
+    std::cout << "\nNo Bible module is installed.\n";
+    return 0;
+  }
+  std::cout << "\nInstalled Bible modules:\n";
+  for (const auto& module : modules) {
+    std::string name = module.name;
+    name.resize(std::max<std::size_t>(name.size(), 16), ' ');
+    std::string abbreviation = module.abbreviation;
+    abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
+    std::cout << "  " << name << ' ' << abbreviation << ' ' << module.description << '\n';
+  }
+  return 0;
+}
+
+int Check(const std::string& directory) {
+  const importer::CheckReport report = importer::CheckDataDirectory(directory);
+  std::map<std::string, int> shown;
+  for (const auto& fault : report.faults) {
+    if (++shown[fault.file] > kFaultsShownPerFile) continue;
+    std::cout << fault.file;
+    if (fault.line > 0) std::cout << " line " << fault.line;
+    std::cout << ": " << fault.what << '\n';
+  }
+  for (const auto& [file, count] : shown) {
+    if (count > kFaultsShownPerFile) {
+      std::cout << file << ": " << count - kFaultsShownPerFile << " more faults\n";
+    }
+  }
+  std::cout << "Checked " << report.books << " books with " << report.verses << " verses: ";
+  if (report.faults.empty()) {
+    std::cout << "no faults.\n";
+    return 0;
+  }
+  std::cout << report.faults.size() << (report.faults.size() == 1 ? " fault.\n" : " faults.\n");
+  return 1;
+}
+
+int Import(const importer::ImportOptions& options) {
+  importer::ImportReport report;
+  std::string error;
+  std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
+  if (!importer::ImportScripture(options, report, error, progress)) {
+    std::cerr << "veradyne-import: " << error << '\n';
+    return 1;
+  }
+  std::cout << "Imported " << report.books << " books with " << report.verses << " verses into "
+            << options.directory << ".\n";
+  if (report.emptyVerses > 0) {
+    std::cout << "Left out " << report.emptyVerses << " verses without text.\n";
+  }
+  if (report.conversion.transliterated > 0) {
+    std::cout << "Wrote " << report.conversion.transliterated
+              << " characters that code page 437 lacks in a near form.\n";
+  }
+  if (report.conversion.asciiLetters > 0) {
+    std::cout << "Wrote " << report.conversion.asciiLetters << " letters in ASCII.\n";
+  }
+  if (!report.passedOver.empty()) {
+    std::cout << "Passed over books outside the 66:";
+    for (const auto& book : report.passedOver) std::cout << ' ' << book;
+    std::cout << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return ListModules();
+  if (args[0] == "--help" || args[0] == "-h") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (args[0] == "--check") {
+    if (args.size() != 2) {
+      PrintUsage(std::cerr);
+      return 2;
+    }
+    return Check(args[1]);
+  }
+  importer::ImportOptions options;
+  std::size_t next = 0;
+  if (args[0] == "--ascii") {
+    options.ascii = true;
+    next = 1;
+  }
+  if (args.size() != next + 2) {
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  options.source = args[next];
+  options.directory = args[next + 1];
+  return Import(options);
+}

@@ -1,0 +1,118 @@
+#include "tools/import/sword_module.h"
+
+#include <markupfiltmgr.h>
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string_view>
+
+#include "tools/import/verse_text.h"
+
+namespace importer {
+namespace {
+
+constexpr std::string_view kBibleType = "Biblical Texts";
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::unique_ptr<sword::SWMgr> OpenLibrary() {
+  // Only errors: the library's warnings about a missing personal configuration are noise here.
+  sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
+  return std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+}
+
+bool IsBible(const sword::SWModule& module) {
+  return module.getType() == kBibleType;
+}
+
+}  // namespace
+
+std::vector<ModuleInfo> BibleModules() {
+  const auto library = OpenLibrary();
+  std::vector<ModuleInfo> modules;
+  for (const auto& [name, module] : library->getModules()) {
+    if (!IsBible(*module)) continue;
+    const char* abbreviation = module->getConfigEntry("Abbreviation");
+    modules.push_back(ModuleInfo{name.c_str(), abbreviation != nullptr ? abbreviation : "",
+                                 module->getDescription()});
+  }
+  std::sort(modules.begin(), modules.end(),
+            [](const ModuleInfo& a, const ModuleInfo& b) { return Lower(a.name) < Lower(b.name); });
+  return modules;
+}
+
+bool FindBibleModule(const std::string& wanted, std::string& name, std::string& error) {
+  const std::vector<ModuleInfo> modules = BibleModules();
+  const std::string key = Lower(wanted);
+  for (const ModuleInfo& module : modules) {
+    if (Lower(module.name) == key) {
+      name = module.name;
+      return true;
+    }
+  }
+  std::vector<std::string> matches;
+  for (const ModuleInfo& module : modules) {
+    if (Lower(module.abbreviation) == key) matches.push_back(module.name);
+  }
+  if (matches.size() == 1) {
+    name = matches.front();
+    return true;
+  }
+  if (matches.empty()) {
+    error = "no installed Bible module is named " + wanted;
+  } else {
+    error = wanted + " names several installed modules:";
+    for (const std::string& match : matches) error += " " + match;
+  }
+  return false;
+}
+
+bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error) {
+  const auto library = OpenLibrary();
+  sword::SWModule* module = library->getModule(name.c_str());
+  if (module == nullptr || !IsBible(*module)) {
+    error = "no installed Bible module is named " + name;
+    return false;
+  }
+  // Raw OSIS entries are stripped here; any other markup is left to the library's own
+  // stripping, with every option filter off so no notes or numbers come through.
+  const char* sourceType = module->getConfigEntry("SourceType");
+  const bool osis = sourceType != nullptr && Lower(sourceType) == "osis";
+  if (!osis) {
+    for (const auto& option : library->getGlobalOptions()) {
+      library->setGlobalOption(option.c_str(), "Off");
+    }
+  }
+
+  SourceBook book;
+  for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
+    const auto* key = dynamic_cast<const sword::VerseKey*>(module->getKey());
+    if (key == nullptr) break;
+    if (key->getOSISBookName() != book.osisId) {
+      if (!book.osisId.empty() && !sink(std::move(book))) {
+        error = "the import stopped";
+        return false;
+      }
+      book = SourceBook{key->getOSISBookName(), {}};
+    }
+    std::string text =
+        osis ? PlainTextOfEntry(module->getRawEntry()) : CleanPlainText(module->stripText());
+    book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
+  }
+  if (!book.osisId.empty() && !sink(std::move(book))) {
+    error = "the import stopped";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace importer
