@@ -176,13 +176,14 @@ std::uint32_t SaveImageSize(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2
 
 void SaveRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
               void* buffer) {
-  const auto width = static_cast<std::uint16_t>(Extent(x1, x2));
-  const auto height = static_cast<std::uint16_t>(Extent(y1, y2));
+  const SaveImage head = {static_cast<std::uint16_t>(Extent(x1, x2)),
+                          static_cast<std::uint16_t>(Extent(y1, y2))};
+  const std::int32_t width = head.Width;
+  const std::int32_t height = head.Height;
   auto* bytes = static_cast<std::uint8_t*>(buffer);
-  std::memcpy(bytes, &width, 2);
-  std::memcpy(bytes + 2, &height, 2);
+  std::memcpy(bytes, &head, sizeof head);
   const std::int32_t columns = ActiveDescriptor().Columns;
-  std::uint8_t* out = bytes + 4;
+  std::uint8_t* out = bytes + sizeof head;
   std::int32_t row = CellAddress(x1, y1);
   for (std::int32_t r = 0; r < height; ++r, row += columns, out += width * 2) {
     // Cells off the page are saved as zero.
@@ -195,12 +196,12 @@ void SaveRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_
 
 void RestoreRect(std::uint16_t x, std::uint16_t y, const void* buffer) {
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
-  std::memcpy(&width, bytes, 2);
-  std::memcpy(&height, bytes + 2, 2);
+  SaveImage head;
+  std::memcpy(&head, bytes, sizeof head);
+  const std::int32_t width = head.Width;
+  const std::int32_t height = head.Height;
   const std::int32_t columns = ActiveDescriptor().Columns;
-  const std::uint8_t* in = bytes + 4;
+  const std::uint8_t* in = bytes + sizeof head;
   std::int32_t row = CellAddress(x, y);
   for (std::int32_t r = 0; r < height; ++r, row += columns, in += width * 2) {
     const Run run = Clip(row, width);

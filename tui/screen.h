@@ -18,6 +18,14 @@ struct ScreenDescriptor {
   std::uint8_t CursorBottomLine;
 };
 
+// The head of a SaveImage: Width and Height, then Width x Height cells row by row, each cell
+// as in the page; an image of a rectangle takes Width x Height x 2 + 4 bytes.
+struct SaveImage {
+  std::uint16_t Width;
+  std::uint16_t Height;
+};
+static_assert(sizeof(SaveImage) == 4);
+
 // Driver state; descriptors[0] is the monochrome record (index 1), descriptors[1] the colour one.
 struct ScreenState {
   ScreenDescriptor descriptors[2];

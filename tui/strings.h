@@ -51,6 +51,7 @@ struct CursorStack {
   std::uint8_t column[5] = {};
   std::uint8_t row[5] = {};
 };
+static_assert(sizeof(CursorStack) == 10);
 
 void PushCursor(CursorStack& stack);
 void PopCursor(CursorStack& stack);
