@@ -1,6 +1,6 @@
 #include "tui/strings.h"
 
-#include <string>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -15,23 +15,33 @@ StringsState gStrings;
 
 constexpr int kTop = 4;
 
+// Puts one space in front of a text shorter than the capacity.
+void PutInFront(String255& text) {
+  std::memmove(text.text + 1, text.text, text.length);
+  text.text[0] = ' ';
+  ++text.length;
+}
+
 }  // namespace
 
 void PadText(std::string_view source, String255& destination, std::uint8_t width,
              std::uint8_t justification) {
   // Built aside first: source may be a view of destination.
-  std::string text(source.substr(0, String255::kCapacity));
-  const auto length = [&text] { return static_cast<int>(text.size()); };
+  String255 text(source);
+  const auto length = [&text] { return static_cast<int>(text.length); };
   if (justification == JustifyLeft) {
-    while (length() < width) text.push_back(' ');
+    while (length() < width) text.Append(" ");
   }
   if (justification == JustifyCentre) {
-    while (length() < width - 1) text = ' ' + text + ' ';
+    while (length() < width - 1) {
+      PutInFront(text);
+      text.Append(" ");
+    }
   }
   if (justification == JustifyCentre || justification == JustifyRight) {
-    while (length() < width) text.insert(text.begin(), ' ');
+    while (length() < width) PutInFront(text);
   }
-  destination.Assign(text);
+  destination = text;
 }
 
 void PushCursor(CursorStack& stack) {
