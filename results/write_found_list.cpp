@@ -15,14 +15,15 @@ void WriteFoundList(search::FoundList list, std::string_view targetName, bool ap
     return;
   }
   search::FoundList cursor = list;
-  while (cursor != memory::kNil) {
+  int status = platform::kOk;
+  while (cursor != memory::kNil && status == platform::kOk) {
     const search::FoundNode* node = search::NodeAt(cursor);
-    const int status = platform::WriteTextLine(file, node->Reference.view());
+    status = platform::WriteTextLine(file, node->Reference.view());
     cursor = node->Next;
-    // A failed write ends the walk quietly; the lines already written stay.
-    if (cursor != memory::kNil && status != platform::kOk) break;
   }
-  platform::CloseFile(file);
+  const int closed = platform::CloseFile(file);
+  // A full disk must not pass for a saved list: the lines written stay, and the user is told.
+  if (status != platform::kOk || closed != platform::kOk) ShowIoError();
 }
 
 void PrintFoundList(search::FoundList list) {

@@ -8,7 +8,8 @@
 namespace results {
 
 // Writes every reference of the list to targetName, replacing the file or, in append mode,
-// adding at its end. A nil list touches no file. A failed open shows the "I/O Error" window.
+// adding at its end. A nil list touches no file. A failed open, or a failed write (after
+// which writing stops and the lines already written stay), shows the "I/O Error" window.
 void WriteFoundList(search::FoundList list, std::string_view targetName, bool appendMode);
 
 // Sends the list to the printer device, after what was printed before.

@@ -11,9 +11,11 @@ using testing::BuildList;
 using testing::RecordingBackend;
 using testing::WorkDir;
 
-// Runs WriteFoundList headless on a list of the references; false when it waited for a key.
+// Runs WriteFoundList headless on a list of the references, with one key at hand; true when
+// it returned without showing a window.
 bool Write(const std::vector<std::string>& references, const std::string& name, bool append) {
   RecordingBackend screen;
+  screen.Type("<Esc>");
   const int code = platform::RunHeadless(screen, [&] {
     tui::ResetKit();
     tui::ScreenStartup();
@@ -23,7 +25,10 @@ bool Write(const std::vector<std::string>& references, const std::string& name, 
     search::FreeFoundList(head);
     return 0;
   });
-  return code == 0 && screen.waits.empty();
+  EXPECT_EQ(code, 0);
+  if (screen.waits.empty()) return true;
+  EXPECT_TRUE(screen.waits[0].Text(21, 7, 39).find("I/O Error") != std::string::npos);
+  return false;
 }
 
 TEST(WriteFoundList, OneLinePerReferenceWithCrLfAndNoPadding) {
@@ -56,9 +61,9 @@ TEST(WriteFoundList, AFailedOpenWaitsForAKey) {
   EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST(WriteFoundList, AFailedWriteStopsQuietly) {
-  // A full device opens, then refuses every write; nothing is reported.
-  EXPECT_TRUE(Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "/dev/full", false));
+TEST(WriteFoundList, AFailedWriteStopsAndWaitsForAKey) {
+  // A full device opens, then refuses every write.
+  EXPECT_FALSE(Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "/dev/full", false));
 }
 
 }  // namespace
