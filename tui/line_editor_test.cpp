@@ -121,6 +121,9 @@ TEST(LineEditorTest, Keys) {
       {{"abcdef", 8, false, "<^Q>y<Enter>"}, "", "        "},
       {{"abc", 5, false, "<^Q>x<^Q><Del><Enter>"}, "abc", "abc  "},
       {{"ab", 5, false, "c<^Q><Enter>zz"}, "cb", "cb   ", 2},
+      // Editing ends whenever the code read last is 13, also as a scan code.
+      {{"ab", 5, false, "<^Q><#0><#13>zz"}, "ab", "ab   ", 2},
+      {{"ab", 5, false, "<#0><#13>zz"}, "ab", "ab   ", 2},
       // Esc
       {{"abc", 5, false, "<Del>x<Ins>yz<Esc>"}, "", "     "},
       {{"abc", 5, false, "<Esc>more"}, "", "     ", 4},
