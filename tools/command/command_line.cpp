@@ -47,20 +47,21 @@ std::string FindByPath(std::string_view name) {
   return {};
 }
 
-// The entry of `directory` called `name`: the exact spelling first, then any in another case.
+// The program in `directory` called `name`: the exact spelling first, then the first in byte
+// order of those spelt in another case.
 std::string FindInDirectory(const fs::path& directory, std::string_view name) {
   const fs::path exact = directory / name;
   if (IsProgramFile(exact)) return exact.string();
   std::error_code error;
   fs::directory_iterator it(directory, error);
   if (error) return {};
+  std::string best;
   for (const fs::directory_entry& entry : it) {
     const std::string entryName = entry.path().filename().string();
-    if (SameIgnoringCase(entryName, name) && IsProgramFile(entry.path())) {
-      return entry.path().string();
-    }
+    if (!SameIgnoringCase(entryName, name) || !IsProgramFile(entry.path())) continue;
+    if (best.empty() || entryName < best) best = entryName;
   }
-  return {};
+  return best.empty() ? std::string() : (directory / best).string();
 }
 
 std::string FindByName(std::string_view name, std::string_view searchPath) {
