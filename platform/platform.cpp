@@ -86,6 +86,21 @@ void ScrollUp(std::uint8_t attr) {
               static_cast<std::uint16_t>(' ' | attr << 8));
 }
 
+void Present(bool force) {
+  gMachine.backend->Present(gMachine.page, gMachine.cursorColumn, gMachine.cursorRow,
+                            gMachine.cursorShape, force);
+  gMachine.lastPresent = gMachine.backend->NowMilliseconds();
+}
+
+void NewLine(std::uint8_t attr) {
+  gMachine.cursorColumn = 1;
+  if (gMachine.cursorRow < kRows) {
+    ++gMachine.cursorRow;
+  } else {
+    ScrollUp(attr);
+  }
+}
+
 // The DOS loader takes at most 126 characters of command line.
 constexpr std::size_t kCommandLineLimit = 126;
 constexpr int kNotEnoughMemory = 8;
@@ -160,21 +175,6 @@ int StartAndWait(const std::string& path, char* const argv[]) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return got == static_cast<ssize_t>(sizeof error) ? DosCodeOf(error) : kOk;
-}
-
-void Present(bool force) {
-  gMachine.backend->Present(gMachine.page, gMachine.cursorColumn, gMachine.cursorRow,
-                            gMachine.cursorShape, force);
-  gMachine.lastPresent = gMachine.backend->NowMilliseconds();
-}
-
-void NewLine(std::uint8_t attr) {
-  gMachine.cursorColumn = 1;
-  if (gMachine.cursorRow < kRows) {
-    ++gMachine.cursorRow;
-  } else {
-    ScrollUp(attr);
-  }
 }
 
 }  // namespace
@@ -335,6 +335,8 @@ int RunProgram(std::string_view program, std::string_view commandLine) {
 
 void SetBackend(Backend* backend) {
   gMachine.backend = backend ? backend : &gNoBackend;
+  // Another backend keeps another clock.
+  gMachine.lastPresent.reset();
 }
 
 Backend* CurrentBackend() {

@@ -17,7 +17,8 @@ void SetArguments(int argc, char** argv);
 std::string ExecutablePath();
 // Tests name another executable path; ResetMachine returns to the real one.
 void SetExecutablePath(std::string path);
-// The first command-line argument, empty when there is none.
+// The first command-line argument, empty when there is none. As on DOS the arguments form one
+// command tail, split at blanks and tabs.
 std::string FirstArgument();
 // Ends the program with the given exit code: brings the terminal back, prints the console
 // lines that belong on the normal screen, then exits. Never returns.
@@ -41,13 +42,18 @@ void GetHardwareCursor(int& column, int& row);
 std::uint16_t GetCursorShape();
 void SetCursorShape(std::uint16_t shape);
 
-// Writes one line at the console cursor in the page (scrolling at the bottom) and keeps it
-// for the normal screen, where it stands when the program ends.
+// Writes one line at the console cursor (the hardware cursor) in the page, as the console
+// does: on to the next row past column 80, a new line at the end, the page scrolling up past
+// row 25. Every line takes the colour, without blink, of the cell that stood under the cursor
+// when the first line was written. Each line is kept for the normal screen, where it stands
+// when the program ends.
 void WriteConsoleLine(std::string_view line);
 
-// Brings the display up to date with the page now.
+// Brings the display up to date with the page now. Reading a key, a tone, a pause and running
+// a program do it first.
 void Refresh();
-// During long work: brings the display up to date at most every 50 ms or so.
+// During long work: brings the display up to date when 50 ms of the backend's clock have
+// passed since it last was, or when it never was.
 void RefreshSometimes();
 
 // ---- Keyboard, speaker, clock -----------------------------------------------------------------
@@ -67,7 +73,10 @@ void Pause(unsigned milliseconds);
 std::string GetEnvironment(std::string_view name);
 // Hands the terminal to the system, runs the program named by `program` (a DOS or POSIX path)
 // with `commandLine` (cut to 126 characters) as its single argument string, waits, takes the
-// terminal back and redraws. Returns 0 when it started, else a DOS error code (2, 5, ...).
+// terminal back and redraws. Returns 0 when it started, whatever its own exit status, else a
+// DOS error code: 2 no such file, 5 not an executable file, 8 no memory or process for it,
+// 11 a format the system cannot run. A program that cannot start leaves the terminal alone.
+// Ctrl+C and Ctrl+\ belong to the program while it runs, not to the waiting searcher.
 int RunProgram(std::string_view program, std::string_view commandLine);
 
 // ---- Backends ---------------------------------------------------------------------------------

@@ -102,6 +102,24 @@ TEST_F(PlatformTest, ConsoleLinesWrapAndScrollAtTheBottom) {
   EXPECT_EQ(row, 25);
 }
 
+TEST_F(PlatformTest, WithoutADisplayExitPrintsTheConsoleLinesAndEnds) {
+  const fs::path out = fs::temp_directory_path() / ("veradyne-exit-" + std::to_string(getpid()));
+  EXPECT_EXIT(
+      {
+        SetBackend(nullptr);
+        if (!std::freopen(out.c_str(), "w", stdout)) std::abort();
+        EXPECT_EQ(ReadKey(), 27);
+        WriteConsoleLine("Veradyne Bible Text Searcher (King James Version)");
+        WriteConsoleLine("Out of memory.");
+        Exit(4);
+      },
+      ::testing::ExitedWithCode(4), "");
+  std::ifstream in(out);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, "Veradyne Bible Text Searcher (King James Version)\nOut of memory.\n");
+  fs::remove(out);
+}
+
 TEST_F(PlatformTest, RefreshSometimesPresentsAtMostEvery50Milliseconds) {
   HeadlessBackend backend;
   RunHeadless(backend, [&] {
