@@ -101,7 +101,6 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
     if (WindowMatches(matcher, *window) && memory::LargestFreeBlock() > kEvaluationMemory) {
       AppendFound(*window, found, &tail);
       ClearWindow(*window);
-      ForgetLines(matcher);
       ++matchCount;
     }
   }

@@ -25,14 +25,11 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens) {
   std::memcpy(&matcher.pattern, &tokens, sizeof(TokenList));
   matcher.wordCount = 0;
   for (int i = 1; tokens[i].Kind != kTerminator && matcher.wordCount < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord)
+    if (tokens[i].Kind == kWord) {
       tui::UpperCopy(tokens[i].Text, matcher.upperWords[matcher.wordCount++]);
+    }
   }
   std::memset(matcher.answer, 0, std::size_t{1} << matcher.wordCount);
-  ForgetLines(matcher);
-}
-
-void ForgetLines(WindowMatcher& matcher) {
   matcher.linesAdded = 0;
 }
 
@@ -49,7 +46,6 @@ void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
 }
 
 bool WindowMatches(WindowMatcher& matcher, const VerseWindow& window) {
-  // The window holds the newest LineCount lines stored since it was emptied.
   std::uint32_t seen = 0;
   for (std::uint32_t k = matcher.linesAdded - window.LineCount; k < matcher.linesAdded; ++k) {
     seen |= matcher.lineMask[k % kMaskRing];

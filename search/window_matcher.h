@@ -13,8 +13,8 @@ namespace search {
 
 // A valid criterion has at most 15 words (each further word needs an operator).
 inline constexpr int kMaxWords = 15;
-// Lines are remembered by their number since the window was emptied, in a ring larger than
-// the window.
+// Lines are remembered by their number in the book, in a ring larger than the window: the
+// window always holds the newest LineCount of them.
 inline constexpr int kMaskRing = 64;
 
 struct WindowMatcher {
@@ -28,8 +28,6 @@ struct WindowMatcher {
 
 // Pre: `tokens` is a valid criterion (not answered 'E').
 void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens);
-// After ClearWindow: the window holds no line.
-void ForgetLines(WindowMatcher& matcher);
 // After AddLine: notes which words occur in the window's newest line.
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window);
 // Whether the criterion holds for the words found anywhere in the window.

@@ -1,0 +1,146 @@
+// The engine against the plain search on generated books and criteria.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "search/plain_search.h"
+#include "search/search_run.h"
+#include "search/search_test_support.h"
+
+namespace search {
+namespace {
+
+using testing::BookDir;
+
+const char* const kVocabulary[] = {"love",    "Love",  "LOVED", "brother", "brethren", "sister",
+                                   "sisters", "faith", "hope",  "charity", "lord",     "LORD",
+                                   "God",     "the",   "and",   "a",       "sist",     "ove",
+                                   "er",      "1:1",   "GEN",   "Zz"};
+constexpr int kVocabularySize = sizeof(kVocabulary) / sizeof(kVocabulary[0]);
+
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  std::string Word() { return kVocabulary[Below(kVocabularySize)]; }
+
+  std::string Text(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += (text.empty() ? "" : " ") + Word();
+    return text;
+  }
+
+  std::string Reference(int verse) {
+    switch (Below(10)) {
+      case 0:
+        return "ABC 123:4567";  // 12 characters
+      case 1:
+        return "ABC 12:4567";  // 11 characters
+      default:
+        return "GEN " + std::to_string(1 + Below(50)) + ":" + std::to_string(verse);
+    }
+  }
+
+  // A line of the book: a verse start or a continuation, sometimes past 80 characters.
+  std::string Line(bool start, int verse) {
+    const std::size_t length = Chance(15) ? 81 + Below(100) : Below(70);
+    if (!start) return Text(length);
+    const std::string mark(1, VerseMark);
+    switch (Below(12)) {
+      case 0:
+        return mark + Reference(verse) + " without a pair";
+      case 1:
+        return mark + "  right after the mark " + Text(length);
+      default:
+        return mark + Reference(verse) + "  " + Text(length);
+    }
+  }
+
+  std::string Book() {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    const int style = Below(4);  // 3: every line its own end
+    std::vector<std::string> lines;
+    for (int i = Below(3); i > 0; --i) lines.push_back("Heading " + Text(Below(30)));
+    const bool verses = !Chance(5);
+    const int count = Below(60);
+    for (int verse = 1; verse <= count; ++verse) {
+      lines.push_back(verses ? Line(true, verse) : Line(false, verse));
+      const int more = Chance(4) ? 38 + Below(12) : Below(3);
+      for (int k = 0; k < more; ++k) lines.push_back(Chance(10) ? "" : Line(false, verse));
+    }
+    std::string bytes;
+    for (const std::string& line : lines) {
+      bytes += line + (style == 3 ? ends[Below(3)] : ends[style]);
+    }
+    if (Chance(5)) bytes.insert(bytes.size() / 2, 1, 26);
+    if (Chance(20) && !bytes.empty()) bytes.pop_back();  // no end on the last line
+    return bytes;
+  }
+
+  std::string Operand(int depth) {
+    if (depth > 0 && Chance(35)) return "(" + Criterion(depth - 1) + ")";
+    return Word();
+  }
+  std::string Criterion(int depth) {
+    std::string out = Operand(depth);
+    for (int i = Below(4); i > 0; --i) {
+      out += Chance(50) ? " & " : (Chance(50) ? "|" : " | ");
+      out += Operand(depth);
+    }
+    return out;
+  }
+  // Mostly valid criteria, now and then a broken one.
+  std::string AnyCriterion() {
+    std::string c = Criterion(2);
+    if (Chance(10)) c += Chance(50) ? " &" : " (x";
+    return c;
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+std::vector<std::string> EngineSearch(const BookTable& table, const std::string& criterion,
+                                      std::uint8_t n) {
+  FoundList head = memory::kNil;
+  SearchCriterion(table, String255(criterion), n, head, false);
+  std::vector<std::string> found;
+  for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
+    found.push_back(NodeAt(node)->Reference.str());
+  }
+  FreeFoundList(head);
+  return found;
+}
+
+TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    Generator generate(seed);
+    BookDir dir;
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::vector<std::string>> books;
+    for (int b = 0; b < 12; ++b) {
+      const std::string code = "B" + std::to_string(10 + b);
+      dir.Write(code, generate.Book());
+      rows.push_back({code, "Book " + code});
+      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
+    }
+    const BookTable table = dir.Table(rows);
+    for (int c = 0; c < 25; ++c) {
+      const std::string criterion = generate.AnyCriterion();
+      for (const std::uint8_t n : {1, 2, 5, 9}) {
+        EXPECT_EQ(EngineSearch(table, criterion, n), plain::Search(books, criterion, n))
+            << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
+      }
+    }
+    EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+  }
+}
+
+}  // namespace
+}  // namespace search

@@ -1,0 +1,133 @@
+// The search in its plainest form, step by step as the engine's rules state it: every word
+// against every window line after every line read, an evaluation after every word, a walk
+// to the end of the list for every record. The differential tests hold the engine to it.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "search/evaluator.h"
+#include "search/tokenizer.h"
+#include "search/verse_window.h"
+#include "tui/short_string.h"
+
+namespace search::plain {
+
+// The lines of a book file: CR, CR LF and LF end a line, character 26 ends the text, a line
+// keeps at most 255 characters.
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < bytes.size() && bytes[i] != 26) {
+    std::string line;
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 26) {
+      if (line.size() < 255) line.push_back(bytes[i]);
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] == '\r') {
+      ++i;
+      if (i < bytes.size() && bytes[i] == '\n') ++i;
+    } else if (i < bytes.size() && bytes[i] == '\n') {
+      ++i;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+inline bool IsStart(const std::string& line) {
+  return !line.empty() && line[0] == VerseMark;
+}
+
+inline std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return s;
+}
+
+struct Window {
+  std::vector<std::string> lines;  // line 1 first, at most 40
+  int held = 0;
+};
+
+inline void DropFirstLine(Window& w) {
+  w.lines.erase(w.lines.begin());
+  if (IsStart(w.lines.front())) --w.held;
+}
+
+inline void DropFirstVerse(Window& w) {
+  do {
+    w.lines.erase(w.lines.begin());
+  } while (!IsStart(w.lines.front()));
+  --w.held;
+}
+
+inline void AddLine(Window& w, const std::string& line, int n) {
+  if (w.lines.size() == 40) DropFirstLine(w);
+  w.lines.push_back(line.substr(0, 80));
+  if (IsStart(line)) ++w.held;
+  if (w.held == n + 1) DropFirstVerse(w);
+}
+
+// Appends the reference of the window's first verse start, when it has one.
+inline void Record(const Window& w, std::vector<std::string>& found) {
+  for (const std::string& line : w.lines) {
+    if (!IsStart(line)) continue;
+    const std::size_t pair = line.find("  ");
+    const std::string reference = pair == std::string::npos ? "" : line.substr(1, pair - 1);
+    found.push_back(reference.substr(0, 11));
+    return;
+  }
+}
+
+// One book: the references of its matches appended to found. Pre: tokens form a valid
+// criterion.
+inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList tokens,
+                        std::vector<std::string>& found) {
+  Window w;
+  std::size_t next = 0;
+  while (next < lines.size()) {
+    std::string line;
+    do {
+      line = lines[next++];
+    } while (!IsStart(line) && w.lines.empty() && next < lines.size());
+    if (w.lines.empty() && !IsStart(line)) break;
+    AddLine(w, line, n);
+
+    for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
+      if (tokens[i].Kind == kWord) tokens[i].Matched = 0;
+    }
+    for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
+      if (tokens[i].Kind != kWord) continue;
+      for (std::size_t j = 0; j < w.lines.size() && !tokens[i].Matched; ++j) {
+        if (Upper(w.lines[j]).find(Upper(tokens[i].Text.str())) != std::string::npos) {
+          tokens[i].Matched = 1;
+        }
+      }
+      if (EvaluateCriterion(tokens) == 'T') {
+        Record(w, found);
+        w = Window();
+        break;
+      }
+    }
+  }
+}
+
+// The whole search: nothing for an invalid criterion.
+inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
+                                       const std::string& criterion, int n) {
+  std::vector<std::string> found;
+  TokenList tokens;
+  TokenizeCriterion(String255(criterion), tokens);
+  if (EvaluateCriterion(tokens) == 'E') return found;
+  for (const auto& lines : books) SearchLines(lines, n, tokens, found);
+  return found;
+}
+
+}  // namespace search::plain
