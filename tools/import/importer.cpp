@@ -101,14 +101,16 @@ class BookWriter {
  private:
   bool WriteTemporary(int book) {
     const fs::path path = TemporaryPath(directory_, book);
-    written_[book - 1] = true;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << content_[book - 1];
     file.close();
     if (!file) {
       error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+      std::error_code ignored;
+      if (fs::is_regular_file(path, ignored)) fs::remove(path, ignored);
       return false;
     }
+    written_[book - 1] = true;
     return true;
   }
 
@@ -136,6 +138,26 @@ bool EndsWithXml(const std::string& name) {
   return tail == ".xml";
 }
 
+bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& module,
+                ImportReport& report, std::string& error, std::ostream* progress) {
+  BookWriter writer(options, report, progress);
+  const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
+  const bool read =
+      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error);
+  writer.EndProgress();
+  if (!writer.error().empty()) error = writer.error();
+  if (!read || !writer.error().empty()) return false;
+  if (!writer.WroteAny()) {
+    error = options.source + " holds no verse of the 66 books";
+    return false;
+  }
+  if (!writer.Commit()) {
+    error = writer.error();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsOsisFileName(const std::string& source) {
@@ -150,26 +172,16 @@ bool ImportScripture(const ImportOptions& options, ImportReport& report, std::st
   if (!osisFile && !FindBibleModule(options.source, module, error)) return false;
 
   std::error_code failure;
+  const bool existed = fs::exists(options.directory, failure);
   fs::create_directories(options.directory, failure);
   if (failure || !fs::is_directory(options.directory, failure)) {
     error = "cannot write to " + options.directory + ": " +
             (failure ? failure.message() : std::string("not a directory"));
     return false;
   }
-
-  BookWriter writer(options, report, progress);
-  const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
-  const bool read =
-      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error);
-  writer.EndProgress();
-  if (!writer.error().empty()) error = writer.error();
-  if (!read || !writer.error().empty()) return false;
-  if (!writer.WroteAny()) {
-    error = options.source + " holds no verse of the 66 books";
-    return false;
-  }
-  if (!writer.Commit()) {
-    error = writer.error();
+  if (!WriteBooks(options, osisFile, module, report, error, progress)) {
+    // A directory made for this import goes again, so a failure leaves nothing behind.
+    if (!existed) fs::remove(options.directory, failure);
     return false;
   }
   return true;

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kFaultsShownPerFile = 10;
 
+// "1 verse", "2 verses".
+std::string Count(long n, const std::string& thing) {
+  return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
 void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import --check DIR                    check a data directory\n"
@@ -50,15 +55,16 @@ int Check(const std::string& directory) {
   }
   for (const auto& [file, count] : shown) {
     if (count > kFaultsShownPerFile) {
-      std::cout << file << ": " << count - kFaultsShownPerFile << " more faults\n";
+      std::cout << file << ": " << Count(count - kFaultsShownPerFile, "more fault") << '\n';
     }
   }
-  std::cout << "Checked " << report.books << " books with " << report.verses << " verses: ";
+  std::cout << "Checked " << Count(report.books, "book") << " with "
+            << Count(report.verses, "verse") << ": ";
   if (report.faults.empty()) {
     std::cout << "no faults.\n";
     return 0;
   }
-  std::cout << report.faults.size() << (report.faults.size() == 1 ? " fault.\n" : " faults.\n");
+  std::cout << Count(static_cast<long>(report.faults.size()), "fault") << ".\n";
   return 1;
 }
 
@@ -70,17 +76,17 @@ int Import(const importer::ImportOptions& options) {
     std::cerr << "veradyne-import: " << error << '\n';
     return 1;
   }
-  std::cout << "Imported " << report.books << " books with " << report.verses << " verses into "
-            << options.directory << ".\n";
+  std::cout << "Imported " << Count(report.books, "book") << " with "
+            << Count(report.verses, "verse") << " into " << options.directory << ".\n";
   if (report.emptyVerses > 0) {
-    std::cout << "Left out " << report.emptyVerses << " verses without text.\n";
+    std::cout << "Left out " << Count(report.emptyVerses, "verse") << " without text.\n";
   }
   if (report.conversion.transliterated > 0) {
-    std::cout << "Wrote " << report.conversion.transliterated
-              << " characters that code page 437 lacks in a near form.\n";
+    std::cout << "Wrote " << Count(report.conversion.transliterated, "character")
+              << " that code page 437 lacks in a near form.\n";
   }
   if (report.conversion.asciiLetters > 0) {
-    std::cout << "Wrote " << report.conversion.asciiLetters << " letters in ASCII.\n";
+    std::cout << "Wrote " << Count(report.conversion.asciiLetters, "letter") << " in ASCII.\n";
   }
   if (!report.passedOver.empty()) {
     std::cout << "Passed over books outside the 66:";

@@ -1,0 +1,102 @@
+#include "tools/import/data_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "search/book_table.h"
+#include "tools/import/test_directory.h"
+
+namespace importer {
+namespace {
+
+// A directory of 66 small, sound book files.
+class DataCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int book = 1; book <= search::kBooks; ++book) {
+      dir_.Write(Code(book) + ".TXT", Book(book, "\x1F" + Code(book) + " 1:2  More text.\r\n"));
+    }
+  }
+
+  static std::string Code(int book) { return search::BookCatalogue()[book].FileName.str(); }
+  static std::string Book(int book, const std::string& second) {
+    return search::BookCatalogue()[book].Title.str() + "\r\n\x1F" + Code(book) +
+           " 1:1  In the beginning.\r\na continuation line\r\n" + second;
+  }
+
+  TestDirectory dir_;
+};
+
+TEST_F(DataCheck, PassesASoundDirectory) {
+  const CheckReport report = CheckDataDirectory(dir_.path().string());
+  EXPECT_EQ(report.books, 66);
+  EXPECT_EQ(report.verses, 132);
+  EXPECT_TRUE(report.faults.empty())
+      << report.faults.front().file << ": " << report.faults.front().what;
+}
+
+TEST_F(DataCheck, FindsEachKindOfFault) {
+  const struct {
+    std::string fourthLine;  // replaces the second verse of Exodus
+    long line;
+    std::string what;
+  } cases[] = {
+      {"\x1F"
+       "EXO 1:2  " +
+           std::string(75, 'x'),
+       4, "85 characters: the search sees only the first 80"},
+      {"\x1F"
+       "EXO 1:2 one space",
+       4, "a verse start without two spaces after the reference"},
+      {"\x1F  no reference", 4, "a verse start without a reference"},
+      {"\x1F"
+       "EXO 100:1000  long",
+       4, "reference \"EXO 100:1000\" is longer than 11 characters"},
+      {"\x1F"
+       "GEN 1:2  wrong book",
+       4, "reference \"GEN 1:2\" does not begin with EXO"},
+      {"\x1F"
+       "EXO 1:2  a\tb",
+       4, "character 12 is code 9, which is not text"},
+      {"\x1F"
+       "EXO 1:2  a\nb",
+       4, "character 12 is code 10, which is not text"},
+      {"\x1F"
+       "EXO 1:2  a\x1F"
+       "b",
+       4, "character 12 is code 31, which is not text"},
+      {"\x1F"
+       "EXO 1:2  end\x1A"
+       "more",
+       5, "text after character 26 is never read"},
+  };
+  for (const auto& c : cases) {
+    dir_.Write("EXO.TXT", Book(2, c.fourthLine + "\r\n"));
+    const CheckReport report = CheckDataDirectory(dir_.path().string());
+    ASSERT_EQ(report.faults.size(), 1u) << "line: " << c.fourthLine;
+    EXPECT_EQ(report.faults[0].file, "EXO.TXT") << "line: " << c.fourthLine;
+    EXPECT_EQ(report.faults[0].line, c.line) << "line: " << c.fourthLine;
+    EXPECT_EQ(report.faults[0].what, c.what) << "line: " << c.fourthLine;
+  }
+}
+
+TEST_F(DataCheck, FindsMissingBooksAndBooksWithoutVerses) {
+  std::filesystem::remove(dir_.path() / "REV.TXT");
+  dir_.Write("JUD.TXT", "Jude\r\nno verse here\r\n");
+  const CheckReport report = CheckDataDirectory(dir_.path().string());
+  EXPECT_EQ(report.books, 65);
+  ASSERT_EQ(report.faults.size(), 2u);
+  EXPECT_EQ(report.faults[0].file, "JUD.TXT");
+  EXPECT_EQ(report.faults[0].what, "no line begins a verse");
+  EXPECT_EQ(report.faults[1].file, "REV.TXT");
+  EXPECT_EQ(report.faults[1].what, "missing");
+}
+
+TEST_F(DataCheck, FindsBookFilesWhateverTheCaseOfTheirNames) {
+  std::filesystem::rename(dir_.path() / "GEN.TXT", dir_.path() / "gen.txt");
+  EXPECT_TRUE(CheckDataDirectory(dir_.path().string()).faults.empty());
+}
+
+}  // namespace
+}  // namespace importer

@@ -1,0 +1,270 @@
+#include "tools/import/importer.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/import/book_file.h"
+#include "tools/import/data_check.h"
+#include "tools/import/sword_module.h"
+#include "tools/import/test_directory.h"
+
+namespace importer {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTestData = VERADYNE_IMPORT_TESTDATA;
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> FileNames(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool Import(const std::string& source, const std::string& directory, ImportReport& report,
+            std::string& error, bool ascii = false) {
+  return ImportScripture(ImportOptions{source, directory, ascii}, report, error, nullptr);
+}
+
+TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
+  TestDirectory dir;
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error))
+      << error;
+
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"GEN.TXT", "MAT.TXT", "PSA.TXT"}));
+  EXPECT_EQ(dir.Read("GEN.TXT"),
+            CrLf({
+                "Genesis",
+                "\x1FGEN 1:1  In the beginning God created the heaven and the earth.",
+                "\x1FGEN 1:2  And the earth was without form, and void; and it was dark.",
+                "\x1FGEN 1:3  And God said, Let there be light: and there was light.",
+                "\x1FGEN 2:1  Thus the heavens and the earth were finished, and all the host of",
+                "them; and on the seventh day God ended his work which he had made; and he",
+                "rested on the seventh day from all his work which he had made, and God blessed",
+                "the seventh day, and sanctified it: because that in it he had rested from all",
+                "his work which God created and made.",
+                "\x1FGEN 2:2  The LORD said, \"C\x91sar's coin-is Tiberius's.\"",
+            }));
+  EXPECT_EQ(dir.Read("PSA.TXT"),
+            CrLf({
+                "Psalms",
+                "\x1FPSA 3:1  A Psalm of David. LORD, how are they increased that trouble me!",
+                "\x1FPSA 3:2  Selah.",
+            }));
+  EXPECT_EQ(
+      dir.Read("MAT.TXT"),
+      CrLf({
+          "Matthew",
+          "\x1FMAT 5:3  Blessed are the poor in spirit: for theirs is the kingdom of heaven.",
+          "\x1FMAT 5:4  Pneumonoultramicroscopicsilicovolcanoconiosispneumonoultramicroscopic",
+          "silicovolcanoconiosis ends it.",
+      }));
+  EXPECT_EQ(report.books, 3);
+  EXPECT_EQ(report.verses, 9);
+  EXPECT_EQ(report.emptyVerses, 1);
+  EXPECT_EQ(report.conversion.transliterated, 5);
+  EXPECT_EQ(report.passedOver, std::vector<std::string>{"Tob"});
+}
+
+TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
+  TestDirectory dir;
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.Name("out"), report, error, true))
+      << error;
+  EXPECT_NE(dir.Read("out/GEN.TXT").find("The LORD said, \"Caesar's coin-is Tiberius's.\""),
+            std::string::npos);
+  EXPECT_EQ(report.conversion.asciiLetters, 1);
+}
+
+TEST(ImportErrors, FailCleanlyWithOneMessage) {
+  TestDirectory dir;
+  dir.Write("plain-file", "not a directory");
+  const struct {
+    std::string source;
+    std::string directory;
+    std::string message;
+  } cases[] = {
+      {"NoSuchModule", dir.Name("out"), "no installed Bible module is named NoSuchModule"},
+      {kTestData + "/not_osis.xml", dir.Name("out"),
+       kTestData + "/not_osis.xml is not an OSIS file: its root element is <html>"},
+      {kTestData + "/broken.xml", dir.Name("out"), kTestData + "/broken.xml is not an OSIS file"},
+      {kTestData + "/missing.xml", dir.Name("out"), "cannot read " + kTestData + "/missing.xml"},
+      // Root is not stopped by file permissions; a path under a regular file fails for anyone.
+      {kTestData + "/three_books.osis.xml", dir.Name("plain-file/out"),
+       "cannot write to " + dir.Name("plain-file/out")},
+  };
+  for (const auto& c : cases) {
+    ImportReport report;
+    std::string error;
+    EXPECT_FALSE(Import(c.source, c.directory, report, error)) << "source: " << c.source;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << "source: " << c.source;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "source: " << c.source;
+  }
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"plain-file"});
+}
+
+TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
+  TestDirectory dir;
+  dir.Write("GEN.TXT", "the old Genesis");
+  // A directory in the way of Matthew's temporary file makes the import fail late.
+  fs::create_directory(dir.path() / ".MAT.TXT.new");
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error));
+  EXPECT_NE(error.find(".MAT.TXT.new"), std::string::npos) << error;
+  EXPECT_EQ(dir.Read("GEN.TXT"), "the old Genesis");
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{".MAT.TXT.new", "GEN.TXT"}));
+}
+
+TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
+  TestDirectory dir;
+  dir.Write("tobit.xml",
+            "<osis><osisText><div type=\"book\" osisID=\"Tob\"><verse osisID=\"Tob.1.1\">Tobit"
+            "</verse></div></osisText></osis>");
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(Import(dir.Name("tobit.xml"), dir.Name("out"), report, error));
+  EXPECT_EQ(error, dir.Name("tobit.xml") + " holds no verse of the 66 books");
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+// Runs the importer program; gives its exit code and what it printed.
+int RunImporter(const std::string& arguments, std::string& output) {
+  TestDirectory capture;
+  const std::string command =
+      std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" + capture.Name("out") + " 2>&1";
+  const int status = std::system(command.c_str());
+  output = capture.Read("out");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
+  TestDirectory dir;
+  std::string output;
+  EXPECT_EQ(RunImporter("NoSuchModule " + dir.Name("out"), output), 1);
+  EXPECT_EQ(output, "veradyne-import: no installed Bible module is named NoSuchModule\n");
+  EXPECT_EQ(RunImporter("--check " + dir.Name("nothing"), output), 1);
+  EXPECT_NE(output.find("GEN.TXT: missing\n"), std::string::npos) << output;
+  EXPECT_EQ(RunImporter("--check", output), 2);
+}
+
+class KingJames : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string name;
+    std::string error;
+    if (!FindBibleModule("KJV", name, error)) return;
+    directory_ = new TestDirectory;
+    imported_ = Import("KJV", directory_->path().string(), report_, error_);
+  }
+  static void TearDownTestSuite() {
+    delete directory_;
+    directory_ = nullptr;
+  }
+  void SetUp() override {
+    if (directory_ == nullptr) {
+      GTEST_SKIP() << "The King James module is not installed (Debian package sword-text-kjv).";
+    }
+    ASSERT_TRUE(imported_) << error_;
+  }
+
+  static std::vector<std::string> VerseOf(const std::string& book, const std::string& reference) {
+    std::istringstream text(directory_->Read(book));
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(text, line)) {
+      EXPECT_EQ(line.back(), '\r');
+      line.pop_back();
+      if (!lines.empty() && line[0] == kVerseMark) break;
+      if (!lines.empty() || line.starts_with("\x1F" + reference + "  ")) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  static TestDirectory* directory_;
+  static ImportReport report_;
+  static bool imported_;
+  static std::string error_;
+};
+
+TestDirectory* KingJames::directory_ = nullptr;
+ImportReport KingJames::report_;
+bool KingJames::imported_ = false;
+std::string KingJames::error_;
+
+TEST_F(KingJames, HasEveryVerseOfTheSixtySixBooks) {
+  EXPECT_EQ(report_.books, 66);
+  EXPECT_EQ(report_.verses, 31102);
+  EXPECT_EQ(report_.emptyVerses, 0);
+  EXPECT_TRUE(report_.passedOver.empty());
+}
+
+TEST_F(KingJames, ReadsAsPrinted) {
+  const std::string genesis = directory_->Read("GEN.TXT");
+  EXPECT_EQ(genesis.substr(0, genesis.find("\r\n", 10) + 2),
+            "Genesis\r\n\x1FGEN 1:1  In the beginning God created the heaven and the earth.\r\n");
+  const struct {
+    std::string book;
+    std::string reference;
+    std::string text;
+  } cases[] = {
+      {"PSA.TXT", "PSA 3:1",
+       "A Psalm of David, when he fled from Absalom his son. LORD, how are they increased that "
+       "trouble me! many are they that rise up against me."},
+      {"AMO.TXT", "AMO 3:7",
+       "Surely the Lord GOD will do nothing, but he revealeth his secret unto his servants the "
+       "prophets."},
+      {"GEN.TXT", "GEN 2:4",
+       "These are the generations of the heavens and of the earth when they were created, in the "
+       "day that the LORD God made the earth and the heavens,"},
+      {"PSA.TXT", "PSA 119:9",
+       "Wherewithal shall a young man cleanse his way? by taking heed thereto according to thy "
+       "word."},
+      {"ROM.TXT", "ROM 16:27", "To God only wise, be glory through Jesus Christ for ever. Amen."},
+      {"MAT.TXT", "MAT 5:3",
+       "Blessed are the poor in spirit: for theirs is the kingdom of heaven."},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    for (const auto& line : VerseOf(c.book, c.reference)) {
+      text += text.empty() ? line.substr(c.reference.size() + 3) : " " + line;
+    }
+    EXPECT_EQ(text, c.text) << c.reference;
+  }
+}
+
+TEST_F(KingJames, WrapsTheLongestVerseWithinSeventyNineColumns) {
+  const auto lines = VerseOf("EST.TXT", "EST 8:9");
+  ASSERT_GE(lines.size(), 6u);
+  for (const auto& line : lines) EXPECT_LE(line.size(), kLineWidth) << line;
+}
+
+TEST_F(KingJames, PassesTheCheck) {
+  const CheckReport check = CheckDataDirectory(directory_->path().string());
+  EXPECT_EQ(check.books, 66);
+  EXPECT_EQ(check.verses, 31102);
+  EXPECT_TRUE(check.faults.empty())
+      << check.faults.front().file << ": " << check.faults.front().what;
+}
+
+}  // namespace
+}  // namespace importer
