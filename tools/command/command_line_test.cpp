@@ -71,6 +71,8 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& sea
     argv.push_back(nullptr);
     ::setenv("PATH", searchPath.c_str(), 1);
     if (::chdir(workDir.c_str()) != 0) ::_exit(90);
+    // Not a terminal: a failure message does not wait for Enter.
+    if (std::freopen("/dev/null", "r", stdin) == nullptr) ::_exit(92);
     ::execv(program.c_str(), argv.data());
     ::_exit(91);
   }

@@ -19,6 +19,17 @@ constexpr int kUsageStatus = 1;
 constexpr int kNotStartedStatus = 126;
 constexpr int kNotFoundStatus = 127;
 
+// The searcher takes the screen back as soon as the interpreter ends, so a message on a
+// terminal would vanish unread: it waits for Enter first.
+void HoldMessage() {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDERR_FILENO) == 0) return;
+  std::fprintf(stderr, "Press Enter to return.\n");
+  int c;
+  do {
+    c = std::getchar();
+  } while (c != '\n' && c != EOF);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,6 +46,7 @@ int main(int argc, char** argv) {
   const std::string program = command::FindProgram(words[0], searchPath ? searchPath : "");
   if (program.empty()) {
     std::fprintf(stderr, "veradyne-command: %s: bad command or file name\n", words[0].c_str());
+    HoldMessage();
     return kNotFoundStatus;
   }
 
@@ -51,5 +63,6 @@ int main(int argc, char** argv) {
   ::execv(program.c_str(), pointers.data());
   std::fprintf(stderr, "veradyne-command: %s: cannot start: %s\n", words[0].c_str(),
                std::strerror(errno));
+  HoldMessage();
   return kNotStartedStatus;
 }
