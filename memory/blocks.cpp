@@ -14,10 +14,14 @@ constexpr std::uint32_t kMostParagraphs = 0xFFFF;
 }  // namespace
 
 void AllocBlock(MemoryBlock& block, std::int32_t size) {
-  // (size + 15) div 16 in 32-bit signed arithmetic, wrapping as the machine does.
-  const auto rounded = static_cast<std::int32_t>(static_cast<std::uint32_t>(size) + 15u);
-  const auto paragraphs = static_cast<std::uint16_t>(rounded / kParagraphBytes);
-  block = platform::ConventionalMemory().Allocate(paragraphs);
+  const std::int64_t paragraphs = (std::int64_t{size} + 15) / kParagraphBytes;
+  // The system's count is 16 bits: cutting a larger request to its low bits would hand out a
+  // block smaller than asked for, so such a request, like a request for nothing, gets nil.
+  if (paragraphs < 1 || paragraphs > kMostParagraphs) {
+    block = kNil;
+    return;
+  }
+  block = platform::ConventionalMemory().Allocate(static_cast<std::uint32_t>(paragraphs));
 }
 
 void FreeBlock(MemoryBlock& block) {

@@ -10,7 +10,7 @@ namespace memory {
 using MemoryBlock = std::uint32_t;
 inline constexpr MemoryBlock kNil = 0;
 
-// Asks for (size + 15) div 16 paragraphs (low 16 bits of the quotient); nil on failure.
+// Asks for (size + 15) div 16 paragraphs; nil on failure and for a count outside 1 to 65,535.
 void AllocBlock(MemoryBlock& block, std::int32_t size);
 // Hands the block back; block becomes nil when accepted, keeps its value when refused.
 void FreeBlock(MemoryBlock& block);

@@ -37,8 +37,10 @@ TEST_F(BlocksTest, SizesRoundUpToParagraphs) {
 }
 
 TEST_F(BlocksTest, SizesWithoutParagraphsGiveNil) {
-  // 0 bytes; sizes whose quotient has zero low 16 bits; more than there is.
-  for (const std::int32_t size : {0, -15, 65536 * 16, 655361, -100, 0x7FFFFFF0}) {
+  // Nothing asked for; more than there is; more than a 16-bit count holds (cut to its low bits,
+  // 65,537 paragraphs would be one, and -1,048,560 bytes two).
+  for (const std::int32_t size :
+       {0, -15, -100, 655361, 65536 * 16, 65537 * 16, -1048560, 0x7FFFFFF0}) {
     SCOPED_TRACE(size);
     MemoryBlock block = 12345;
     AllocBlock(block, size);
