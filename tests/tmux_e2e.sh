@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs veradyne in tmux at exactly 80 x 25, as a user would: the banners and the book selection
+# dialog appear, Space marks Genesis, Esc leaves; the program ends with 0, the terminal is
+# back on the normal screen in its old modes with the banners above the next output, and the
+# configuration file beside the program holds the selection. Then each of SIGTERM, SIGHUP and
+# SIGINT ends a running program with the terminal restored. Every wait is bounded.
+# Usage: tmux_e2e.sh PATH_TO_VERADYNE
+set -u
+
+binary=${1:?usage: tmux_e2e.sh PATH_TO_VERADYNE}
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed; skipping"
+  exit 77
+fi
+
+work=$(mktemp -d)
+# A private server per run of the program: a new server on a socket just killed can meet the
+# old one still going down.
+runs=0
+socket="veradyne-e2e-$$-$runs"
+tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tmux_ kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# No status line: the whole window of 80 x 25 is the program's from its first moment.
+echo "set -g status off" >"$work/tmux.conf"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+screen() { tmux_ capture-pane -p -t e2e 2>/dev/null; }
+
+show_screen() {
+  echo "---- screen ----"
+  screen
+  echo "----------------"
+}
+
+# wait_for TEXT [SECONDS]: until TEXT stands on the screen.
+wait_for() {
+  local text=$1 tenths=$((${2:-20} * 10))
+  for ((i = 0; i < tenths; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    tmux_ has-session -t e2e 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "\"$text\" did not appear"
+  show_screen
+  return 1
+}
+
+# wait_for_file FILE [SECONDS]
+wait_for_file() {
+  local file=$1 tenths=$((${2:-20} * 10))
+  for ((i = 0; i < tenths; i++)); do
+    [[ -s $file ]] && return 0
+    sleep 0.1
+  done
+  fail "the program did not end"
+  show_screen
+  return 1
+}
+
+pane_flag() { tmux_ display-message -p -t e2e "#{$1}"; }
+
+# start_program DIR: a fresh copy of the program in DIR, run in a new 80 x 25 session. The
+# pane records the terminal modes before and after, the exit code, and then prints a marker
+# where the next prompt would stand.
+start_program() {
+  local dir=$1
+  mkdir -p "$dir"
+  cp "$binary" "$dir/veradyne"
+  tmux_ kill-server 2>/dev/null
+  runs=$((runs + 1))
+  socket="veradyne-e2e-$$-$runs"
+  tmux_ new-session -d -s e2e -x 80 -y 25 \
+    "cd '$dir' && export TERM=tmux-256color LANG=C.UTF-8 && stty -g >modes.before &&
+     sh -c 'echo \$\$ >pid; exec ./veradyne'; echo \$? >status; stty -g >modes.after;
+     echo PROMPT; sleep 120"
+}
+
+# check_terminal_back DIR EXPECTED_CODE: the program ended as expected and left the terminal
+# as it found it.
+check_terminal_back() {
+  local dir=$1 expected=$2
+  wait_for_file "$dir/status" 20 || return
+  wait_for PROMPT 5
+  local code
+  code=$(cat "$dir/status")
+  [[ $code == "$expected" ]] || fail "exit code $code, expected $expected"
+  cmp -s "$dir/modes.before" "$dir/modes.after" || fail "terminal modes not restored"
+  [[ $(pane_flag alternate_on) == 0 ]] || fail "still on the alternate screen"
+  [[ $(pane_flag cursor_flag) == 1 ]] || fail "cursor left hidden"
+  local lines
+  mapfile -t lines < <(screen)
+  [[ ${lines[0]} == "Veradyne Bible Text Searcher (King James Version)" ]] ||
+    fail "first banner line missing: '${lines[0]}'"
+  [[ ${lines[1]} == "Version 1.00"* ]] || fail "second banner line missing: '${lines[1]}'"
+  [[ ${lines[2]} == "PROMPT" ]] || fail "the next output does not follow the banners"
+  if screen | grep -qF "Select Books to Search"; then fail "the dialog is still on the screen"; fi
+  if ((failures > 0)); then show_screen; fi
+}
+
+# ---- A normal run: mark Genesis, leave with Esc ------------------------------------------------
+run="$work/normal"
+start_program "$run"
+wait_for "Veradyne Bible Text Searcher (King James Version)" 20
+wait_for "Select Books to Search" 20
+[[ $(pane_flag alternate_on) == 1 ]] || fail "the dialog is not on the alternate screen"
+[[ $(pane_flag window_width)x$(pane_flag window_height) == 80x25 ]] || fail "terminal not 80 x 25"
+tmux_ send-keys -t e2e Space
+wait_for "* Genesis" 10
+tmux_ send-keys -t e2e Escape
+check_terminal_back "$run" 0
+config="$run/veradyne.CFG"
+if [[ ! -f $config ]]; then
+  fail "no configuration file beside the program"
+else
+  size=$(stat -c %s "$config")
+  [[ $size == 834 ]] || fail "configuration file has $size bytes, expected 834"
+  genesis=$(od -An -tu1 -j768 -N1 "$config" | tr -d ' ')
+  [[ $genesis == 1 ]] || fail "Genesis not selected in the configuration file (byte 768 is $genesis)"
+fi
+
+# ---- Ended by a signal while the dialog waits ----------------------------------------------------
+for signal in TERM HUP INT; do
+  run="$work/$signal"
+  start_program "$run"
+  wait_for "Select Books to Search" 20 || continue
+  kill -s "$signal" "$(cat "$run/pid")"
+  check_terminal_back "$run" $((128 + $(kill -l "$signal")))
+done
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
