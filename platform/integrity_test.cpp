@@ -1,7 +1,6 @@
 #include "platform/integrity.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
