@@ -1,0 +1,159 @@
+#include "tools/find/find.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "memory/blocks.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "search/book_table.h"
+#include "search/found_list.h"
+#include "search/search_dialogs.h"
+#include "search/search_run.h"
+#include "tui/short_string.h"
+#include "tui/strings.h"
+
+namespace find {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] CRITERION\n"
+    "  -n VERSES  the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
+    "  -b CODES   books to search, such as GEN,EXO,MAT (default all 66)\n"
+    "  -d DATADIR directory of the book files (default the searcher's data path)\n";
+
+// The searcher's configuration file beside this program, and its first field.
+constexpr const char* kConfigName = "veradyne.CFG";
+constexpr std::uint32_t kConfigBytes = 834;
+// A book's file name holds 79 characters: the path, the code and ".TXT".
+constexpr std::size_t kLongestDataPath = 72;
+
+// The data path stored in the searcher's configuration file, or empty (the current
+// directory) when there is no such file of the right size.
+std::string ConfiguredDataPath() {
+  const std::string self = platform::ExecutablePath();
+  const std::size_t slash = self.rfind('/');
+  if (slash == std::string::npos) return "";
+  platform::File file;
+  if (platform::OpenFile(file, self.substr(0, slash + 1) + kConfigName,
+                         platform::OpenMode::kRead) != platform::kOk) {
+    return "";
+  }
+  std::uint32_t size = 0;
+  std::uint8_t record[kConfigBytes];
+  std::size_t got = 0;
+  const bool read = platform::FileSize(file, size) == platform::kOk && size == kConfigBytes &&
+                    platform::ReadBytes(file, record, kConfigBytes, got) == platform::kOk &&
+                    got == kConfigBytes;
+  platform::CloseFile(file);
+  if (!read) return "";
+  return std::string(reinterpret_cast<const char*>(record + 1), record[0]);
+}
+
+// Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the
+// catalogue does not have.
+bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::string& error) {
+  const search::BookTable& catalogue = search::BookCatalogue();
+  while (!codes.empty()) {
+    const std::size_t comma = codes.find(',');
+    String255 code(codes.substr(0, comma));
+    tui::TrimSpaces(code, code);
+    tui::UpperCopy(code, code);
+    codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
+    if (code.empty()) continue;
+    bool known = false;
+    for (int i = 1; i <= search::kBooks; ++i) {
+      if (catalogue[i].FileName.view() == code.view()) {
+        selection.flag[i - 1] = 1;
+        known = true;
+      }
+    }
+    if (!known) {
+      error = "veradyne-find: no book with the code '" + code.str() + "'\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+int Usage(std::string& error, const std::string& message) {
+  error = "veradyne-find: " + message + "\n" + kUsage;
+  return kUsageError;
+}
+
+}  // namespace
+
+int FindReferences(const std::vector<std::string>& arguments, std::string& output,
+                   std::string& error) {
+  std::int32_t verses = 1;
+  bool someBooks = false;
+  search::BookSelection selection;
+  bool dataGiven = false;
+  std::string dataPath;
+  std::string criterion;
+  bool options = true;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
+      if (i + 1 == arguments.size()) return Usage(error, argument + " needs a value");
+      const std::string& value = arguments[++i];
+      if (argument == "-n") {
+        if (!search::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
+          return Usage(error, "the number of verses must be 1 to 9, not '" + value + "'");
+        }
+      } else if (argument == "-b") {
+        someBooks = true;
+        if (!SelectCodes(value, selection, error)) return kUsageError;
+      } else {
+        dataGiven = true;
+        dataPath = value;
+        if (!dataPath.empty() && dataPath.back() != '/' && dataPath.back() != '\\') {
+          dataPath += '/';
+        }
+      }
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      return Usage(error, "unknown option '" + argument + "'");
+    } else {
+      criterion += (criterion.empty() ? "" : " ") + argument;
+    }
+  }
+  String255 trimmed(criterion);
+  tui::TrimSpaces(trimmed, trimmed);
+  if (trimmed.empty()) return Usage(error, "no search criterion");
+  if (!dataGiven) dataPath = ConfiguredDataPath();
+  if (dataPath.size() > kLongestDataPath) {
+    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
+    return kUsageError;
+  }
+
+  // The selected books in catalogue order, each with its full file name.
+  search::BookTable table{};
+  const search::BookTable& catalogue = search::BookCatalogue();
+  int row = 1;
+  for (int i = 1; i <= search::kBooks; ++i) {
+    if (someBooks && selection.flag[i - 1] == 0) continue;
+    table[row].FileName.Assign(dataPath + catalogue[i].FileName.str() + ".TXT");
+    table[row].Title = catalogue[i].Title;
+    ++row;
+  }
+
+  search::FoundList found = memory::kNil;
+  if (memory::LargestFreeBlock() >= search::kRunMemory &&
+      search::SearchCriterion(table, trimmed, static_cast<std::uint8_t>(verses), found, false) ==
+          search::SearchOutcome::kInvalidCriterion) {
+    error = "veradyne-find: invalid search criterion '" + trimmed.str() +
+            "': make sure that the brackets match and every & and | stands between two terms\n";
+    return kUsageError;
+  }
+  for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
+    output += search::NodeAt(node)->Reference.str();
+    output += '\n';
+  }
+  const bool any = found != memory::kNil;
+  search::FreeFoundList(found);
+  return any ? kFound : kNothingFound;
+}
+
+}  // namespace find

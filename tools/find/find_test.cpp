@@ -1,0 +1,116 @@
+#include "tools/find/find.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "platform/headless.h"
+#include "search/search_test_support.h"
+
+namespace find {
+namespace {
+
+using search::testing::BookDir;
+
+const std::string kMark(1, search::VerseMark);
+
+std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
+  }
+  return out;
+}
+
+struct Result {
+  int code;
+  std::string output;
+  std::string error;
+  std::vector<std::string> printed;
+};
+
+// Runs the tool as if it were installed in `programDir`.
+Result RunTool(const std::vector<std::string>& arguments, const std::string& programDir = "") {
+  platform::HeadlessBackend screen;
+  Result result;
+  result.code = platform::RunHeadless(screen, [&] {
+    platform::ResetArenas();
+    if (!programDir.empty()) platform::SetExecutablePath(programDir + "/veradyne-find");
+    return FindReferences(arguments, result.output, result.error);
+  });
+  result.printed = screen.printedLines();
+  return result;
+}
+
+class FindTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    books_.Write("GEN", Verses("GEN", {"love", "hate", "brother"}));
+    books_.Write("EXO", Verses("EXO", {"brother", "love"}));
+    books_.Write("MAT", Verses("MAT", {"love and brother"}));
+  }
+  std::string Data() const { return books_.path().string(); }
+
+  BookDir books_;
+};
+
+TEST_F(FindTool, PrintsTheReferencesInCatalogueOrder) {
+  const Result r = RunTool({"-b", "MAT,exo,GEN", "-d", Data(), "love"});
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, "GEN 1:1\nEXO 1:2\nMAT 1:1\n");
+  const Result near =
+      RunTool({"-n", "2", "-b", "GEN,EXO", "-d", Data() + "/", "love", "&", "brother"});
+  EXPECT_EQ(near.output, "EXO 1:1\n");
+}
+
+TEST_F(FindTool, AnswersOneWhenNothingIsFound) {
+  const Result r = RunTool({"-b", "GEN", "-d", Data(), "zebra"});
+  EXPECT_EQ(r.code, kNothingFound);
+  EXPECT_EQ(r.output, "");
+}
+
+TEST_F(FindTool, RefusesBadArgumentsWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-b", "GEN", "-d", Data(), "love", "&"},
+      {"-b", "GEN", "-d", Data(), "(love"},
+      {"-n", "0", "-b", "GEN", "-d", Data(), "love"},
+      {"-n", "10", "-b", "GEN", "-d", Data(), "love"},
+      {"-n", "x", "-b", "GEN", "-d", Data(), "love"},
+      {"-b", "GEN,XYZ", "-d", Data(), "love"},
+      {"-b", "GEN", "-d", Data()},
+      {"-b", "GEN", "-d", Data(), "-q", "love"},
+      {"-n"},
+  };
+  for (const auto& arguments : cases) {
+    const Result r = RunTool(arguments);
+    std::string shown;
+    for (const std::string& a : arguments) shown += a + " ";
+    EXPECT_EQ(r.code, kUsageError) << shown;
+    EXPECT_NE(r.error.find("veradyne-find: "), std::string::npos) << shown;
+    EXPECT_EQ(r.output, "") << shown;
+  }
+}
+
+TEST_F(FindTool, AMissingBookEndsWithTheFailureLine) {
+  const Result r = RunTool({"-b", "GEN,LEV", "-d", Data(), "love"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."});
+}
+
+TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
+  BookDir program;
+  std::string record(834, '\0');
+  const std::string path = Data() + "/";
+  record[0] = static_cast<char>(path.size());
+  record.replace(1, path.size(), path);
+  std::ofstream(program.path() / "veradyne.CFG", std::ios::binary) << record;
+  const Result r = RunTool({"-b", "GEN", "brother"}, program.path().string());
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, "GEN 1:3\n");
+}
+
+}  // namespace
+}  // namespace find
