@@ -72,13 +72,15 @@ TEST(SaveDialog, SavingTwiceKeepsOnlyTheSecondList) {
   EXPECT_EQ(dir.Read("LIST"), kThreeLines);
 }
 
-TEST(SaveDialog, EscOrNothingTypedWritesNothing) {
-  for (const char* keys : {"sLIST<Esc><Esc>", "s<Enter><Esc>", "s   <Enter><Esc>"}) {
+TEST(SaveDialog, EscOrNothingTypedWritesNothingAndKeepsTheHighlight) {
+  for (const char* keys : {"sLIST<Esc>", "s<Enter>", "s   <Enter>"}) {
     WorkDir dir;
     RecordingBackend screen;
     String255 viewer;
-    ASSERT_EQ(RunBrowser(screen, kThree, keys, viewer), 0) << keys;
+    ASSERT_EQ(RunBrowser(screen, kThree, std::string("<Down><Down>") + keys + "<Esc>", viewer), 0)
+        << keys;
     EXPECT_TRUE(dir.Names().empty()) << keys;
+    EXPECT_EQ(screen.waits.back().Attr(8, 9), 0x4E) << keys;
   }
 }
 
