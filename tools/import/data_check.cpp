@@ -7,18 +7,18 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "search/book_table.h"
+#include "tools/import/book_file.h"
 
 namespace importer {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kVerseMark = 31;
 constexpr char kTextEnd = 26;
 constexpr std::size_t kSearchedColumns = 80;
-constexpr std::size_t kReferenceLimit = 11;
 
 std::string Upper(std::string_view text) {
   std::string out(text);

@@ -2,6 +2,7 @@
 // file, and checks a data directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
