@@ -147,13 +147,20 @@ void AppendRestore(const char* sequence) {
   gTerminal.restoreLength += length;
 }
 
+// putp goes through standard output's buffer, past curses' own: flushing it at once keeps
+// the sequence in its place among what curses writes (curs_set writes at once too).
+void Emit(const char* sequence) {
+  putp(sequence);
+  std::fflush(stdout);
+}
+
 void EmitShape(int style) {
   if (gTerminal.setShape != nullptr) {
-    putp(tiparm(gTerminal.setShape, style));
+    Emit(tiparm(gTerminal.setShape, style));
   } else {
     char sequence[16];
     std::snprintf(sequence, sizeof sequence, "\033[%d q", style);
-    putp(sequence);
+    Emit(sequence);
   }
 }
 
@@ -173,7 +180,7 @@ void SetLook(CursorLook look) {
 // The user's own cursor, for the normal screen.
 void ResetLook() {
   curs_set(1);
-  if (gTerminal.shapeControl == ShapeControl::kDecscusr) putp(gTerminal.resetShape);
+  if (gTerminal.shapeControl == ShapeControl::kDecscusr) Emit(gTerminal.resetShape);
   gTerminal.shownLook.reset();
 }
 
@@ -457,7 +464,7 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& lines) {
     // Without an alternate screen the page would stay; the lines start on a clear screen,
     // as they did when the program started.
     if (!gTerminal.alternateScreen) {
-      if (const char* clear = StringCapability("clear")) putp(clear);
+      if (const char* clear = StringCapability("clear")) Emit(clear);
     }
     std::fflush(stdout);
     for (const int signal : kEndSignals) Handle(signal, SIG_DFL);

@@ -2,9 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace platform {
 namespace {
@@ -65,6 +73,67 @@ TEST(TerminalDeathTest, WithoutATerminalTheProgramEndsWithAMessage) {
         terminal.Present(page, 1, 1, 0x0607, false);
       },
       testing::ExitedWithCode(1), "must be a terminal");
+}
+
+// Reads what the terminal shows until `text` appears or a few seconds pass.
+bool ReadUntil(int master, std::string& out, const std::string& text) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (out.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{master, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char bytes[4096];
+    const ssize_t got = read(master, bytes, sizeof bytes);
+    if (got <= 0) return false;
+    out.append(bytes, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// In a pseudo-terminal: control keys reach the program as bytes (Ctrl+C, Ctrl+S and Ctrl+Q
+// neither signal nor stop the output), and the terminal's modes come back at the end.
+TEST(TerminalPty, KeysArriveRawAndTheModesComeBack) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    termios before{};
+    tcgetattr(STDIN_FILENO, &before);
+    std::uint16_t page[kCells];
+    for (std::uint16_t& cell : page) cell = 0x0720;
+    const char kMark[] = "READY";
+    for (int i = 0; kMark[i] != '\0'; ++i) page[i] = static_cast<std::uint16_t>(0x1E00 | kMark[i]);
+    TerminalBackend terminal;
+    terminal.Present(page, 1, 1, 0x0607, false);
+    int keys[5];
+    for (int& key : keys) key = terminal.ReadKey();
+    terminal.Shutdown({});
+    termios after{};
+    tcgetattr(STDIN_FILENO, &after);
+    const bool same = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
+                      before.c_lflag == after.c_lflag;
+    std::printf("RESULT %d %d %d %d %d %s END\n", keys[0], keys[1], keys[2], keys[3], keys[4],
+                same ? "same" : "changed");
+    std::fflush(stdout);
+    _exit(0);
+  }
+  std::string out;
+  EXPECT_TRUE(ReadUntil(master, out, "READY"));
+  const char kKeys[] = "\x03\x13\x11\x1B[A";
+  ASSERT_EQ(write(master, kKeys, sizeof kKeys - 1), static_cast<ssize_t>(sizeof kKeys - 1));
+  EXPECT_TRUE(ReadUntil(master, out, " END"));
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_NE(out.find("RESULT 3 19 17 0 72 same END"), std::string::npos)
+      << out.substr(out.size() > 200 ? out.size() - 200 : 0);
 }
 
 }  // namespace
