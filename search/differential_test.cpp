@@ -15,10 +15,10 @@ namespace {
 
 using testing::BookDir;
 
-const char* const kVocabulary[] = {"love",    "Love",  "LOVED", "brother", "brethren", "sister",
-                                   "sisters", "faith", "hope",  "charity", "lord",     "LORD",
-                                   "God",     "the",   "and",   "a",       "sist",     "ove",
-                                   "er",      "1:1",   "GEN",   "Zz"};
+const char* const kVocabulary[] = {
+    "love",    "Love", "LOVED", "brother", "brethren", "sister", "sisters",   "faith",    "hope",
+    "charity", "lord", "LORD",  "God",     "the",      "and",    "a",         "sist",     "ove",
+    "er",      "1:1",  "GEN",   "Zz",      "caf\x82",  "`{@[",   "\xe1\xe1z", "\xe1\xe1Z"};
 constexpr int kVocabularySize = sizeof(kVocabulary) / sizeof(kVocabulary[0]);
 
 class Generator {

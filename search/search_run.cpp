@@ -60,7 +60,8 @@ void ResetSearchEngine() {
 }
 
 void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
-                const ShortString<79>& fileName, FoundList& found, bool showProgress) {
+                const ShortString<79>& fileName, FoundList& found, FoundList& tail,
+                bool showProgress) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(VerseWindow));
   VerseWindow* window = memory::BlockAs<VerseWindow>(block);
@@ -89,7 +90,6 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
 
   WindowMatcher& matcher = State().matcher;
   PrepareMatcher(matcher, tokens);
-  FoundList tail = memory::kNil;
   String255 line;
   while (!platform::AtEndOfText(file)) {
     if (!ReadBookLine(file, *window, linesRead, line)) break;
@@ -100,7 +100,7 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
     NoteNewestLine(matcher, *window);
     if (WindowMatches(matcher, *window) && memory::LargestFreeBlock() > kEvaluationMemory) {
       AppendFound(*window, found, &tail);
-      ClearWindow(*window);
+      EmptyWindow(*window);
       ++matchCount;
     }
   }
@@ -124,10 +124,11 @@ SearchOutcome SearchCriterion(const BookTable& table, const String255& criterion
     memory::FreeBlock(block);
     return SearchOutcome::kInvalidCriterion;
   }
+  FoundList tail = memory::kNil;
   for (int i = 1; i <= kBooks && !table[i].Title.empty(); ++i) {
     // Too little memory for a book: it is passed over without notice.
     if (memory::LargestFreeBlock() > kBookMemory) {
-      SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, showProgress);
+      SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, tail, showProgress);
     }
   }
   memory::FreeBlock(block);

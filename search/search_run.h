@@ -34,9 +34,12 @@ enum class SearchOutcome : std::uint8_t { kSearched, kInvalidCriterion };
 SearchOutcome SearchCriterion(const BookTable& table, const String255& criterion, std::uint8_t n,
                               FoundList& found, bool showProgress);
 
-// Reads one book's file through the verse window and records every matching window.
+// Reads one book's file through the verse window and records every matching window. tail is
+// the last node of found, kept from book to book (nil at first) so that an append need not
+// walk the list.
 void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
-                const ShortString<79>& fileName, FoundList& found, bool showProgress);
+                const ShortString<79>& fileName, FoundList& found, FoundList& tail,
+                bool showProgress);
 
 // Prints "Veradyne Software Subsystem failed.  Error <code>." and ends the program with exit
 // code 1.

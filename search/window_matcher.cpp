@@ -9,6 +9,24 @@
 namespace search {
 namespace {
 
+// The upper-case copy of a line, eight bytes at a time: a to z become A to Z, every other
+// byte (code page 437 letters included) stays as it is.
+void UpperInto(const char* in, std::size_t n, char* out) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, in + i, 8);
+    const std::uint64_t low7 = x & (kOnes * 0x7F);
+    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
+    const std::uint64_t beyondZ = low7 + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~beyondZ & ~x & (kOnes * 0x80);
+    x ^= lower >> 2;
+    std::memcpy(out + i, &x, 8);
+  }
+  for (; i < n; ++i) out[i] = tui::UpperChar(in[i]);
+}
+
 char Evaluate(const WindowMatcher& matcher, std::uint32_t seen) {
   TokenList work;
   std::memcpy(&work, &matcher.pattern, sizeof(TokenList));
@@ -34,9 +52,10 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens) {
 }
 
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
-  ShortString<80> upper;
-  tui::UpperCopy(window.Lines[window.LineCount - 1], upper);
-  const std::string_view text = upper.view();
+  const ShortString<80>& line = window.Lines[window.LineCount - 1];
+  char upper[80];
+  UpperInto(line.text, line.length, upper);
+  const std::string_view text(upper, line.length);
   std::uint32_t mask = 0;
   for (int w = 0; w < matcher.wordCount; ++w) {
     if (text.find(matcher.upperWords[w].view()) != std::string_view::npos) mask |= 1u << w;

@@ -147,9 +147,11 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
             "': make sure that the brackets match and every & and | stands between two terms\n";
     return kUsageError;
   }
-  for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
-    output += search::NodeAt(node)->Reference.str();
+  for (search::FoundList node = found; node != memory::kNil;) {
+    const search::FoundNode* record = search::NodeAt(node);
+    output.append(record->Reference.view());
     output += '\n';
+    node = record->Next;
   }
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
