@@ -1,0 +1,87 @@
+// A whole session on the headless backend: book selection, a search, the results browser, and
+// back again with Backspace.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/test_support.h"
+
+namespace shell {
+namespace {
+
+using platform::HeadlessBackend;
+using testing::ProgramDir;
+using testing::RunProgram;
+
+constexpr const char* kGenesis =
+    "Genesis\r\n"
+    "\x1FGEN 1:1  In the beginning God created love.\r\n"
+    "\x1FGEN 1:2  And the earth was without form.\r\n"
+    "\x1FGEN 1:3  And LOVE was there\r\n"
+    "and light.\r\n";
+
+TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();
+  dir.Write("data/GEN.TXT", kGenesis);
+  HeadlessBackend screen;
+  // Genesis only, one verse, "love"; then the browser, Esc, Backspace, the browser again.
+  screen.Type("<Space><Enter>1<Enter>love<Enter><Down><Esc><BkSp><Esc><Esc>");
+  int browsers = 0;
+  bool sawFoundLine = false;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(12, 4, "2 Found")) {
+      ++browsers;
+      EXPECT_TRUE(s.Shows(8, 7, "  GEN 1:1        ")) << s.Row(7);
+      EXPECT_TRUE(s.Shows(8, 8, "  GEN 1:3        ")) << s.Row(8);
+      // The highlight starts on the first reference each time the browser opens.
+      if (s.keysLeft() == 6 || s.keysLeft() == 2) {
+        EXPECT_EQ(s.AttrAt(8, 7), 0x4E);
+        EXPECT_EQ(s.AttrAt(8, 8), 0x1E);
+      }
+      EXPECT_TRUE(s.Shows(45, 10, "V      View Book"));
+    }
+    if (s.Shows(20, 4, "Select Books to Search") && s.Shows(62, 15, "BkSpc  Found")) {
+      sawFoundLine = true;
+    }
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_FALSE(screen.ranOutOfKeys());
+  EXPECT_GE(browsers, 2);
+  EXPECT_TRUE(sawFoundLine);
+  const std::string config = dir.Read("veradyne.CFG");
+  ASSERT_EQ(config.size(), 834u);
+  EXPECT_EQ(config.substr(512, 5), "\x04love");  // the criterion is kept for the next run
+}
+
+TEST(Session, EscAtTheVerseCountShowsNoBrowserAndBackspaceHasNothing) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();
+  HeadlessBackend screen;
+  screen.Type("<Enter><Esc><BkSp><Esc>");
+  int browsers = 0;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(52, 10, "View Book") || s.Shows(36, 7, "None Found")) ++browsers;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_EQ(browsers, 0);
+}
+
+TEST(Session, AnInvalidCriterionStillOpensTheBrowserOnTheEmptyList) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();
+  HeadlessBackend screen;
+  screen.Type("A<Enter>2<Enter>love &<Enter><Esc><Space><Esc>");
+  bool sawInvalid = false;
+  bool sawNoneFound = false;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(34, 8, "Invalid Search Criterion")) sawInvalid = true;
+    if (s.Shows(23, 9, "No match found with the given books,")) sawNoneFound = true;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_TRUE(sawInvalid);
+  EXPECT_TRUE(sawNoneFound);
+}
+
+}  // namespace
+}  // namespace shell
