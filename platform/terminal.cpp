@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -256,8 +257,8 @@ void CheckSize() {
 
 // ---- Life -------------------------------------------------------------------------------------
 
-[[noreturn]] void Fail(const char* message) {
-  std::fprintf(stderr, "veradyne: %s\n", message);
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "veradyne: %s\n", message.c_str());
   std::exit(1);
 }
 
@@ -298,7 +299,9 @@ void Start() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   tcgetattr(STDIN_FILENO, &gTerminal.savedModes);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
-    Fail("this terminal type is unknown; set TERM to one the system knows, e.g. xterm.");
+    const char* term = std::getenv("TERM");
+    Fail("the terminal type \"" + std::string(term != nullptr ? term : "") +
+         "\" is unknown; set TERM to one the system knows, such as xterm-256color.");
   }
   raw();
   noecho();
