@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs veradyne in tmux at exactly 80 x 25, as a user would: the banners and the book selection
-# dialog appear, Space marks Genesis, Esc leaves; the program ends with 0, the terminal is
-# back on the normal screen in its old modes with the banners above the next output, and the
-# configuration file beside the program holds the selection. Then each of SIGTERM, SIGHUP and
-# SIGINT ends a running program with the terminal restored. Every wait is bounded.
+# First the argument i, which must print plain lines only. Then veradyne in tmux at exactly
+# 80 x 25, as a user would: the banners and the book selection dialog appear, Space marks
+# Genesis, Esc leaves; the program ends with 0, the terminal is back on the normal screen in
+# its old modes with the banners above the next output, and the configuration file beside the
+# program holds the selection. Then each of SIGTERM, SIGHUP and SIGINT ends a running program
+# with the terminal restored. Every wait is bounded.
 # Usage: tmux_e2e.sh PATH_TO_VERADYNE
 set -u
 
@@ -105,6 +106,17 @@ check_terminal_back() {
   if screen | grep -qF "Select Books to Search"; then fail "the dialog is still on the screen"; fi
   if ((failures > 0)); then show_screen; fi
 }
+
+# ---- The argument i: three plain lines, nothing for a full screen -------------------------------
+run="$work/answer"
+mkdir -p "$run"
+cp "$binary" "$run/veradyne"
+(cd "$run" && ./veradyne i >answer.txt </dev/null)
+code=$?
+[[ $code == 0 ]] || fail "veradyne i ended with $code"
+[[ $(wc -l <"$run/answer.txt") == 3 ]] || fail "veradyne i printed $(wc -l <"$run/answer.txt") lines"
+if grep -q $'\e' "$run/answer.txt"; then fail "veradyne i wrote an escape sequence"; fi
+[[ ! -e $run/veradyne.CFG ]] || fail "veradyne i wrote the configuration file"
 
 # ---- A normal run: mark Genesis, leave with Esc ------------------------------------------------
 run="$work/normal"
