@@ -24,7 +24,7 @@ void Arena::Reset(std::uint32_t bytes) {
   VERADYNE_UNPOISON(bytes_.data(), bytes_.size());
   units_ = bytes / unit_;
   bytes_.assign(std::size_t{units_} * unit_, 0);
-  used_.clear();
+  used_.assign(units_, 0);
   free_.clear();
   freeSizes_.clear();
   if (units_ > 0) AddFree(0, units_);
@@ -49,18 +49,17 @@ std::uint32_t Arena::Allocate(std::uint32_t units) {
   const std::uint32_t left = run->second - units;
   RemoveFree(run);
   if (left > 0) AddFree(first + units, left);
-  used_.emplace(first, units);
+  used_[first] = units;
   VERADYNE_UNPOISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{units} * unit_);
   return first + 1;
 }
 
 bool Arena::Release(std::uint32_t handle) {
   if (handle == 0) return false;
-  const auto block = used_.find(handle - 1);
-  if (block == used_.end()) return false;
-  std::uint32_t first = block->first;
-  std::uint32_t count = block->second;
-  used_.erase(block);
+  if (handle > units_ || used_[handle - 1] == 0) return false;
+  std::uint32_t first = handle - 1;
+  std::uint32_t count = used_[first];
+  used_[first] = 0;
 
   auto next = free_.lower_bound(first);
   if (next != free_.end() && next->first == first + count) {
@@ -86,7 +85,7 @@ std::uint32_t Arena::LargestFreeUnits() const {
 }
 
 void* Arena::Address(std::uint32_t handle) {
-  if (handle == 0 || !used_.contains(handle - 1)) return nullptr;
+  if (handle == 0 || handle > units_ || used_[handle - 1] == 0) return nullptr;
   return bytes_.data() + std::size_t{handle - 1} * unit_;
 }
 
@@ -97,7 +96,7 @@ std::uint32_t Arena::HandleOf(const void* address) const {
   const std::size_t offset = at - base;
   if (offset % unit_ != 0) return 0;
   const auto first = static_cast<std::uint32_t>(offset / unit_);
-  return used_.contains(first) ? first + 1 : 0;
+  return used_[first] != 0 ? first + 1 : 0;
 }
 
 namespace {

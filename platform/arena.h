@@ -32,7 +32,7 @@ class Arena {
   std::uint32_t unit_;
   std::uint32_t units_ = 0;
   std::vector<std::uint8_t> bytes_;
-  std::map<std::uint32_t, std::uint32_t> used_;  // first unit -> unit count
+  std::vector<std::uint32_t> used_;              // by first unit: unit count of a block, or 0
   std::map<std::uint32_t, std::uint32_t> free_;  // first unit -> unit count
   std::multiset<std::uint32_t> freeSizes_;       // unit counts of free_, largest last
 
