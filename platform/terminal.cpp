@@ -306,6 +306,7 @@ void Start() {
   raw();
   noecho();
   nonl();
+  meta(stdscr, TRUE);  // all eight bits of every byte, for UTF-8
   SetUpColours();
   SetUpShapes();
   gTerminal.alternateScreen = StringCapability("smcup") != nullptr;
