@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -75,65 +78,168 @@ TEST(TerminalDeathTest, WithoutATerminalTheProgramEndsWithAMessage) {
       testing::ExitedWithCode(1), "must be a terminal");
 }
 
-// Reads what the terminal shows until `text` appears or a few seconds pass.
-bool ReadUntil(int master, std::string& out, const std::string& text) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (out.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
-    char bytes[4096];
-    const ssize_t got = read(master, bytes, sizeof bytes);
-    if (got <= 0) return false;
-    out.append(bytes, static_cast<std::size_t>(got));
+// A child process on a pseudo-terminal of 80 x 25 with TERM=xterm-256color; the test reads
+// what it shows and types at it.
+class TerminalPty : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      Wait();
+    }
+    if (master_ >= 0) close(master_);
   }
-  return true;
+
+  // Runs `body` in the child, which then ends with code 0.
+  template <typename Body>
+  void Start(Body body) {
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      body();
+      std::fflush(stdout);
+      _exit(0);
+    }
+  }
+
+  // Reads the terminal until `text` appears after position `from`, for some seconds at most.
+  bool ReadUntil(const std::string& text, std::size_t from = 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out_.find(text, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+      char bytes[4096];
+      const ssize_t got = read(master_, bytes, sizeof bytes);
+      if (got <= 0) return false;
+      out_.append(bytes, static_cast<std::size_t>(got));
+    }
+    return true;
+  }
+
+  void Type(std::string_view bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
+  // The child's wait status; a child that does not end within some seconds is killed.
+  int Wait() {
+    int status = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(child_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        kill(child_, SIGKILL);
+        waitpid(child_, &status, 0);
+        break;
+      }
+      usleep(10000);
+    }
+    child_ = -1;
+    return status;
+  }
+
+  std::string Tail() const { return out_.substr(out_.size() > 300 ? out_.size() - 300 : 0); }
+
+  int master_ = -1;
+  pid_t child_ = -1;
+  std::string out_;
+};
+
+// Shows a page with READY in its top-left corner.
+void ShowReady(TerminalBackend& terminal) {
+  std::uint16_t page[kCells];
+  for (std::uint16_t& cell : page) cell = 0x0720;
+  const std::string_view mark = "READY";
+  for (std::size_t i = 0; i < mark.size(); ++i) {
+    page[i] = static_cast<std::uint16_t>(0x1E00 | mark[i]);
+  }
+  terminal.Present(page, 1, 1, 0x0607, false);
 }
 
-// In a pseudo-terminal: control keys reach the program as bytes (Ctrl+C, Ctrl+S and Ctrl+Q
-// neither signal nor stop the output), and the terminal's modes come back at the end.
-TEST(TerminalPty, KeysArriveRawAndTheModesComeBack) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("TERM", "xterm-256color", 1);
+std::string ModesOf(const termios& modes) {
+  return std::to_string(modes.c_iflag) + " " + std::to_string(modes.c_oflag) + " " +
+         std::to_string(modes.c_lflag);
+}
+
+// Control keys reach the program as bytes (Ctrl+C, Ctrl+S and Ctrl+Q neither signal nor stop
+// the output), and the terminal's modes come back at the end.
+TEST_F(TerminalPty, KeysArriveRawAndTheModesComeBack) {
+  Start([] {
     termios before{};
     tcgetattr(STDIN_FILENO, &before);
-    std::uint16_t page[kCells];
-    for (std::uint16_t& cell : page) cell = 0x0720;
-    const char kMark[] = "READY";
-    for (int i = 0; kMark[i] != '\0'; ++i) page[i] = static_cast<std::uint16_t>(0x1E00 | kMark[i]);
     TerminalBackend terminal;
-    terminal.Present(page, 1, 1, 0x0607, false);
+    ShowReady(terminal);
     int keys[5];
     for (int& key : keys) key = terminal.ReadKey();
     terminal.Shutdown({});
     termios after{};
     tcgetattr(STDIN_FILENO, &after);
-    const bool same = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
-                      before.c_lflag == after.c_lflag;
     std::printf("RESULT %d %d %d %d %d %s END\n", keys[0], keys[1], keys[2], keys[3], keys[4],
-                same ? "same" : "changed");
+                ModesOf(before) == ModesOf(after) ? "same" : "changed");
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Type("\x03\x13\x11\x1B[A");
+  EXPECT_TRUE(ReadUntil(" END"));
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_NE(out_.find("RESULT 3 19 17 0 72 same END"), std::string::npos) << Tail();
+}
+
+// Too small a terminal says so; grown again, it shows the page again.
+TEST_F(TerminalPty, ResizeBelowThePageShowsAMessageThenThePage) {
+  Start([] {
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    const int key = terminal.ReadKey();
+    terminal.Shutdown({});
+    std::printf("RESULT %d END\n", key);
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Resize(60, 20);
+  ASSERT_TRUE(ReadUntil("please make the window larger")) << Tail();
+  const std::size_t message = out_.size();
+  Resize(kColumns, kRows);
+  EXPECT_TRUE(ReadUntil("READY", message)) << Tail();
+  Type("q");
+  EXPECT_TRUE(ReadUntil(" END"));
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_NE(out_.find("RESULT 113 END"), std::string::npos) << Tail();
+}
+
+// A program that does not come back to wait or draw still leaves the terminal sane when it
+// is told to end.
+TEST_F(TerminalPty, SignalToABusyProgramRestoresTheTerminal) {
+  Start([] {
+    termios before{};
+    tcgetattr(STDIN_FILENO, &before);
+    std::printf("BEFORE %s END\n", ModesOf(before).c_str());
     std::fflush(stdout);
-    _exit(0);
-  }
-  std::string out;
-  EXPECT_TRUE(ReadUntil(master, out, "READY"));
-  const char kKeys[] = "\x03\x13\x11\x1B[A";
-  ASSERT_EQ(write(master, kKeys, sizeof kKeys - 1), static_cast<ssize_t>(sizeof kKeys - 1));
-  EXPECT_TRUE(ReadUntil(master, out, " END"));
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  EXPECT_NE(out.find("RESULT 3 19 17 0 72 same END"), std::string::npos)
-      << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    for (;;) pause();
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  const std::size_t begin = out_.find("BEFORE ") + 7;
+  const std::string before = out_.substr(begin, out_.find(" END", begin) - begin);
+  kill(child_, SIGTERM);
+  const int status = Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+  termios after{};
+  tcgetattr(master_, &after);
+  EXPECT_EQ(ModesOf(after), before);
+  ReadUntil("\x1B[?1049l");
+  EXPECT_NE(out_.find("\x1B[?1049l"), std::string::npos) << "still on the alternate screen";
 }
 
 }  // namespace
