@@ -1,5 +1,6 @@
 #include "search/window_matcher.h"
 
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -25,6 +26,42 @@ void UpperInto(const char* in, std::size_t n, char* out) {
     std::memcpy(out + i, &x, 8);
   }
   for (; i < n; ++i) out[i] = tui::UpperChar(in[i]);
+}
+
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of every byte of v that is zero, and no other bit.
+std::uint64_t ZeroBytes(std::uint64_t v) {
+  return ~(((v & kLowBits) + kLowBits) | v) & kHighBits;
+}
+
+std::uint64_t Load(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Whether word occurs in text[0, n). The first two characters are looked for eight places at
+// a time; text must be readable 9 bytes past n.
+bool Occurs(const char* text, std::size_t n, const ShortString<15>& word) {
+  const std::size_t length = word.length;
+  if (length > n) return false;
+  const std::size_t last = n - length;
+  if (length == 1) return std::memchr(text, word.text[0], n) != nullptr;
+  const std::uint64_t first = 0x0101010101010101 * static_cast<std::uint8_t>(word.text[0]);
+  const std::uint64_t second = 0x0101010101010101 * static_cast<std::uint8_t>(word.text[1]);
+  for (std::size_t i = 0; i <= last; i += 8) {
+    std::uint64_t candidates =
+        ZeroBytes(Load(text + i) ^ first) & ZeroBytes(Load(text + i + 1) ^ second);
+    while (candidates != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+      if (at > last) return false;
+      if (std::memcmp(text + at + 2, word.text + 2, length - 2) == 0) return true;
+      candidates &= candidates - 1;
+    }
+  }
+  return false;
 }
 
 char Evaluate(const WindowMatcher& matcher, std::uint32_t seen) {
@@ -53,12 +90,12 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens) {
 
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
   const ShortString<80>& line = window.Lines[window.LineCount - 1];
-  char upper[80];
+  // Room behind the line for the last eight-byte loads.
+  char upper[80 + 16] = {};
   UpperInto(line.text, line.length, upper);
-  const std::string_view text(upper, line.length);
   std::uint32_t mask = 0;
   for (int w = 0; w < matcher.wordCount; ++w) {
-    if (text.find(matcher.upperWords[w].view()) != std::string_view::npos) mask |= 1u << w;
+    if (Occurs(upper, line.length, matcher.upperWords[w])) mask |= 1u << w;
   }
   matcher.lineMask[matcher.linesAdded % kMaskRing] = mask;
   ++matcher.linesAdded;

@@ -1,0 +1,114 @@
+// Whole-Bible searches on the imported King James text (VERADYNE_KJV_DIR, else the build's
+// kjv folder): time per search, lines per second, references found.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/arena.h"
+#include "platform/headless.h"
+#include "search/book_table.h"
+#include "search/search_run.h"
+#include "tui/screen.h"
+#include "tui/window.h"
+
+namespace {
+
+std::filesystem::path KjvDir() {
+  if (const char* dir = std::getenv("VERADYNE_KJV_DIR")) return dir;
+  return VERADYNE_KJV_DEFAULT;
+}
+
+struct Bible {
+  search::BookTable table{};
+  double lines = 0;  // lines in all 66 files
+  bool present = false;
+};
+
+const Bible& TheBible() {
+  static const Bible bible = [] {
+    Bible b;
+    b.table = search::BookCatalogue();
+    b.present = true;
+    for (int i = 1; i <= search::kBooks; ++i) {
+      const std::filesystem::path path = KjvDir() / (b.table[i].FileName.str() + ".TXT");
+      b.present = b.present && std::filesystem::exists(path);
+      b.table[i].FileName.Assign(path.string());
+      std::ifstream in(path, std::ios::binary);
+      std::string line;
+      while (std::getline(in, line)) ++b.lines;
+    }
+    return b;
+  }();
+  return bible;
+}
+
+void Search(benchmark::State& state, const char* criterion, bool progress) {
+  const Bible& bible = TheBible();
+  if (!bible.present) {
+    state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
+    return;
+  }
+  const auto n = static_cast<std::uint8_t>(state.range(0));
+  std::int32_t found = 0;
+  for (auto _ : state) {
+    platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+    search::FoundList head = memory::kNil;
+    search::SearchCriterion(bible.table, String255(criterion), n, head, progress);
+    found = search::CountFound(head);
+    search::FreeFoundList(head);
+  }
+  state.counters["lines/s"] =
+      benchmark::Counter(bible.lines, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["found"] = found;
+}
+
+void BM_Search(benchmark::State& state, const char* criterion) {
+  Search(state, criterion, false);
+}
+
+// A headless display on the real clock, so that the progress window reaches it as often as it
+// would reach a terminal.
+class ClockedScreen : public platform::HeadlessBackend {
+ public:
+  std::uint64_t NowMilliseconds() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+  }
+};
+
+void BM_SearchWithProgressWindow(benchmark::State& state, const char* criterion) {
+  ClockedScreen screen;
+  platform::RunHeadless(screen, [&] {
+    tui::ResetKit();
+    tui::ScreenStartup();
+    tui::WindowStartup();
+    Search(state, criterion, true);
+    return 0;
+  });
+}
+
+#define VERADYNE_SEARCH(name, criterion)        \
+  BENCHMARK_CAPTURE(BM_Search, name, criterion) \
+      ->Arg(1)                                  \
+      ->Arg(5)                                  \
+      ->Arg(9)                                  \
+      ->Unit(benchmark::kMillisecond)
+
+VERADYNE_SEARCH(love, "love");
+VERADYNE_SEARCH(Melchisedec, "Melchisedec");
+VERADYNE_SEARCH(the, "the");
+VERADYNE_SEARCH(love_brother_sister, "love & (brother | sister)");
+VERADYNE_SEARCH(faith_hope_charity, "(faith | hope) & charity");
+VERADYNE_SEARCH(ten_words,
+                "faith | hope | charity | grace | mercy | peace | truth | light | life | joy");
+BENCHMARK_CAPTURE(BM_SearchWithProgressWindow, love, "love")->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
