@@ -41,14 +41,29 @@ void Arena::RemoveFree(std::map<std::uint32_t, std::uint32_t>::iterator run) {
   free_.erase(run);
 }
 
+void Arena::ReplaceFree(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t first,
+                        std::uint32_t count) {
+  auto size = freeSizes_.extract(freeSizes_.find(run->second));
+  size.value() = count;
+  freeSizes_.insert(std::move(size));
+  auto node = free_.extract(run);
+  node.key() = first;
+  node.mapped() = count;
+  free_.insert(std::move(node));
+}
+
 std::uint32_t Arena::Allocate(std::uint32_t units) {
   if (units == 0 || LargestFreeUnits() < units) return 0;
   auto run = free_.begin();
   while (run->second < units) ++run;
   const std::uint32_t first = run->first;
   const std::uint32_t left = run->second - units;
-  RemoveFree(run);
-  if (left > 0) AddFree(first + units, left);
+  // What is left of the run stays free (and poisoned) where it is.
+  if (left > 0) {
+    ReplaceFree(run, first + units, left);
+  } else {
+    RemoveFree(run);
+  }
   used_[first] = units;
   VERADYNE_UNPOISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{units} * unit_);
   return first + 1;
@@ -61,22 +76,25 @@ bool Arena::Release(std::uint32_t handle) {
   std::uint32_t count = used_[first];
   used_[first] = 0;
 
-  auto next = free_.lower_bound(first);
-  if (next != free_.end() && next->first == first + count) {
-    count += next->second;
-    auto after = std::next(next);
-    RemoveFree(next);
-    next = after;
-  }
-  if (next != free_.begin()) {
+  // Joined with its free neighbours, whose tree nodes are reused.
+  VERADYNE_POISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{count} * unit_);
+  const auto next = free_.lower_bound(first);
+  const bool joinsNext = next != free_.end() && next->first == first + count;
+  const bool joinsBefore =
+      next != free_.begin() && std::prev(next)->first + std::prev(next)->second == first;
+  if (joinsBefore) {
     const auto before = std::prev(next);
-    if (before->first + before->second == first) {
-      first = before->first;
-      count += before->second;
-      RemoveFree(before);
+    std::uint32_t total = before->second + count;
+    if (joinsNext) {
+      total += next->second;
+      RemoveFree(next);
     }
+    ReplaceFree(before, before->first, total);
+  } else if (joinsNext) {
+    ReplaceFree(next, first, count + next->second);
+  } else {
+    AddFree(first, count);
   }
-  AddFree(first, count);
   return true;
 }
 

@@ -38,6 +38,9 @@ class Arena {
 
   void AddFree(std::uint32_t first, std::uint32_t count);
   void RemoveFree(std::map<std::uint32_t, std::uint32_t>::iterator run);
+  // Gives a free run a new start and size, reusing its tree nodes.
+  void ReplaceFree(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t first,
+                   std::uint32_t count);
 };
 
 // The 640 KiB of conventional memory, in 16-byte paragraphs.

@@ -10,26 +10,26 @@
 namespace search {
 namespace {
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
 // The upper-case copy of a line, eight bytes at a time: a to z become A to Z, every other
 // byte (code page 437 letters included) stays as it is.
 void UpperInto(const char* in, std::size_t n, char* out) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t x;
     std::memcpy(&x, in + i, 8);
-    const std::uint64_t low7 = x & (kOnes * 0x7F);
-    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
-    const std::uint64_t beyondZ = low7 + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lower = atLeastA & ~beyondZ & ~x & (kOnes * 0x80);
+    const std::uint64_t low7 = x & kLowBits;
+    const std::uint64_t atLeastA = low7 + kEveryByte * (0x80 - 'a');
+    const std::uint64_t beyondZ = low7 + kEveryByte * (0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~beyondZ & ~x & kHighBits;
     x ^= lower >> 2;
     std::memcpy(out + i, &x, 8);
   }
   for (; i < n; ++i) out[i] = tui::UpperChar(in[i]);
 }
-
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 // The high bit of every byte of v that is zero, and no other bit.
 std::uint64_t ZeroBytes(std::uint64_t v) {
@@ -49,8 +49,8 @@ bool Occurs(const char* text, std::size_t n, const ShortString<15>& word) {
   if (length > n) return false;
   const std::size_t last = n - length;
   if (length == 1) return std::memchr(text, word.text[0], n) != nullptr;
-  const std::uint64_t first = 0x0101010101010101 * static_cast<std::uint8_t>(word.text[0]);
-  const std::uint64_t second = 0x0101010101010101 * static_cast<std::uint8_t>(word.text[1]);
+  const std::uint64_t first = kEveryByte * static_cast<std::uint8_t>(word.text[0]);
+  const std::uint64_t second = kEveryByte * static_cast<std::uint8_t>(word.text[1]);
   for (std::size_t i = 0; i <= last; i += 8) {
     std::uint64_t candidates =
         ZeroBytes(Load(text + i) ^ first) & ZeroBytes(Load(text + i + 1) ^ second);
