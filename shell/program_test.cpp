@@ -239,6 +239,17 @@ TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
   EXPECT_EQ(dir.Read("veradyne.CFG").substr(0, 10), std::string("\x09") + "C:\\BIBLE\\");
 }
 
+TEST(BookSelection, ShowsAPathOf255CharactersWholeBehindTheLabel) {
+  ProgramDir dir;
+  ConfigRecord record{};
+  record.DataPath.Assign(std::string(254, 'A') + "Z");
+  dir.Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  const Snapshot shot = LastDialogBefore("", dir);
+  // From screen column 9 of row 22, 6 + 255 characters run on to column 29 of row 25.
+  EXPECT_EQ(shot.rows[22].substr(8, 7), "Path: A");
+  EXPECT_EQ(shot.rows[25].substr(27, 3), "AZ ");
+}
+
 TEST(BookSelection, BackspaceWithoutASearchOpensTheDialogAgain) {
   ProgramDir dir;
   HeadlessBackend screen;

@@ -42,9 +42,9 @@ void ShowPathBar(tui::Window& pathBar) {
   tui::OpenWindow(6, 21, 75, 23, 15, 1, 2, 2, 2, 4, pathBar);
   tui::ActivateWindow(pathBar);
   tui::SetColors(15, 1);
-  String255 text("Path: ");
-  text.Append(Config().DataPath.view());
-  WriteAt(4, 2, text.view());
+  // Two writes, so that a path of up to 255 characters shows whole behind the label.
+  WriteAt(4, 2, "Path: ");
+  tui::WriteText(Config().DataPath.view());
   tui::DeactivateWindow(pathBar);
 }
 
