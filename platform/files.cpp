@@ -407,11 +407,15 @@ bool CanOpenReadWrite(std::string_view dosName) {
   return true;
 }
 
+// Named like the configuration file: ".PRN" replaces an extension of a dot and three
+// characters, and is appended to a name without one ("prog.1.2" gives "prog.1.2.PRN").
 std::string PrinterSpoolPath() {
   std::string path = ExecutablePath();
   if (path.empty()) return path;
-  const std::size_t nameStart = path.rfind('/') + 1;  // npos + 1 is 0
-  if (path.size() - nameStart >= 4 && path[path.size() - 4] == '.') path.resize(path.size() - 4);
+  const std::size_t n = path.size();
+  const bool extension =
+      n >= 4 && path[n - 4] == '.' && path.find_first_of("./\\", n - 3) == std::string::npos;
+  if (extension) path.resize(n - 4);
   return path + ".PRN";
 }
 

@@ -192,6 +192,7 @@ TEST_F(FilesTest, PrinterAppendsToTheSpoolBesideTheProgram) {
       {"/opt/bin/PROG.COM", "/opt/bin/PROG.PRN"},
       {"/opt/v1.2/prog", "/opt/v1.2/prog.PRN"},
       {"/opt/bin/prog.gz", "/opt/bin/prog.gz.PRN"},
+      {"/opt/veradyne/bin/veradyne.1.2", "/opt/veradyne/bin/veradyne.1.2.PRN"},
   };
   for (const auto& n : names) {
     SetExecutablePath(n.program);
