@@ -1,7 +1,5 @@
 #include "tools/import/data_check.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/files.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
 
@@ -20,23 +19,13 @@ namespace fs = std::filesystem;
 constexpr char kTextEnd = 26;
 constexpr std::size_t kSearchedColumns = 80;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The searcher finds a book's file without regard to the case of its name.
-std::optional<fs::path> FindFile(const fs::path& directory, const std::string& name) {
+// The file the searcher opens for the book: the name as given, else the first in byte order
+// that differs only in case.
+std::optional<fs::path> FindFile(const std::string& directory, const std::string& name) {
+  const fs::path path = platform::HostPath(directory + "/" + name);
   std::error_code ignored;
-  if (fs::is_regular_file(directory / name, ignored)) return directory / name;
-  for (fs::directory_iterator it(directory, ignored), end; !ignored && it != end;
-       it.increment(ignored)) {
-    if (Upper(it->path().filename().string()) == name && it->is_regular_file(ignored)) {
-      return it->path();
-    }
-  }
-  return std::nullopt;
+  if (!fs::is_regular_file(path, ignored)) return std::nullopt;
+  return path;
 }
 
 bool IsTextByte(unsigned char c) {
@@ -53,16 +42,20 @@ class BookChecker {
     long number = 0;
     long verses = 0;
     while (at < bytes.size() && bytes[at] != kTextEnd) {
+      // A line ends where the searcher ends it: at CR, CR LF or a bare LF.
       std::size_t end = at;
-      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != kTextEnd) ++end;
+      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' &&
+             bytes[end] != kTextEnd) {
+        ++end;
+      }
       ++number;
       const std::string_view line(bytes.data() + at, end - at);
       if (!line.empty() && line[0] == kVerseMark) ++verses;
       CheckLine(number, line);
       at = end;
-      if (at < bytes.size() && bytes[at] == '\r') {
+      if (at < bytes.size() && bytes[at] != kTextEnd) {
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
         ++at;
-        if (at < bytes.size() && bytes[at] == '\n') ++at;
       }
     }
     if (at + 1 < bytes.size()) {

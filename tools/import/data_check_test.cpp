@@ -59,9 +59,11 @@ TEST_F(DataCheck, FindsEachKindOfFault) {
       {"\x1F"
        "EXO 1:2  a\tb",
        4, "character 12 is code 9, which is not text"},
+      // A bare LF ends a line, as it does for the searcher.
       {"\x1F"
-       "EXO 1:2  a\nb",
-       4, "character 12 is code 10, which is not text"},
+       "EXO 1:2  a\n" +
+           std::string(81, 'x'),
+       5, "81 characters: the search sees only the first 80"},
       {"\x1F"
        "EXO 1:2  a\x1F"
        "b",
@@ -96,6 +98,14 @@ TEST_F(DataCheck, FindsMissingBooksAndBooksWithoutVerses) {
 TEST_F(DataCheck, FindsBookFilesWhateverTheCaseOfTheirNames) {
   std::filesystem::rename(dir_.path() / "GEN.TXT", dir_.path() / "gen.txt");
   EXPECT_TRUE(CheckDataDirectory(dir_.path().string()).faults.empty());
+  // Of several names that differ only in case the searcher takes the first in byte order.
+  for (const char* name : {"gEN.TXT", "GeN.txt", "Gen.TXT", "gen.TxT"}) {
+    dir_.Write(name, Book(1, "\x1FGEN 1:2  More text.\r\n"));
+  }
+  dir_.Write("GEN.txt", "Genesis\r\nno verse here\r\n");
+  const CheckReport report = CheckDataDirectory(dir_.path().string());
+  ASSERT_EQ(report.faults.size(), 1u);
+  EXPECT_EQ(report.faults[0].what, "no line begins a verse");
 }
 
 }  // namespace
