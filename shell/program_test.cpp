@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "search/search_run.h"
@@ -296,15 +297,14 @@ TEST_F(Executable, AnswersIWithThreeLines) {
 
 TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   {
+    // One letter of a text the program carries: the file still loads and runs, so the
+    // self-check itself must notice.
     std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(0, std::ios::end);
-    const auto middle = static_cast<std::streamoff>(file.tellg()) / 2;
-    file.seekg(middle);
-    char byte = 0;
-    file.read(&byte, 1);
-    byte = static_cast<char>(byte ^ 0x01);
-    file.seekp(middle);
-    file.write(&byte, 1);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto at = bytes.find("Free software from");
+    ASSERT_NE(at, std::string::npos);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.put('G');
   }
   std::string output;
   EXPECT_EQ(Run("i", output), 1);
