@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/prepare-kjv.sh BUILD_DIR
 # Imports the King James Version into BUILD_DIR/kjv/ when it is not complete there yet, and
-# points the searcher's first run at it: when BUILD_DIR/veradyne.CFG does not exist, it writes
-# the initial 834-byte configuration record with that directory as the data path. An existing
-# record is left alone, so the user's settings are kept.
+# points the searcher's first run at it: when BUILD_DIR/veradyne.CFG does not exist, in any
+# case of its name, it writes the initial 834-byte configuration record with that directory as
+# the data path. An existing record is left alone, so the user's settings are kept.
 set -euo pipefail
 export LC_ALL=C
 
@@ -20,7 +20,11 @@ if ! "$importer" --check "$data" >/dev/null 2>&1; then
   "$importer" KJV "$data"
 fi
 
-[ -e "$config" ] && exit 0
+# The searcher takes a configuration file whatever the case of its name (a VERADYNE.CFG
+# copied from elsewhere, say), so any such file holds the user's settings.
+if [ -n "$(find "$build" -maxdepth 1 -iname "$(basename "$config")" -print -quit)" ]; then
+  exit 0
+fi
 
 path="$(cd "$data" && pwd -P)/"
 if [ ${#path} -gt $longest_data_path ]; then
