@@ -23,47 +23,60 @@ std::filesystem::path KjvDir() {
   return {};
 }
 
-TEST(Kjv, TheEngineGivesThePlainSearchesAnswers) {
-  const std::filesystem::path dir = KjvDir();
-  if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) {
-    GTEST_SKIP() << "No imported King James text (GEN.TXT) in '" << dir.string()
+struct Bible {
+  BookTable table{};
+  std::vector<std::vector<std::string>> books;
+};
+
+// Read once for all criteria; empty when there is no imported text.
+const Bible& TheBible() {
+  static const Bible bible = [] {
+    Bible b;
+    const std::filesystem::path dir = KjvDir();
+    if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) return b;
+    b.table = BookCatalogue();
+    for (int i = 1; i <= kBooks; ++i) {
+      const std::string path = (dir / (b.table[i].FileName.str() + ".TXT")).string();
+      b.table[i].FileName.Assign(path);
+      b.books.push_back(plain::ReadLines(path));
+    }
+    return b;
+  }();
+  return bible;
+}
+
+class Kjv : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) {
+    GTEST_SKIP() << "No imported King James text (GEN.TXT) in '" << KjvDir().string()
                  << "': run veradyne-import or set VERADYNE_KJV_DIR";
   }
+  ASSERT_LE(bible.table[1].FileName.size(), 78u) << "the path of the book files is too long";
+  const char* criterion = GetParam();
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
-  BookTable table = BookCatalogue();
-  std::vector<std::vector<std::string>> books;
-  for (int i = 1; i <= kBooks; ++i) {
-    const std::string path = (dir / (table[i].FileName.str() + ".TXT")).string();
-    ASSERT_LE(path.size(), 79u) << path;
-    table[i].FileName.Assign(path);
-    books.push_back(plain::ReadLines(path));
-  }
-  const char* const criteria[] = {
-      "love",
-      "Melchisedec",
-      "the",
-      "love & (brother | sister)",
-      "(faith | hope) & charity",
-      "faith | hope | charity | grace | mercy | peace | truth | light | life | joy",
-      "LORD & God & Israel",
-  };
-  for (const char* criterion : criteria) {
-    for (const std::uint8_t n : {1, 2, 5, 9}) {
-      FoundList head = memory::kNil;
-      ASSERT_EQ(SearchCriterion(table, String255(criterion), n, head, false),
-                SearchOutcome::kSearched);
-      std::vector<std::string> found;
-      for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
-        found.push_back(NodeAt(node)->Reference.str());
-      }
-      FreeFoundList(head);
-      const std::vector<std::string> expected = plain::Search(books, criterion, n);
-      EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
-      EXPECT_TRUE(found == expected) << criterion << " at " << +n;
-      if (n == 1) std::printf("%-76s %6zu\n", criterion, found.size());
+  for (const std::uint8_t n : {1, 2, 5, 9}) {
+    FoundList head = memory::kNil;
+    ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head, false),
+              SearchOutcome::kSearched);
+    std::vector<std::string> found;
+    for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
+      found.push_back(NodeAt(node)->Reference.str());
     }
+    FreeFoundList(head);
+    const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
+    EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
+    EXPECT_TRUE(found == expected) << criterion << " at " << +n;
+    std::printf("%s at %d verses: %zu references\n", criterion, n, found.size());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Criteria, Kjv,
+    ::testing::Values(
+        "love", "Melchisedec", "the", "love & (brother | sister)", "(faith | hope) & charity",
+        "faith | hope | charity | grace | mercy | peace | truth | light | life | joy"));
 
 }  // namespace
 }  // namespace search

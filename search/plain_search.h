@@ -103,12 +103,14 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList 
     for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
       if (tokens[i].Kind == kWord) tokens[i].Matched = 0;
     }
+    // Upper-case copies, made once per line step.
+    std::vector<std::string> upper;
+    for (const std::string& windowLine : w.lines) upper.push_back(Upper(windowLine));
     for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
       if (tokens[i].Kind != kWord) continue;
-      for (std::size_t j = 0; j < w.lines.size() && !tokens[i].Matched; ++j) {
-        if (Upper(w.lines[j]).find(Upper(tokens[i].Text.str())) != std::string::npos) {
-          tokens[i].Matched = 1;
-        }
+      const std::string word = Upper(tokens[i].Text.str());
+      for (std::size_t j = 0; j < upper.size() && !tokens[i].Matched; ++j) {
+        if (upper[j].find(word) != std::string::npos) tokens[i].Matched = 1;
       }
       if (EvaluateCriterion(tokens) == 'T') {
         Record(w, found);
