@@ -3,12 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,9 +63,10 @@ class BookDir {
  public:
   BookDir() {
     // Short, since a book's full name must fit in 79 characters.
+    static const unsigned run = std::random_device()();
     static int made = 0;
     dir_ = std::filesystem::temp_directory_path() /
-           ("vsb" + std::to_string(::getpid()) + "_" + std::to_string(++made));
+           ("vsb" + std::to_string(run) + "_" + std::to_string(++made));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
