@@ -22,7 +22,7 @@ constexpr std::size_t kSearchedColumns = 80;
 // The file the searcher opens for the book: the name as given, else the first in byte order
 // that differs only in case.
 std::optional<fs::path> FindFile(const std::string& directory, const std::string& name) {
-  const fs::path path = platform::HostPath(directory + "/" + name);
+  const fs::path path = platform::HostPath(directory.empty() ? name : directory + "/" + name);
   std::error_code ignored;
   if (!fs::is_regular_file(path, ignored)) return std::nullopt;
   return path;
