@@ -28,32 +28,9 @@ trap cleanup EXIT
 # No status line: the whole window of 80 x 25 is the program's from its first moment.
 echo "set -g status off" >"$work/tmux.conf"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-screen() { tmux_ capture-pane -p -t e2e 2>/dev/null; }
-
-show_screen() {
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-}
-
-# wait_for TEXT [SECONDS]: until TEXT stands on the screen.
-wait_for() {
-  local text=$1 tenths=$((${2:-20} * 10))
-  for ((i = 0; i < tenths; i++)); do
-    screen | grep -qF -- "$text" && return 0
-    tmux_ has-session -t e2e 2>/dev/null || break
-    sleep 0.1
-  done
-  fail "\"$text\" did not appear"
-  show_screen
-  return 1
-}
+session=e2e
+# shellcheck source=tests/tmux_lib.sh
+source "$(dirname "$0")/tmux_lib.sh"
 
 # wait_for_file FILE [SECONDS]
 wait_for_file() {

@@ -30,28 +30,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-screen() { tmux_ capture-pane -p -t session; }
-show_screen() {
-  echo "---- screen ----"
-  screen
-  echo "----------------"
-}
-# wait_for TEXT [SECONDS]: until TEXT stands on the screen.
-wait_for() {
-  local text=$1 tenths=$((${2:-20} * 10))
-  for ((i = 0; i < tenths; i++)); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "\"$text\" did not appear"
-  show_screen
-  return 1
-}
+session=session
+# shellcheck source=tests/tmux_lib.sh
+source "$(dirname "$0")/tmux_lib.sh"
 keys() { tmux_ send-keys -t session "$@"; }
 type_text() { tmux_ send-keys -t session -l -- "$1"; }
 
