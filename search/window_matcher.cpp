@@ -86,6 +86,7 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens) {
   }
   std::memset(matcher.answer, 0, std::size_t{1} << matcher.wordCount);
   matcher.linesAdded = 0;
+  matcher.lastMatched = false;
 }
 
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
@@ -102,13 +103,22 @@ void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
 }
 
 bool WindowMatches(WindowMatcher& matcher, const VerseWindow& window) {
+  // Since the previous step lines have only left the window, apart from the newest one; with
+  // no word in that line, a window that did not hold the criterion does not hold it now, and
+  // a window of that line alone holds no word at all.
+  const std::uint32_t newest = matcher.lineMask[(matcher.linesAdded - 1) % kMaskRing];
+  if (newest == 0 && (window.LineCount == 1 || !matcher.lastMatched)) {
+    matcher.lastMatched = false;
+    return false;
+  }
   std::uint32_t seen = 0;
   for (std::uint32_t k = matcher.linesAdded - window.LineCount; k < matcher.linesAdded; ++k) {
     seen |= matcher.lineMask[k % kMaskRing];
   }
   std::uint8_t& known = matcher.answer[seen];
   if (known == 0) known = Evaluate(matcher, seen) == 'T' ? 2 : 1;
-  return known == 2;
+  matcher.lastMatched = known == 2;
+  return matcher.lastMatched;
 }
 
 }  // namespace search

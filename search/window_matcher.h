@@ -22,7 +22,8 @@ struct WindowMatcher {
   std::uint8_t wordCount;  // word tokens, in list order
   ShortString<15> upperWords[kMaxWords];
   std::uint32_t lineMask[kMaskRing];     // bit w: word w occurs in that line
-  std::uint32_t linesAdded;              // lines stored since the window was emptied
+  std::uint32_t linesAdded;              // lines stored in the book so far
+  bool lastMatched;                      // the answer of the previous line step
   std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
 };
 
@@ -30,7 +31,8 @@ struct WindowMatcher {
 void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens);
 // After AddLine: notes which words occur in the window's newest line.
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window);
-// Whether the criterion holds for the words found anywhere in the window.
+// Whether the criterion holds for the words found anywhere in the window. Pre: called once
+// after every NoteNewestLine.
 bool WindowMatches(WindowMatcher& matcher, const VerseWindow& window);
 
 }  // namespace search
