@@ -14,21 +14,20 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-// The upper-case copy of a line, eight bytes at a time: a to z become A to Z, every other
-// byte (code page 437 letters included) stays as it is.
-void UpperInto(const char* in, std::size_t n, char* out) {
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+// Upper-cases text in place, eight bytes at a time: a to z become A to Z, every other byte
+// (code page 437 letters included) stays as it is. Pre: text is readable and writable up to
+// the next multiple of eight past n.
+void UpperInPlace(char* text, std::size_t n) {
+  for (std::size_t i = 0; i < n; i += 8) {
     std::uint64_t x;
-    std::memcpy(&x, in + i, 8);
+    std::memcpy(&x, text + i, 8);
     const std::uint64_t low7 = x & kLowBits;
     const std::uint64_t atLeastA = low7 + kEveryByte * (0x80 - 'a');
     const std::uint64_t beyondZ = low7 + kEveryByte * (0x80 - 'z' - 1);
     const std::uint64_t lower = atLeastA & ~beyondZ & ~x & kHighBits;
     x ^= lower >> 2;
-    std::memcpy(out + i, &x, 8);
+    std::memcpy(text + i, &x, 8);
   }
-  for (; i < n; ++i) out[i] = tui::UpperChar(in[i]);
 }
 
 // The high bit of every byte of v that is zero, and no other bit.
@@ -91,9 +90,11 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens) {
 
 void NoteNewestLine(WindowMatcher& matcher, const VerseWindow& window) {
   const ShortString<80>& line = window.Lines[window.LineCount - 1];
-  // Room behind the line for the last eight-byte loads.
-  char upper[80 + 16] = {};
-  UpperInto(line.text, line.length, upper);
+  // The line with zeros behind it, so that the last eight-byte steps read no further.
+  char upper[80 + 16];
+  std::memcpy(upper, line.text, sizeof line.text);  // a whole-record copy is the quicker one
+  std::memset(upper + line.length, 0, 16);
+  UpperInPlace(upper, line.length);
   std::uint32_t mask = 0;
   for (int w = 0; w < matcher.wordCount; ++w) {
     if (Occurs(upper, line.length, matcher.upperWords[w])) mask |= 1u << w;
