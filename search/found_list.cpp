@@ -1,7 +1,10 @@
 #include "search/found_list.h"
 
 namespace search {
+namespace {
 
+// The reference of the window's first verse start: the text after the mark up to the first
+// two adjacent spaces, cut to 11 characters; false when the window holds no verse start.
 bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
   for (int j = 0; j < window.LineCount; ++j) {
     const ShortString<80>& line = window.Lines[j];
@@ -15,6 +18,8 @@ bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
   }
   return false;
 }
+
+}  // namespace
 
 void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
   ShortString<11> reference;

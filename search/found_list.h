@@ -22,9 +22,6 @@ inline FoundNode* NodeAt(FoundList node) {
   return memory::BlockAs<FoundNode>(node);
 }
 
-// The reference of the window's first verse start: the text after the mark up to the first
-// two adjacent spaces, cut to 11 characters; false when the window holds no verse start.
-bool FirstReference(const VerseWindow& window, ShortString<11>& reference);
 // Records the reference of the window's first verse start as a new last node. A search that
 // keeps `tail` (nil at first, then the last node) spares the walk along the list; a window
 // without a verse start, or a block that cannot be had, records nothing.
