@@ -1,15 +1,12 @@
 #include "platform/keys.h"
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kEsc = 27;
-
-// Scan codes of the extended keys.
-constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                       kDown = 80, kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59;
+using namespace key;
 
 DecodedKey Key(std::size_t consumed, std::uint8_t code) {
   return {consumed, 1, {code, 0}};

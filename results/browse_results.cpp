@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "results/none_found_dialog.h"
 #include "results/read_whole_key.h"
@@ -19,14 +20,7 @@ namespace {
 
 constexpr int kListRows = 10;
 
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEsc = 27;
-constexpr std::uint8_t kScanHome = 71;
-constexpr std::uint8_t kScanUp = 72;
-constexpr std::uint8_t kScanPgUp = 73;
-constexpr std::uint8_t kScanEnd = 79;
-constexpr std::uint8_t kScanDown = 80;
-constexpr std::uint8_t kScanPgDn = 81;
+using namespace platform::key;
 
 constexpr unsigned kFlashHertz = 1000;
 constexpr unsigned kFlashToneMs = 100;
@@ -130,22 +124,22 @@ void ViewBook(Browser& b) {
 
 void ActOnExtendedKey(Browser& b, std::uint8_t scan) {
   switch (scan) {
-    case kScanHome:
+    case kHome:
       b.Current = 1;
       break;
-    case kScanUp:
+    case kUp:
       if (b.Current > 1) b.Current -= 1;
       break;
-    case kScanPgUp:
+    case kPgUp:
       if (b.Current > 10) b.Current -= 10;
       break;
-    case kScanEnd:
+    case kEnd:
       b.Current = b.Total;
       break;
-    case kScanDown:
+    case kDown:
       if (b.Current < b.Total) b.Current += 1;
       break;
-    case kScanPgDn:
+    case kPgDn:
       if (b.Current < b.Total - 10) b.Current += 10;
       break;
     default:
@@ -155,7 +149,7 @@ void ActOnExtendedKey(Browser& b, std::uint8_t scan) {
 
 void ActOnKey(Browser& b, std::uint8_t code) {
   switch (code) {
-    case kKeyEnter:
+    case kEnter:
     case 'V':
       ViewBook(b);
       break;
@@ -202,7 +196,7 @@ void BrowseResults(search::FoundList head, const search::BookTable& workTable,
       key.code = static_cast<std::uint8_t>(tui::UpperChar(static_cast<char>(key.code)));
       ActOnKey(b, key.code);
     }
-  } while (key.extended || key.code != kKeyEsc);
+  } while (key.extended || key.code != kEsc);
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
 }

@@ -5,6 +5,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/catalogue.h"
 #include "shell/config.h"
@@ -19,13 +20,7 @@ namespace {
 constexpr const char* kListTitle = "Select Books to Search";
 constexpr int kListLines = 10;
 
-// Scan codes of the extended keys the dialog answers.
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPageUp = 73;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPageDown = 81;
+using namespace platform::key;
 
 void WriteAt(std::uint16_t x, std::uint16_t y, std::string_view text) {
   tui::GotoCell(x, y);
@@ -148,7 +143,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
         case kUp:
           if (current > 1) --current;
           break;
-        case kPageUp:
+        case kPgUp:
           if (current > 10) current -= 10;
           break;
         case kEnd:
@@ -157,7 +152,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
         case kDown:
           if (current < search::kBooks) ++current;
           break;
-        case kPageDown:
+        case kPgDn:
           if (current < 56) current += 10;
           break;
         default:
@@ -186,7 +181,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
       case 'P':
         EditDataPath(table);
         break;
-      case 13:
+      case kEnter:
         if (FileExists(table[1].FileName.view())) {
           outcome = SelectOutcome::Start;
           ended = true;
@@ -194,11 +189,11 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
           FlashInvalidPath(list);
         }
         break;
-      case 27:
+      case kEsc:
         outcome = SelectOutcome::Abort;
         ended = true;
         break;
-      case 8:
+      case kBackspace:
         outcome = SelectOutcome::Found;
         ended = true;
         break;

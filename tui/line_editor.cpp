@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
@@ -9,22 +10,7 @@
 namespace tui {
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCtrlQ = 17;
-constexpr std::uint8_t kCtrlY = 25;
-
-constexpr std::uint8_t kHome = 71;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kLeft = 75;
-constexpr std::uint8_t kRight = 77;
-constexpr std::uint8_t kEnd = 79;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
-constexpr std::uint8_t kIns = 82;
-constexpr std::uint8_t kDel = 83;
+using namespace platform::key;
 
 // One run of the editor over its field.
 class Editor {
