@@ -1,6 +1,7 @@
 #include "platform/arena.h"
 
-#include <iterator>
+#include <algorithm>
+#include <bit>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -26,44 +27,49 @@ void Arena::Reset(std::uint32_t bytes) {
   bytes_.assign(std::size_t{units_} * unit_, 0);
   used_.assign(units_, 0);
   free_.clear();
-  freeSizes_.clear();
-  if (units_ > 0) AddFree(0, units_);
+  runsOfSize_.assign(std::size_t{units_} + 1, 0);
+  sizesHeld_.assign(std::size_t{units_} / 64 + 1, 0);
+  largest_ = 0;
+  if (units_ > 0) {
+    free_.emplace(units_, 0);
+    CountRun(units_);
+    VERADYNE_POISON(bytes_.data(), bytes_.size());
+  }
 }
 
-void Arena::AddFree(std::uint32_t first, std::uint32_t count) {
-  free_.emplace(first, count);
-  freeSizes_.insert(count);
-  VERADYNE_POISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{count} * unit_);
+void Arena::CountRun(std::uint32_t count) {
+  if (runsOfSize_[count]++ == 0) sizesHeld_[count / 64] |= std::uint64_t{1} << (count % 64);
+  largest_ = std::max(largest_, count);
 }
 
-void Arena::RemoveFree(std::map<std::uint32_t, std::uint32_t>::iterator run) {
-  freeSizes_.erase(freeSizes_.find(run->second));
-  free_.erase(run);
-}
-
-void Arena::ReplaceFree(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t first,
-                        std::uint32_t count) {
-  auto size = freeSizes_.extract(freeSizes_.find(run->second));
-  size.value() = count;
-  freeSizes_.insert(std::move(size));
-  auto node = free_.extract(run);
-  node.key() = first;
-  node.mapped() = count;
-  free_.insert(std::move(node));
+void Arena::UncountRun(std::uint32_t count) {
+  if (--runsOfSize_[count] != 0) return;
+  std::size_t word = count / 64;
+  sizesHeld_[word] &= ~(std::uint64_t{1} << (count % 64));
+  if (count != largest_) return;
+  // Every count above this one is already clear, so the highest bit left is the largest.
+  while (word > 0 && sizesHeld_[word] == 0) --word;
+  const std::uint64_t bits = sizesHeld_[word];
+  largest_ = bits == 0 ? 0
+                       : static_cast<std::uint32_t>(
+                             word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits)));
 }
 
 std::uint32_t Arena::Allocate(std::uint32_t units) {
-  if (units == 0 || LargestFreeUnits() < units) return 0;
+  if (units == 0 || largest_ < units) return 0;
   auto run = free_.begin();
-  while (run->second < units) ++run;
-  const std::uint32_t first = run->first;
-  const std::uint32_t left = run->second - units;
-  // What is left of the run stays free (and poisoned) where it is.
-  if (left > 0) {
-    ReplaceFree(run, first + units, left);
+  while (run->first - run->second < units) ++run;
+  const std::uint32_t first = run->second;
+  const std::uint32_t count = run->first - first;
+  // What is left of the run stays free (and poisoned) where it is. The rest is counted before
+  // the whole goes, so that a new largest is looked for no further down than the rest.
+  if (count > units) {
+    run->second = first + units;
+    CountRun(count - units);
   } else {
-    RemoveFree(run);
+    free_.erase(run);
   }
+  UncountRun(count);
   used_[first] = units;
   VERADYNE_UNPOISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{units} * unit_);
   return first + 1;
@@ -72,34 +78,44 @@ std::uint32_t Arena::Allocate(std::uint32_t units) {
 bool Arena::Release(std::uint32_t handle) {
   if (handle == 0) return false;
   if (handle > units_ || used_[handle - 1] == 0) return false;
-  std::uint32_t first = handle - 1;
-  std::uint32_t count = used_[first];
+  const std::uint32_t first = handle - 1;
+  const std::uint32_t count = used_[first];
+  const std::uint32_t end = first + count;
   used_[first] = 0;
 
-  // Joined with its free neighbours, whose tree nodes are reused.
+  // Joined with its free neighbours: the run before ends where the block starts, the run after
+  // starts where it ends.
   VERADYNE_POISON(bytes_.data() + std::size_t{first} * unit_, std::size_t{count} * unit_);
-  const auto next = free_.lower_bound(first);
-  const bool joinsNext = next != free_.end() && next->first == first + count;
-  const bool joinsBefore =
-      next != free_.begin() && std::prev(next)->first + std::prev(next)->second == first;
-  if (joinsBefore) {
-    const auto before = std::prev(next);
-    std::uint32_t total = before->second + count;
-    if (joinsNext) {
-      total += next->second;
-      RemoveFree(next);
-    }
-    ReplaceFree(before, before->first, total);
+  auto after = free_.lower_bound(first);
+  const bool joinsBefore = after != free_.end() && after->first == first;
+  const auto before = after;
+  if (joinsBefore) ++after;
+  const bool joinsNext = after != free_.end() && after->second == end;
+  if (joinsBefore && joinsNext) {
+    CountRun(after->first - before->second);
+    UncountRun(first - before->second);
+    UncountRun(after->first - end);
+    after->second = before->second;
+    free_.erase(before);
+  } else if (joinsBefore) {
+    CountRun(end - before->second);
+    UncountRun(first - before->second);
+    auto node = free_.extract(before);
+    node.key() = end;
+    free_.insert(after, std::move(node));
   } else if (joinsNext) {
-    ReplaceFree(next, first, count + next->second);
+    CountRun(after->first - first);
+    UncountRun(after->first - end);
+    after->second = first;
   } else {
-    AddFree(first, count);
+    free_.emplace_hint(after, end, first);
+    CountRun(count);
   }
   return true;
 }
 
 std::uint32_t Arena::LargestFreeUnits() const {
-  return freeSizes_.empty() ? 0 : *freeSizes_.rbegin();
+  return largest_;
 }
 
 void* Arena::Address(std::uint32_t handle) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace platform {
@@ -32,15 +31,18 @@ class Arena {
   std::uint32_t unit_;
   std::uint32_t units_ = 0;
   std::vector<std::uint8_t> bytes_;
-  std::vector<std::uint32_t> used_;              // by first unit: unit count of a block, or 0
-  std::map<std::uint32_t, std::uint32_t> free_;  // first unit -> unit count
-  std::multiset<std::uint32_t> freeSizes_;       // unit counts of free_, largest last
+  std::vector<std::uint32_t> used_;  // by first unit: unit count of a block, or 0
+  // Free runs, end (one past the last unit) -> first unit: a block taken from the front of a
+  // run, the common case, changes only the mapped value and no tree node.
+  std::map<std::uint32_t, std::uint32_t> free_;
+  std::vector<std::uint32_t> runsOfSize_;  // by unit count: how many free runs have it
+  std::vector<std::uint64_t> sizesHeld_;   // one bit per unit count whose runsOfSize_ is not 0
+  std::uint32_t largest_ = 0;              // the highest unit count held, 0 with no free run
 
-  void AddFree(std::uint32_t first, std::uint32_t count);
-  void RemoveFree(std::map<std::uint32_t, std::uint32_t>::iterator run);
-  // Gives a free run a new start and size, reusing its tree nodes.
-  void ReplaceFree(std::map<std::uint32_t, std::uint32_t>::iterator run, std::uint32_t first,
-                   std::uint32_t count);
+  void CountRun(std::uint32_t count);
+  // Pre: a run of `count` units was counted. The largest is found again only when its last
+  // run goes, by a downward scan of sizesHeld_.
+  void UncountRun(std::uint32_t count);
 };
 
 // The 640 KiB of conventional memory, in 16-byte paragraphs.

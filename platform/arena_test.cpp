@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -35,6 +38,44 @@ TEST(ArenaTest, ReleasedNeighboursMerge) {
   ASSERT_TRUE(arena.Release(b));  // joins the runs on both sides
   EXPECT_EQ(arena.LargestFreeUnits(), 9u);
   EXPECT_NE(arena.Allocate(9), 0u);
+}
+
+// The arena against a plain model of its units, each free or in use: first fit by address,
+// and the largest free run counted afresh after every step.
+TEST(ArenaTest, AllocationsAndReleasesAgreeWithAPlainModelOfTheUnits) {
+  constexpr std::uint32_t kUnits = 300;
+  Arena arena(kUnits * 8, 8);
+  std::vector<bool> inUse(kUnits, false);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> blocks;  // handle, units
+  std::mt19937 random(7);
+  for (int step = 0; step < 20000; ++step) {
+    if (blocks.empty() || random() % 100 < 55) {
+      const std::uint32_t units = 1 + random() % (random() % 10 == 0 ? 120 : 12);
+      std::uint32_t expected = 0;
+      for (std::uint32_t first = 0, run = 0; first < kUnits && expected == 0; ++first) {
+        run = inUse[first] ? 0 : run + 1;
+        if (run == units) expected = first + 2 - units;
+      }
+      ASSERT_EQ(arena.Allocate(units), expected) << "step " << step << ", " << units << " units";
+      if (expected != 0) {
+        for (std::uint32_t u = 0; u < units; ++u) inUse[expected - 1 + u] = true;
+        blocks.push_back({expected, units});
+      }
+    } else {
+      const std::size_t pick = random() % blocks.size();
+      ASSERT_TRUE(arena.Release(blocks[pick].first));
+      for (std::uint32_t u = 0; u < blocks[pick].second; ++u) {
+        inUse[blocks[pick].first - 1 + u] = false;
+      }
+      blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    std::uint32_t largest = 0;
+    for (std::uint32_t u = 0, run = 0; u < kUnits; ++u) {
+      run = inUse[u] ? 0 : run + 1;
+      largest = std::max(largest, run);
+    }
+    ASSERT_EQ(arena.LargestFreeUnits(), largest) << "step " << step;
+  }
 }
 
 TEST(ArenaTest, ReleaseOfANonBlockIsRefusedAndChangesNothing) {
