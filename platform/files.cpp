@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -189,7 +190,11 @@ bool IsOpen(const File& file) {
 bool Refill(File& file) {
   file.begin = 0;
   file.end = 0;
-  if (file.physicalEnd) return false;
+  if (file.physicalEnd) {
+    if (file.readError == kOk) file.readError = file.laterError;
+    file.laterError = kOk;
+    return false;
+  }
   if (file.discard || file.fd < 0) {
     file.physicalEnd = true;
     return false;
@@ -209,31 +214,54 @@ bool Refill(File& file) {
   return true;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-
-// Nonzero when some byte of `word` equals `byte`.
-constexpr std::uint64_t HasByte(std::uint64_t word, std::uint8_t byte) {
-  const std::uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & kHighs;
-}
-
 bool EndsLine(char c) {
   return c == kCarriageReturn || c == kLineFeed || c == kEndOfText;
 }
 
-// The first CR, LF or character 26 in [p, end), or end; eight bytes at a time.
+// Sixteen bytes at a time; GCC and Clang give plain vector instructions for these.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Halves16 = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// The first CR, LF or character 26 in [p, end), or end. Bytes up to 26 are picked out sixteen
+// at a time, and the few that are not line stops (a tab, say) looked at one by one.
 const char* FindLineStop(const char* p, const char* end) {
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (HasByte(word, kCarriageReturn) | HasByte(word, kLineFeed) | HasByte(word, kEndOfText)) {
-      break;
+  while (end - p >= 16) {
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    const Halves16 low = reinterpret_cast<Halves16>(v <= kEndOfText);
+    for (int h = 0; h < 2; ++h) {
+      for (std::uint64_t bits = low[h] & kHighs; bits != 0; bits &= bits - 1) {
+        const char* at = p + 8 * h + std::countr_zero(bits) / 8;
+        if (EndsLine(*at)) return at;
+      }
     }
-    p += 8;
+    p += 16;
   }
   while (p < end && !EndsLine(*p)) ++p;
   return p;
+}
+
+// Passes over the line end at stop, where FindLineStop stopped short of the buffer's end: CR,
+// CR LF or LF, or character 26, which ends the text and stays.
+void PassLineEnd(File& file, const char* stop) {
+  const char c = *stop;
+  file.begin = static_cast<std::size_t>(stop - file.buffer.data());
+  if (c == kEndOfText) {
+    file.textEnd = true;
+    return;
+  }
+  ++file.begin;
+  if (c == kCarriageReturn && (file.begin < file.end || Refill(file)) &&
+      file.buffer[file.begin] == kLineFeed) {
+    ++file.begin;
+  }
+}
+
+int ReadError(File& file) {
+  const int status = file.readError;
+  file.readError = kOk;
+  return status;
 }
 
 int WriteAll(File& file, const char* data, std::size_t count) {
@@ -383,21 +411,62 @@ int ReadTextLine(File& file, char* out, std::uint8_t& length) {
     kept += take;
     file.begin += static_cast<std::size_t>(stop - start);
     if (stop == limit) continue;
-    if (*stop == kEndOfText) {
-      file.textEnd = true;
-      break;
-    }
-    ++file.begin;
-    if (*stop == kCarriageReturn && (file.begin < file.end || Refill(file)) &&
-        file.buffer[file.begin] == kLineFeed) {
-      ++file.begin;
-    }
+    PassLineEnd(file, stop);
     break;
   }
   length = static_cast<std::uint8_t>(kept);
-  const int status = file.readError;
-  file.readError = kOk;
-  return status;
+  return ReadError(file);
+}
+
+int BufferRestOfFile(File& file, std::string_view& rest) {
+  rest = {};
+  if (!IsOpen(file)) return kInvalidHandle;
+  std::size_t held = file.end - file.begin;
+  if (!file.physicalEnd && !file.discard) {
+    std::size_t expected = 0;
+    struct stat info;
+    const off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+    if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && at >= 0 && info.st_size > at) {
+      expected = static_cast<std::size_t>(info.st_size - at);
+    }
+    // One byte more than expected, so that the read that finds the end needs no growth.
+    std::string whole(held + expected + 1, '\0');
+    std::memcpy(whole.data(), file.buffer.data() + file.begin, held);
+    while (true) {
+      if (held == whole.size()) whole.resize(2 * whole.size());
+      const ssize_t got = ::read(file.fd, whole.data() + held, whole.size() - held);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got < 0) file.laterError = errno == EBADF ? kAccessDenied : kReadFault;
+        file.physicalEnd = true;
+        break;
+      }
+      held += static_cast<std::size_t>(got);
+    }
+    file.buffer = std::move(whole);
+    file.begin = 0;
+    file.end = held;
+  }
+  rest = std::string_view(file.buffer.data() + file.begin, file.end - file.begin);
+  return kOk;
+}
+
+int TakeTextLine(File& file, std::string_view& line) {
+  line = {};
+  if (!IsOpen(file)) return kInvalidHandle;
+  if (!file.textEnd && (file.begin < file.end || Refill(file))) {
+    const char* start = file.buffer.data() + file.begin;
+    const char* limit = file.buffer.data() + file.end;
+    const char* stop = FindLineStop(start, limit);
+    line = std::string_view(start, std::min(static_cast<std::size_t>(stop - start), kLineCapacity));
+    file.begin += static_cast<std::size_t>(stop - start);
+    if (stop != limit) {
+      PassLineEnd(file, stop);
+    } else {
+      Refill(file);  // the end of the bytes read: a read error met there is reported now
+    }
+  }
+  return ReadError(file);
 }
 
 bool CanOpenReadWrite(std::string_view dosName) {

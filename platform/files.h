@@ -38,6 +38,7 @@ struct File {
   bool physicalEnd = false;
   bool textEnd = false;  // character 26 is next
   int readError = kOk;   // the first failed read, reported by the next ReadTextLine
+  int laterError = kOk;  // a failed read of BufferRestOfFile, due when the bytes before it are
 };
 
 // The host path a DOS name stands for (case-insensitive lookup of each existing component).
@@ -57,6 +58,13 @@ bool AtEndOfText(File& file);
 // Reads one text line into out (at most 255 characters kept; the rest of a longer line is
 // passed over). Pre: !AtEndOfText(file).
 int ReadTextLine(File& file, char* out, std::uint8_t& length);
+// Reads the rest of the file into the read buffer in one go, so that the lines TakeTextLine
+// gives stay in place until the file is closed; rest is then every byte not yet taken. A read
+// error is kept for the line that runs into it, as ReadTextLine would meet it.
+int BufferRestOfFile(File& file, std::string_view& rest);
+// As ReadTextLine, but the line (at most 255 characters of it) is left where it stands in the
+// read buffer. Pre: !AtEndOfText(file), and the rest of the file buffered by BufferRestOfFile.
+int TakeTextLine(File& file, std::string_view& line);
 // Whether the file opens now with read and write access.
 bool CanOpenReadWrite(std::string_view dosName);
 
