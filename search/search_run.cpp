@@ -1,6 +1,7 @@
 #include "search/search_run.h"
 
 #include <string>
+#include <string_view>
 
 #include "memory/blocks.h"
 #include "platform/files.h"
@@ -88,19 +89,22 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
     ReportSubsystemFailure(1);
   }
 
+  // The book is read whole, so that the window's lines can stay where they were read.
+  std::string_view text;
+  platform::BufferRestOfFile(file, text);
   WindowMatcher& matcher = State().matcher;
-  PrepareMatcher(matcher, tokens);
-  String255 line;
+  PrepareMatcher(matcher, tokens, text);
+  std::string_view line;
   while (!platform::AtEndOfText(file)) {
-    if (!ReadBookLine(file, *window, linesRead, line)) break;
-    AddLine(*window, line, n);
+    if (!TakeBookLine(file, matcher, linesRead, line)) break;
+    HoldLine(matcher, line, n);
     if (showProgress && linesRead % kProgressEvery == 0) WriteProgress(linesRead, matchCount);
     // Free memory changes only when a match is recorded, so one measure serves every word
     // of the step; it is taken only when the words found make the criterion hold.
-    NoteNewestLine(matcher, *window);
-    if (WindowMatches(matcher, *window) && memory::LargestFreeBlock() > kEvaluationMemory) {
+    if (WindowMatches(matcher) && memory::LargestFreeBlock() > kEvaluationMemory) {
+      CopyWindow(matcher, *window);
       AppendFound(*window, found, &tail);
-      EmptyWindow(*window);
+      EmptyHeldLines(matcher);
       ++matchCount;
     }
   }

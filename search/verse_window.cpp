@@ -19,11 +19,6 @@ void ClearWindow(VerseWindow& window) {
   std::memset(static_cast<void*>(&window), 0, sizeof(VerseWindow));
 }
 
-void EmptyWindow(VerseWindow& window) {
-  window.LineCount = 0;
-  window.HeldVerses = 0;
-}
-
 bool ReadBookLine(platform::File& file, VerseWindow& window, std::uint32_t& linesRead,
                   String255& line) {
   do {

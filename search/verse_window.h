@@ -24,9 +24,6 @@ bool IsVerseStart(const ShortString<C>& line) {
 }
 
 void ClearWindow(VerseWindow& window);
-// Empties the window as ClearWindow does, without zeroing the lines: what stands behind
-// LineCount has no meaning, and every line stored later is written whole.
-void EmptyWindow(VerseWindow& window);
 // Reads the next line that is to enter the window; false when the file ended first.
 bool ReadBookLine(platform::File& file, VerseWindow& window, std::uint32_t& linesRead,
                   String255& line);
