@@ -230,6 +230,10 @@ const char* FindLineStop(const char* p, const char* end) {
     Bytes16 v;
     std::memcpy(&v, p, sizeof v);
     const Halves16 low = reinterpret_cast<Halves16>(v <= kEndOfText);
+    if ((low[0] | low[1]) == 0) {
+      p += 16;
+      continue;
+    }
     for (int h = 0; h < 2; ++h) {
       for (std::uint64_t bits = low[h] & kHighs; bits != 0; bits &= bits - 1) {
         const char* at = p + 8 * h + std::countr_zero(bits) / 8;
