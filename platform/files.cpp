@@ -292,9 +292,14 @@ std::string HostPath(std::string_view dosName) {
   } else if (!dosName.empty() && IsSeparator(dosName.front())) {
     absolute = true;
   }
+  const std::vector<std::string_view> parts = Components(dosName);
+  // A path that stands as given has every component as given: one look settles it.
   std::string path = absolute ? "/" : "";
+  for (const std::string_view part : parts) path = Join(path, part);
+  if (Exists(path)) return path;
+  path = absolute ? "/" : "";
   bool searching = true;  // once a component is missing, nothing below it can be found
-  for (const std::string_view part : Components(dosName)) {
+  for (const std::string_view part : parts) {
     std::string next = Join(path, part);
     if (searching && !Exists(next)) {
       if (const std::string found = FindFolded(path, part); !found.empty()) {
