@@ -10,10 +10,11 @@ bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
     const ShortString<80>& line = window.Lines[j];
     if (!IsVerseStart(line)) continue;
     const std::string_view text = line.view();
-    const std::size_t pair = text.find("  ");
+    // The pair stands a few characters in, so a plain look beats a library search here.
+    std::size_t pair = 0;
+    while (pair + 1 < text.size() && (text[pair] != ' ' || text[pair + 1] != ' ')) ++pair;
     // A line without the pair, or with it right after the mark, gives an empty reference.
-    reference.Assign(pair == std::string_view::npos ? std::string_view()
-                                                    : text.substr(1, pair - 1));
+    reference.Assign(pair + 1 >= text.size() ? std::string_view() : text.substr(1, pair - 1));
     return true;
   }
   return false;
