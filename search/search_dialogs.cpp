@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
 #include "tui/line_editor.h"
@@ -19,7 +20,6 @@ constexpr std::uint8_t kBlue = 1;
 constexpr std::uint8_t kBlack = 0;
 constexpr std::uint8_t kLightGrey = 7;
 constexpr std::uint8_t kRed = 4;
-constexpr std::uint8_t kEsc = 27;
 
 // Every dialog window has the same style: yellow on green, blue shadow, blank frame,
 // half-block shadow, a centred white title.
@@ -133,7 +133,7 @@ void ShowInvalidCriterion() {
   WriteAt(3, 7, "Press [Esc].");
   for (;;) {
     const std::uint8_t key = platform::ReadKey();
-    if (key == kEsc) break;
+    if (key == platform::key::kEsc) break;
     // An extended key is read whole, whatever its second code.
     if (key == 0) platform::ReadKey();
   }
