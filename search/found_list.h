@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/verse_window.h"
-#include "tui/short_string.h"
 
 namespace search {
 
