@@ -91,8 +91,7 @@ TEST_F(Passage, ReferenceIsComparedAsTheFoundListKeepsIt) {
   // spaces has an empty reference and all of its text after the mark.
   dir_.Write("TST", kMark + "TST 119:1000  Long.\r\n" + kMark + "No pair here\r\n");
   EXPECT_EQ(Read("TST 119:100", 2), PassageOutcome::kFound);
-  EXPECT_EQ(Verses(),
-            (std::vector<Verse>{{"TST 119:100", 1, "Long."}, {"", 2, "No pair here"}}));
+  EXPECT_EQ(Verses(), (std::vector<Verse>{{"TST 119:100", 1, "Long."}, {"", 2, "No pair here"}}));
   EXPECT_EQ(Read("TST 119:1000", 1), PassageOutcome::kNoVerse);
   EXPECT_EQ(Read("", 1), PassageOutcome::kFound);
   EXPECT_EQ(Verses(), (std::vector<Verse>{{"", 2, "No pair here"}}));
