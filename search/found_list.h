@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/verse_window.h"
-#include "tui/short_string.h"
 
 namespace search {
 
