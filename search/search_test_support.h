@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
+#include "search/verse_window.h"
 
 namespace search::testing {
 
