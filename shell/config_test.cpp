@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
 #include "shell/test_support.h"
@@ -126,6 +127,30 @@ TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
   EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
   SaveConfig();
   EXPECT_EQ(Bytes(), bytes);
+}
+
+// A disk that fills while the settings are saved leaves the old record as it was, and nothing
+// beside it.
+TEST_F(ConfigFile, AFullDiskAtTheEndLeavesTheOldRecord) {
+  ConfigRecord record{};
+  record.DataPath.Assign("/home/ann/kjv/");
+  record.Selection.flag[0] = 1;
+  const std::string old = RecordBytes(record);
+  dir.Write("veradyne.CFG", old);
+  LoadConfig();
+  Config().DataPath.Assign("/elsewhere/");
+  for (const std::size_t room : {0u, 1u, 833u}) {
+    platform::LimitWrites(room);
+    SaveConfig();
+    platform::UnlimitWrites();
+    EXPECT_EQ(Bytes(), old) << room;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << room;
+  }
+  SaveConfig();
+  EXPECT_EQ(Bytes().substr(1, 11), "/elsewhere/");
 }
 
 }  // namespace
