@@ -136,11 +136,11 @@ TEST_F(ConfigFile, AFullDiskAtTheEndLeavesTheOldRecord) {
   record.Selection.flag[0] = 1;
   const std::string old = RecordBytes(record);
   dir.Write("veradyne.CFG", old);
-  LoadConfig();
-  Config().DataPath.Assign("/elsewhere/");
+  ConfigRecord config = LoadConfig();
+  config.DataPath.Assign("/elsewhere/");
   for (const std::size_t room : {0u, 1u, 833u}) {
     platform::LimitWrites(room);
-    SaveConfig();
+    SaveConfig(config);
     platform::UnlimitWrites();
     EXPECT_EQ(Bytes(), old) << room;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -148,7 +148,7 @@ TEST_F(ConfigFile, AFullDiskAtTheEndLeavesTheOldRecord) {
               1)
         << room;
   }
-  SaveConfig();
+  SaveConfig(config);
   EXPECT_EQ(Bytes().substr(1, 11), "/elsewhere/");
 }
 
