@@ -5,6 +5,7 @@
 #include "results/browse_results.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search_screens/run_search.h"
 #include "shell/catalogue.h"
 #include "shell/config.h"
 #include "shell/select_books.h"
@@ -59,7 +60,7 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
       CompactTable(state.WorkTable, state.CurrentSelection);
-      search::RunSearch(state.WorkTable, state.FoundHead);
+      search_screens::RunSearch(state.WorkTable, state.FoundHead);
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         search::VerseCount() != 0) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
@@ -169,7 +170,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
     if (key.extended) {
       tui::MoveInList(list, key.code);
     } else {
-      const auto code = static_cast<std::uint8_t>(tui::UpperChar(static_cast<char>(key.code)));
+      const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
       ended = ActOnKey(code, table, selection, list, window, outcome);
     }
   }

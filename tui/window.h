@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "tui/colours.h"
-#include "tui/short_string.h"
 
 namespace tui {
 
