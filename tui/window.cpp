@@ -205,6 +205,10 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
   }
 }
 
+void EndOutOfMemory() {
+  KitOutOfMemory(1);
+}
+
 void DrawTitle(Window& w) {
   if (w.Title.empty()) {
     SetColors(w.TextColor, w.TextBackground);

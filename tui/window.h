@@ -92,5 +92,8 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
                 std::uint8_t style);
 // Draws the title row: the title in its colours, or blanks in the interior's colours.
 void DrawTitle(Window& w);
+// Ends the program as a window without room for its saved background does: the screen
+// blanked, "Out of memory." on the console, exit code 1.
+[[noreturn]] void EndOutOfMemory();
 
 }  // namespace tui
