@@ -206,7 +206,7 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
 }
 
 void EndOutOfMemory() {
-  KitOutOfMemory(1);
+  KitOutOfMemory();
 }
 
 void DrawTitle(Window& w) {
