@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "shell/catalogue.h"
-#include "shell/config.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -42,11 +41,11 @@ std::string MemoryLine() {
   return "Mem    " + kilobytes + " k";
 }
 
-void ShowPathBar(tui::Window& pathBar) {
+void ShowPathBar(tui::Window& pathBar, const String255& dataPath) {
   tui::OpenDialog({6, 21, 75, 23}, kPathBarStyle, "", pathBar);
   // Two writes, so that a path of up to 255 characters shows whole behind the label.
   tui::WriteAt(4, 2, "Path: ");
-  tui::WriteText(Config().DataPath.view());
+  tui::WriteText(dataPath.view());
   tui::DeactivateWindow(pathBar);
 }
 
@@ -85,12 +84,11 @@ void Flip(std::uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
 }
 
-void EditDataPath(search::BookTable& table) {
+void EditDataPath(search::BookTable& table, String255& path) {
   tui::SetColors(tui::Role::Panel);
   String255 edited;
-  edited.Assign(Config().DataPath);
+  edited.Assign(path);
   tui::EditField(kPathColumn, kPathRow, kPathWidth, true, edited);
-  String255& path = Config().DataPath;
   if (!edited.empty()) path.Assign(edited);
   // A path typed the POSIX way already ends in a separator of this platform.
   const bool endsInSeparator =
@@ -99,17 +97,26 @@ void EditDataPath(search::BookTable& table) {
   tui::SetColors(tui::Role::Panel);
   tui::WriteAt(kPathColumn, kPathRow, path.view());
   table = search::BookCatalogue();
-  BuildFileNames(table);
+  BuildFileNames(table, path);
 }
 
-// What a key does to the selection and the list; true when it ends the dialog with outcome.
-bool ActOnKey(std::uint8_t key, search::BookTable& table, search::BookSelection& selection,
-              tui::ListModel& list, tui::Window& window, SelectOutcome& outcome) {
-  std::uint8_t& flag = selection.flag[list.Current - 1];
+// What the keys act on while the dialog is open.
+struct Selecting {
+  search::BookTable& table;
+  search::BookSelection& selection;
+  String255& dataPath;
+  tui::Window& window;
+  tui::ListModel list{search::kBooks};
+};
+
+// What an ordinary key does; true when it ends the dialog with outcome.
+bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
+  search::BookSelection& selection = s.selection;
+  std::uint8_t& flag = selection.flag[s.list.Current - 1];
   switch (key) {
     case ' ':
       Flip(flag);
-      tui::MoveInList(list, kDown);
+      tui::MoveInList(s.list, kDown);
       return false;
     case 'T':
       Flip(flag);
@@ -124,15 +131,15 @@ bool ActOnKey(std::uint8_t key, search::BookTable& table, search::BookSelection&
       for (auto& f : selection.flag) Flip(f);
       return false;
     case 'P':
-      EditDataPath(table);
+      EditDataPath(s.table, s.dataPath);
       return false;
     case kEnter:
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(table[1].FileName.view())) {
+      if (FileExists(s.table[1].FileName.view())) {
         outcome = SelectOutcome::Start;
         return true;
       }
-      tui::FlashTitle(window, "Invalid File Path", kInvalidPathPauseMs);
+      tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
       return false;
     case kEsc:
       outcome = SelectOutcome::Abort;
@@ -152,26 +159,26 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found) {
+                          search::FoundList found, String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
-  ShowPathBar(pathBar);
+  ShowPathBar(pathBar, dataPath);
   ShowHelpPanel(help, found != memory::kNil);
   tui::OpenWindow({5, 3, 55, 19}, kListStyle, window);
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  tui::ListModel list{search::kBooks};
+  Selecting s{table, selection, dataPath, window};
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {
-    DrawList(window, list, table, selection);
+    DrawList(window, s.list, table, selection);
     const tui::Key key = tui::ReadWholeKey();
     if (key.extended) {
-      tui::MoveInList(list, key.code);
+      tui::MoveInList(s.list, key.code);
     } else {
       const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
-      ended = ActOnKey(code, table, selection, list, window, outcome);
+      ended = ActOnKey(code, s, outcome);
     }
   }
   tui::CloseWindow(window);
