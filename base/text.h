@@ -1,5 +1,5 @@
-// Character and number helpers of the length-prefixed strings: the a-to-z case fold, trimming,
-// 32-bit minimum and maximum.
+// Helpers of the length-prefixed strings: upper-casing a copy, trimming, 32-bit minimum and
+// maximum.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,15 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "platform/ascii.h"
 
 namespace base {
-
-// Letter case is folded for a to z only.
-inline char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 template <std::size_t A, std::size_t B>
 void UpperCopy(const ShortString<A>& source, ShortString<B>& destination) {
   ShortString<B> out;
   out.Assign(source.view());
-  for (std::size_t i = 0; i < out.length; ++i) out.text[i] = UpperChar(out.text[i]);
+  for (std::size_t i = 0; i < out.length; ++i) out.text[i] = platform::UpperChar(out.text[i]);
   destination.Assign(out.view());
 }
 

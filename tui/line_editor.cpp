@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "tui/screen.h"
@@ -26,7 +27,8 @@ class Editor {
     while (!done) {
       GotoCell(FieldColumn(pos_), row_);
       std::uint8_t code = Read();
-      if (upperCase_) code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(code)));
+      if (upperCase_)
+        code = static_cast<std::uint8_t>(platform::UpperChar(static_cast<char>(code)));
       if (code == 0) {
         Extended(Read());
       } else {
