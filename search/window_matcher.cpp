@@ -86,7 +86,7 @@ std::size_t FindWord(std::string_view text, std::size_t from, const ShortString<
   return text.size();
 }
 
-char Evaluate(const WindowMatcher& matcher, std::uint32_t seen) {
+Answer Evaluate(const WindowMatcher& matcher, std::uint32_t seen) {
   TokenList work;
   std::memcpy(&work, &matcher.pattern, sizeof(TokenList));
   int w = 0;
@@ -174,7 +174,7 @@ bool WindowMatches(WindowMatcher& matcher) {
   std::uint32_t seen = 0;
   for (int j = 0; j < matcher.lineCount; ++j) seen |= LineOfWindow(matcher, j).mask;
   std::uint8_t& known = matcher.answer[seen];
-  if (known == 0) known = Evaluate(matcher, seen) == 'T' ? 2 : 1;
+  if (known == 0) known = Evaluate(matcher, seen) == kHolds ? 2 : 1;
   matcher.lastMatched = known == 2;
   return matcher.lastMatched;
 }

@@ -40,10 +40,10 @@ struct WindowMatcher {
   std::uint8_t lineCount;                // as the VerseWindow's LineCount
   std::uint8_t heldVerses;               // as its HeldVerses
   bool lastMatched;                      // the answer of the previous line step
-  std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
+  std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 fails, 2 holds
 };
 
-// Pre: `tokens` is a valid criterion (not answered 'E'); text holds every line to come.
+// Pre: `tokens` is a valid criterion (not answered kInvalid); text holds every line to come.
 void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens, std::string_view text);
 // As ReadBookLine, the line taken in place from a file buffered whole.
 bool TakeBookLine(platform::File& file, const WindowMatcher& matcher, std::uint32_t& linesRead,
