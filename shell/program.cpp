@@ -1,5 +1,8 @@
 #include "shell/program.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "platform/integrity.h"
 #include "platform/platform.h"
 #include "results/browse_results.h"
@@ -29,7 +32,23 @@ void FreshWorkTable(search::BookTable& table) {
   BuildFileNames(table);
 }
 
+// Set aside while memory is plentiful, for the way out when it is gone.
+constexpr std::size_t kReserveBytes = 256 * 1024;
+void* gReserve = nullptr;
+
+void OnMemoryExhausted() {
+  std::free(gReserve);
+  gReserve = nullptr;
+  std::set_new_handler(nullptr);
+  tui::EndOutOfMemory();
+}
+
 }  // namespace
+
+void EndOnMemoryExhaustion() {
+  if (gReserve == nullptr) gReserve = std::malloc(kReserveBytes);
+  std::set_new_handler(OnMemoryExhausted);
+}
 
 int VeradyneMain() {
   ProgramState state;
