@@ -10,9 +10,8 @@ namespace shell {
 namespace {
 
 search::BookTable Built(const std::string& dataPath) {
-  Config().DataPath.Assign(dataPath);
   search::BookTable table = search::BookCatalogue();
-  BuildFileNames(table);
+  BuildFileNames(table, String255(dataPath));
   return table;
 }
 

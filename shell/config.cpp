@@ -1,21 +1,9 @@
 #include "shell/config.h"
 
-#include "platform/files.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
 
 namespace shell {
 namespace {
-
-struct ConfigState {
-  ConfigRecord config{};
-};
-ConfigState state;
-
-void SetDefaults(ConfigRecord& config) {
-  config = ConfigRecord{};
-  config.DataPath.Assign(kDefaultDataPath);
-}
 
 bool HasDosExtension(const std::string& path) {
   const std::size_t n = path.size();
@@ -27,10 +15,6 @@ bool HasDosExtension(const std::string& path) {
 }
 
 }  // namespace
-
-ConfigRecord& Config() {
-  return state.config;
-}
 
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath) {
   std::string path = executablePath.substr(0, 255);
@@ -45,36 +29,21 @@ std::optional<std::string> ConfigFileName() {
   return ConfigFileNameFor(platform::ExecutablePath());
 }
 
-void LoadConfig() {
-  SetDefaults(state.config);
+ConfigRecord LoadConfig() {
   const auto name = ConfigFileName();
-  if (!name) return;
-  platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) return;
-  std::uint32_t size = 0;
-  ConfigRecord loaded;
-  std::size_t got = 0;
-  const bool whole = platform::FileSize(file, size) == platform::kOk && size == sizeof loaded &&
-                     platform::ReadBytes(file, &loaded, sizeof loaded, got) == platform::kOk &&
-                     got == sizeof loaded;
-  platform::CloseFile(file);
-  if (!whole) return;
-  state.config = loaded;
-  if (!state.config.LastCriterion.empty()) {
-    search::LastCriterion().Assign(state.config.LastCriterion);
-  }
+  // Opened for reading and writing: a read-only file is passed over.
+  const auto loaded =
+      name ? settings::ReadConfigRecord(*name, platform::OpenMode::kReadWrite) : std::nullopt;
+  return loaded ? *loaded : settings::RecordWithDataPath(kDefaultDataPath);
 }
 
-void SaveConfig() {
-  if (!search::LastCriterion().empty()) {
-    state.config.LastCriterion.Assign(search::LastCriterion());
-  }
+void SaveConfig(const ConfigRecord& config) {
   const auto name = ConfigFileName();
-  if (!name) return;
-  platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
-  platform::WriteBytes(file, &state.config, sizeof state.config);
-  platform::CloseFile(file);
+  if (name) settings::WriteConfigRecord(*name, config);
+}
+
+void KeepCriterion(ConfigRecord& config, const String255& remembered) {
+  if (!remembered.empty()) config.LastCriterion.Assign(remembered);
 }
 
 }  // namespace shell
