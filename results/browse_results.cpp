@@ -8,6 +8,7 @@
 #include "results/none_found_dialog.h"
 #include "results/read_whole_key.h"
 #include "results/save_dialog.h"
+#include "results/verse_text_window.h"
 #include "results/viewer_dialog.h"
 #include "results/viewer_line.h"
 #include "results/write_found_list.h"
@@ -32,6 +33,8 @@ struct Browser {
   search::FoundList head = memory::kNil;
   const search::BookTable* workTable = nullptr;
   String255* viewerCommand = nullptr;
+  std::uint8_t verses = 1;
+  const String255* criterion = nullptr;
   std::int32_t Total = 0;
   std::int32_t Current = 1;
   std::int32_t Top = 1;
@@ -163,6 +166,10 @@ void ActOnKey(Browser& b, std::uint8_t code) {
     case 'P':
       PrintFoundList(b.head);
       break;
+    case 'T':
+      ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.Current, b.Total,
+                    [&b] { DrawList(b); });
+      break;
     default:
       break;
   }
@@ -171,8 +178,10 @@ void ActOnKey(Browser& b, std::uint8_t code) {
 }  // namespace
 
 void BrowseResults(search::FoundList head, const search::BookTable& workTable,
-                   String255& viewerCommand) {
+                   String255& viewerCommand, std::uint8_t verses, const String255* criterion) {
   Browser b;
+  b.verses = verses;
+  b.criterion = criterion;
   b.head = head;
   b.workTable = &workTable;
   b.viewerCommand = &viewerCommand;

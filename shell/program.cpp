@@ -65,7 +65,8 @@ int VeradyneMain() {
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         search::VerseCount() != 0) {
       FreshWorkTable(state.WorkTable);
-      results::BrowseResults(state.FoundHead, state.WorkTable, Config().ViewerCommand);
+      results::BrowseResults(state.FoundHead, state.WorkTable, Config().ViewerCommand,
+                             search::VerseCount(), &search::LastCriterion());
     }
   } while (outcome != SelectOutcome::Abort);
 
