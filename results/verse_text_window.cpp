@@ -5,12 +5,12 @@
 #include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/key_codes.h"
-#include "results/read_whole_key.h"
 #include "results/viewer_line.h"
 #include "search/tokenizer.h"
 #include "search/verse_passage.h"
+#include "tui/colours.h"
+#include "tui/read_whole_key.h"
 #include "tui/screen.h"
-#include "tui/strings.h"
 #include "tui/window.h"
 
 namespace results {
@@ -23,25 +23,13 @@ constexpr std::uint16_t kX1 = 28;
 constexpr std::uint16_t kY1 = 3;
 constexpr std::uint16_t kX2 = 78;
 constexpr std::uint16_t kY2 = 22;
+constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
 // Window-relative: the text stands in columns 3 to 49 of rows 3 to 19, below the title row.
 constexpr std::uint16_t kTextColumn = 3;
 constexpr std::uint16_t kFirstTextRow = 3;
 constexpr int kTextWidth = kX2 - kX1 - 3;
 constexpr int kTextRows = kY2 - kY1 - 2;
 constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
-
-// The results screen's colours: text as in the help panel, headings as in the list, the
-// criterion's words as the list's highlight.
-constexpr std::uint8_t kTextColour = 15;
-constexpr std::uint8_t kHeadingColour = 14;
-constexpr std::uint8_t kBackground = 1;
-constexpr std::uint8_t kWordColour = 14;
-constexpr std::uint8_t kWordBackground = 4;
-constexpr std::uint8_t kShadowColour = 4;
-constexpr std::uint8_t kTitleColour = 15;
-constexpr std::uint8_t kTitleBackground = 7;
-constexpr std::uint8_t kBlankFrame = 2;
-constexpr std::uint8_t kHalfBlockShadow = 3;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 constexpr char kMoreAbove = 24;     // arrows
@@ -167,11 +155,7 @@ void WriteMarked(std::string_view piece, const bool* marked) {
   while (i < piece.size()) {
     std::size_t j = i;
     while (j < piece.size() && marked[j] == marked[i]) ++j;
-    if (marked[i]) {
-      tui::SetColors(kWordColour, kWordBackground);
-    } else {
-      tui::SetColors(kTextColour, kBackground);
-    }
+    tui::SetColors(marked[i] ? tui::Role::PassageWord : tui::Role::PassageText);
     tui::WriteText(piece.substr(i, j - i));
     i = j;
   }
@@ -181,7 +165,7 @@ void DrawLine(const TextView& view, const TextLine& line) {
   const search::PassageVerse& verse = view.passage.Verses[line.verse];
   switch (line.kind) {
     case LineKind::kHeading: {
-      tui::SetColors(kHeadingColour, kBackground);
+      tui::SetColors(tui::Role::PassageHeading);
       String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
@@ -195,11 +179,11 @@ void DrawLine(const TextView& view, const TextLine& line) {
       break;
     }
     case LineKind::kCut:
-      tui::SetColors(kTextColour, kBackground);
+      tui::SetColors(tui::Role::PassageText);
       tui::WriteText("...");
       break;
     case LineKind::kMessage:
-      tui::SetColors(kTextColour, kBackground);
+      tui::SetColors(tui::Role::PassageText);
       tui::WriteText(view.message.view().substr(line.start, line.length));
       break;
     case LineKind::kBlank:
@@ -215,7 +199,7 @@ void Draw(const TextView& view, tui::Window& window) {
   tui::ActivateWindow(window);
   for (int r = 0; r < kTextRows; ++r) {
     const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
-    tui::SetColors(kTextColour, kBackground);
+    tui::SetColors(tui::Role::PassageText);
     tui::GotoCell(2, row);
     tui::WriteRepeated(kX2 - kX1 - 1, ' ');
     const int index = view.scroll + r;
@@ -224,7 +208,7 @@ void Draw(const TextView& view, tui::Window& window) {
     DrawLine(view, view.lines[index]);
   }
   // Arrows in the bottom frame tell that more text lies above or below.
-  tui::SetColors(kTextColour, kBackground);
+  tui::SetColors(tui::Role::PassageText);
   tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
   tui::WriteChar(view.scroll > 0 ? kMoreAbove : ' ');
   tui::WriteChar(' ');
@@ -235,8 +219,7 @@ void Draw(const TextView& view, tui::Window& window) {
 void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
-  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::JustifyCentre, kTitleColour,
-                      kTitleBackground, window);
+  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
 }
 
 void TakeWords(const FoundText& found, search::TokenList& words) {
@@ -276,40 +259,38 @@ void Scroll(TextView& view, std::uint8_t scan) {
 
 }  // namespace
 
-void ShowFoundText(const FoundText& found, std::int32_t& current, std::int32_t total,
+void ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(TextView));
   TextView* view = memory::BlockAs<TextView>(block);
   tui::Window window;
-  tui::OpenWindow(kX1, kY1, kX2, kY2, kTextColour, kBackground, kShadowColour, kShadowColour,
-                  kBlankFrame, kHalfBlockShadow, window);
+  tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window);
   if (view == nullptr) {
     // Without memory for the text the window says so and closes with the next key.
-    SetTitle(found, current, window);
+    SetTitle(found, list.Current, window);
     tui::ActivateWindow(window);
-    tui::SetColors(kTextColour, kBackground);
+    tui::SetColors(tui::Role::PassageText);
     tui::GotoCell(kTextColumn, kFirstTextRow);
     tui::WriteText("Not enough memory to read the verses.");
     tui::DeactivateWindow(window);
-    ReadWholeKey();
+    tui::ReadWholeKey();
     tui::CloseWindow(window);
     return;
   }
   TakeWords(found, view->words);
   std::int32_t shown = 0;
   for (;;) {
-    if (shown != current) {
-      shown = current;
-      SetTitle(found, current, window);
-      ReadEntry(*view, found, current);
+    if (shown != list.Current) {
+      shown = list.Current;
+      SetTitle(found, list.Current, window);
+      ReadEntry(*view, found, list.Current);
     }
     Draw(*view, window);
-    const Key key = ReadWholeKey();
+    const tui::Key key = tui::ReadWholeKey();
     if (key.extended && (key.code == kLeft || key.code == kRight)) {
-      if (key.code == kLeft && current > 1) current -= 1;
-      if (key.code == kRight && current < total) current += 1;
-      if (shown != current) drawList();
+      tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
+      if (shown != list.Current) drawList();
     } else if (key.extended) {
       Scroll(*view, key.code);
     } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'T') {

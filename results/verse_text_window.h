@@ -8,6 +8,7 @@
 #include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "tui/list_model.h"
 
 namespace results {
 
@@ -19,11 +20,11 @@ struct FoundText {
   const String255* criterion = nullptr;          // its words are highlighted; nullptr: none
 };
 
-// Shows the text of entry `current` (1 to total) of the list until Esc or T. Up, Down, PgUp,
-// PgDn, Home and End scroll the text; Left and Right move the list's highlight as Up and Down
-// move it in the list, call drawList, and the text follows. The screen under the window is put
-// back as it was.
-void ShowFoundText(const FoundText& found, std::int32_t& current, std::int32_t total,
+// Shows the text of the list's highlighted entry until Esc or T. Up, Down, PgUp, PgDn, Home
+// and End scroll the text; Left and Right move the list's highlight as Up and Down move it in
+// the list, call drawList, and the text follows. The screen under the window is put back as it
+// was.
+void ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList);
 
 }  // namespace results
