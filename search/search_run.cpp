@@ -6,10 +6,10 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "search/book_reader.h"
 #include "search/evaluator.h"
 #include "search/search_dialogs.h"
 #include "search/verse_window.h"
-#include "search/window_matcher.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -20,16 +20,13 @@ namespace {
 struct EngineState {
   std::uint8_t verseCount = 0;
   String255 lastCriterion;
-  WindowMatcher matcher;
+  BookReader reader;
 };
 
 EngineState& State() {
   static EngineState state;
   return state;
 }
-
-// The progress line is brought up to date every 32 lines read.
-constexpr std::uint32_t kProgressEvery = 32;
 
 void WriteProgress(std::uint32_t linesRead, std::uint32_t matchCount) {
   std::string text =
@@ -51,6 +48,7 @@ String255& LastCriterion() {
 
 void ResetSearchEngine() {
   State().verseCount = 0;
+  BookReaderSettings() = ReaderSettings();
   State().lastCriterion = String255();
 }
 
@@ -59,6 +57,30 @@ void ResetSearchEngine() {
                              ".");
   platform::Exit(1);
 }
+
+namespace {
+
+// The book's progress line and its found list.
+class BookRecords : public BookReport {
+ public:
+  BookRecords(FoundList& found, FoundList& tail) : found_(found), tail_(tail) {}
+  void Progress(std::uint32_t linesRead, std::uint32_t matchCount) override {
+    WriteProgress(linesRead, matchCount);
+  }
+  bool Record(const VerseWindow& window) override {
+    // Free memory changes only when a match is recorded, so one measure serves every word
+    // of the step; it is taken only when the words found make the criterion hold.
+    if (memory::LargestFreeBlock() <= kEvaluationMemory) return false;
+    AppendFound(window, found_, &tail_);
+    return true;
+  }
+
+ private:
+  FoundList& found_;
+  FoundList& tail_;
+};
+
+}  // namespace
 
 void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
                 const ShortString<79>& fileName, FoundList& found, FoundList& tail,
@@ -69,8 +91,6 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
   // Without its window the book cannot be read; it is passed over.
   if (window == nullptr) return;
   ClearWindow(*window);
-  std::uint32_t linesRead = 0;
-  std::uint32_t matchCount = 0;
 
   tui::Window progress;
   if (showProgress) {
@@ -88,26 +108,10 @@ void SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
   if (platform::OpenFile(file, fileName.view(), platform::OpenMode::kRead) != platform::kOk) {
     ReportSubsystemFailure(1);
   }
-
-  // The book is read whole, so that the window's lines can stay where they were read.
-  std::string_view text;
-  platform::BufferRestOfFile(file, text);
-  WindowMatcher& matcher = State().matcher;
-  PrepareMatcher(matcher, tokens, text);
-  std::string_view line;
-  while (!platform::AtEndOfText(file)) {
-    if (!TakeBookLine(file, matcher, linesRead, line)) break;
-    HoldLine(matcher, line, n);
-    if (showProgress && linesRead % kProgressEvery == 0) WriteProgress(linesRead, matchCount);
-    // Free memory changes only when a match is recorded, so one measure serves every word
-    // of the step; it is taken only when the words found make the criterion hold.
-    if (WindowMatches(matcher) && memory::LargestFreeBlock() > kEvaluationMemory) {
-      CopyWindow(matcher, *window);
-      AppendFound(*window, found, &tail);
-      EmptyHeldLines(matcher);
-      ++matchCount;
-    }
-  }
+  BookReader& reader = State().reader;
+  PrepareReader(reader, tokens, n);
+  BookRecords records(found, tail);
+  ReadBook(reader, file, *window, records, showProgress);
 
   platform::CloseFile(file);
   if (showProgress) {
