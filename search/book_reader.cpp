@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "search/evaluator.h"
-#include "tui/strings.h"
+#include "base/text.h"
 
 namespace search {
 namespace {
@@ -257,7 +257,7 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
   ShortString<15> words[kMaxWords];
   int count = 0;
   for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord) tui::UpperCopy(tokens[i].Text, words[count++]);
+    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
   }
   const ReaderSettings& settings = BookReaderSettings();
   PrepareWordScan(reader.scan, words, count, settings.vectorScan);
