@@ -66,7 +66,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
     for (const ReaderSettings& setting : settings) {
       BookReaderSettings() = setting;
       FoundList head = memory::kNil;
-      ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head, false),
+      ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head).outcome,
                 SearchOutcome::kSearched);
       std::vector<std::string> found;
       for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
