@@ -1,4 +1,3 @@
-#include "search/verse_window.h"
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "search/search_test_support.h"
+#include "search/verse_window.h"
 
 namespace find {
 namespace {
