@@ -1,5 +1,5 @@
-// Helpers of the length-prefixed strings: upper-casing a copy, trimming, 32-bit minimum and
-// maximum.
+// Helpers of the length-prefixed strings: the case fold, upper-casing a copy, trimming, 32-bit
+// minimum and maximum.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,14 @@
 
 namespace base {
 
+// The one case fold, a to z only; platform/ascii.h holds it so the files and keys can use it.
+using platform::UpperChar;
+
 template <std::size_t A, std::size_t B>
 void UpperCopy(const ShortString<A>& source, ShortString<B>& destination) {
   ShortString<B> out;
   out.Assign(source.view());
-  for (std::size_t i = 0; i < out.length; ++i) out.text[i] = platform::UpperChar(out.text[i]);
+  for (std::size_t i = 0; i < out.length; ++i) out.text[i] = UpperChar(out.text[i]);
   destination.Assign(out.view());
 }
 

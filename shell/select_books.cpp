@@ -4,7 +4,6 @@
 
 #include "base/text.h"
 #include "memory/blocks.h"
-#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "shell/catalogue.h"
@@ -178,7 +177,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
     if (key.extended) {
       tui::MoveInList(s.list, key.code);
     } else {
-      const auto code = static_cast<std::uint8_t>(platform::UpperChar(static_cast<char>(key.code)));
+      const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
       ended = ActOnKey(code, s, outcome);
     }
   }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "tui/screen.h"
@@ -27,8 +26,7 @@ class Editor {
     while (!done) {
       GotoCell(FieldColumn(pos_), row_);
       std::uint8_t code = Read();
-      if (upperCase_)
-        code = static_cast<std::uint8_t>(platform::UpperChar(static_cast<char>(code)));
+      if (upperCase_) code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(code)));
       if (code == 0) {
         Extended(Read());
       } else {
@@ -129,8 +127,8 @@ class Editor {
       text_.at1(pos_) = static_cast<char>(c);
       ++pos_;
     } else if (endPos_ <= width_) {
-      std::memmove(text_.text + pos_, text_.text + pos_ - 1,
-                   static_cast<std::size_t>(Length() - pos_ + 1));
+      const int moved = Length() - pos_ + 1;
+      std::memmove(text_.text + pos_, text_.text + pos_ - 1, static_cast<std::size_t>(moved));
       text_.at1(pos_) = static_cast<char>(c);
       ++text_.length;
       ++endPos_;
