@@ -13,15 +13,24 @@
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "settings/config_record.h"
+#include "tools/find/found_text.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] CRITERION\n"
-    "  -n VERSES  the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
-    "  -b CODES   books to search, such as GEN,EXO,MAT (default all 66)\n"
-    "  -d DATADIR directory of the book files (default the searcher's data path)\n";
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
+    "                     --json [--context]] CRITERION\n"
+    "       veradyne-find --books-list\n"
+    "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
+    "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
+    "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
+    "  --text       each reference, a tab and the text of its verse\n"
+    "  --context    with -n above 1: the match's other verses too, indented\n"
+    "  --count      only the number of references\n"
+    "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
+    "               verse, line (in the book file), text; with --context also context\n"
+    "  --books-list the 66 book codes with their titles\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -81,10 +90,27 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
   std::string dataPath;
   std::string criterion;
   bool options = true;
+  Output form;
+  bool formGiven = false;
+  bool context = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (options && argument == "--") {
       options = false;
+    } else if (options && argument == "--books-list") {
+      WriteBooksList(output);
+      return kFound;
+    } else if (options && argument == "--context") {
+      context = true;
+    } else if (options && (argument == "--text" || argument == "--count" || argument == "--json")) {
+      const OutputForm asked = argument == "--text"    ? OutputForm::kText
+                               : argument == "--count" ? OutputForm::kCount
+                                                       : OutputForm::kJson;
+      if (formGiven && form.form != asked) {
+        return Usage(error, "--text, --count and --json exclude each other");
+      }
+      formGiven = true;
+      form.form = asked;
     } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
       if (i + 1 == arguments.size()) return Usage(error, argument + " needs a value");
       const std::string& value = arguments[++i];
@@ -107,6 +133,11 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     } else {
       criterion += (criterion.empty() ? "" : " ") + argument;
     }
+  }
+  if (context) {
+    if (form.form == OutputForm::kCount) return Usage(error, "--context does not go with --count");
+    if (form.form == OutputForm::kReferences) form.form = OutputForm::kText;
+    form.context = true;
   }
   String255 trimmed(criterion);
   base::TrimSpaces(trimmed, trimmed);
@@ -143,12 +174,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     return kBookMissing;
   }
-  for (search::FoundList node = found; node != memory::kNil;) {
-    const search::FoundNode* record = search::NodeAt(node);
-    output.append(record->Reference.view());
-    output += '\n';
-    node = record->Next;
-  }
+  WriteFound(found, dataPath, static_cast<std::uint8_t>(verses), form, output, error);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
   return any ? kFound : kNothingFound;
