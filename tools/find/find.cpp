@@ -1,6 +1,7 @@
 #include "tools/find/find.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -74,23 +75,28 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
   return true;
 }
 
-int Usage(std::string& error, const std::string& message) {
-  error = "veradyne-find: " + message + "\n" + kUsage;
-  return kUsageError;
+// A message about the arguments, with the usage after it.
+std::string Usage(const std::string& message) {
+  return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-}  // namespace
+// What the command line asks for.
+struct Request {
+  std::uint8_t verses = 1;
+  bool someBooks = false;  // -b given: only the books of selection
+  search::BookSelection selection{};
+  std::optional<std::string> dataPath;  // -d given, ending in a separator
+  String255 criterion;                  // trimmed, not empty
+  Output output;                        // the form of what is printed
+  bool booksList = false;               // --books-list: the book codes, and no search
+};
 
-int FindReferences(const std::vector<std::string>& arguments, std::string& output,
-                   std::string& error) {
-  std::int32_t verses = 1;
-  bool someBooks = false;
-  search::BookSelection selection;
-  bool dataGiven = false;
-  std::string dataPath;
+// The request of the arguments, or nothing with a message in error.
+std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error) {
+  Request request;
   std::string criterion;
   bool options = true;
-  Output form;
   bool formGiven = false;
   bool context = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -98,74 +104,103 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     if (options && argument == "--") {
       options = false;
     } else if (options && argument == "--books-list") {
-      WriteBooksList(output);
-      return kFound;
+      request.booksList = true;
+      return request;
     } else if (options && argument == "--context") {
       context = true;
     } else if (options && (argument == "--text" || argument == "--count" || argument == "--json")) {
       const OutputForm asked = argument == "--text"    ? OutputForm::kText
                                : argument == "--count" ? OutputForm::kCount
                                                        : OutputForm::kJson;
-      if (formGiven && form.form != asked) {
-        return Usage(error, "--text, --count and --json exclude each other");
+      if (formGiven && request.output.form != asked) {
+        error = Usage("--text, --count and --json exclude each other");
+        return std::nullopt;
       }
       formGiven = true;
-      form.form = asked;
+      request.output.form = asked;
     } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
-      if (i + 1 == arguments.size()) return Usage(error, argument + " needs a value");
+      if (i + 1 == arguments.size()) {
+        error = Usage(argument + " needs a value");
+        return std::nullopt;
+      }
       const std::string& value = arguments[++i];
       if (argument == "-n") {
+        std::int32_t verses = 0;
         if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
-          return Usage(error, "the number of verses must be 1 to 9, not '" + value + "'");
+          error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
+          return std::nullopt;
         }
+        request.verses = static_cast<std::uint8_t>(verses);
       } else if (argument == "-b") {
-        someBooks = true;
-        if (!SelectCodes(value, selection, error)) return kUsageError;
+        request.someBooks = true;
+        if (!SelectCodes(value, request.selection, error)) return std::nullopt;
       } else {
-        dataGiven = true;
-        dataPath = value;
-        if (!dataPath.empty() && dataPath.back() != '/' && dataPath.back() != '\\') {
-          dataPath += '/';
-        }
+        std::string path = value;
+        if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+        request.dataPath = path;
       }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      return Usage(error, "unknown option '" + argument + "'");
+      error = Usage("unknown option '" + argument + "'");
+      return std::nullopt;
     } else {
       criterion += (criterion.empty() ? "" : " ") + argument;
     }
   }
   if (context) {
-    if (form.form == OutputForm::kCount) return Usage(error, "--context does not go with --count");
-    if (form.form == OutputForm::kReferences) form.form = OutputForm::kText;
-    form.context = true;
+    if (request.output.form == OutputForm::kCount) {
+      error = Usage("--context does not go with --count");
+      return std::nullopt;
+    }
+    if (request.output.form == OutputForm::kReferences) request.output.form = OutputForm::kText;
+    request.output.context = true;
   }
-  String255 trimmed(criterion);
-  base::TrimSpaces(trimmed, trimmed);
-  if (trimmed.empty()) return Usage(error, "no search criterion");
-  if (!dataGiven) dataPath = ConfiguredDataPath();
-  if (dataPath.size() > kLongestDataPath) {
-    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
-    return kUsageError;
+  request.criterion.Assign(criterion);
+  base::TrimSpaces(request.criterion, request.criterion);
+  if (request.criterion.empty()) {
+    error = Usage("no search criterion");
+    return std::nullopt;
   }
+  return request;
+}
 
-  // The selected books in catalogue order, each with its full file name.
+// The books asked for in catalogue order, each with its full file name.
+search::BookTable BooksToSearch(const Request& request, const std::string& dataPath) {
   search::BookTable table{};
   const search::BookTable& catalogue = search::BookCatalogue();
   int row = 1;
   for (int i = 1; i <= search::kBooks; ++i) {
-    if (someBooks && selection.flag[i - 1] == 0) continue;
+    if (request.someBooks && request.selection.flag[i - 1] == 0) continue;
     table[row].FileName.Assign(dataPath + catalogue[i].FileName.str() + ".TXT");
     table[row].Title = catalogue[i].Title;
     ++row;
   }
+  return table;
+}
+
+}  // namespace
+
+int FindReferences(const std::vector<std::string>& arguments, std::string& output,
+                   std::string& error) {
+  const std::optional<Request> request = ParseArguments(arguments, error);
+  if (!request) return kUsageError;
+  if (request->booksList) {
+    WriteBooksList(output);
+    return kFound;
+  }
+  const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
+  if (dataPath.size() > kLongestDataPath) {
+    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
+    return kUsageError;
+  }
+  const search::BookTable table = BooksToSearch(*request, dataPath);
 
   search::FoundList found = memory::kNil;
   search::SearchResult result;
   if (memory::LargestFreeBlock() >= search::kRunMemory) {
-    result = search::SearchCriterion(table, trimmed, static_cast<std::uint8_t>(verses), found);
+    result = search::SearchCriterion(table, request->criterion, request->verses, found);
   }
   if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error = "veradyne-find: invalid search criterion '" + trimmed.str() +
+    error = "veradyne-find: invalid search criterion '" + request->criterion.str() +
             "': make sure that the brackets match and every & and | stands between two terms\n";
     return kUsageError;
   }
@@ -174,7 +209,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     return kBookMissing;
   }
-  WriteFound(found, dataPath, static_cast<std::uint8_t>(verses), form, output, error);
+  WriteFound(found, dataPath, request->verses, request->output, output, error);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
   return any ? kFound : kNothingFound;
