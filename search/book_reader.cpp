@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "search/evaluator.h"
 #include "base/text.h"
+#include "search/evaluator.h"
 
 namespace search {
 namespace {
@@ -213,7 +213,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
       for (int w = 0; w < reader.scan.wordCount; ++w) {
         if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
       }
-      words |= WordsIn(reader, text, at + 1, limit);
+      if (words != reader.scan.findable) words |= WordsIn(reader, text, at + 1, limit);
       if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
     }
     from = NextLineStart(text, end, cut);
@@ -264,7 +264,10 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
   const std::size_t size = std::max<std::size_t>(settings.pieceBytes, 256) + kScanPadding;
-  if (reader.piece.size() != size) reader.piece.assign(size, 0);
+  if (reader.pieceSize != size) {
+    reader.piece.reset(new char[size]);
+    reader.pieceSize = size;
+  }
 }
 
 void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
@@ -282,8 +285,8 @@ void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, Boo
   reader.progressLine = 0;
   reader.matchCount = 0;
 
-  char* text = reader.piece.data();
-  const std::size_t capacity = reader.piece.size() - kScanPadding;
+  char* text = reader.piece.get();
+  const std::size_t capacity = reader.pieceSize - kScanPadding;
   std::size_t size = 0;  // bytes in the piece: the line carried over from the last one first
   bool last = false;
   while (!last) {

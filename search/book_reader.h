@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/files.h"
 #include "search/tokenizer.h"
@@ -27,7 +27,7 @@ class BookReport {
 };
 
 struct ReaderSettings {
-  std::size_t pieceBytes = 1 << 20;  // at least 256
+  std::size_t pieceBytes = 1 << 18;  // at least 256; this size stays in a core's own cache
   bool vectorScan = true;            // the vector loops where the processor has them
 };
 
@@ -40,13 +40,16 @@ struct WindowLine {
 };
 
 struct BookReader {
-  TokenList pattern;        // the criterion, flags set per evaluation
-  WordScan scan;            // its words
-  std::uint8_t verses;      // N
-  BookReport* report;       // nil: a book's reading is not under way
-  VerseWindow* window;      // where a matching window is written out for its record
-  bool showProgress;        // lines are counted only for the progress line
-  std::vector<char> piece;  // the piece of the book being read, and room for the vector loops
+  TokenList pattern;    // the criterion, flags set per evaluation
+  WordScan scan;        // its words
+  std::uint8_t verses;  // N
+  BookReport* report;   // nil: a book's reading is not under way
+  VerseWindow* window;  // where a matching window is written out for its record
+  bool showProgress;    // lines are counted only for the progress line
+  // The piece of the book being read, and room for the vector loops; left unfilled, since
+  // every byte looked at is read first.
+  std::unique_ptr<char[]> piece;
+  std::size_t pieceSize;
 
   // The window as of the last line that entered it and was looked at, oldest line first.
   WindowLine held[kWindowLines];

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -71,21 +72,25 @@ std::uint32_t WordsAt(const WordScan& scan, const char* text, std::size_t p, std
   return mask;
 }
 
-// One word: candidates agree in their first and last characters, sixteen places at a time.
+// One word: candidates agree in their first, second and last characters, sixteen places at a
+// time (a word of one or two characters compares the same place twice).
 std::size_t FindOneWord(const WordScan& scan, int w, const char* text, std::size_t from,
                         std::size_t limit, std::uint32_t& mask) {
   const ShortString<15>& word = scan.words[w];
   const std::size_t lastChar = word.length - 1;
-  const std::uint8_t foldFirst = FoldBit(word.text[0]);
-  const std::uint8_t foldLast = FoldBit(word.text[lastChar]);
-  const Bytes16 firstFold = Splat(foldFirst);
-  const Bytes16 lastFold = Splat(foldLast);
-  const Bytes16 first = Splat(static_cast<std::uint8_t>(word.text[0]) | foldFirst);
-  const Bytes16 last = Splat(static_cast<std::uint8_t>(word.text[lastChar]) | foldLast);
+  const std::size_t second = word.length > 2 ? 1 : 0;
+  const auto probe = [&word](std::size_t j) {
+    const std::uint8_t fold = FoldBit(word.text[j]);
+    return std::pair{Splat(fold), Splat(static_cast<std::uint8_t>(word.text[j]) | fold)};
+  };
+  const auto [firstFold, first] = probe(0);
+  const auto [secondFold, secondChar] = probe(second);
+  const auto [lastFold, last] = probe(lastChar);
   if (limit < word.length) return limit;
   const std::size_t end = limit - lastChar;  // candidates stand before this
   for (std::size_t i = from; i < end; i += 16) {
     const auto hits = ((Load16(text + i) | firstFold) == first) &
+                      ((Load16(text + i + second) | secondFold) == secondChar) &
                       ((Load16(text + i + lastChar) | lastFold) == last);
     const Halves16 halves = Halves(hits);
     if ((halves[0] | halves[1]) == 0) continue;
