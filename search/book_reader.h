@@ -29,6 +29,7 @@ class BookReport {
 struct ReaderSettings {
   std::size_t pieceBytes = 1 << 18;  // at least 256; this size stays in a core's own cache
   bool vectorScan = true;            // the vector loops where the processor has them
+  bool viewFiles = true;             // regular files looked at in place rather than read
 };
 
 // A line of the window, copied out of its piece: only its first 80 characters take part.
@@ -50,6 +51,7 @@ struct BookReader {
   // every byte looked at is read first.
   std::unique_ptr<char[]> piece;
   std::size_t pieceSize;
+  std::size_t pieceBegin;  // where the piece's text begins (a line start) in `text`
 
   // The window as of the last line that entered it and was looked at, oldest line first.
   WindowLine held[kWindowLines];

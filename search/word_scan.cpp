@@ -175,6 +175,41 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
   return limit;
 }
 
+// One word, 32 places at a time, as FindOneWord.
+__attribute__((target("avx2"))) std::size_t FindOneWordVector(const WordScan& scan, int w,
+                                                              const char* text, std::size_t from,
+                                                              std::size_t limit,
+                                                              std::uint32_t& mask) {
+  const ShortString<15>& word = scan.words[w];
+  if (limit < word.length) return limit;
+  const std::size_t offsets[3] = {0, word.length > 2 ? 1u : 0u, word.length - 1u};
+  __m256i folds[3];
+  __m256i wanted[3];
+  for (int k = 0; k < 3; ++k) {
+    const char c = word.text[offsets[k]];
+    folds[k] = _mm256_set1_epi8(static_cast<char>(FoldBit(c)));
+    wanted[k] = _mm256_set1_epi8(static_cast<char>(c | FoldBit(c)));
+  }
+  const std::size_t end = limit - offsets[2];  // candidates stand before this
+  for (std::size_t i = from; i < end; i += 32) {
+    __m256i hits = _mm256_set1_epi8(-1);
+    for (int k = 0; k < 3; ++k) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + offsets[k]));
+      hits = _mm256_and_si256(hits, _mm256_cmpeq_epi8(_mm256_or_si256(v, folds[k]), wanted[k]));
+    }
+    for (auto places = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)); places != 0;
+         places &= places - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(places));
+      if (at >= end) return limit;
+      if (SameUpper(text + at, word)) {
+        mask = 1u << w;
+        return at;
+      }
+    }
+  }
+  return limit;
+}
+
 bool HasVectorLoop() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -221,7 +256,11 @@ std::size_t FindWords(const WordScan& scan, const char* text, std::size_t from, 
   mask = 0;
   if (scan.findable == 0 || from >= limit) return limit;
   if ((scan.findable & (scan.findable - 1)) == 0) {
-    return FindOneWord(scan, std::countr_zero(scan.findable), text, from, limit, mask);
+    const int w = std::countr_zero(scan.findable);
+#ifdef VERADYNE_X86
+    if (scan.vector) return FindOneWordVector(scan, w, text, from, limit, mask);
+#endif
+    return FindOneWord(scan, w, text, from, limit, mask);
   }
 #ifdef VERADYNE_X86
   if (scan.vector) return FindManyWordsVector(scan, text, from, limit, mask);
