@@ -10,8 +10,9 @@ namespace results {
 
 // Shows the list until Esc; an empty list gets the "None Found" message instead.
 // Pre: workTable holds all 66 books in catalogue order with their full file names.
-// viewerCommand is the configured viewer; the C key replaces it.
-void BrowseResults(search::FoundList head, const search::BookTable& workTable,
+// viewerCommand is the configured viewer; the C key replaces it. False when a window found no
+// memory for its saved background: the program must then end with "Out of memory.".
+bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
                    String255& viewerCommand);
 
 }  // namespace results
