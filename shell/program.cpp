@@ -111,7 +111,8 @@ int VeradyneMain() {
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
       FreshWorkTable(state);
-      if (!results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand)) {
+      if (!results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand,
+                                  state.VerseCount, &state.RememberedCriterion)) {
         EndOutOfMemory();
       }
     }
