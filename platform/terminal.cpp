@@ -26,6 +26,7 @@
 #include "platform/key_codes.h"
 #include "platform/keys.h"
 #include "platform/monochrome.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -166,7 +167,10 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // ---- Drawing ----------------------------------------------------------------------------------
 
 bool Capability(const char* string) {
-  return string != nullptr && string != reinterpret_cast<const char*>(-1) && *string != '\0';
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  return string != nullptr &&
+         string != reinterpret_cast<const char*>(-1) &&  // NOLINT(performance-no-int-to-ptr)
+         *string != '\0';
 }
 
 const char* StringCapability(const char* name) {
@@ -416,19 +420,6 @@ bool WaitForInput(bool keyboard, int timeout) {
   if (ready <= 0) return false;
   if (fds[0].revents != 0) DrainWake();
   return keyboard && fds[1].revents != 0;
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | ch >> 6);
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | ch >> 12);
-    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
   TokenList* tokens = memory::BlockAs<TokenList>(block);
   if (tokens == nullptr) return result;
   TokenizeCriterion(criterion, *tokens);
-  if (EvaluateCriterion(*tokens) == 'E') {
+  if (EvaluateCriterion(*tokens) == kInvalid) {
     memory::FreeBlock(block);
     result.outcome = SearchOutcome::kInvalidCriterion;
     return result;
