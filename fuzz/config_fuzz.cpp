@@ -4,6 +4,7 @@
 // book file missing from the data path with the failure line.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -29,23 +30,33 @@ constexpr const char* kScripts[] = {
 };
 constexpr std::size_t kScriptCount = sizeof kScripts / sizeof kScripts[0];
 
-// The program's directory, with a data directory of two books that the seeds' data path,
-// "data/", names relative to it.
-const std::filesystem::path& ProgramDirectory() {
-  static const std::filesystem::path dir = [] {
-    const std::filesystem::path d = fuzz::PrivateDirectory();
-    std::filesystem::create_directories(d / "data");
-    fuzz::WriteFile(
-        d / "data" / "GEN.TXT",
-        "Genesis\r\n\x1FGEN 1:1  In the beginning God created the heaven and the earth.\r\n"
-        "\x1FGEN 1:2  And the earth was without form, and void.\r\n");
-    fuzz::WriteFile(d / "data" / "EXO.TXT",
-                    "Exodus\r\n\x1F"
-                    "EXO 1:1  Now these are the names of the children.\r\n");
-    std::filesystem::current_path(d);
-    return d;
+// The data directory the seeds' data path names: one for every fuzzing process, the same two
+// books in each, written anew only when missing.
+constexpr const char* kDataDirectory = "/tmp/veradyne-fuzz-data/";
+
+void MakeDataDirectory() {
+  static const bool made = [] {
+    const std::filesystem::path d = kDataDirectory;
+    std::filesystem::create_directories(d);
+    const std::pair<const char*, const char*> books[] = {
+        {"GEN.TXT",
+         "Genesis\r\n\x1FGEN 1:1  In the beginning God created the heaven and the earth.\r\n"
+         "\x1FGEN 1:2  And the earth was without form, and void.\r\n"},
+        {"EXO.TXT",
+         "Exodus\r\n\x1F"
+         "EXO 1:1  Now these are the names of the children.\r\n"},
+    };
+    for (const auto& [name, text] : books) {
+      std::error_code error;
+      if (std::filesystem::exists(d / name, error)) continue;
+      // Written beside and renamed, so that another process never reads half a book.
+      const std::filesystem::path part = fuzz::PrivateDirectory() / name;
+      fuzz::WriteFile(part, text);
+      std::filesystem::rename(part, d / name, error);
+    }
+    return true;
   }();
-  return dir;
+  (void)made;
 }
 
 }  // namespace
@@ -53,7 +64,8 @@ const std::filesystem::path& ProgramDirectory() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::uint8_t choice = input.Byte();
-  const std::filesystem::path& dir = ProgramDirectory();
+  MakeDataDirectory();
+  const std::filesystem::path& dir = fuzz::PrivateDirectory();
   const std::filesystem::path config = dir / "veradyne.CFG";
   fuzz::WriteFile(config, input.Rest());
 

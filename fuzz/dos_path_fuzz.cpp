@@ -24,7 +24,6 @@ const std::filesystem::path& Directory() {
       std::filesystem::create_directories((d / name).parent_path());
       fuzz::WriteFile(d / name, "text");
     }
-    std::filesystem::current_path(d);
     return d;
   }();
   return dir;
@@ -49,13 +48,15 @@ int LowestFreeDescriptor() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Directory();
   const std::string name(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 300));
-  const std::string host = platform::HostPath(name);
+  platform::HostPath(name);
+  // The same name inside the directory, whose own path is given exactly as it stands.
+  const std::string dir = Directory().string() + "/";
+  const std::string host = platform::HostPath(dir + name);
 
   for (const char* file : kFiles) {
     if (Folded(name) != Folded(file)) continue;
-    fuzz::Require(host == file, "a name of an existing file mapped elsewhere",
+    fuzz::Require(host == dir + file, "a name of an existing file mapped elsewhere",
                   [&] { return fuzz::Quoted(name) + " to " + fuzz::Quoted(host); });
   }
 
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (inside) {
     const int lowest = LowestFreeDescriptor();
     platform::File file;
-    if (platform::OpenFile(file, name, platform::OpenMode::kRead) == platform::kOk) {
+    if (platform::OpenFile(file, dir + name, platform::OpenMode::kRead) == platform::kOk) {
       char buffer[16];
       std::size_t got = 0;
       platform::ReadBytes(file, buffer, sizeof buffer, got);

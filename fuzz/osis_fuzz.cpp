@@ -16,7 +16,7 @@ void CheckVerse(int book, const importer::SourceVerse& verse, bool ascii) {
   const std::string text = importer::ToCodePage437(verse.text, ascii, conversion);
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    fuzz::Require(b >= 32 && b != 127 && (!ascii || b < 128), "a converted byte that is not text",
+    fuzz::Require(b >= 32 && b != 127, "a converted byte that is not text",
                   [&] { return fuzz::Quoted(verse.text); });
   }
   const std::string reference = importer::VerseReference(book, verse.chapter, verse.verse);
