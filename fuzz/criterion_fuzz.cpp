@@ -13,7 +13,7 @@
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
-#include "tui/strings.h"
+#include "base/text.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned flags = input.Byte() | input.Byte() << 8;
   String255 typed(input.Rest());
   String255 criterion;
-  tui::TrimSpaces(typed, criterion);
+  base::TrimSpaces(typed, criterion);
   if (criterion.empty()) return 0;  // the run ends before tokenizing
 
   search::TokenList list;
