@@ -2,15 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
 
 namespace shell {
 namespace {
-
-struct ConfigState {
-  ConfigRecord config{};
-};
-ConfigState state;
 
 void SetDefaults(ConfigRecord& config) {
   config = ConfigRecord{};
@@ -28,10 +22,6 @@ bool HasDosExtension(const std::string& path) {
 
 }  // namespace
 
-ConfigRecord& Config() {
-  return state.config;
-}
-
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath) {
   std::string path = executablePath.substr(0, 255);
   if (path.size() < 5) return std::nullopt;
@@ -45,12 +35,15 @@ std::optional<std::string> ConfigFileName() {
   return ConfigFileNameFor(platform::ExecutablePath());
 }
 
-void LoadConfig() {
-  SetDefaults(state.config);
+ConfigRecord LoadConfig() {
+  ConfigRecord config;
+  SetDefaults(config);
   const auto name = ConfigFileName();
-  if (!name) return;
+  if (!name) return config;
   platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) return;
+  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) {
+    return config;
+  }
   std::uint32_t size = 0;
   ConfigRecord loaded;
   std::size_t got = 0;
@@ -58,23 +51,20 @@ void LoadConfig() {
                      platform::ReadBytes(file, &loaded, sizeof loaded, got) == platform::kOk &&
                      got == sizeof loaded;
   platform::CloseFile(file);
-  if (!whole) return;
-  state.config = loaded;
-  if (!state.config.LastCriterion.empty()) {
-    search::LastCriterion().Assign(state.config.LastCriterion);
-  }
+  return whole ? loaded : config;
 }
 
-void SaveConfig() {
-  if (!search::LastCriterion().empty()) {
-    state.config.LastCriterion.Assign(search::LastCriterion());
-  }
+void SaveConfig(const ConfigRecord& config) {
   const auto name = ConfigFileName();
   if (!name) return;
   platform::File file;
   if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
-  platform::WriteBytes(file, &state.config, sizeof state.config);
+  platform::WriteBytes(file, &config, sizeof config);
   platform::CloseFile(file);
+}
+
+void KeepCriterion(ConfigRecord& config, const String255& remembered) {
+  if (!remembered.empty()) config.LastCriterion.Assign(remembered);
 }
 
 }  // namespace shell

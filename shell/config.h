@@ -20,16 +20,17 @@ static_assert(sizeof(ConfigRecord) == 834);
 
 inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
 
-// The program's one settings record.
-ConfigRecord& Config();
-
 // The configuration file's name: the executable's path with ".CFG" in place of its extension,
 // or appended when it has none; nothing for a path shorter than 5 characters.
 std::optional<std::string> ConfigFileName();
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath);
-// Fills Config from the file, or with the defaults; may set the engine's LastCriterion.
-void LoadConfig();
-// Writes Config (with the engine's LastCriterion when it has one) to the file; silent.
-void SaveConfig();
+// The record in the configuration file, or the defaults when there is none of the right size
+// that opens for reading and writing.
+ConfigRecord LoadConfig();
+// Writes the record to the configuration file; silent.
+void SaveConfig(const ConfigRecord& config);
+// The remembered criterion goes into the record when there is one; an empty one keeps what
+// the record holds.
+void KeepCriterion(ConfigRecord& config, const String255& remembered);
 
 }  // namespace shell

@@ -8,7 +8,6 @@
 #include <random>
 
 #include "platform/platform.h"
-#include "search/search_run.h"
 #include "shell/test_support.h"
 
 namespace shell {
@@ -39,7 +38,6 @@ class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    search::ResetSearchEngine();
     platform::SetExecutablePath((dir.path() / "veradyne").string());
   }
   void TearDown() override { platform::ResetMachine(); }
@@ -53,13 +51,13 @@ class ConfigFile : public ::testing::Test {
 };
 
 TEST_F(ConfigFile, FirstRunUsesDefaultsAndWritesTheRecord) {
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), "C:\\QORVEX\\KJV\\");
-  EXPECT_TRUE(Config().ViewerCommand.empty());
-  EXPECT_TRUE(Config().LastCriterion.empty());
-  for (auto f : Config().Selection.flag) EXPECT_EQ(f, 0);
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), "C:\\QORVEX\\KJV\\");
+  EXPECT_TRUE(config.ViewerCommand.empty());
+  EXPECT_TRUE(config.LastCriterion.empty());
+  for (auto f : config.Selection.flag) EXPECT_EQ(f, 0);
 
-  SaveConfig();
+  SaveConfig(config);
   const std::string bytes = Bytes();
   ASSERT_EQ(bytes.size(), 834u);
   EXPECT_EQ(bytes[0], 14);
@@ -72,10 +70,10 @@ TEST_F(ConfigFile, WrongSizesAreIgnoredWhole) {
     std::string bytes(size, '\0');
     bytes[768] = 1;  // Genesis selected
     dir.Write("veradyne.CFG", bytes);
-    LoadConfig();
-    EXPECT_EQ(Config().Selection.flag[0], 0) << size;
-    EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath) << size;
-    SaveConfig();
+    const ConfigRecord config = LoadConfig();
+    EXPECT_EQ(config.Selection.flag[0], 0) << size;
+    EXPECT_EQ(config.DataPath.view(), kDefaultDataPath) << size;
+    SaveConfig(config);
     EXPECT_EQ(Bytes().size(), 834u) << size;
   }
 }
@@ -88,10 +86,13 @@ TEST_F(ConfigFile, LoadAndSaveUnchangedWritesTheSameBytes) {
   bytes[256] = 0;  // no viewer
   bytes[512] = 3;
   dir.Write("veradyne.CFG", bytes);
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), bytes.substr(1, 5));
-  EXPECT_EQ(search::LastCriterion().view(), bytes.substr(513, 3));
-  SaveConfig();
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), bytes.substr(1, 5));
+  EXPECT_EQ(config.LastCriterion.view(), bytes.substr(513, 3));
+  String255 remembered;
+  remembered.Assign(config.LastCriterion);
+  KeepCriterion(config, remembered);
+  SaveConfig(config);
   EXPECT_EQ(Bytes(), bytes);
 }
 
@@ -100,18 +101,16 @@ TEST_F(ConfigFile, CriterionTravelsBetweenRuns) {
   record.LastCriterion.Assign("love & brother");
   dir.Write("veradyne.CFG", RecordBytes(record));
 
-  LoadConfig();
-  EXPECT_EQ(search::LastCriterion().view(), "love & brother");
-  search::LastCriterion().Assign("");  // a run that entered nothing keeps the stored one
-  SaveConfig();
-  LoadConfig();
-  EXPECT_EQ(Config().LastCriterion.view(), "love & brother");
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.LastCriterion.view(), "love & brother");
+  KeepCriterion(config, String255(""));  // a run that entered nothing keeps the stored one
+  SaveConfig(config);
+  config = LoadConfig();
+  EXPECT_EQ(config.LastCriterion.view(), "love & brother");
 
-  search::LastCriterion().Assign("faith");
-  SaveConfig();
-  search::ResetSearchEngine();
-  LoadConfig();
-  EXPECT_EQ(Config().LastCriterion.view(), "faith");
+  KeepCriterion(config, String255("faith"));
+  SaveConfig(config);
+  EXPECT_EQ(LoadConfig().LastCriterion.view(), "faith");
 }
 
 TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
@@ -122,9 +121,9 @@ TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
   bytes[3] = '\\';
   const auto path = dir.Write("veradyne.CFG", bytes);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
-  SaveConfig();
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
+  SaveConfig(config);
   EXPECT_EQ(Bytes(), bytes);
 }
 
