@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);  // the first run only
   }
   search::FoundList head = memory::kNil;
-  search::SearchCriterion(table, String255(criterion), n, head, false);
+  search::SearchCriterion(table, String255(criterion), n, head);
   std::vector<std::string> engine;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     engine.push_back(search::NodeAt(node)->Reference.str());

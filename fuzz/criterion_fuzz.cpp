@@ -109,7 +109,7 @@ std::vector<std::string> EngineSearch(const std::string& path, const String255& 
   table[1].FileName.Assign(path);
   table[1].Title.Assign("Genesis");
   search::FoundList head = memory::kNil;
-  search::SearchCriterion(table, criterion, n, head, false);
+  search::SearchCriterion(table, criterion, n, head);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());
