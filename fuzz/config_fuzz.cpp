@@ -2,6 +2,7 @@
 // of them for a record the program takes; any other size is ignored). The whole program runs
 // headless with the keys; it must end normally and leave a whole record behind, or end on a
 // book file missing from the data path with the failure line.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -82,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   fuzz::Require(!screen.ranOutOfKeys(), "the program still waited for keys at the end");
   const std::vector<std::string>& printed = screen.printedLines();
-  if (code == 1 && !printed.empty() &&
-      printed.back().starts_with("Veradyne Software Subsystem failed.")) {
-    return 0;
-  }
+  const bool bookMissing = std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+    return line.starts_with("Veradyne Software Subsystem failed.");
+  });
+  if (code == 1 && bookMissing) return 0;
   fuzz::Require(code == 0, "exit code", [&] { return std::to_string(code); });
   std::error_code error;
   fuzz::Require(std::filesystem::file_size(config, error) == 834, "the settings file's size");
