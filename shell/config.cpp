@@ -1,15 +1,9 @@
 #include "shell/config.h"
 
-#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace shell {
 namespace {
-
-void SetDefaults(ConfigRecord& config) {
-  config = ConfigRecord{};
-  config.DataPath.Assign(kDefaultDataPath);
-}
 
 bool HasDosExtension(const std::string& path) {
   const std::size_t n = path.size();
@@ -36,31 +30,16 @@ std::optional<std::string> ConfigFileName() {
 }
 
 ConfigRecord LoadConfig() {
-  ConfigRecord config;
-  SetDefaults(config);
   const auto name = ConfigFileName();
-  if (!name) return config;
-  platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) {
-    return config;
-  }
-  std::uint32_t size = 0;
-  ConfigRecord loaded;
-  std::size_t got = 0;
-  const bool whole = platform::FileSize(file, size) == platform::kOk && size == sizeof loaded &&
-                     platform::ReadBytes(file, &loaded, sizeof loaded, got) == platform::kOk &&
-                     got == sizeof loaded;
-  platform::CloseFile(file);
-  return whole ? loaded : config;
+  // Opened for reading and writing: a read-only file is passed over.
+  const auto loaded =
+      name ? settings::ReadConfigRecord(*name, platform::OpenMode::kReadWrite) : std::nullopt;
+  return loaded ? *loaded : settings::RecordWithDataPath(kDefaultDataPath);
 }
 
 void SaveConfig(const ConfigRecord& config) {
   const auto name = ConfigFileName();
-  if (!name) return;
-  platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
-  platform::WriteBytes(file, &config, sizeof config);
-  platform::CloseFile(file);
+  if (name) settings::WriteConfigRecord(*name, config);
 }
 
 void KeepCriterion(ConfigRecord& config, const String255& remembered) {

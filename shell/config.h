@@ -1,4 +1,4 @@
-// The settings kept between runs: one 834-byte record in a file beside the program.
+// The settings kept between runs: the record in a file named after the program.
 #pragma once
 
 #include <cstdint>
@@ -6,19 +6,12 @@
 #include <string>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
+#include "settings/config_record.h"
 
 namespace shell {
 
-struct ConfigRecord {
-  String255 DataPath;
-  String255 ViewerCommand;
-  String255 LastCriterion;
-  search::BookSelection Selection;
-};
-static_assert(sizeof(ConfigRecord) == 834);
-
-inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
+using settings::ConfigRecord;
+using settings::kDefaultDataPath;
 
 // The configuration file's name: the executable's path with ".CFG" in place of its extension,
 // or appended when it has none; nothing for a path shorter than 5 characters.

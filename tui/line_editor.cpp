@@ -48,8 +48,7 @@ class Editor {
   std::uint8_t CursorBottomLine() const { return ActiveDescriptor().CursorBottomLine; }
 
   void Enter() {
-    savedFollow_ = Screen().CursorFollow;
-    Screen().CursorFollow = true;
+    savedFollow_ = SetCursorFollow(true);
     GetCursorShape(savedShape_);
     SetCursorLines(1, CursorBottomLine());
     insertMode_ = false;
@@ -67,7 +66,7 @@ class Editor {
     PopCursor(savedPosition_);
     SetCursorShape(savedShape_);
     base::TrimSpaces(text_, text_);
-    Screen().CursorFollow = savedFollow_;
+    SetCursorFollow(savedFollow_);
   }
 
   // Writes the text from the field's start, followed by `blanks` spaces.
@@ -128,8 +127,8 @@ class Editor {
       text_.at1(pos_) = static_cast<char>(c);
       ++pos_;
     } else if (endPos_ <= width_) {
-      std::memmove(text_.text + pos_, text_.text + pos_ - 1,
-                   static_cast<std::size_t>(Length() - pos_ + 1));
+      const int moved = Length() - pos_ + 1;
+      std::memmove(text_.text + pos_, text_.text + pos_ - 1, static_cast<std::size_t>(moved));
       text_.at1(pos_) = static_cast<char>(c);
       ++text_.length;
       ++endPos_;

@@ -12,6 +12,7 @@
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "settings/config_record.h"
 
 namespace find {
 namespace {
@@ -22,9 +23,8 @@ constexpr const char* kUsage =
     "  -b CODES   books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR directory of the book files (default the searcher's data path)\n";
 
-// The searcher's configuration file beside this program, and its first field.
+// The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
-constexpr std::uint32_t kConfigBytes = 834;
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
 
@@ -34,20 +34,9 @@ std::string ConfiguredDataPath() {
   const std::string self = platform::ExecutablePath();
   const std::size_t slash = self.rfind('/');
   if (slash == std::string::npos) return "";
-  platform::File file;
-  if (platform::OpenFile(file, self.substr(0, slash + 1) + kConfigName,
-                         platform::OpenMode::kRead) != platform::kOk) {
-    return "";
-  }
-  std::uint32_t size = 0;
-  std::uint8_t record[kConfigBytes];
-  std::size_t got = 0;
-  const bool read = platform::FileSize(file, size) == platform::kOk && size == kConfigBytes &&
-                    platform::ReadBytes(file, record, kConfigBytes, got) == platform::kOk &&
-                    got == kConfigBytes;
-  platform::CloseFile(file);
-  if (!read) return "";
-  return std::string(reinterpret_cast<const char*>(record + 1), record[0]);
+  const auto record = settings::ReadConfigRecord(self.substr(0, slash + 1) + kConfigName,
+                                                 platform::OpenMode::kRead);
+  return record ? record->DataPath.str() : "";
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the

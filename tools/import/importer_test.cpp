@@ -1,6 +1,7 @@
 #include "tools/import/importer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -147,6 +148,51 @@ TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 
+// The searcher keeps 11 characters of a reference: a verse whose reference is longer stops the
+// import with a message that names it, and no book is written.
+TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
+  const struct {
+    std::string id;
+    std::string message;
+  } cases[] = {
+      {"Matt.54.200000000", "verse Matt.54.200000000 has the reference \"MAT 54:200000000\""},
+      {"Gen.99999999.99999999",
+       "verse Gen.99999999.99999999 has the reference \"GEN 99999999:99999999\""},
+  };
+  for (const auto& c : cases) {
+    TestDirectory dir;
+    dir.Write("long.xml",
+              "<osis><osisText><div type=\"book\" osisID=\"Gen\"><verse osisID=\"Gen.1.1\">In the "
+              "beginning</verse></div><div type=\"book\"><verse osisID=\"" +
+                  c.id + "\">Too far</verse></div></osisText></osis>");
+    ImportReport report;
+    std::string error;
+    EXPECT_FALSE(Import(dir.Name("long.xml"), dir.Name("out"), report, error)) << c.id;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error;
+    EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.id;
+  }
+  // The longest reference that fits is written.
+  TestDirectory dir;
+  dir.Write("fits.xml",
+            "<osis><osisText><div type=\"book\"><verse osisID=\"Ps.119.999\">Fits</verse></div>"
+            "</osisText></osis>");
+  ImportReport report;
+  std::string error;
+  EXPECT_TRUE(Import(dir.Name("fits.xml"), dir.Name("out"), report, error)) << error;
+  EXPECT_NE(dir.Read("out/PSA.TXT").find("\x1FPSA 119:999  Fits"), std::string::npos);
+}
+
+// An OSIS file that is a FIFO is refused at once, not waited on.
+TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
+  TestDirectory dir;
+  ASSERT_EQ(mkfifo(dir.Name("bible.xml").c_str(), 0644), 0);
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(Import(dir.Name("bible.xml"), dir.Name("out"), report, error));
+  EXPECT_EQ(error, "cannot read " + dir.Name("bible.xml") + ": not a regular file (a FIFO)");
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
 // Runs the importer program; gives its exit code and what it printed.
 int RunImporter(const std::string& arguments, std::string& output) {
   TestDirectory capture;
@@ -165,6 +211,27 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   EXPECT_EQ(RunImporter("--check " + dir.Name("nothing"), output), 1);
   EXPECT_NE(output.find("GEN.TXT: missing\n"), std::string::npos) << output;
   EXPECT_EQ(RunImporter("--check", output), 2);
+}
+
+TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
+  TestDirectory dir;
+  std::string output;
+  ASSERT_EQ(RunImporter("--write-config " + dir.Name("veradyne.CFG") + " /home/ann/kjv/", output),
+            0)
+      << output;
+  EXPECT_EQ(output, "");
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 15), "\x0E/home/ann/kjv/");
+  EXPECT_EQ(bytes.find_first_not_of('\0', 15), std::string::npos);
+
+  EXPECT_EQ(
+      RunImporter("--write-config " + dir.Name("long.CFG") + " " + std::string(256, 'a'), output),
+      2);
+  EXPECT_EQ(output, "veradyne-import: the data path is longer than 255 characters\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "long.CFG"));
+  EXPECT_EQ(RunImporter("--write-config " + dir.Name("no/such/dir.CFG") + " /kjv/", output), 1);
+  EXPECT_EQ(RunImporter("--write-config " + dir.Name("x.CFG"), output), 2);
 }
 
 class KingJames : public ::testing::Test {
