@@ -18,15 +18,16 @@ constexpr const char* kFiles[] = {
     "Data/Kjv/GEN.TXT", "Data/Kjv/exo.txt", "Data/MiXeD.Txt", "data2/REV.TXT", "a.b.c", "Sp ace/x"};
 
 const std::filesystem::path& Directory() {
-  static const std::filesystem::path dir = [] {
-    const std::filesystem::path d = fuzz::PrivateDirectory();
+  static const bool made = [] {
+    const std::filesystem::path& d = fuzz::PrivateDirectory();
     for (const char* name : kFiles) {
       std::filesystem::create_directories((d / name).parent_path());
       fuzz::WriteFile(d / name, "text");
     }
-    return d;
+    return true;
   }();
-  return dir;
+  (void)made;
+  return fuzz::PrivateDirectory();
 }
 
 std::string Folded(std::string_view s) {
