@@ -297,7 +297,10 @@ std::string HostPath(std::string_view dosName) {
   std::string path = absolute ? "/" : "";
   for (const std::string_view part : parts) path = Join(path, part);
   if (Exists(path)) return path;
-  path = absolute ? "/" : "";
+  // Cleared and rebuilt rather than assigned a literal: GCC 12 reports a false -Wrestrict for
+  // the inlined assignment at -O2.
+  path.clear();
+  if (absolute) path.push_back('/');
   bool searching = true;  // once a component is missing, nothing below it can be found
   for (const std::string_view part : parts) {
     std::string next = Join(path, part);
