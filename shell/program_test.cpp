@@ -312,6 +312,30 @@ TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   EXPECT_EQ(output.find(search::RevisionText), std::string::npos) << output;
 }
 
+// What packaging does to an installed program: symbols stripped, debug information split off.
+TEST_F(Executable, StrippedItStillStartsAndStillNoticesAChangedByte) {
+  const std::string file = copy.string();
+  const std::string debug = (dir.path() / "veradyne.debug").string();
+  ASSERT_EQ(std::system(("objcopy --only-keep-debug " + file + " " + debug +
+                         " && strip --remove-section=.comment --strip-unneeded " + file +
+                         " && objcopy --add-gnu-debuglink=" + debug + " " + file)
+                            .c_str()),
+            0);
+  std::string output;
+  EXPECT_EQ(Run("i", output), 0) << output;
+  EXPECT_NE(output.find(search::RevisionText), std::string::npos) << output;
+  {
+    std::fstream image(copy, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+    const auto at = bytes.find("Free software from");
+    ASSERT_NE(at, std::string::npos);
+    image.seekp(static_cast<std::streamoff>(at));
+    image.put('G');
+  }
+  EXPECT_EQ(Run("i", output), 1);
+  EXPECT_NE(output.find(kModifiedLine), std::string::npos) << output;
+}
+
 TEST_F(Executable, NeedsATerminalForANormalStart) {
   std::string output;
   EXPECT_EQ(Run("", output), 1);
