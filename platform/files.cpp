@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/places.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -172,6 +173,9 @@ int OpenPrinter(File& file, OpenMode mode) {
   }
   const std::string spool = PrinterSpoolPath();
   if (spool.empty()) return kPathNotFound;
+  if (spool.compare(0, ProgramDirectory().size(), ProgramDirectory()) != 0) {
+    MakeDirectories(spool.substr(0, spool.rfind('/')));
+  }
   const int fd = ::open(spool.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return OpenError(errno, spool);
   if (const int status = CheckOpened(fd, true); status != kOk) {
@@ -481,23 +485,28 @@ int TakeTextLine(File& file, std::string_view& line) {
   return ReadError(file);
 }
 
-bool CanOpenReadWrite(std::string_view dosName) {
+bool CanOpenToRead(std::string_view dosName) {
   File file;
-  if (OpenFile(file, dosName, OpenMode::kReadWrite) != kOk) return false;
+  if (OpenFile(file, dosName, OpenMode::kRead) != kOk) return false;
   CloseFile(file);
   return true;
 }
 
 // Named like the configuration file: ".PRN" replaces an extension of a dot and three
-// characters, and is appended to a name without one ("prog.1.2" gives "prog.1.2.PRN").
-std::string PrinterSpoolPath() {
-  std::string path = ExecutablePath();
+// characters, and is appended to a name without one ("prog.1.2" gives "prog.1.2.PRN"). Kept
+// where the settings are, with the user's state in place of their configuration.
+std::string PrinterSpoolNameFor(std::string path) {
   if (path.empty()) return path;
   const std::size_t n = path.size();
   const bool extension =
       n >= 4 && path[n - 4] == '.' && path.find_first_of("./\\", n - 3) == std::string::npos;
   if (extension) path.resize(n - 4);
   return path + ".PRN";
+}
+
+std::string PrinterSpoolPath() {
+  const std::string beside = PrinterSpoolNameFor(ExecutablePath());
+  return beside.empty() ? beside : OwnFilePath(beside, UserStateDirectory());
 }
 
 }  // namespace platform

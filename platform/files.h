@@ -65,11 +65,14 @@ int BufferRestOfFile(File& file, std::string_view& rest);
 // As ReadTextLine, but the line (at most 255 characters of it) is left where it stands in the
 // read buffer. Pre: !AtEndOfText(file), and the rest of the file buffered by BufferRestOfFile.
 int TakeTextLine(File& file, std::string_view& line);
-// Whether the file opens now with read and write access.
-bool CanOpenReadWrite(std::string_view dosName);
+// Whether the file opens now for reading.
+bool CanOpenToRead(std::string_view dosName);
 
-// The printer spool: the executable's path with ".PRN" in place of a four-character
-// extension, or appended when its file name has none.
+// The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
+// a four-character extension, or appended when its file name has none.
+std::string PrinterSpoolNameFor(std::string executablePath);
+// The printer spool: beside the program, or, for an installed program or one whose directory
+// the user may not write, the same name in the user's state directory.
 std::string PrinterSpoolPath();
 
 }  // namespace platform

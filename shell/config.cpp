@@ -1,6 +1,7 @@
 #include "shell/config.h"
 
 #include "platform/files.h"
+#include "platform/places.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
 
@@ -45,12 +46,19 @@ std::optional<std::string> ConfigFileName() {
   return ConfigFileNameFor(platform::ExecutablePath());
 }
 
-void LoadConfig() {
-  SetDefaults(state.config);
-  const auto name = ConfigFileName();
-  if (!name) return;
+std::optional<std::string> SettingsFileName() {
+  const auto beside = ConfigFileName();
+  if (!beside) return std::nullopt;
+  return platform::OwnFilePath(*beside, platform::UserConfigDirectory());
+}
+
+namespace {
+
+// Reads a whole 834-byte record from `name`; false, with `record` untouched, for a file that
+// does not open in `mode` or has another size.
+bool ReadRecord(const std::string& name, platform::OpenMode mode, ConfigRecord& record) {
   platform::File file;
-  if (platform::OpenFile(file, *name, platform::OpenMode::kReadWrite) != platform::kOk) return;
+  if (platform::OpenFile(file, name, mode) != platform::kOk) return false;
   std::uint32_t size = 0;
   ConfigRecord loaded;
   std::size_t got = 0;
@@ -58,8 +66,31 @@ void LoadConfig() {
                      platform::ReadBytes(file, &loaded, sizeof loaded, got) == platform::kOk &&
                      got == sizeof loaded;
   platform::CloseFile(file);
-  if (!whole) return;
-  state.config = loaded;
+  if (whole) record = loaded;
+  return whole;
+}
+
+// The installed program's default settings, for a user who has none yet: their data path
+// names the installed text.
+void LoadInstalledDefaults(const std::string& settingsName) {
+  const std::string name = settingsName.substr(settingsName.rfind('/') + 1);
+  ConfigRecord defaults;
+  if (!ReadRecord(platform::InstalledDataDirectory() + name, platform::OpenMode::kRead, defaults)) {
+    return;
+  }
+  state.config = defaults;
+  state.config.DataPath.Assign(platform::InstalledDataPath(defaults.DataPath.str()));
+}
+
+}  // namespace
+
+void LoadConfig() {
+  SetDefaults(state.config);
+  const auto name = SettingsFileName();
+  if (!name) return;
+  if (!ReadRecord(*name, platform::OpenMode::kReadWrite, state.config)) {
+    if (*name != ConfigFileName() && !platform::NameExists(*name)) LoadInstalledDefaults(*name);
+  }
   if (!state.config.LastCriterion.empty()) {
     search::LastCriterion().Assign(state.config.LastCriterion);
   }
@@ -69,8 +100,11 @@ void SaveConfig() {
   if (!search::LastCriterion().empty()) {
     state.config.LastCriterion.Assign(search::LastCriterion());
   }
-  const auto name = ConfigFileName();
+  const auto name = SettingsFileName();
   if (!name) return;
+  if (*name != ConfigFileName() && !platform::MakeDirectories(name->substr(0, name->rfind('/')))) {
+    return;
+  }
   platform::File file;
   if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
   platform::WriteBytes(file, &state.config, sizeof state.config);

@@ -1,4 +1,6 @@
-// The settings kept between runs: one 834-byte record in a file beside the program.
+// The settings kept between runs: one 834-byte record in a file beside the program, or, for an
+// installed program or one the user may not write beside, in the user's configuration
+// directory.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,12 @@ ConfigRecord& Config();
 // or appended when it has none; nothing for a path shorter than 5 characters.
 std::optional<std::string> ConfigFileName();
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath);
-// Fills Config from the file, or with the defaults; may set the engine's LastCriterion.
+// The settings file this user reads and writes: the configuration file's name, where it is
+// kept beside the program, or the same name in the user's configuration directory.
+std::optional<std::string> SettingsFileName();
+// Fills Config from the settings file; when that lies in the user's directory and is not
+// there yet, from the installed default settings; else with the defaults; may set the engine's
+// LastCriterion.
 void LoadConfig();
 // Writes Config (with the engine's LastCriterion when it has one) to the file; silent.
 void SaveConfig();

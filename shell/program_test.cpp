@@ -2,6 +2,7 @@
 #include "shell/program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -227,6 +228,27 @@ TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
   const std::string bytes = dir.Read("veradyne.CFG");
   ASSERT_EQ(bytes.size(), 834u);
   EXPECT_EQ(bytes.substr(1, static_cast<unsigned char>(bytes[0])), upper + "\\");
+}
+
+// A system-wide data directory is only readable, as a CD-ROM was: reading is all a search
+// needs, so the path holds.
+TEST(BookSelection, AcceptsADataDirectoryThatCanOnlyBeRead) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();
+  ASSERT_EQ(::chmod((dir.path() / "data/GEN.TXT").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((dir.path() / "data").c_str(), 0555), 0);
+  HeadlessBackend screen;
+  screen.Type("<Enter><Esc><Esc>");
+  bool sawVerseQuestion = false;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(33, 6, "Number of Verses")) sawVerseQuestion = true;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  ::chmod((dir.path() / "data").c_str(), 0755);
+  EXPECT_TRUE(sawVerseQuestion);
+  for (const auto& event : screen.events()) {
+    EXPECT_NE(event.kind, HeadlessBackend::Event::Kind::kTone) << "the path was refused";
+  }
 }
 
 TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {

@@ -116,7 +116,7 @@ void FlashInvalidPath(tui::Window& list) {
 }  // namespace
 
 bool FileExists(std::string_view fileName) {
-  return platform::CanOpenReadWrite(fileName);
+  return platform::CanOpenToRead(fileName);
 }
 
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,

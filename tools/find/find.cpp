@@ -1,10 +1,12 @@
 #include "tools/find/find.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
@@ -28,16 +30,11 @@ constexpr std::uint32_t kConfigBytes = 834;
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
 
-// The data path stored in the searcher's configuration file, or empty (the current
-// directory) when there is no such file of the right size.
-std::string ConfiguredDataPath() {
-  const std::string self = platform::ExecutablePath();
-  const std::size_t slash = self.rfind('/');
-  if (slash == std::string::npos) return "";
+// The data path of a whole configuration record in `name`, or nothing.
+std::optional<std::string> StoredDataPath(const std::string& name) {
   platform::File file;
-  if (platform::OpenFile(file, self.substr(0, slash + 1) + kConfigName,
-                         platform::OpenMode::kRead) != platform::kOk) {
-    return "";
+  if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) {
+    return std::nullopt;
   }
   std::uint32_t size = 0;
   std::uint8_t record[kConfigBytes];
@@ -46,8 +43,20 @@ std::string ConfiguredDataPath() {
                     platform::ReadBytes(file, record, kConfigBytes, got) == platform::kOk &&
                     got == kConfigBytes;
   platform::CloseFile(file);
-  if (!read) return "";
+  if (!read) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(record + 1), record[0]);
+}
+
+// The data path stored in the searcher's settings, found where the searcher finds them (the
+// installed defaults for a user who has none), or empty (the current directory) when there
+// is no such file of the right size.
+std::string ConfiguredDataPath() {
+  const std::string beside = platform::ProgramDirectory() + kConfigName;
+  const std::string name = platform::OwnFilePath(beside, platform::UserConfigDirectory());
+  if (const auto path = StoredDataPath(name)) return *path;
+  if (name == beside || platform::NameExists(name)) return "";
+  const auto installed = StoredDataPath(platform::InstalledDataDirectory() + kConfigName);
+  return installed ? platform::InstalledDataPath(*installed) : "";
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the
