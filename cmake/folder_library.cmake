@@ -1,28 +1,98 @@
-# One static library per folder from its *.cpp files, and one test executable from its
-# *_test.cpp files. Files named main.cpp, *_main.cpp or *_bench.cpp are left to the folder.
-function(veradyne_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SOURCES;TESTS" ${ARGN})
-  if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    file(GLOB excluded CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_main.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
-    if(excluded)
-      list(REMOVE_ITEM ARG_SOURCES ${excluded})
-    endif()
+# The few shapes every folder's CMakeLists.txt is written in.
+#
+# veradyne_folder_library(<name> [DEPS libs...] [TEST_DEPS libs...] [EXCLUDE globs...]
+#                         [EXCLUDE_TESTS files...] [TEST_NEEDS targets...]
+#                         [TEST_DEFINITIONS defs...])
+#   The folder's static library from its *.cpp files, leaving out tests (*_test.cpp), entry
+#   points (main.cpp, *_main.cpp) and the EXCLUDE globs; and, when testing is on, the test
+#   executable <name>_test from its *_test.cpp files (less EXCLUDE_TESTS), linked to the library
+#   and TEST_DEPS. TEST_NEEDS are programs the tests run, built before them.
+#
+# veradyne_library(<name> SOURCES files... [DEPS libs...])
+#   A further static library of the folder.
+#
+# veradyne_test(<name> SOURCES files... [DEPS libs...] [NEEDS targets...]
+#               [DEFINITIONS defs...] [FIXTURES fixtures...])
+#   A GTest executable, built and registered with CTest only when testing is on (BUILD_TESTING).
+#   FIXTURES are CTest fixtures its tests wait for.
+#
+# veradyne_program(<name> SOURCES files... [DEPS libs...])
+#   A program, written to the top of the build directory and installed into bin/.
+#
+# veradyne_benchmark(<name> SOURCES files... [DEPS libs...])
+#   A Google Benchmark program (bench/ only), written to the top of the build directory.
+
+# Stops at an argument none of the functions here knows, so a misspelt keyword is not ignored.
+macro(veradyne_reject_unparsed)
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${CMAKE_CURRENT_FUNCTION}: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT ARG_SOURCES)
-    return()
-  endif()
+endmacro()
+
+function(veradyne_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  veradyne_reject_unparsed()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(NOT ARG_TESTS)
-    file(GLOB ARG_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+endfunction()
+
+function(veradyne_test name)
+  if(NOT BUILD_TESTING)
+    return()
   endif()
-  if(ARG_TESTS)
-    add_executable(${name}_test ${ARG_TESTS})
-    target_link_libraries(${name}_test PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest_main)
-    gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "VERADYNE_BUILD=${CMAKE_BINARY_DIR}")
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NEEDS;DEFINITIONS;FIXTURES" ${ARGN})
+  veradyne_reject_unparsed()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+  if(ARG_NEEDS)
+    add_dependencies(${name} ${ARG_NEEDS})
+  endif()
+  set(properties ENVIRONMENT "VERADYNE_BUILD=${CMAKE_BINARY_DIR}")
+  if(ARG_FIXTURES)
+    list(APPEND properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+endfunction()
+
+function(veradyne_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  veradyne_reject_unparsed()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+function(veradyne_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  veradyne_reject_unparsed()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+function(veradyne_folder_library name)
+  cmake_parse_arguments(ARG "" ""
+                        "DEPS;TEST_DEPS;EXCLUDE;EXCLUDE_TESTS;TEST_NEEDS;TEST_DEFINITIONS" ${ARGN})
+  veradyne_reject_unparsed()
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(left_out *_test.cpp main.cpp *_main.cpp ${ARG_EXCLUDE})
+  list(TRANSFORM left_out PREPEND ${folder}/)
+  file(GLOB left_out CONFIGURE_DEPENDS ${left_out})
+  if(left_out)
+    list(REMOVE_ITEM sources ${left_out})
+  endif()
+  veradyne_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+
+  file(GLOB tests CONFIGURE_DEPENDS ${folder}/*_test.cpp)
+  if(ARG_EXCLUDE_TESTS)
+    list(TRANSFORM ARG_EXCLUDE_TESTS PREPEND ${folder}/)
+    list(REMOVE_ITEM tests ${ARG_EXCLUDE_TESTS})
+  endif()
+  if(tests)
+    veradyne_test(${name}_test SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS}
+                  NEEDS ${ARG_TEST_NEEDS} DEFINITIONS ${ARG_TEST_DEFINITIONS})
   endif()
 endfunction()

@@ -109,8 +109,98 @@ DecodedKey DecodeSequence(std::string_view input, bool settled, bool csi) {
   return settled ? Key(1, kEsc) : NeedMore();
 }
 
+// The PC scan code of the key that gives `c` on a US keyboard, shifted or not, as Alt with
+// that key reports it: Alt+A is 30, Alt+1 is 120, Alt+Enter 28, Alt+Tab 165. 0 for none.
+std::uint8_t AltScan(unsigned char c) {
+  // Letters in alphabetical order.
+  constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
+  switch (c) {
+    case '0':
+    case ')':
+      return 129;
+    case '!':
+      return 120;
+    case '@':
+      return 121;
+    case '#':
+      return 122;
+    case '$':
+      return 123;
+    case '%':
+      return 124;
+    case '^':
+      return 125;
+    case '&':
+      return 126;
+    case '*':
+      return 127;
+    case '(':
+      return 128;
+    case '-':
+    case '_':
+      return 130;
+    case '=':
+    case '+':
+      return 131;
+    case '[':
+    case '{':
+      return 26;
+    case ']':
+    case '}':
+      return 27;
+    case ';':
+    case ':':
+      return 39;
+    case '\'':
+    case '"':
+      return 40;
+    case '`':
+    case '~':
+      return 41;
+    case '\\':
+    case '|':
+      return 43;
+    case ',':
+    case '<':
+      return 51;
+    case '.':
+    case '>':
+      return 52;
+    case '/':
+    case '?':
+      return 53;
+    case ' ':
+      return 57;
+    case '\r':
+    case '\n':
+      return 28;
+    case '\b':
+    case 127:
+      return 14;
+    case '\t':
+      return 165;
+    default:
+      return 0;
+  }
+}
+
+// A terminal sends Alt with a key as Esc and the key's byte; the PC has an extended key for it.
+// Esc before any other byte is the Esc key, and the byte follows as typed.
+DecodedKey DecodeAlt(std::string_view input) {
+  const std::uint8_t scan = AltScan(static_cast<unsigned char>(input[1]));
+  return scan != 0 ? Extended(2, scan) : Key(1, kEsc);
+}
+
 DecodedKey DecodeEscape(std::string_view input, bool settled) {
   if (input.size() < 2) return settled ? Key(1, kEsc) : NeedMore();
+  // Esc [ and Esc O begin sequences; alone and settled they are Alt+[ and Alt+O.
+  if (input.size() == 2 && (input[1] == '[' || input[1] == 'O')) {
+    return settled ? DecodeAlt(input) : NeedMore();
+  }
   if (input[1] == '[') {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (input.size() >= 3 && input[2] == '[') {
@@ -124,7 +214,7 @@ DecodedKey DecodeEscape(std::string_view input, bool settled) {
     return DecodeSequence(input, settled, true);
   }
   if (input[1] == 'O') return DecodeSequence(input, settled, false);
-  return Key(1, kEsc);
+  return DecodeAlt(input);
 }
 
 DecodedKey DecodeUtf8(std::string_view input, bool settled) {

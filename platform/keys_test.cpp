@@ -64,12 +64,12 @@ TEST(Keys, TerminalBytesBecomePcKeyCodes) {
       {"\xC3", {}},
       {"\xC3(", {'('}},
       {"\x80x", {'x'}},
-      // Esc alone, and Esc before bytes that make no sequence.
+      // Esc alone, and Esc before bytes that make no sequence; Esc before a key is Alt+key.
       {"\x1B", {27}},
       {"\x1B\x1B", {27, 27}},
-      {"\x1Bx", {27, 'x'}},
-      {"\x1B[", {27, '['}},
-      {"\x1BO", {27, 'O'}},
+      {"\x1Bx", {0, 45}},
+      {"\x1B[", {0, 26}},
+      {"\x1BO", {0, 24}},
       {"\x1B[1", {27, '[', '1'}},
       // Cursor keys in CSI and SS3 forms.
       {"\x1B[A", {0, 72}},
@@ -123,6 +123,53 @@ TEST(Keys, TerminalBytesBecomePcKeyCodes) {
   for (const auto& c : kCases) {
     EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes: " << Printable(c.bytes);
   }
+}
+
+// Esc and a key within the Esc delay is how a terminal sends Alt with that key: the PC gives
+// an extended key with the scan code of the key, shifted or not.
+TEST(Keys, EscThenAKeyIsAltWithThePcScanCode) {
+  const struct {
+    char key;
+    int scan;
+  } kAlt[] = {
+      {'a', 30},  {'A', 30},  {'q', 16},  {'p', 25},    {'l', 38},  {'z', 44},
+      {'m', 50},  {'1', 120}, {'!', 120}, {'9', 128},   {'0', 129}, {'-', 130},
+      {'=', 131}, {'+', 131}, {';', 39},  {'\'', 40},   {'`', 41},  {'\\', 43},
+      {',', 51},  {'.', 52},  {'/', 53},  {'[', 26},    {']', 27},  {'O', 24},
+      {' ', 57},  {'\r', 28}, {'\n', 28}, {'\x7F', 14}, {'\b', 14}, {'\t', 165},
+  };
+  for (const auto& c : kAlt) {
+    const std::string bytes = std::string("\x1B") + c.key;
+    EXPECT_EQ(Decode(bytes), (Keys{0, c.scan})) << "bytes: " << Printable(bytes);
+  }
+  const struct {
+    std::string bytes;
+    Keys keys;
+  } kCases[] = {
+      // Not Alt: Esc before a control key other than Enter, Backspace and Tab, or before a
+      // character beyond ASCII, is Esc and then that key.
+      {"\x1B\x03", {27, 3}},
+      {"\x1B\xC3\xA9", {27, 130}},
+      // Alt keys in a row, and among other keys.
+      {"\x1Bq\x1Bw", {0, 16, 0, 17}},
+      {"x\x1Bq\x1B[A", {'x', 0, 16, 0, 72}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes: " << Printable(c.bytes);
+  }
+}
+
+TEST(Keys, AltKeyNeedsItsKeyWithinTheEscDelay) {
+  KeyReader reader;
+  reader.Feed("\x1B", 0);
+  EXPECT_EQ(reader.Next(10), std::nullopt);
+  reader.Feed("a", 20);
+  EXPECT_EQ(reader.Next(20), 0);
+  EXPECT_EQ(reader.Next(20), 30);
+  reader.Feed("\x1B", 100);
+  EXPECT_EQ(reader.Next(100 + kEscDelayMilliseconds), 27);
+  reader.Feed("a", 100 + kEscDelayMilliseconds + 1);
+  EXPECT_EQ(reader.Next(100 + kEscDelayMilliseconds + 1), 'a');
 }
 
 TEST(Keys, LoneEscWaitsForTheRestOfASequence) {

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>  // its capability names are macros: no variable here is called `lines`
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,11 +17,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -61,6 +64,7 @@ struct TerminalState {
   char restore[256] = {};
   std::size_t restoreLength = 0;
   int wake[2] = {-1, -1};  // the signal handlers wake a waiting poll through this pipe
+  volatile sig_atomic_t holdsTerminal = 0;  // the full-screen display is up: restore it
   volatile sig_atomic_t pendingSignal = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t suspended = 0;
@@ -90,17 +94,24 @@ void DrainWake() {
 }
 
 // Only async-signal-safe calls: the saved modes and the prepared restoring sequences.
-[[noreturn]] void EmergencyExit(int signal) {
+void RestoreTerminalNow() {
+  if (gTerminal.holdsTerminal == 0) return;
+  gTerminal.holdsTerminal = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &gTerminal.savedModes);
   [[maybe_unused]] const ssize_t written =
       write(STDOUT_FILENO, gTerminal.restore, gTerminal.restoreLength);
+}
+
+[[noreturn]] void EmergencyExit(int signal) {
+  RestoreTerminalNow();
   _exit(128 + signal);
 }
 
 // The program ends at its next wait or redraw, which restores the terminal properly; if it
 // does not get there within a second, or a second signal comes, it ends at once.
 void OnEndSignal(int signal) {
-  if (gTerminal.suspended && signal == SIGINT) return;  // Ctrl+C meant for the program run
+  // Ctrl+C and Ctrl+\ are meant for the program run.
+  if (gTerminal.suspended && (signal == SIGINT || signal == SIGQUIT)) return;
   if (gTerminal.pendingSignal != 0) EmergencyExit(gTerminal.pendingSignal);
   gTerminal.pendingSignal = signal;
   if (!gTerminal.suspended) alarm(1);
@@ -116,18 +127,40 @@ void OnResize(int) {
   Wake();
 }
 
-// While another program runs, Ctrl+\ is for it alone.
-void OnQuitWhileSuspended(int) {}
+// A fault or an abort: the terminal is restored, then the program dies of the same signal, so
+// that its exit status and core dump tell the truth. The handler is reset on entry and the
+// signal left unblocked, so raising it again ends the program.
+void OnFatalSignal(int signal) {
+  RestoreTerminalNow();
+  raise(signal);
+}
 
-void Handle(int signal, void (*handler)(int)) {
+void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
 }
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// An exception nothing caught: the terminal first, then what it was, then the abort.
+[[noreturn]] void OnTerminate() {
+  RestoreTerminalNow();
+  const char* what = "an exception of unknown type";
+  try {
+    if (const std::exception_ptr error = std::current_exception()) std::rethrow_exception(error);
+    what = "std::terminate was called without an exception";
+  } catch (const std::exception& error) {
+    what = error.what();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "veradyne: ended by an error nothing handled: %s\n", what);
+  std::fflush(stderr);
+  std::abort();
+}
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
@@ -231,10 +264,10 @@ void Draw(bool force) {
 }
 
 void ShowTooSmall() {
-  char message[160];
+  char message[200];
   std::snprintf(message, sizeof message,
                 "This terminal has %d columns and %d rows. Veradyne needs at least %d columns "
-                "and %d rows: please make the window larger.",
+                "and %d rows: please make the window larger, or press Esc to leave.",
                 COLS, LINES, kColumns, kRows);
   attrset(A_NORMAL);
   erase();
@@ -298,10 +331,21 @@ void Start() {
   // The glyphs go out as UTF-8 even when the locale names another character set.
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   tcgetattr(STDIN_FILENO, &gTerminal.savedModes);
+  const char* term = std::getenv("TERM");
+  const std::string type = "the terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
+  // Looked up before anything is sent: a terminal that cannot place the cursor (a dumb one,
+  // a printing one) would show a blank screen.
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {
+    Fail(type + " is unknown; set TERM to one the system knows, such as xterm-256color.");
+  }
+  const bool addressable = StringCapability("cup") != nullptr;
+  del_curterm(cur_term);
+  if (!addressable) {
+    Fail(type + " cannot place the cursor; set TERM to one that can, such as xterm-256color.");
+  }
   if (newterm(nullptr, stdout, stdin) == nullptr) {
-    const char* term = std::getenv("TERM");
-    Fail("the terminal type \"" + std::string(term != nullptr ? term : "") +
-         "\" is unknown; set TERM to one the system knows, such as xterm-256color.");
+    Fail(type + " is unknown; set TERM to one the system knows, such as xterm-256color.");
   }
   raw();
   noecho();
@@ -317,8 +361,11 @@ void Start() {
 
   if (pipe2(gTerminal.wake, O_CLOEXEC | O_NONBLOCK) != 0) gTerminal.wake[0] = -1;
   for (const int signal : kEndSignals) Handle(signal, OnEndSignal);
+  for (const int signal : kFatalSignals) Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  std::set_terminate(OnTerminate);
   Handle(SIGALRM, OnAlarm);
   Handle(SIGWINCH, OnResize);
+  gTerminal.holdsTerminal = 1;
   gTerminal.started = true;
   CheckSize();
 }
@@ -334,6 +381,23 @@ void HandleEvents() {
     gTerminal.resized = 0;
     CheckSize();
     Draw(true);
+  }
+}
+
+// Keys typed while the page cannot be seen are not taken, except that Esc and Ctrl+C leave
+// the program as an interrupt does: the user can always get out.
+void DropKeysWhileTooSmall() {
+  constexpr std::uint8_t kCtrlC = 3;
+  bool scanCode = false;
+  while (const auto key = gTerminal.keys.Next(Now())) {
+    if (scanCode) {
+      scanCode = false;
+    } else if (*key == 0) {
+      scanCode = true;
+    } else if (*key == kCtrlC || *key == key::kEsc) {
+      gTerminal.exiting = true;
+      Exit(128 + SIGINT);
+    }
   }
 }
 
@@ -401,16 +465,16 @@ std::uint8_t TerminalBackend::ReadKey() {
   Start();
   for (;;) {
     HandleEvents();
-    if (const auto key = gTerminal.keys.Next(Now())) return *key;
-    const int timeout = gTerminal.tooSmall ? -1 : gTerminal.keys.WaitMilliseconds(Now());
-    if (!WaitForInput(true, timeout)) continue;
+    if (gTerminal.tooSmall) {
+      DropKeysWhileTooSmall();
+    } else if (const auto key = gTerminal.keys.Next(Now())) {
+      return *key;
+    }
+    if (!WaitForInput(true, gTerminal.keys.WaitMilliseconds(Now()))) continue;
     char bytes[256];
     const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got > 0) {
-      // Keys typed while the page cannot be seen are not taken.
-      if (!gTerminal.tooSmall) {
-        gTerminal.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
-      }
+      gTerminal.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal went away.
       gTerminal.exiting = true;
@@ -443,14 +507,14 @@ void TerminalBackend::Suspend() {
   ResetLook();
   def_prog_mode();
   endwin();
+  gTerminal.holdsTerminal = 0;
   gTerminal.suspended = 1;
-  Handle(SIGQUIT, OnQuitWhileSuspended);
 }
 
 void TerminalBackend::Resume() {
   if (!gTerminal.started || gTerminal.stopped || !gTerminal.suspended) return;
-  Handle(SIGQUIT, SIG_DFL);
   gTerminal.suspended = 0;
+  gTerminal.holdsTerminal = 1;
   reset_prog_mode();
   gTerminal.resized = 0;
   CheckSize();
@@ -458,9 +522,10 @@ void TerminalBackend::Resume() {
   HandleEvents();
 }
 
-void TerminalBackend::Shutdown(const std::vector<std::string>& lines) {
+void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
   if (gTerminal.started && !gTerminal.stopped) {
     alarm(0);
+    gTerminal.holdsTerminal = 0;
     if (!gTerminal.suspended) {
       ResetLook();
       endwin();
@@ -472,12 +537,12 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& lines) {
     }
     std::fflush(stdout);
     for (const int signal : kEndSignals) Handle(signal, SIG_DFL);
+    for (const int signal : kFatalSignals) Handle(signal, SIG_DFL);
     Handle(SIGWINCH, SIG_DFL);
-    Handle(SIGQUIT, SIG_DFL);
     gTerminal.stopped = true;
   }
   std::string text;
-  for (const std::string& line : lines) {
+  for (const std::string& line : consoleLines) {
     for (const char ch : line) {
       const auto code = static_cast<std::uint8_t>(ch);
       AppendUtf8(text, code < 0x80 ? code : Cp437ToUnicode(code));

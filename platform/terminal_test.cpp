@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -240,6 +242,136 @@ TEST_F(TerminalPty, SignalToABusyProgramRestoresTheTerminal) {
   EXPECT_EQ(ModesOf(after), before);
   ReadUntil("\x1B[?1049l");
   EXPECT_NE(out_.find("\x1B[?1049l"), std::string::npos) << "still on the alternate screen";
+}
+
+// A busy child that shows the page and never waits, its modes before the display came up, and
+// the checks that the terminal came back.
+class BusyTerminalPty : public TerminalPty {
+ protected:
+  // Starts a child that shows READY, then runs `then`, then sleeps for ever.
+  template <typename Then>
+  std::string StartBusy(Then then) {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    out_.clear();
+    Start([then] {
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);  // the signals that dump core leave no file behind
+      termios before{};
+      tcgetattr(STDIN_FILENO, &before);
+      std::printf("BEFORE %s END\n", ModesOf(before).c_str());
+      std::fflush(stdout);
+      static TerminalBackend terminal;
+      SetBackend(&terminal);
+      ShowReady(terminal);
+      then();
+      for (;;) pause();
+    });
+    if (!ReadUntil("READY")) return {};
+    const std::size_t begin = out_.find("BEFORE ") + 7;
+    return out_.substr(begin, out_.find(" END", begin) - begin);
+  }
+
+  void ExpectRestored(const std::string& before, const std::string& what) {
+    termios after{};
+    tcgetattr(master_, &after);
+    EXPECT_EQ(ModesOf(after), before) << what;
+    ReadUntil("\x1B[?1049l");
+    EXPECT_NE(out_.find("\x1B[?1049l"), std::string::npos)
+        << what << ": still on the alternate screen";
+  }
+};
+
+// Ctrl+\ from elsewhere, a hang-up and an interrupt end the program as a termination does.
+TEST_F(BusyTerminalPty, EveryEndSignalRestoresTheTerminal) {
+  for (const int signal : {SIGQUIT, SIGHUP, SIGINT}) {
+    const std::string before = StartBusy([] {});
+    ASSERT_FALSE(before.empty()) << Tail();
+    kill(child_, signal);
+    const int status = Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+        << strsignal(signal) << ": status " << status;
+    ExpectRestored(before, strsignal(signal));
+  }
+}
+
+// A fault or an abort restores the terminal, then the program dies of that very signal.
+TEST_F(BusyTerminalPty, AFatalSignalRestoresTheTerminalAndStillKills) {
+  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    const std::string before = StartBusy([] {});
+    ASSERT_FALSE(before.empty()) << Tail();
+    kill(child_, signal);
+    const int status = Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+        << strsignal(signal) << ": status " << status;
+    ExpectRestored(before, strsignal(signal));
+  }
+}
+
+// An exception that nothing catches restores the terminal and says what it was.
+TEST_F(BusyTerminalPty, AnUncaughtExceptionRestoresTheTerminalAndSaysWhy) {
+  // Ending in a handler is what an exception that leaves main comes to; the test framework
+  // would catch one thrown here.
+  const std::string before = StartBusy([] {
+    try {
+      throw std::runtime_error("the index of the books is missing");
+    } catch (...) {
+      std::terminate();
+    }
+  });
+  ASSERT_FALSE(before.empty()) << Tail();
+  const int status = Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "status " << status;
+  ExpectRestored(before, "uncaught exception");
+  ReadUntil("books is missing");
+  const std::size_t restored = out_.find("\x1B[?1049l");
+  const std::size_t message = out_.find("the index of the books is missing");
+  ASSERT_NE(message, std::string::npos) << Tail();
+  EXPECT_LT(restored, message) << "the message went to the alternate screen";
+}
+
+// Under the too-small message the page cannot be seen, but Esc and Ctrl+C still leave.
+TEST_F(TerminalPty, TooSmallATerminalStillLetsTheUserLeave) {
+  for (const std::string_view key : {"\x1B", "\x03"}) {
+    if (master_ >= 0) close(master_);
+    out_.clear();
+    Start([] {
+      static TerminalBackend terminal;
+      SetBackend(&terminal);
+      ShowReady(terminal);
+      const int got = terminal.ReadKey();
+      std::printf("RESULT %d END\n", got);
+    });
+    ASSERT_TRUE(ReadUntil("READY"));
+    Resize(kColumns, kRows - 1);
+    ASSERT_TRUE(ReadUntil("or press Esc to leave")) << Tail();
+    Type("xy\x1B[A");  // other keys, an arrow among them, do nothing
+    usleep(100000);
+    Type(key);
+    const int status = Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT)
+        << "key " << static_cast<int>(key[0]) << ": status " << status;
+    EXPECT_EQ(out_.find("RESULT"), std::string::npos) << Tail();
+  }
+}
+
+// A terminal that cannot place the cursor gets a clear refusal before anything is drawn.
+TEST_F(TerminalPty, ATerminalWithoutCursorAddressingIsRefused) {
+  for (const char* type : {"dumb", "no-such-terminal"}) {
+    if (master_ >= 0) close(master_);
+    out_.clear();
+    Start([type] {
+      setenv("TERM", type, 1);
+      TerminalBackend terminal;
+      ShowReady(terminal);
+    });
+    const int status = Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << type << ": status " << status;
+    ReadUntil("such as xterm-256color");
+    EXPECT_NE(out_.find(std::string("terminal type \"") + type + "\""), std::string::npos)
+        << Tail();
+    EXPECT_EQ(out_.find("READY"), std::string::npos) << type << ": " << Tail();
+  }
 }
 
 }  // namespace

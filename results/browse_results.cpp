@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "results/none_found_dialog.h"
@@ -193,7 +194,7 @@ void BrowseResults(search::FoundList head, const search::BookTable& workTable,
     if (key.extended) {
       ActOnExtendedKey(b, key.code);
     } else {
-      key.code = static_cast<std::uint8_t>(tui::UpperChar(static_cast<char>(key.code)));
+      key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
       ActOnKey(b, key.code);
     }
   } while (key.extended || key.code != kEsc);

@@ -2,9 +2,9 @@
 // the viewer command, saving and printing.
 #pragma once
 
+#include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
-#include "tui/short_string.h"
 
 namespace results {
 

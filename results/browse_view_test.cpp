@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "results/browse_results.h"
 #include "results/browse_test_support.h"
@@ -148,6 +151,49 @@ TEST_F(ViewerFixture, ComspecNamingNothingFlashesError2) {
   EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "2 Found" + std::string(6, ' '));
   EXPECT_TRUE(after.AllAttr(6, 4, 19, 0x7F));
   EXPECT_EQ(after.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));
+}
+
+// Genesis with a heading and a verse of two lines, so that the verses do not stand on the lines
+// their numbers suggest.
+const std::string kGenesis = std::string("The First Book of Moses\r\n") + '\x1f' +
+                             "GEN 1:1  In the beginning\r\nGod created.\r\n" + '\x1f' +
+                             "GEN 1:2  And the earth.\r\n" + '\x1f' + "GEN 1:3  Let there be.\r\n";
+
+TEST_F(ViewerFixture, PlaceholdersGiveTheVersesLineTheHostPathAndLowerCaseLetters) {
+  ScopedVariable comspec("COMSPEC", std::nullopt);
+  dir_.Write("data/gen.txt", kGenesis);
+  const std::string genesis = (dir_.path() / "data/gen.txt").string();
+  struct Case {
+    const char* viewer;
+    const char* reference;
+    std::string args;
+  } cases[] = {
+      {"RECVIEW +%L", "GEN 1:3", "+5\n" + genesis + "\n"},
+      {"RECVIEW +%L", "GEN 1:1", "+2\n" + genesis + "\n"},
+      // With %F the path stands where it is put and is not appended.
+      {"RECVIEW %F -%_N%_X +%L", "GEN 1:2", genesis + "\n-nx\n+4\n"},
+      {"RECVIEW 100%% %Q", "GEN 1:2", "100%\n%Q\n" + genesis + "\n"},
+      // A verse the file no longer has opens the book at its first line.
+      {"RECVIEW +%L", "GEN 9:9", "+1\n" + genesis + "\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.path() / "args");
+    ASSERT_EQ(Run({c.reference}, "v<Esc>", c.viewer), 0) << c.viewer;
+    EXPECT_EQ(dir_.Read("args"), c.args) << c.viewer << " at " << c.reference;
+  }
+  // The line given is the line of the verse mark and the reference.
+  std::vector<std::string> lines;
+  std::istringstream in(kGenesis);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  EXPECT_EQ(lines[5 - 1].substr(0, 10), "\x1fGEN 1:3  ");
+  EXPECT_EQ(lines[4 - 1].substr(0, 10), "\x1fGEN 1:2  ");
+}
+
+TEST_F(ViewerFixture, AMissingBookFileStillRunsTheViewerAtLineOne) {
+  ScopedVariable comspec("COMSPEC", std::nullopt);
+  std::filesystem::remove(dir_.path() / "data/gen.txt");
+  ASSERT_EQ(Run({"GEN 1:1"}, "v<Esc>", "RECVIEW +%L"), 0);
+  EXPECT_EQ(dir_.Read("args"), "+1\n" + DosForm(dir_.path()) + "\\DATA\\GEN.TXT\n");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The change-viewer dialog of the C key: edits the viewer command in place.
 #pragma once
 
-#include "tui/short_string.h"
+#include "base/short_string.h"
 
 namespace results {
 

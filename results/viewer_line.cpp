@@ -1,6 +1,32 @@
 #include "results/viewer_line.h"
 
+#include <string>
+
+#include "memory/blocks.h"
+#include "platform/files.h"
+#include "search/verse_passage.h"
+
 namespace results {
+
+namespace {
+
+constexpr char kPlaceholder = '%';
+
+// Whether the viewer holds %F, which takes the place of the file name at the end.
+bool NamesFile(std::string_view viewer) {
+  for (std::size_t i = 0; i + 1 < viewer.size(); ++i) {
+    if (viewer[i] != kPlaceholder) continue;
+    if (viewer[i + 1] == 'F') return true;
+    ++i;  // %% and the other pairs are one unit each: "%%F" is "%" and "F"
+  }
+  return false;
+}
+
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+}  // namespace
 
 int FindBookRow(std::string_view reference) {
   const std::string_view code = reference.substr(0, 3);
@@ -12,12 +38,49 @@ int FindBookRow(std::string_view reference) {
   return search::kBooks;
 }
 
+std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(search::VersePassage));
+  search::VersePassage* passage = memory::BlockAs<search::VersePassage>(block);
+  if (passage == nullptr) return 1;
+  std::uint32_t line = 1;
+  if (search::ReadPassage(fileName, reference, 1, *passage) == search::PassageOutcome::kFound) {
+    line = passage->Verses[0].LineNumber;
+  }
+  memory::FreeBlock(block);
+  return line;
+}
+
 void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,
                      std::string_view reference, String255& line) {
+  const std::string_view fileName = workTable[FindBookRow(reference)].FileName.view();
+  const std::string_view command = viewer.view();
   line.Assign("/C");
-  line.Append(viewer.view());
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    const char next = i + 1 < command.size() ? command[i + 1] : '\0';
+    if (c != kPlaceholder || next == '\0') {
+      line.Append(std::string_view(&c, 1));
+    } else if (next == 'L') {
+      line.Append(std::to_string(VerseLine(fileName, reference)));
+      ++i;
+    } else if (next == 'F') {
+      line.Append(platform::HostPath(fileName));
+      ++i;
+    } else if (next == kPlaceholder) {
+      line.Append("%");
+      ++i;
+    } else if (next == '_' && i + 2 < command.size() && IsCapital(command[i + 2])) {
+      const char lower = static_cast<char>(command[i + 2] + ('a' - 'A'));
+      line.Append(std::string_view(&lower, 1));
+      i += 2;
+    } else {
+      line.Append(std::string_view(&c, 1));
+    }
+  }
+  if (NamesFile(command)) return;
   line.Append(" ");
-  line.Append(workTable[FindBookRow(reference)].FileName.view());
+  line.Append(fileName);
 }
 
 }  // namespace results

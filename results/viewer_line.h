@@ -1,10 +1,11 @@
 // The command line that runs the viewer on a book through the command interpreter.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "search/book_table.h"
-#include "tui/short_string.h"
 
 namespace results {
 
@@ -12,8 +13,18 @@ namespace results {
 // whose code equals the reference's first three characters, else row 66.
 int FindBookRow(std::string_view reference);
 
-// "/C" + viewer + " " + the file name of the reference's book in workTable.
+// "/C" + viewer + " " + the file name of the reference's book in workTable. The viewer may
+// hold placeholders, which no command of the line editor's upper-cased kind needs otherwise:
+//   %L  the line of the reference's verse in its book file (1 when it cannot be found)
+//   %F  the book file's host path; with it the file name is not appended
+//   %_  before a letter: that letter in lower case (LESS -%_I gives less the option -i)
+//   %%  a single %
+// Any other % stands as it is, so a viewer without placeholders gives exactly the line above.
 void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,
                      std::string_view reference, String255& line);
+
+// The line of the verse-start line of the reference in the book file; 1 when the file or the
+// verse cannot be found or there is no memory to read it.
+std::uint32_t VerseLine(std::string_view fileName, std::string_view reference);
 
 }  // namespace results

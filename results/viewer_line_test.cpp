@@ -27,5 +27,22 @@ TEST(BuildViewerLine, SlashCViewerBlankFileName) {
   EXPECT_EQ(line.str(), "/CLESS C:\\QORVEX\\KJV\\REV.TXT");
 }
 
+TEST(BuildViewerLine, TextWithoutAPlaceholderStaysAsItIs) {
+  const search::BookTable table = testing::MakeWorkTable("C:\\QORVEX\\KJV\\");
+  const struct {
+    const char* viewer;
+    const char* line;
+  } cases[] = {
+      {"LESS %", "/CLESS % C:\\QORVEX\\KJV\\GEN.TXT"},
+      {"LESS %X %_1 %_", "/CLESS %X %_1 %_ C:\\QORVEX\\KJV\\GEN.TXT"},
+      {"LESS %%F %_I", "/CLESS %F i C:\\QORVEX\\KJV\\GEN.TXT"},
+  };
+  for (const auto& c : cases) {
+    String255 line;
+    BuildViewerLine(String255(c.viewer), table, "GEN 1:1", line);
+    EXPECT_EQ(line.str(), c.line) << c.viewer;
+  }
+}
+
 }  // namespace
 }  // namespace results

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tui/short_string.h"
+#include "base/short_string.h"
 
 namespace search {
 

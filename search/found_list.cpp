@@ -3,24 +3,26 @@
 namespace search {
 namespace {
 
-// The reference of the window's first verse start: the text after the mark up to the first
-// two adjacent spaces, cut to 11 characters; false when the window holds no verse start.
+// The reference of the window's first verse start; false when the window holds no verse start.
 bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
   for (int j = 0; j < window.LineCount; ++j) {
     const ShortString<80>& line = window.Lines[j];
     if (!IsVerseStart(line)) continue;
-    const std::string_view text = line.view();
-    // The pair stands a few characters in, so a plain look beats a library search here.
-    std::size_t pair = 0;
-    while (pair + 1 < text.size() && (text[pair] != ' ' || text[pair + 1] != ' ')) ++pair;
-    // A line without the pair, or with it right after the mark, gives an empty reference.
-    reference.Assign(pair + 1 >= text.size() ? std::string_view() : text.substr(1, pair - 1));
+    reference.Assign(VerseReference(line.view()));
     return true;
   }
   return false;
 }
 
 }  // namespace
+
+std::string_view VerseReference(std::string_view line) {
+  // The pair stands a few characters in, so a plain look beats a library search here.
+  std::size_t pair = 0;
+  while (pair + 1 < line.size() && (line[pair] != ' ' || line[pair + 1] != ' ')) ++pair;
+  // A line without the pair, or with it right after the mark, gives an empty reference.
+  return pair + 1 >= line.size() ? std::string_view() : line.substr(1, pair - 1);
+}
 
 void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
   ShortString<11> reference;

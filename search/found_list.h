@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/verse_window.h"
-#include "tui/short_string.h"
 
 namespace search {
 
@@ -21,6 +22,11 @@ using FoundList = memory::MemoryBlock;
 inline FoundNode* NodeAt(FoundList node) {
   return memory::BlockAs<FoundNode>(node);
 }
+
+// The reference a verse-start line gives: the text after the mark up to the first two adjacent
+// spaces; empty when the line holds no such pair or the pair follows the mark. The found list
+// keeps its first 11 characters.
+std::string_view VerseReference(std::string_view line);
 
 // Records the reference of the window's first verse start as a new last node. A search that
 // keeps `tail` (nil at first, then the last node) spares the walk along the list; a window

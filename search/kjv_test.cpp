@@ -11,6 +11,7 @@
 #include "search/book_table.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
+#include "search/verse_passage.h"
 
 namespace search {
 namespace {
@@ -69,6 +70,27 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
     EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
     EXPECT_TRUE(found == expected) << criterion << " at " << +n;
     std::printf("%s at %d verses: %zu references\n", criterion, n, found.size());
+  }
+}
+
+TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  const int john = 43;
+  ASSERT_EQ(bible.table[john].FileName.view().substr(bible.table[john].FileName.size() - 7),
+            "JOH.TXT");
+  VersePassage passage;
+  ASSERT_EQ(ReadPassage(bible.table[john].FileName.view(), "JOH 11:35", 3, passage),
+            PassageOutcome::kFound);
+  ASSERT_EQ(passage.VerseCount, 3);
+  EXPECT_EQ(passage.Verses[0].text(), "Jesus wept.");
+  const std::vector<std::string>& lines = bible.books[john - 1];
+  const char* references[] = {"JOH 11:35", "JOH 11:36", "JOH 11:37"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(passage.Verses[i].Reference.view(), references[i]);
+    const std::uint32_t line = passage.Verses[i].LineNumber;
+    ASSERT_LE(line, lines.size());
+    EXPECT_EQ(lines[line - 1].substr(0, 12), std::string(1, VerseMark) + references[i] + "  ");
   }
 }
 

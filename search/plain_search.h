@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/short_string.h"
 #include "search/evaluator.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
-#include "tui/short_string.h"
 
 namespace search::plain {
 

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "search/evaluator.h"
-#include "search/search_dialogs.h"
 #include "search/verse_window.h"
 #include "search/window_matcher.h"
 #include "tui/screen.h"
@@ -137,20 +136,6 @@ SearchOutcome SearchCriterion(const BookTable& table, const String255& criterion
   }
   memory::FreeBlock(block);
   return SearchOutcome::kSearched;
-}
-
-void RunSearch(BookTable& table, FoundList& found) {
-  if (memory::LargestFreeBlock() < kRunMemory) return;
-  found = memory::kNil;
-  std::uint8_t count = 0;
-  AskVerseCount(count);
-  VerseCount() = count;
-  String255 criterion;
-  if (count != 0) AskCriterion(criterion);
-  if (count == 0 || criterion.empty()) return;
-  if (SearchCriterion(table, criterion, count, found, true) == SearchOutcome::kInvalidCriterion) {
-    ShowInvalidCriterion();
-  }
 }
 
 }  // namespace search

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
-#include "tui/short_string.h"
 
 namespace search {
 
@@ -22,9 +22,6 @@ String255& LastCriterion();
 inline constexpr std::int32_t kRunMemory = 8192;
 inline constexpr std::int32_t kBookMemory = 4096;
 inline constexpr std::int32_t kEvaluationMemory = 2048;
-
-// Pre: table is compacted (selected books first, the rest with empty titles).
-void RunSearch(BookTable& table, FoundList& found);
 
 enum class SearchOutcome : std::uint8_t { kSearched, kInvalidCriterion };
 

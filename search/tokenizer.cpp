@@ -1,6 +1,6 @@
 #include "search/tokenizer.h"
 
-#include "tui/strings.h"
+#include "base/text.h"
 
 namespace search {
 namespace {
@@ -33,14 +33,14 @@ void RemoveFront(String255& s, std::size_t count) {
 }  // namespace
 
 std::int32_t MinPositive(std::int32_t a, std::int32_t b) {
-  return (a > 0 && b > 0) ? tui::MinLong(a, b) : tui::MaxLong(a, b);
+  return (a > 0 && b > 0) ? base::MinLong(a, b) : base::MaxLong(a, b);
 }
 
 void TokenizeCriterion(String255 criterion, TokenList& list) {
   String255 s = criterion;
   int i = 1;
   do {
-    tui::TrimSpaces(s, s);
+    base::TrimSpaces(s, s);
     Token& token = list[i];
     const std::uint8_t code = s.empty() ? 0 : SymbolCode(s.text[0]);
     if (code != 0) {

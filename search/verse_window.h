@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "base/short_string.h"
 #include "platform/files.h"
-#include "tui/short_string.h"
 
 namespace search {
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/text.h"
 #include "search/evaluator.h"
-#include "tui/strings.h"
 
 namespace search {
 namespace {
@@ -113,7 +113,7 @@ void PrepareMatcher(WindowMatcher& matcher, const TokenList& tokens, std::string
   for (int i = 1; tokens[i].Kind != kTerminator && matcher.wordCount < kMaxWords; ++i) {
     if (tokens[i].Kind == kWord) {
       ShortString<15>& word = matcher.upperWords[matcher.wordCount];
-      tui::UpperCopy(tokens[i].Text, word);
+      base::UpperCopy(tokens[i].Text, word);
       matcher.nextAt[matcher.wordCount++] = FindWord(text, 0, word);
     }
   }

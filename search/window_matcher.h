@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "platform/files.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
-#include "tui/short_string.h"
 
 namespace search {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/short_string.h"
 #include "search/book_table.h"
-#include "tui/short_string.h"
 
 namespace shell {
 

@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv) {
   platform::SetArguments(argc, argv);
+  shell::EndOnMemoryExhaustion();
   platform::TerminalBackend terminal;
   platform::SetBackend(&terminal);
   platform::Exit(shell::VeradyneMain());

@@ -1,10 +1,14 @@
 #include "shell/program.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "platform/integrity.h"
 #include "platform/platform.h"
 #include "results/browse_results.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search_screens/run_search.h"
 #include "shell/catalogue.h"
 #include "shell/config.h"
 #include "shell/select_books.h"
@@ -28,7 +32,23 @@ void FreshWorkTable(search::BookTable& table) {
   BuildFileNames(table);
 }
 
+// Set aside while memory is plentiful, for the way out when it is gone.
+constexpr std::size_t kReserveBytes = 256 * 1024;
+void* gReserve = nullptr;
+
+void OnMemoryExhausted() {
+  std::free(gReserve);
+  gReserve = nullptr;
+  std::set_new_handler(nullptr);
+  tui::EndOutOfMemory();
+}
+
 }  // namespace
+
+void EndOnMemoryExhaustion() {
+  if (gReserve == nullptr) gReserve = std::malloc(kReserveBytes);
+  std::set_new_handler(OnMemoryExhausted);
+}
 
 int VeradyneMain() {
   ProgramState state;
@@ -59,7 +79,7 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
       CompactTable(state.WorkTable, state.CurrentSelection);
-      search::RunSearch(state.WorkTable, state.FoundHead);
+      search_screens::RunSearch(state.WorkTable, state.FoundHead);
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         search::VerseCount() != 0) {

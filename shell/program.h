@@ -12,4 +12,9 @@ inline constexpr const char* kModifiedLine =
 // Runs the whole program and gives its exit code (abrupt ends go through platform::Exit).
 int VeradyneMain();
 
+// From now on an allocation that finds no memory ends the program as the window kit does when
+// it has none: terminal restored, "Out of memory.", exit code 1. A reserve set aside now is
+// given back first, so that the way out has room.
+void EndOnMemoryExhaustion();
+
 }  // namespace shell

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "search/search_run.h"
@@ -67,6 +69,31 @@ TEST(Program, ArgumentIAnswersThreeLinesAndTouchesNoSettings) {
   const std::vector<std::string> expected = {kTitleLine, kVersionLine, search::RevisionText};
   EXPECT_EQ(screen.printedLines(), expected);
   EXPECT_FALSE(std::filesystem::exists(dir.ConfigPath()));
+}
+
+// An allocation that finds no memory, wherever it happens, ends the program as a window
+// without room for its background does: blank screen, "Out of memory.", exit code 1.
+TEST(Program, MemoryExhaustionEndsWithOutOfMemory) {
+  ProgramDir dir;
+  HeadlessBackend screen;
+  screen.Type("<Down><Esc>");
+  screen.onWait = [](HeadlessBackend& s) {
+    if (s.keysLeft() != 1) return;
+    EndOnMemoryExhaustion();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator reports a failed allocation itself; its handler is called.
+    std::get_new_handler()();
+#else
+    volatile std::size_t more = std::numeric_limits<std::size_t>::max() / 4;
+    char* volatile taken = new char[more];
+    delete[] taken;
+#endif
+  };
+  EXPECT_EQ(RunProgram(dir, screen), 1);
+  EXPECT_EQ(screen.printedLines().back(), "Out of memory.");
+  EXPECT_TRUE(screen.Shows(1, 1, "Out of memory."));
+  EXPECT_TRUE(screen.Row(2).find_first_not_of(' ') == std::string::npos) << screen.Row(2);
+  EXPECT_EQ(std::get_new_handler(), nullptr);
 }
 
 TEST(Program, OtherArgumentsStartNormally) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
@@ -160,7 +161,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
       }
       continue;
     }
-    key = static_cast<std::uint8_t>(tui::UpperChar(static_cast<char>(key)));
+    key = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key)));
     switch (key) {
       case ' ':
         Flip(selection.flag[current - 1]);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "tui/screen.h"
@@ -25,7 +26,7 @@ class Editor {
     while (!done) {
       GotoCell(FieldColumn(pos_), row_);
       std::uint8_t code = Read();
-      if (upperCase_) code = static_cast<std::uint8_t>(UpperChar(static_cast<char>(code)));
+      if (upperCase_) code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(code)));
       if (code == 0) {
         Extended(Read());
       } else {
@@ -55,7 +56,7 @@ class Editor {
     pos_ = 1;
     PushCursor(savedPosition_);
     GotoCell(column_, row_);
-    TrimSpaces(text_, text_);
+    base::TrimSpaces(text_, text_);
     if (Length() > width_) text_.length = width_;
     WriteText(text_.view());
     WriteRepeated(static_cast<std::uint16_t>(width_ - Length()), ' ');
@@ -65,7 +66,7 @@ class Editor {
   void Leave() {
     PopCursor(savedPosition_);
     SetCursorShape(savedShape_);
-    TrimSpaces(text_, text_);
+    base::TrimSpaces(text_, text_);
     Screen().CursorFollow = savedFollow_;
   }
 

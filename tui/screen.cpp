@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/short_string.h"
 #include "platform/platform.h"
-#include "tui/short_string.h"
 
 namespace tui {
 namespace {

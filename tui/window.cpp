@@ -220,6 +220,10 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
   }
 }
 
+void EndOutOfMemory() {
+  KitOutOfMemory(1);
+}
+
 void DrawTitle(Window& w) {
   gWindows.HidePointer();
   if (w.Title.empty()) {

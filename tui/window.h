@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tui/short_string.h"
+#include "base/short_string.h"
 
 namespace tui {
 
@@ -48,5 +48,8 @@ void DrawFrame(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16
 void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                 std::uint8_t style);
 void DrawTitle(Window& w);
+// Ends the program as a window without room for its saved background does: the screen
+// blanked, "Out of memory." on the console, exit code 1.
+[[noreturn]] void EndOutOfMemory();
 
 }  // namespace tui

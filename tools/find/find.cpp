@@ -4,16 +4,16 @@
 #include <optional>
 #include <string_view>
 
+#include "base/short_string.h"
+#include "base/text.h"
+#include "base/whole_number.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
-#include "search/search_dialogs.h"
 #include "search/search_run.h"
-#include "tui/short_string.h"
-#include "tui/strings.h"
 
 namespace find {
 namespace {
@@ -66,8 +66,8 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
   while (!codes.empty()) {
     const std::size_t comma = codes.find(',');
     String255 code(codes.substr(0, comma));
-    tui::TrimSpaces(code, code);
-    tui::UpperCopy(code, code);
+    base::TrimSpaces(code, code);
+    base::UpperCopy(code, code);
     codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
     if (code.empty()) continue;
     bool known = false;
@@ -109,7 +109,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
       if (i + 1 == arguments.size()) return Usage(error, argument + " needs a value");
       const std::string& value = arguments[++i];
       if (argument == "-n") {
-        if (!search::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
+        if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
           return Usage(error, "the number of verses must be 1 to 9, not '" + value + "'");
         }
       } else if (argument == "-b") {
@@ -129,7 +129,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     }
   }
   String255 trimmed(criterion);
-  tui::TrimSpaces(trimmed, trimmed);
+  base::TrimSpaces(trimmed, trimmed);
   if (trimmed.empty()) return Usage(error, "no search criterion");
   if (!dataGiven) dataPath = ConfiguredDataPath();
   if (dataPath.size() > kLongestDataPath) {

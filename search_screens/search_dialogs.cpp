@@ -1,7 +1,8 @@
-#include "search/search_dialogs.h"
+#include "search_screens/search_dialogs.h"
 
 #include <cstdint>
 
+#include "base/whole_number.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "search/search_run.h"
@@ -10,7 +11,7 @@
 #include "tui/strings.h"
 #include "tui/window.h"
 
-namespace search {
+namespace search_screens {
 namespace {
 
 constexpr std::uint8_t kYellow = 14;
@@ -49,39 +50,7 @@ void WriteExample(std::uint16_t row, std::string_view example, std::string_view 
   tui::WriteText(explanation);
 }
 
-int DigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
-
-bool ConvertWholeNumber(std::string_view text, std::int32_t& value) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return false;
-  std::int64_t number = 0;
-  for (const char c : text) {
-    const int digit = DigitValue(c);
-    if (digit < 0 || digit >= base) return false;
-    number = number * base + digit;
-    if (number > std::int64_t{1} << 32) return false;
-  }
-  if (negative) number = -number;
-  if (number < INT32_MIN || number > INT32_MAX) return false;
-  value = static_cast<std::int32_t>(number);
-  return true;
-}
 
 void AskVerseCount(std::uint8_t& count) {
   tui::Window window;
@@ -97,7 +66,7 @@ void AskVerseCount(std::uint8_t& count) {
   String255 text;
   tui::EditNewField(31, 4, 3, false, text);
   std::int32_t number = 0;
-  const bool converted = ConvertWholeNumber(text.view(), number);
+  const bool converted = base::ConvertWholeNumber(text.view(), number);
   CloseDialog(window);
   count = (converted && number >= 1 && number <= 9) ? static_cast<std::uint8_t>(number) : 0;
 }
@@ -118,9 +87,9 @@ void AskCriterion(String255& criterion) {
   WriteAt(3, 18, "and the word brother, or for a verse that has the text sist in it.");
   WriteAt(3, 20, "Use up to 74 letters.                                        [Esc] Aborts");
   tui::SetColors(kYellow, kBlack);
-  String255 text = LastCriterion();
+  String255 text = search::LastCriterion();
   tui::EditField(3, 4, 74, false, text);
-  if (!text.empty()) LastCriterion() = text;
+  if (!text.empty()) search::LastCriterion() = text;
   CloseDialog(window);
   criterion = text;
 }
@@ -140,4 +109,4 @@ void ShowInvalidCriterion() {
   CloseDialog(window);
 }
 
-}  // namespace search
+}  // namespace search_screens

@@ -1,4 +1,4 @@
-#include "search/search_dialogs.h"
+#include "search_screens/search_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include "search/search_run.h"
 #include "search/search_test_support.h"
 
-namespace search {
+namespace search_screens {
 namespace {
 
-using testing::RunEngine;
-using testing::Snapshot;
+using search::testing::RunEngine;
+using search::testing::Snapshot;
 
 constexpr std::uint8_t kText = 0x2E;     // yellow on green
 constexpr std::uint8_t kField = 0x0E;    // yellow on black
@@ -89,36 +89,6 @@ TEST(AskVerseCount, AcceptsOnlyWholeNumbersFromOneToNine) {
   for (const auto& c : cases) EXPECT_EQ(AskCount(c.keys), c.count) << c.keys;
 }
 
-TEST(ConvertWholeNumber, TakesASignAndDecimalOrDollarHexadecimal) {
-  const struct {
-    const char* text;
-    bool ok;
-    std::int32_t value;
-  } cases[] = {
-      {"5", true, 5},
-      {"+5", true, 5},
-      {"-12", true, -12},
-      {"$ff", true, 255},
-      {"-$10", true, -16},
-      {"$", false, 0},
-      {"+", false, 0},
-      {"", false, 0},
-      {"1 2", false, 0},
-      {"$G", false, 0},
-      {"5-", false, 0},
-      {"$$1", false, 0},
-      {"2147483647", true, 2147483647},
-      {"99999999999", false, 0},
-  };
-  for (const auto& c : cases) {
-    std::int32_t value = 0;
-    EXPECT_EQ(ConvertWholeNumber(c.text, value), c.ok) << c.text;
-    if (c.ok) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-}
-
 TEST(AskCriterion, ShowsTheHelpAndStartsWithTheLastCriterion) {
   std::vector<Snapshot> waits;
   platform::HeadlessBackend screen;
@@ -169,7 +139,7 @@ TEST(AskCriterion, CutsALongRememberedCriterionToTheField) {
   String255 criterion;
   const std::string longCriterion = std::string(70, 'a') + " & bbbbbbbbbb";
   RunEngine(screen, "<Enter>", [&] {
-    LastCriterion() = longCriterion;
+    search::LastCriterion() = longCriterion;
     AskCriterion(criterion);
   });
   EXPECT_EQ(criterion, longCriterion.substr(0, 74));
@@ -180,9 +150,9 @@ TEST(AskCriterion, SpacesOnlyLeaveTheLastCriterionAlone) {
   String255 criterion;
   String255 kept;
   RunEngine(screen, "<^Q>Y   <Enter>", [&] {
-    LastCriterion() = "faith";
+    search::LastCriterion() = "faith";
     AskCriterion(criterion);
-    kept = LastCriterion();
+    kept = search::LastCriterion();
   });
   EXPECT_EQ(criterion, "");
   EXPECT_EQ(kept, "faith");
@@ -207,4 +177,4 @@ TEST(ShowInvalidCriterion, WaitsForEscAlone) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace search_screens

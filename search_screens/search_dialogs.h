@@ -2,15 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
-#include "tui/short_string.h"
+#include "base/short_string.h"
 
-namespace search {
-
-// A whole number: an optional sign, then decimal digits or '$' and hexadecimal digits.
-// False for an empty text, any other character, or a number beyond 32 bits.
-bool ConvertWholeNumber(std::string_view text, std::int32_t& value);
+namespace search_screens {
 
 // Count is 1 to 9, or 0 when the user gave anything else or pressed Esc.
 void AskVerseCount(std::uint8_t& count);
@@ -20,4 +15,4 @@ void AskCriterion(String255& criterion);
 // Returns when the user presses Esc.
 void ShowInvalidCriterion();
 
-}  // namespace search
+}  // namespace search_screens

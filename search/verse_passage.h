@@ -1,0 +1,47 @@
+// The text of a found reference read back from its book file: the recorded verse and the verses
+// after it that a match of n verses covers, each with the line it starts on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/short_string.h"
+
+namespace search {
+
+inline constexpr int kPassageVerses = 9;
+// Longest verse text kept; the longest verse of the King James text has about 530 characters.
+inline constexpr std::size_t kVerseTextCapacity = 2000;
+
+struct PassageVerse {
+  ShortString<11> Reference;  // as the found list records it
+  std::uint32_t LineNumber;   // of its verse-start line in the book file, from 1
+  bool Cut;                   // the text went on beyond kVerseTextCapacity
+  std::uint16_t TextLength;
+  // The verse without mark and reference, its lines joined with single blanks.
+  char Text[kVerseTextCapacity];
+
+  std::string_view text() const { return {Text, TextLength}; }
+};
+
+struct VersePassage {
+  std::uint8_t VerseCount;  // 1 to n; fewer when the book ends first
+  PassageVerse Verses[kPassageVerses];
+};
+
+enum class PassageOutcome : std::uint8_t {
+  kFound,
+  kNoFile,      // the book file cannot be opened
+  kNoVerse,     // no verse of the file has the reference: the file changed since the search
+  kReadFailed,  // the file could not be read to the verse
+};
+
+// Reads the book file named fileName (a DOS or host name) line by line to the first verse-start
+// line whose reference is the recorded one, and takes that verse and the next n - 1 verses of
+// the file (n is 1 to 9). Memory: the passage and one read buffer of the file, whatever the
+// length of the book. Pre: 1 <= n <= kPassageVerses.
+PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference, std::uint8_t n,
+                           VersePassage& passage);
+
+}  // namespace search

@@ -1,0 +1,128 @@
+// Reading a found reference's verses back from its book file.
+#include "search/verse_passage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/search_test_support.h"
+
+namespace search {
+namespace {
+
+using testing::BookDir;
+
+const std::string kMark(1, VerseMark);
+
+// Heading, a verse of three lines (one of them empty), two one-line verses, a last verse.
+const std::string kBook = "Heading\r\n" + kMark + "TST 1:1  In the beginning   \r\n" +
+                          "  was the\r\n\r\nWord.\r\n" + kMark + "TST 1:2  Second.\r\n" + kMark +
+                          "TST 1:3  Third.\r\n" + kMark + "TST 1:4  Last.\r\n";
+
+struct Verse {
+  std::string reference;
+  std::uint32_t line;
+  std::string text;
+};
+
+class Passage : public ::testing::Test {
+ protected:
+  PassageOutcome Read(const std::string& reference, std::uint8_t n,
+                      const std::string& code = "TST") {
+    return ReadPassage((dir_.path() / (code + ".TXT")).string(), reference, n, *passage_);
+  }
+  std::vector<Verse> Verses() const {
+    std::vector<Verse> verses;
+    for (int i = 0; i < passage_->VerseCount; ++i) {
+      const PassageVerse& v = passage_->Verses[i];
+      verses.push_back({v.Reference.str(), v.LineNumber, std::string(v.text())});
+    }
+    return verses;
+  }
+
+  BookDir dir_;
+  std::unique_ptr<VersePassage> passage_ = std::make_unique<VersePassage>();
+};
+
+bool operator==(const Verse& a, const Verse& b) {
+  return a.reference == b.reference && a.line == b.line && a.text == b.text;
+}
+void PrintTo(const Verse& v, std::ostream* out) {
+  *out << v.reference << " @" << v.line << " '" << v.text << "'";
+}
+
+TEST_F(Passage, TakesTheRecordedVerseAndTheNextOnesWithTheirLines) {
+  dir_.Write("TST", kBook);
+  const Verse first{"TST 1:1", 2, "In the beginning was the Word."};
+  const Verse second{"TST 1:2", 6, "Second."};
+  const Verse third{"TST 1:3", 7, "Third."};
+  const Verse last{"TST 1:4", 8, "Last."};
+  struct Case {
+    std::string reference;
+    std::uint8_t n;
+    std::vector<Verse> verses;
+  };
+  const Case cases[] = {
+      {"TST 1:1", 1, {first}},
+      {"TST 1:1", 3, {first, second, third}},
+      {"TST 1:2", 2, {second, third}},
+      // The book ends before the n verses.
+      {"TST 1:3", 9, {third, last}},
+      {"TST 1:4", 1, {last}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Read(c.reference, c.n), PassageOutcome::kFound) << c.reference;
+    EXPECT_EQ(Verses(), c.verses) << c.reference << " n " << +c.n;
+  }
+}
+
+TEST_F(Passage, LinesEndAsTheSearchReadsThem) {
+  // CR alone, LF alone, CR LF; character 26 ends the text.
+  dir_.Write("TST", kMark + "TST 2:1  One\rtwo\n" + kMark + "TST 2:2  Three\r\n\x1a" + kMark +
+                        "TST 2:3  Gone\r\n");
+  EXPECT_EQ(Read("TST 2:1", 9), PassageOutcome::kFound);
+  EXPECT_EQ(Verses(), (std::vector<Verse>{{"TST 2:1", 1, "One two"}, {"TST 2:2", 3, "Three"}}));
+}
+
+TEST_F(Passage, ReferenceIsComparedAsTheFoundListKeepsIt) {
+  // Only the first 11 characters of a long reference are recorded; a line without the two
+  // spaces has an empty reference and all of its text after the mark.
+  dir_.Write("TST", kMark + "TST 119:1000  Long.\r\n" + kMark + "No pair here\r\n");
+  EXPECT_EQ(Read("TST 119:100", 2), PassageOutcome::kFound);
+  EXPECT_EQ(Verses(), (std::vector<Verse>{{"TST 119:100", 1, "Long."}, {"", 2, "No pair here"}}));
+  EXPECT_EQ(Read("TST 119:1000", 1), PassageOutcome::kNoVerse);
+  EXPECT_EQ(Read("", 1), PassageOutcome::kFound);
+  EXPECT_EQ(Verses(), (std::vector<Verse>{{"", 2, "No pair here"}}));
+}
+
+TEST_F(Passage, AVerseLongerThanItsRoomIsCutAndSaysSo) {
+  std::string book = kMark + "TST 3:1  start\r\n";
+  for (int i = 0; i < 40; ++i) book += std::string(60, 'w') + "\r\n";
+  dir_.Write("TST", book + kMark + "TST 3:2  Next.\r\n");
+  ASSERT_EQ(Read("TST 3:1", 2), PassageOutcome::kFound);
+  ASSERT_EQ(passage_->VerseCount, 2);
+  EXPECT_TRUE(passage_->Verses[0].Cut);
+  EXPECT_EQ(passage_->Verses[0].TextLength, kVerseTextCapacity);
+  EXPECT_EQ(passage_->Verses[0].text().substr(0, 7), "start w");
+  EXPECT_FALSE(passage_->Verses[1].Cut);
+  EXPECT_EQ(passage_->Verses[1].text(), "Next.");
+}
+
+TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
+  EXPECT_EQ(Read("TST 1:1", 1, "NOB"), PassageOutcome::kNoFile);
+  EXPECT_EQ(passage_->VerseCount, 0);
+  dir_.Write("TST", kBook);
+  EXPECT_EQ(Read("TST 9:9", 3), PassageOutcome::kNoVerse);
+  EXPECT_EQ(passage_->VerseCount, 0);
+  dir_.Write("TST", "");
+  EXPECT_EQ(Read("TST 1:1", 1), PassageOutcome::kNoVerse);
+  // A directory in place of the file cannot be read.
+  std::filesystem::create_directories(dir_.path() / "DIR.TXT");
+  const PassageOutcome outcome = Read("TST 1:1", 1, "DIR");
+  EXPECT_TRUE(outcome == PassageOutcome::kNoFile || outcome == PassageOutcome::kReadFailed);
+}
+
+}  // namespace
+}  // namespace search
