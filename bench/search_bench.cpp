@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "search/book_table.h"
 #include "search/search_run.h"
+#include "search_screens/progress_window.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -47,7 +48,7 @@ const Bible& TheBible() {
   return bible;
 }
 
-void Search(benchmark::State& state, const char* criterion, bool progress) {
+void Search(benchmark::State& state, const char* criterion, search::SearchProgress* progress) {
   const Bible& bible = TheBible();
   if (!bible.present) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
@@ -68,7 +69,7 @@ void Search(benchmark::State& state, const char* criterion, bool progress) {
 }
 
 void BM_Search(benchmark::State& state, const char* criterion) {
-  Search(state, criterion, false);
+  Search(state, criterion, nullptr);
 }
 
 // A headless display on the real clock, so that the progress window reaches it as often as it
@@ -88,7 +89,8 @@ void BM_SearchWithProgressWindow(benchmark::State& state, const char* criterion)
     tui::ResetKit();
     tui::ScreenStartup();
     tui::WindowStartup();
-    Search(state, criterion, true);
+    search_screens::ProgressWindow progress;
+    Search(state, criterion, &progress);
     return 0;
   });
 }

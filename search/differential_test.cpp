@@ -108,7 +108,7 @@ class Generator {
 std::vector<std::string> EngineSearch(const BookTable& table, const std::string& criterion,
                                       std::uint8_t n) {
   FoundList head = memory::kNil;
-  SearchCriterion(table, String255(criterion), n, head, false);
+  SearchCriterion(table, String255(criterion), n, head);
   std::vector<std::string> found;
   for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
     found.push_back(NodeAt(node)->Reference.str());

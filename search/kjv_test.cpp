@@ -59,7 +59,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (const std::uint8_t n : {1, 2, 5, 9}) {
     FoundList head = memory::kNil;
-    ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head, false),
+    ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head).outcome,
               SearchOutcome::kSearched);
     std::vector<std::string> found;
     for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {

@@ -40,7 +40,7 @@ std::vector<std::string> Search(const BookTable& table, const std::string& crite
   std::vector<std::string> found;
   const int code = RunEngine(screen, "", [&] {
     FoundList head = memory::kNil;
-    EXPECT_EQ(SearchCriterion(table, String255(criterion), n, head, false),
+    EXPECT_EQ(SearchCriterion(table, String255(criterion), n, head).outcome,
               SearchOutcome::kSearched);
     found = References(head);
     FreeFoundList(head);
@@ -90,59 +90,74 @@ TEST(SearchBook, SearchesTheTableInItsOrderAndStopsAtAnEmptyTitle) {
   EXPECT_EQ(Search(table, "faith", 1), (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
 }
 
-// A headless screen whose clock moves on 100 ms at every look, so that every progress line
-// reaches the display; it keeps each new text of the progress row.
-class ProgressScreen : public platform::HeadlessBackend {
+// Keeps every report of a search as a line of text.
+class RecordedProgress : public SearchProgress {
  public:
-  std::uint64_t NowMilliseconds() override { return now_ += 100; }
-  void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
-               std::uint16_t cursorShape, bool force) override {
-    HeadlessBackend::Present(page, cursorColumn, cursorRow, cursorShape, force);
-    const std::string progress = Row(11).substr(21, 34);
-    if (progress.rfind("Searching Line", 0) == 0 && (lines.empty() || lines.back() != progress)) {
-      lines.push_back(progress);
-      titles.push_back(Row(7).substr(20, 39));
-      waits.push_back(Row(9).substr(21, 15));
-      attr = AttrAt(22, 11);
-    }
+  void BookStarted(const ShortString<30>& title) override {
+    reports.push_back("start " + title.str());
   }
-  std::vector<std::string> lines;
-  std::vector<std::string> titles;
-  std::vector<std::string> waits;
-  std::uint8_t attr = 0;
-
- private:
-  std::uint64_t now_ = 0;
+  void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
+    reports.push_back(std::to_string(linesRead) + " " + std::to_string(matchCount));
+  }
+  void BookFinished() override { reports.push_back("finish"); }
+  std::vector<std::string> reports;
 };
 
-TEST(SearchBook, ShowsTheProgressEveryThirtyTwoLines) {
+TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
   BookDir dir;
   std::vector<std::string> texts(100, "text");
   texts[39] = "zebra";  // line 40
-  texts[63] = "zebra";  // line 64: not yet counted in the line written for it
+  texts[63] = "zebra";  // line 64: not yet counted in the report for it
   dir.Write("GEN", Verses("GEN", texts));
-  // Forty lines passed over before the first verse: line 32 is not shown.
+  // Forty lines passed over before the first verse: line 32 is not reported.
   std::string headed(40 * 2, ' ');
   for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   dir.Write("EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
   const BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
-  ProgressScreen screen;
+  RecordedProgress progress;
+  platform::HeadlessBackend screen;
   RunEngine(screen, "", [&] {
     FoundList head = memory::kNil;
-    SearchCriterion(table, String255("zebra"), 1, head, true);
+    EXPECT_EQ(SearchCriterion(table, String255("zebra"), 1, head, &progress).outcome,
+              SearchOutcome::kSearched);
     FreeFoundList(head);
   });
-  const std::vector<std::string> expected = {
-      "Searching Line 32, 0 Verses Match ", "Searching Line 64, 1 Verse Matches",
-      "Searching Line 96, 2 Verses Match ", "Searching Line 64, 0 Verses Match "};
-  EXPECT_EQ(screen.lines, expected);
-  const std::string genesis = "Searching Genesis";
-  EXPECT_EQ(screen.titles.front(), std::string(11, ' ') + genesis + std::string(11, ' '));
-  EXPECT_EQ(screen.titles.back(), std::string(12, ' ') + "Searching Exodus" + std::string(11, ' '));
-  EXPECT_EQ(screen.waits.front(), "Please wait ...");
-  EXPECT_EQ(screen.attr, 0x2E);
-  // Closed again: the progress window is gone.
-  EXPECT_EQ(screen.Row(11), std::string(80, ' '));
+  const std::vector<std::string> expected = {"start Genesis", "32 0",         "64 1", "96 2",
+                                             "finish",        "start Exodus", "64 0", "finish"};
+  EXPECT_EQ(progress.reports, expected);
+}
+
+TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
+  BookDir dir;
+  dir.Write("GEN", Verses("GEN", {"x"}));
+  dir.Write("LEV", Verses("LEV", {"x"}));
+  const BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
+  RecordedProgress progress;
+  platform::HeadlessBackend screen;
+  SearchResult result;
+  std::vector<std::string> found;
+  std::int32_t freeBefore = 0;
+  std::int32_t freeAfter = 0;
+  const int code = RunEngine(screen, "", [&] {
+    platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+    freeBefore = memory::LargestFreeBlock();
+    FoundList head = memory::kNil;
+    result = SearchCriterion(table, String255("x"), 1, head, &progress);
+    found = References(head);
+    FreeFoundList(head);
+    freeAfter = memory::LargestFreeBlock();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(result.outcome, SearchOutcome::kBookNotOpened);
+  EXPECT_EQ(result.unopenedFile.view(), table[2].FileName.view());
+  EXPECT_EQ(result.openError, platform::kFileNotFound);
+  // Genesis was searched; Leviticus, after the missing book, was not.
+  EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
+  // Exodus was started and never finished.
+  EXPECT_EQ(progress.reports,
+            (std::vector<std::string>{"start Genesis", "finish", "start Exodus"}));
+  // The search gave back every block it took.
+  EXPECT_EQ(freeAfter, freeBefore);
 }
 
 // Memory that a run holds before its first book: the token list's block.
@@ -150,29 +165,30 @@ constexpr std::uint32_t kTokenListBytes = (sizeof(TokenList) + 15) / 16 * 16;
 constexpr std::uint32_t kWindowBytes = (sizeof(VerseWindow) + 15) / 16 * 16;
 
 std::vector<std::string> SearchWithMemory(const BookTable& table, std::uint32_t bytes,
-                                          int* code = nullptr) {
+                                          SearchOutcome* outcome = nullptr) {
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
-  const int ended = RunEngine(screen, "", [&] {
+  SearchOutcome answered = SearchOutcome::kSearched;
+  RunEngine(screen, "", [&] {
     platform::ConventionalMemory().Reset(bytes);
     FoundList head = memory::kNil;
-    SearchCriterion(table, String255("x"), 1, head, true);
+    answered = SearchCriterion(table, String255("x"), 1, head).outcome;
     found = References(head);
     FreeFoundList(head);
   });
-  if (code != nullptr) *code = ended;
+  if (outcome != nullptr) *outcome = answered;
   return found;
 }
 
 TEST(SearchRun, SkipsABookWithoutMoreThanFourKilobytesFree) {
-  // A missing book file: opening it would end the program.
+  // A missing book file: trying to open it ends the search.
   BookDir dir;
   const BookTable table = dir.Table({{"EXO", "Exodus"}});
-  int code = -1;
-  SearchWithMemory(table, kTokenListBytes + 4096, &code);
-  EXPECT_EQ(code, 0);
-  SearchWithMemory(table, kTokenListBytes + 4112, &code);
-  EXPECT_EQ(code, 1);
+  SearchOutcome outcome = SearchOutcome::kBookNotOpened;
+  SearchWithMemory(table, kTokenListBytes + 4096, &outcome);
+  EXPECT_EQ(outcome, SearchOutcome::kSearched);
+  SearchWithMemory(table, kTokenListBytes + 4112, &outcome);
+  EXPECT_EQ(outcome, SearchOutcome::kBookNotOpened);
 }
 
 TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {

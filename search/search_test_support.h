@@ -1,5 +1,6 @@
 // What the search engine's tests share: a headless run of engine code with scripted keys,
 // pictures of the page taken while it waits for keys, and book files in a private directory.
+// The engine draws nothing; search_screens/screens_test_support.h starts the window kit too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,8 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
-#include "tui/screen.h"
-#include "tui/window.h"
+#include "search/book_table.h"
+#include "search/verse_window.h"
 
 namespace search::testing {
 
@@ -39,8 +39,8 @@ inline Snapshot TakeSnapshot(const platform::HeadlessBackend& screen) {
   return shot;
 }
 
-// Runs `body` on a freshly started kit and engine with `keys` typed; every wait for a key
-// adds a snapshot. Returns the exit code (0 when body returns).
+// Runs `body` on fresh memory with `keys` typed; every wait for a key adds a snapshot. Returns
+// the exit code (0 when body returns).
 inline int RunEngine(platform::HeadlessBackend& screen, const std::string& keys,
                      const std::function<void()>& body, std::vector<Snapshot>* waits = nullptr) {
   screen.Type(keys);
@@ -49,10 +49,6 @@ inline int RunEngine(platform::HeadlessBackend& screen, const std::string& keys,
   }
   return platform::RunHeadless(screen, [&body] {
     platform::ResetArenas();
-    tui::ResetKit();
-    ResetSearchEngine();
-    tui::ScreenStartup();
-    tui::WindowStartup();
     body();
     return 0;
   });

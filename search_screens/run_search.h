@@ -1,13 +1,29 @@
-// A search run with its dialogs: asks for the verse count and the criterion, then searches the
-// selected books with the progress window shown.
+// A search run with its screens: asks for the verse count and the criterion, then searches the
+// selected books with the progress window shown, and says when a criterion is invalid.
 #pragma once
 
+#include <cstdint>
+
+#include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/search_run.h"
 
 namespace search_screens {
 
-// Pre: table is compacted (selected books first, the rest with empty titles).
-void RunSearch(search::BookTable& table, search::FoundList& found);
+struct RunResult {
+  // Less than 8 KB free: nothing was asked, and the previous verse count stands.
+  bool refused = false;
+  // The verse count given, or 0 when the user gave none.
+  std::uint8_t verseCount = 0;
+  // kSearched also when the run was abandoned at a question; an invalid criterion has had its
+  // dialog; for a book that could not be opened its progress window is still open.
+  search::SearchResult search;
+};
+
+// Pre: table is compacted (selected books first, the rest with empty titles). remembered is
+// the criterion offered; a non-empty criterion entered replaces it.
+RunResult RunSearch(const search::BookTable& table, search::FoundList& found,
+                    String255& remembered);
 
 }  // namespace search_screens

@@ -7,17 +7,16 @@
 
 #include "platform/arena.h"
 #include "search/search_run.h"
-#include "search/search_test_support.h"
+#include "search_screens/progress_window.h"
+#include "search_screens/screens_test_support.h"
 
 namespace search_screens {
 namespace {
 
 using search::FoundList;
-using search::LastCriterion;
-using search::VerseCount;
-using search::testing::BookDir;
-using search::testing::RunEngine;
-using search::testing::Snapshot;
+using testing::BookDir;
+using testing::RunScreens;
+using testing::Snapshot;
 
 const std::string kMark(1, search::VerseMark);
 
@@ -44,19 +43,19 @@ TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
   search::BookTable table = dir.Table({{"GEN", "Genesis"}});
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
-  std::uint8_t count = 0;
+  RunResult result;
   String255 remembered;
-  RunEngine(screen, "2<Enter>love & brother<Enter>", [&] {
+  RunScreens(screen, "2<Enter>love & brother<Enter>", [&] {
     FoundList head = memory::kNil;
-    RunSearch(table, head);
+    result = RunSearch(table, head, remembered);
     found = References(head);
-    count = VerseCount();
-    remembered = LastCriterion();
     search::FreeFoundList(head);
   });
   EXPECT_FALSE(screen.ranOutOfKeys());
   EXPECT_EQ(found, (std::vector<std::string>{"GEN 1:1", "GEN 1:3"}));
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(result.verseCount, 2);
+  EXPECT_FALSE(result.refused);
+  EXPECT_EQ(result.search.outcome, search::SearchOutcome::kSearched);
   EXPECT_EQ(remembered, "love & brother");
 }
 
@@ -76,40 +75,43 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
   for (const auto& c : cases) {
     platform::HeadlessBackend screen;
     std::vector<Snapshot> waits;
-    std::uint8_t count = 99;
-    const int code = RunEngine(
+    RunResult result;
+    result.verseCount = 99;
+    String255 remembered;
+    const int code = RunScreens(
         screen, c.keys,
         [&] {
           FoundList head = memory::kNil;
-          RunSearch(table, head);
-          count = VerseCount();
+          result = RunSearch(table, head, remembered);
           EXPECT_EQ(head, memory::kNil) << c.keys;
         },
         &waits);
     EXPECT_EQ(code, 0) << c.keys;
-    EXPECT_EQ(count, c.verseCount) << c.keys;
+    EXPECT_EQ(result.verseCount, c.verseCount) << c.keys;
+    EXPECT_EQ(result.search.outcome, search::SearchOutcome::kSearched) << c.keys;
     EXPECT_EQ(static_cast<int>(waits.size()), c.waits) << c.keys;
     EXPECT_EQ(screen.Row(8), std::string(80, ' ')) << c.keys;
   }
 }
 
 TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
-  BookDir dir;  // a missing book: searching it would end the program
+  BookDir dir;  // a missing book: searching it would end the search
   search::BookTable table = dir.Table({{"GEN", "Genesis"}});
   platform::HeadlessBackend screen;
   std::vector<Snapshot> waits;
-  std::uint8_t count = 0;
-  const int code = RunEngine(
+  RunResult result;
+  String255 remembered;
+  const int code = RunScreens(
       screen, "1<Enter>love &<Enter><Enter><Esc>",
       [&] {
         FoundList head = memory::kNil;
-        RunSearch(table, head);
-        count = VerseCount();
+        result = RunSearch(table, head, remembered);
         EXPECT_EQ(head, memory::kNil);
       },
       &waits);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(result.verseCount, 1);
+  EXPECT_EQ(result.search.outcome, search::SearchOutcome::kInvalidCriterion);
   EXPECT_FALSE(screen.ranOutOfKeys());
   // A wait for each key: the last two are in the dialog, the one before is not.
   ASSERT_EQ(waits.size(), 11u);
@@ -119,20 +121,26 @@ TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
   EXPECT_EQ(waits[10].Text(25, 10, 41), sorry);
 }
 
-TEST(SearchRun, AMissingBookEndsTheProgramWithTheFailureLine) {
+TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
   BookDir dir;
   dir.Write("GEN", Verses("GEN", {"x"}));
   search::BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
   platform::HeadlessBackend screen;
-  const int code = RunEngine(screen, "1<Enter>x<Enter>", [&] {
+  RunResult result;
+  std::vector<std::string> found;
+  String255 remembered;
+  const int code = RunScreens(screen, "1<Enter>x<Enter>", [&] {
     FoundList head = memory::kNil;
-    RunSearch(table, head);
-    ADD_FAILURE() << "RunSearch returned";
+    result = RunSearch(table, head, remembered);
+    found = References(head);
+    search::FreeFoundList(head);
   });
-  EXPECT_EQ(code, 1);
-  EXPECT_EQ(screen.printedLines(),
-            std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."});
-  // The program ended with the progress window of the missing book open.
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(screen.printedLines().empty());
+  EXPECT_EQ(result.search.outcome, search::SearchOutcome::kBookNotOpened);
+  EXPECT_EQ(result.search.unopenedFile.view(), table[2].FileName.view());
+  EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
+  // The progress window of the missing book stays open for the caller that ends the program.
   EXPECT_TRUE(screen.Shows(21, 7, "            Searching Exodus"));
 }
 
@@ -142,20 +150,77 @@ TEST(SearchRun, IsRefusedBelowEightKilobytes) {
     search::BookTable table = dir.Table({{"GEN", "Genesis"}});
     platform::HeadlessBackend screen;
     std::vector<Snapshot> waits;
-    std::uint8_t count = 0;
-    RunEngine(
+    RunResult result;
+    String255 remembered;
+    RunScreens(
         screen, "<Esc>",
         [&] {
           platform::ConventionalMemory().Reset(bytes);
-          VerseCount() = 7;
           FoundList head = memory::kNil;
-          RunSearch(table, head);
-          count = VerseCount();
+          result = RunSearch(table, head, remembered);
         },
         &waits);
     EXPECT_EQ(waits.size(), bytes < 8192 ? 0u : 1u) << bytes;
-    EXPECT_EQ(count, bytes < 8192 ? 7 : 0) << bytes;
+    // A refused run gives no verse count: the caller keeps the one it had.
+    EXPECT_EQ(result.refused, bytes < 8192) << bytes;
+    EXPECT_EQ(result.verseCount, 0) << bytes;
   }
+}
+
+// A headless screen whose clock moves on 100 ms at every look, so that every progress line
+// reaches the display; it keeps each new text of the progress row.
+class ProgressScreen : public platform::HeadlessBackend {
+ public:
+  std::uint64_t NowMilliseconds() override { return now_ += 100; }
+  void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
+               std::uint16_t cursorShape, bool force) override {
+    HeadlessBackend::Present(page, cursorColumn, cursorRow, cursorShape, force);
+    const std::string progress = Row(11).substr(21, 34);
+    if (progress.rfind("Searching Line", 0) == 0 && (lines.empty() || lines.back() != progress)) {
+      lines.push_back(progress);
+      titles.push_back(Row(7).substr(20, 39));
+      waits.push_back(Row(9).substr(21, 15));
+      attr = AttrAt(22, 11);
+    }
+  }
+  std::vector<std::string> lines;
+  std::vector<std::string> titles;
+  std::vector<std::string> waits;
+  std::uint8_t attr = 0;
+
+ private:
+  std::uint64_t now_ = 0;
+};
+
+TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
+  BookDir dir;
+  std::vector<std::string> texts(100, "text");
+  texts[39] = "zebra";  // line 40
+  texts[63] = "zebra";  // line 64: not yet counted in the line written for it
+  dir.Write("GEN", Verses("GEN", texts));
+  // Forty lines passed over before the first verse: line 32 is not shown.
+  std::string headed(40 * 2, ' ');
+  for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
+  dir.Write("EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
+  const search::BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  ProgressScreen screen;
+  RunScreens(screen, "", [&] {
+    FoundList head = memory::kNil;
+    ProgressWindow progress;
+    search::SearchCriterion(table, String255("zebra"), 1, head, &progress);
+    search::FreeFoundList(head);
+  });
+  const std::vector<std::string> expected = {
+      "Searching Line 32, 0 Verses Match ", "Searching Line 64, 1 Verse Matches",
+      "Searching Line 96, 2 Verses Match ", "Searching Line 64, 0 Verses Match "};
+  EXPECT_EQ(screen.lines, expected);
+  const std::string genesis = "Searching Genesis";
+  EXPECT_EQ(screen.titles.front(), std::string(11, ' ') + genesis + std::string(11, ' '));
+  EXPECT_EQ(screen.titles.back(), std::string(12, ' ') + "Searching Exodus" + std::string(11, ' '));
+  EXPECT_EQ(screen.waits.front(), "Please wait ...");
+  EXPECT_EQ(screen.attr, 0x2E);
+  // Closed again: the progress window is gone.
+  EXPECT_EQ(screen.Row(11), std::string(80, ' '));
 }
 
 }  // namespace

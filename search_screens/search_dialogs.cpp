@@ -5,7 +5,6 @@
 #include "base/whole_number.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
@@ -71,7 +70,7 @@ void AskVerseCount(std::uint8_t& count) {
   count = (converted && number >= 1 && number <= 9) ? static_cast<std::uint8_t>(number) : 0;
 }
 
-void AskCriterion(String255& criterion) {
+void AskCriterion(String255& remembered, String255& criterion) {
   tui::Window window;
   OpenDialog(1, 2, 78, 22, "Search Criterion", kLightGrey, window);
   WriteAt(3, 6, "Enter a search criterion using words, ()'s, &'s and |'s.  & means \"and\"");
@@ -87,9 +86,9 @@ void AskCriterion(String255& criterion) {
   WriteAt(3, 18, "and the word brother, or for a verse that has the text sist in it.");
   WriteAt(3, 20, "Use up to 74 letters.                                        [Esc] Aborts");
   tui::SetColors(kYellow, kBlack);
-  String255 text = search::LastCriterion();
+  String255 text = remembered;
   tui::EditField(3, 4, 74, false, text);
-  if (!text.empty()) search::LastCriterion() = text;
+  if (!text.empty()) remembered = text;
   CloseDialog(window);
   criterion = text;
 }

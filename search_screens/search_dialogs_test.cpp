@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "search/search_run.h"
-#include "search/search_test_support.h"
+#include "search_screens/screens_test_support.h"
 
 namespace search_screens {
 namespace {
 
-using search::testing::RunEngine;
-using search::testing::Snapshot;
+using testing::RunScreens;
+using testing::Snapshot;
 
 constexpr std::uint8_t kText = 0x2E;     // yellow on green
 constexpr std::uint8_t kField = 0x0E;    // yellow on black
@@ -44,7 +43,7 @@ std::string Centred(const std::string& title, int width) {
 std::uint8_t AskCount(const std::string& keys, std::vector<Snapshot>* waits = nullptr) {
   platform::HeadlessBackend screen;
   std::uint8_t count = 99;
-  RunEngine(
+  RunScreens(
       screen, keys, [&count] { AskVerseCount(count); }, waits);
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
   return count;
@@ -54,7 +53,7 @@ TEST(AskVerseCount, ShowsItsQuestionAndClosesAgain) {
   std::vector<Snapshot> waits;
   platform::HeadlessBackend screen;
   std::uint8_t count = 0;
-  RunEngine(
+  RunScreens(
       screen, "5<Enter>", [&] { AskVerseCount(count); }, &waits);
   ASSERT_FALSE(waits.empty());
   ExpectShows(waits.front(),
@@ -92,20 +91,22 @@ TEST(AskVerseCount, AcceptsOnlyWholeNumbersFromOneToNine) {
 TEST(AskCriterion, ShowsTheHelpAndStartsWithTheLastCriterion) {
   std::vector<Snapshot> waits;
   platform::HeadlessBackend screen;
+  String255 remembered;
   String255 first;
   String255 second;
   String255 third;
-  RunEngine(
+  RunScreens(
       screen, "love & brother<Enter><Esc><Enter>",
       [&] {
-        AskCriterion(first);
-        AskCriterion(second);  // Esc: empty, and the remembered one stays
-        AskCriterion(third);   // Enter: the remembered one as it stands
+        AskCriterion(remembered, first);
+        AskCriterion(remembered, second);  // Esc: empty, and the remembered one stays
+        AskCriterion(remembered, third);   // Enter: the remembered one as it stands
       },
       &waits);
   EXPECT_EQ(first, "love & brother");
   EXPECT_EQ(second, "");
   EXPECT_EQ(third, "love & brother");
+  EXPECT_EQ(remembered, "love & brother");
   ASSERT_GE(waits.size(), 1u);
   ExpectShows(
       waits.front(),
@@ -138,9 +139,9 @@ TEST(AskCriterion, CutsALongRememberedCriterionToTheField) {
   platform::HeadlessBackend screen;
   String255 criterion;
   const std::string longCriterion = std::string(70, 'a') + " & bbbbbbbbbb";
-  RunEngine(screen, "<Enter>", [&] {
-    search::LastCriterion() = longCriterion;
-    AskCriterion(criterion);
+  RunScreens(screen, "<Enter>", [&] {
+    String255 remembered(longCriterion);
+    AskCriterion(remembered, criterion);
   });
   EXPECT_EQ(criterion, longCriterion.substr(0, 74));
 }
@@ -148,12 +149,8 @@ TEST(AskCriterion, CutsALongRememberedCriterionToTheField) {
 TEST(AskCriterion, SpacesOnlyLeaveTheLastCriterionAlone) {
   platform::HeadlessBackend screen;
   String255 criterion;
-  String255 kept;
-  RunEngine(screen, "<^Q>Y   <Enter>", [&] {
-    search::LastCriterion() = "faith";
-    AskCriterion(criterion);
-    kept = search::LastCriterion();
-  });
+  String255 kept("faith");
+  RunScreens(screen, "<^Q>Y   <Enter>", [&] { AskCriterion(kept, criterion); });
   EXPECT_EQ(criterion, "");
   EXPECT_EQ(kept, "faith");
 }
@@ -162,7 +159,7 @@ TEST(ShowInvalidCriterion, WaitsForEscAlone) {
   std::vector<Snapshot> waits;
   platform::HeadlessBackend screen;
   // Enter, Space, arrows and an extended key whose second code is 27 are all ignored.
-  RunEngine(
+  RunScreens(
       screen, "<Enter><Space><Up><Left>x<#0><#27><Esc>", [] { ShowInvalidCriterion(); }, &waits);
   EXPECT_FALSE(screen.ranOutOfKeys());
   EXPECT_EQ(screen.keysLeft(), 0u);

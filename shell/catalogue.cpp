@@ -1,13 +1,11 @@
 #include "shell/catalogue.h"
 
-#include "shell/config.h"
-
 namespace shell {
 
-void BuildFileNames(search::BookTable& table) {
+void BuildFileNames(search::BookTable& table, const String255& dataPath) {
   for (int row = 1; row <= search::kBooks; ++row) {
     String255 name;
-    name.Assign(Config().DataPath);
+    name.Assign(dataPath);
     name.Append(table[row].FileName.view());
     name.Append(".TXT");
     table[row].FileName.Assign(name);

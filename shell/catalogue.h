@@ -2,12 +2,13 @@
 // shrunk to the selected books before a search.
 #pragma once
 
+#include "base/short_string.h"
 #include "search/book_table.h"
 
 namespace shell {
 
 // Pre: the table's FileName fields hold the codes (a fresh copy of the catalogue).
-void BuildFileNames(search::BookTable& table);
+void BuildFileNames(search::BookTable& table, const String255& dataPath);
 // Leaves only the selected books, at the front in catalogue order; the rest made empty.
 void CompactTable(search::BookTable& table, const search::BookSelection& selection);
 

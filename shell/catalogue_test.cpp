@@ -1,18 +1,16 @@
 #include "shell/catalogue.h"
+#include "shell/config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/config.h"
-
 namespace shell {
 namespace {
 
 search::BookTable Built(const std::string& dataPath) {
-  Config().DataPath.Assign(dataPath);
   search::BookTable table = search::BookCatalogue();
-  BuildFileNames(table);
+  BuildFileNames(table, String255(dataPath));
   return table;
 }
 

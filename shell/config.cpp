@@ -3,15 +3,9 @@
 #include "platform/files.h"
 #include "platform/places.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
 
 namespace shell {
 namespace {
-
-struct ConfigState {
-  ConfigRecord config{};
-};
-ConfigState state;
 
 void SetDefaults(ConfigRecord& config) {
   config = ConfigRecord{};
@@ -28,10 +22,6 @@ bool HasDosExtension(const std::string& path) {
 }
 
 }  // namespace
-
-ConfigRecord& Config() {
-  return state.config;
-}
 
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath) {
   std::string path = executablePath.substr(0, 255);
@@ -72,34 +62,31 @@ bool ReadRecord(const std::string& name, platform::OpenMode mode, ConfigRecord& 
 
 // The installed program's default settings, for a user who has none yet: their data path
 // names the installed text.
-void LoadInstalledDefaults(const std::string& settingsName) {
+void ReadInstalledDefaults(const std::string& settingsName, ConfigRecord& config) {
   const std::string name = settingsName.substr(settingsName.rfind('/') + 1);
   ConfigRecord defaults;
   if (!ReadRecord(platform::InstalledDataDirectory() + name, platform::OpenMode::kRead, defaults)) {
     return;
   }
-  state.config = defaults;
-  state.config.DataPath.Assign(platform::InstalledDataPath(defaults.DataPath.str()));
+  config = defaults;
+  config.DataPath.Assign(platform::InstalledDataPath(defaults.DataPath.str()));
 }
 
 }  // namespace
 
-void LoadConfig() {
-  SetDefaults(state.config);
+ConfigRecord LoadConfig() {
+  ConfigRecord config;
+  SetDefaults(config);
   const auto name = SettingsFileName();
-  if (!name) return;
-  if (!ReadRecord(*name, platform::OpenMode::kReadWrite, state.config)) {
-    if (*name != ConfigFileName() && !platform::NameExists(*name)) LoadInstalledDefaults(*name);
+  if (!name) return config;
+  if (!ReadRecord(*name, platform::OpenMode::kReadWrite, config) && *name != ConfigFileName() &&
+      !platform::NameExists(*name)) {
+    ReadInstalledDefaults(*name, config);
   }
-  if (!state.config.LastCriterion.empty()) {
-    search::LastCriterion().Assign(state.config.LastCriterion);
-  }
+  return config;
 }
 
-void SaveConfig() {
-  if (!search::LastCriterion().empty()) {
-    state.config.LastCriterion.Assign(search::LastCriterion());
-  }
+void SaveConfig(const ConfigRecord& config) {
   const auto name = SettingsFileName();
   if (!name) return;
   if (*name != ConfigFileName() && !platform::MakeDirectories(name->substr(0, name->rfind('/')))) {
@@ -107,8 +94,12 @@ void SaveConfig() {
   }
   platform::File file;
   if (platform::OpenFile(file, *name, platform::OpenMode::kCreate) != platform::kOk) return;
-  platform::WriteBytes(file, &state.config, sizeof state.config);
+  platform::WriteBytes(file, &config, sizeof config);
   platform::CloseFile(file);
+}
+
+void KeepCriterion(ConfigRecord& config, const String255& remembered) {
+  if (!remembered.empty()) config.LastCriterion.Assign(remembered);
 }
 
 }  // namespace shell

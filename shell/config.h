@@ -22,9 +22,6 @@ static_assert(sizeof(ConfigRecord) == 834);
 
 inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
 
-// The program's one settings record.
-ConfigRecord& Config();
-
 // The configuration file's name: the executable's path with ".CFG" in place of its extension,
 // or appended when it has none; nothing for a path shorter than 5 characters.
 std::optional<std::string> ConfigFileName();
@@ -32,11 +29,14 @@ std::optional<std::string> ConfigFileNameFor(const std::string& executablePath);
 // The settings file this user reads and writes: the configuration file's name, where it is
 // kept beside the program, or the same name in the user's configuration directory.
 std::optional<std::string> SettingsFileName();
-// Fills Config from the settings file; when that lies in the user's directory and is not
-// there yet, from the installed default settings; else with the defaults; may set the engine's
-// LastCriterion.
-void LoadConfig();
-// Writes Config (with the engine's LastCriterion when it has one) to the file; silent.
-void SaveConfig();
+// The record in the settings file, or the defaults when there is none of the right size that
+// opens for reading and writing. A user who has no settings file of their own yet gets the
+// installed default settings, when the program is installed with them.
+ConfigRecord LoadConfig();
+// Writes the record to the settings file, creating the user's directory for it; silent.
+void SaveConfig(const ConfigRecord& config);
+// The remembered criterion goes into the record when there is one; an empty one keeps what
+// the record holds.
+void KeepCriterion(ConfigRecord& config, const String255& remembered);
 
 }  // namespace shell

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "search/search_run.h"
 #include "shell/test_support.h"
 
 namespace shell {
@@ -46,7 +45,6 @@ class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    search::ResetSearchEngine();
     platform::SetExecutablePath((dir.path() / "veradyne").string());
   }
   void TearDown() override { platform::ResetMachine(); }
@@ -57,13 +55,13 @@ class ConfigFile : public ::testing::Test {
 };
 
 TEST_F(ConfigFile, FirstRunUsesDefaultsAndWritesTheRecord) {
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), "C:\\QORVEX\\KJV\\");
-  EXPECT_TRUE(Config().ViewerCommand.empty());
-  EXPECT_TRUE(Config().LastCriterion.empty());
-  for (auto f : Config().Selection.flag) EXPECT_EQ(f, 0);
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), "C:\\QORVEX\\KJV\\");
+  EXPECT_TRUE(config.ViewerCommand.empty());
+  EXPECT_TRUE(config.LastCriterion.empty());
+  for (auto f : config.Selection.flag) EXPECT_EQ(f, 0);
 
-  SaveConfig();
+  SaveConfig(config);
   const std::string bytes = Bytes();
   ASSERT_EQ(bytes.size(), 834u);
   EXPECT_EQ(bytes[0], 14);
@@ -76,10 +74,10 @@ TEST_F(ConfigFile, WrongSizesAreIgnoredWhole) {
     std::string bytes(size, '\0');
     bytes[768] = 1;  // Genesis selected
     dir.Write("veradyne.CFG", bytes);
-    LoadConfig();
-    EXPECT_EQ(Config().Selection.flag[0], 0) << size;
-    EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath) << size;
-    SaveConfig();
+    const ConfigRecord config = LoadConfig();
+    EXPECT_EQ(config.Selection.flag[0], 0) << size;
+    EXPECT_EQ(config.DataPath.view(), kDefaultDataPath) << size;
+    SaveConfig(config);
     EXPECT_EQ(Bytes().size(), 834u) << size;
   }
 }
@@ -92,10 +90,13 @@ TEST_F(ConfigFile, LoadAndSaveUnchangedWritesTheSameBytes) {
   bytes[256] = 0;  // no viewer
   bytes[512] = 3;
   dir.Write("veradyne.CFG", bytes);
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), bytes.substr(1, 5));
-  EXPECT_EQ(search::LastCriterion().view(), bytes.substr(513, 3));
-  SaveConfig();
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), bytes.substr(1, 5));
+  EXPECT_EQ(config.LastCriterion.view(), bytes.substr(513, 3));
+  String255 remembered;
+  remembered.Assign(config.LastCriterion);
+  KeepCriterion(config, remembered);
+  SaveConfig(config);
   EXPECT_EQ(Bytes(), bytes);
 }
 
@@ -104,18 +105,16 @@ TEST_F(ConfigFile, CriterionTravelsBetweenRuns) {
   record.LastCriterion.Assign("love & brother");
   dir.Write("veradyne.CFG", RecordBytes(record));
 
-  LoadConfig();
-  EXPECT_EQ(search::LastCriterion().view(), "love & brother");
-  search::LastCriterion().Assign("");  // a run that entered nothing keeps the stored one
-  SaveConfig();
-  LoadConfig();
-  EXPECT_EQ(Config().LastCriterion.view(), "love & brother");
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.LastCriterion.view(), "love & brother");
+  KeepCriterion(config, String255(""));  // a run that entered nothing keeps the stored one
+  SaveConfig(config);
+  config = LoadConfig();
+  EXPECT_EQ(config.LastCriterion.view(), "love & brother");
 
-  search::LastCriterion().Assign("faith");
-  SaveConfig();
-  search::ResetSearchEngine();
-  LoadConfig();
-  EXPECT_EQ(Config().LastCriterion.view(), "faith");
+  KeepCriterion(config, String255("faith"));
+  SaveConfig(config);
+  EXPECT_EQ(LoadConfig().LastCriterion.view(), "faith");
 }
 
 TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
@@ -126,9 +125,9 @@ TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
   bytes[3] = '\\';
   const auto path = dir.Write("veradyne.CFG", bytes);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
-  SaveConfig();
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
+  SaveConfig(config);
   EXPECT_EQ(Bytes(), bytes);
 }
 
@@ -138,7 +137,6 @@ class InstalledSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::ResetMachine();
-    search::ResetSearchEngine();
     platform::SetExecutablePath((dir.path() / "prefix/bin/veradyne").string());
     std::filesystem::create_directories(dir.path() / "prefix/bin");
     std::filesystem::create_directories(dir.path() / "prefix/share/veradyne");
@@ -167,39 +165,38 @@ TEST_F(InstalledSettings, TheDefaultsInstalledWithTheProgramNameTheInstalledText
   defaults.Selection.flag[0] = 1;
   dir.Write("prefix/share/veradyne/veradyne.CFG", RecordBytes(defaults));
   ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.str(), (dir.path() / "prefix/share/veradyne/kjv/").string());
-  EXPECT_EQ(Config().Selection.flag[0], 1);
-  SaveConfig();
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.str(), (dir.path() / "prefix/share/veradyne/kjv/").string());
+  EXPECT_EQ(config.Selection.flag[0], 1);
+  SaveConfig(config);
   EXPECT_EQ(dir.Read("config/veradyne/veradyne.CFG").size(), 834u);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefix/bin/veradyne.CFG"));
 }
 
 TEST_F(InstalledSettings, TheUsersOwnSettingsAreCreatedOnFirstSaveAndReadFromThenOn) {
-  LoadConfig();  // no defaults installed: the specified ones
-  EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
-  Config().ViewerCommand.Assign("LESS");
-  SaveConfig();
+  ConfigRecord config = LoadConfig();  // no defaults installed: the specified ones
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
+  config.ViewerCommand.Assign("LESS");
+  SaveConfig(config);
   ASSERT_EQ(UserFile().size(), 834u);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefix/bin/veradyne.CFG"));
 
   ConfigRecord defaults{};
   defaults.DataPath.Assign("kjv/");
   dir.Write("prefix/share/veradyne/veradyne.CFG", RecordBytes(defaults));
-  Config() = ConfigRecord{};
-  LoadConfig();  // the user's own, not the installed defaults
-  EXPECT_EQ(Config().ViewerCommand.view(), "LESS");
-  EXPECT_EQ(Config().DataPath.view(), kDefaultDataPath);
+  config = LoadConfig();  // the user's own, not the installed defaults
+  EXPECT_EQ(config.ViewerCommand.view(), "LESS");
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
 }
 
 TEST_F(InstalledSettings, AFileBesideTheProgramIsStillTheOneUsed) {
   ConfigRecord beside{};
   beside.DataPath.Assign("/portable/kjv/");
   dir.Write("prefix/bin/veradyne.CFG", RecordBytes(beside));
-  LoadConfig();
-  EXPECT_EQ(Config().DataPath.view(), "/portable/kjv/");
-  Config().ViewerCommand.Assign("MORE");
-  SaveConfig();
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), "/portable/kjv/");
+  config.ViewerCommand.Assign("MORE");
+  SaveConfig(config);
   EXPECT_EQ(dir.Read("prefix/bin/veradyne.CFG").substr(257, 4), "MORE");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "home/.config"));
 }

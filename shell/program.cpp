@@ -21,15 +21,31 @@ namespace {
 
 // Program-wide state, created empty when the program loads.
 struct ProgramState {
+  ConfigRecord Config{};
   search::BookSelection CurrentSelection{};
   search::BookTable WorkTable{};
   search::FoundList FoundHead = memory::kNil;
+  // The verse count of the last run that got past its memory test: 0 when none was given.
+  std::uint8_t VerseCount = 0;
+  // The criterion offered by the next run.
+  String255 RememberedCriterion;
   int SavedCursorRow = 1;
 };
 
-void FreshWorkTable(search::BookTable& table) {
-  table = search::BookCatalogue();
-  BuildFileNames(table);
+void FreshWorkTable(ProgramState& state) {
+  state.WorkTable = search::BookCatalogue();
+  BuildFileNames(state.WorkTable, state.Config.DataPath);
+}
+
+// A run of the search, and the end of the program when a book of it cannot be opened.
+void Search(ProgramState& state) {
+  const search_screens::RunResult run =
+      search_screens::RunSearch(state.WorkTable, state.FoundHead, state.RememberedCriterion);
+  if (!run.refused) state.VerseCount = run.verseCount;
+  if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
+    platform::WriteConsoleLine(search::kSubsystemFailedLine);
+    platform::Exit(1);
+  }
 }
 
 // Set aside while memory is plentiful, for the way out when it is gone.
@@ -55,7 +71,6 @@ int VeradyneMain() {
   tui::ScreenStartup();
   tui::WindowStartup();
   tui::ResetStrings();
-  search::ResetSearchEngine();
 
   platform::WriteConsoleLine(kTitleLine);
   platform::WriteConsoleLine(kVersionLine);
@@ -69,29 +84,32 @@ int VeradyneMain() {
   }
   int column = 1;
   platform::GetHardwareCursor(column, state.SavedCursorRow);
-  LoadConfig();
-  state.CurrentSelection = Config().Selection;
+  state.Config = LoadConfig();
+  state.RememberedCriterion.Assign(state.Config.LastCriterion);
+  state.CurrentSelection = state.Config.Selection;
 
   SelectOutcome outcome;
   do {
-    FreshWorkTable(state.WorkTable);
-    outcome = SelectBooks(state.WorkTable, state.CurrentSelection, state.FoundHead);
+    FreshWorkTable(state);
+    outcome = SelectBooks(state.WorkTable, state.CurrentSelection, state.FoundHead,
+                          state.Config.DataPath);
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
       CompactTable(state.WorkTable, state.CurrentSelection);
-      search_screens::RunSearch(state.WorkTable, state.FoundHead);
+      Search(state);
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
-        search::VerseCount() != 0) {
-      FreshWorkTable(state.WorkTable);
-      results::BrowseResults(state.FoundHead, state.WorkTable, Config().ViewerCommand);
+        state.VerseCount != 0) {
+      FreshWorkTable(state);
+      results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand);
     }
   } while (outcome != SelectOutcome::Abort);
 
   search::FreeFoundList(state.FoundHead);
   platform::SetHardwareCursor(1, state.SavedCursorRow);
-  Config().Selection = state.CurrentSelection;
-  SaveConfig();
+  state.Config.Selection = state.CurrentSelection;
+  KeepCriterion(state.Config, state.RememberedCriterion);
+  SaveConfig(state.Config);
   return 0;
 }
 

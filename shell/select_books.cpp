@@ -9,7 +9,6 @@
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "shell/catalogue.h"
-#include "shell/config.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
@@ -34,13 +33,13 @@ std::string MemoryLine() {
   return "Mem    " + kilobytes + " k";
 }
 
-void ShowPathBar(tui::Window& pathBar) {
+void ShowPathBar(tui::Window& pathBar, const String255& dataPath) {
   tui::OpenWindow(6, 21, 75, 23, 15, 1, 2, 2, 2, 4, pathBar);
   tui::ActivateWindow(pathBar);
   tui::SetColors(15, 1);
   // Two writes, so that a path of up to 255 characters shows whole behind the label.
   WriteAt(4, 2, "Path: ");
-  tui::WriteText(Config().DataPath.view());
+  tui::WriteText(dataPath.view());
   tui::DeactivateWindow(pathBar);
 }
 
@@ -87,12 +86,11 @@ void Flip(std::uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
 }
 
-void EditDataPath(search::BookTable& table) {
+void EditDataPath(search::BookTable& table, String255& path) {
   tui::SetColors(15, 1);
   String255 edited;
-  edited.Assign(Config().DataPath);
+  edited.Assign(path);
   tui::EditField(15, 22, 40, true, edited);
-  String255& path = Config().DataPath;
   if (!edited.empty()) path.Assign(edited);
   // A path typed the POSIX way already ends in a separator of this platform.
   const bool endsInSeparator =
@@ -102,7 +100,7 @@ void EditDataPath(search::BookTable& table) {
   tui::SetColors(15, 1);
   tui::WriteText(path.view());
   table = search::BookCatalogue();
-  BuildFileNames(table);
+  BuildFileNames(table, path);
 }
 
 void FlashInvalidPath(tui::Window& list) {
@@ -121,11 +119,11 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found) {
+                          search::FoundList found, String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window list;
-  ShowPathBar(pathBar);
+  ShowPathBar(pathBar, dataPath);
   ShowHelpPanel(help, found != memory::kNil);
   tui::OpenWindow(5, 3, 55, 19, 14, 1, 2, 2, 2, 3, list);
   tui::SetWindowTitle(kListTitle, tui::JustifyCentre, 15, 7, list);
@@ -180,7 +178,7 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
         for (auto& f : selection.flag) Flip(f);
         break;
       case 'P':
-        EditDataPath(table);
+        EditDataPath(table, dataPath);
         break;
       case kEnter:
         if (FileExists(table[1].FileName.view())) {

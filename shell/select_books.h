@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
 
@@ -12,9 +13,9 @@ namespace shell {
 enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or
-// Backspace. Reads and may change the data path of Config.
+// Backspace.
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found);
+                          search::FoundList found, String255& dataPath);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.

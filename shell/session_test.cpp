@@ -54,6 +54,20 @@ TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
   EXPECT_EQ(config.substr(512, 5), "\x04love");  // the criterion is kept for the next run
 }
 
+TEST(Session, AMissingBookEndsTheProgramWithTheFailureLine) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();  // Genesis only
+  HeadlessBackend screen;
+  // Genesis and Exodus marked, one verse, "x".
+  screen.Type("<Space><Space><Enter>1<Enter>x<Enter>");
+  EXPECT_EQ(RunProgram(dir, screen), 1);
+  EXPECT_FALSE(screen.ranOutOfKeys());
+  ASSERT_FALSE(screen.printedLines().empty());
+  EXPECT_EQ(screen.printedLines().back(), "Veradyne Software Subsystem failed.  Error 1.");
+  // The program ended with the progress window of the missing book open.
+  EXPECT_TRUE(screen.Shows(21, 7, "            Searching Exodus"));
+}
+
 TEST(Session, EscAtTheVerseCountShowsNoBrowserAndBackspaceHasNothing) {
   ProgramDir dir;
   dir.WriteDataDirAndConfig();

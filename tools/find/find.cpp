@@ -149,12 +149,19 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
   }
 
   search::FoundList found = memory::kNil;
-  if (memory::LargestFreeBlock() >= search::kRunMemory &&
-      search::SearchCriterion(table, trimmed, static_cast<std::uint8_t>(verses), found, false) ==
-          search::SearchOutcome::kInvalidCriterion) {
+  search::SearchResult result;
+  if (memory::LargestFreeBlock() >= search::kRunMemory) {
+    result = search::SearchCriterion(table, trimmed, static_cast<std::uint8_t>(verses), found);
+  }
+  if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
     error = "veradyne-find: invalid search criterion '" + trimmed.str() +
             "': make sure that the brackets match and every & and | stands between two terms\n";
     return kUsageError;
+  }
+  if (result.outcome == search::SearchOutcome::kBookNotOpened) {
+    search::FreeFoundList(found);
+    platform::WriteConsoleLine(search::kSubsystemFailedLine);
+    return kBookMissing;
   }
   for (search::FoundList node = found; node != memory::kNil;) {
     const search::FoundNode* record = search::NodeAt(node);

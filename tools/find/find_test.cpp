@@ -1,3 +1,4 @@
+#include "search/verse_window.h"
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
