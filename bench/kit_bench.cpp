@@ -43,8 +43,8 @@ void BM_OpenTitleCloseWindow(benchmark::State& state) {
   Start();
   for (auto _ : state) {
     tui::Window w;
-    tui::OpenWindow(2, 2, 77, 23, 14, 1, 0, 0, 2, 3, w);
-    tui::SetWindowTitle("Select Books", tui::JustifyCentre, 15, 7, w);
+    tui::OpenWindow({2, 2, 77, 23}, {tui::Role::List, tui::Role::SearchShadow}, w);
+    tui::SetWindowTitle("Select Books", tui::Role::Title, w);
     tui::CloseWindow(w);
   }
 }

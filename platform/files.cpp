@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/places.h"
@@ -22,6 +24,11 @@ constexpr std::size_t kLineCapacity = 255;
 constexpr char kEndOfText = 26;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
+
+struct FilesState {
+  std::optional<std::size_t> writesLeft;  // set by LimitWrites
+};
+FilesState gFiles;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
@@ -121,49 +128,123 @@ int OpenError(int error, const std::string& hostPath) {
   }
 }
 
-// A directory is never opened as a file, and with write access a file whose owner-write bit
-// is clear is refused even where the host would allow it (as it does for root).
-int CheckOpened(int fd, bool writing) {
+// What a file may be for the mode: a directory is never opened as a file, nor is anything but
+// a regular file (a FIFO, a device, a socket) read, which could block or never end; with write
+// access a file whose owner-write bit is clear is refused even where the host would allow it
+// (as it does for root).
+int CheckOpened(int fd, OpenMode mode) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return kAccessDenied;
   if (S_ISDIR(info.st_mode)) return kAccessDenied;
-  if (writing && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return kAccessDenied;
+  const bool reading = mode == OpenMode::kRead || mode == OpenMode::kReadWrite;
+  if (reading && !S_ISREG(info.st_mode)) return kAccessDenied;
+  if (mode != OpenMode::kRead && S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) {
+    return kAccessDenied;
+  }
   return kOk;
 }
 
-int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
-  constexpr int kCommon = O_CLOEXEC | O_NOCTTY;
-  constexpr mode_t kNewFileMode = 0666;
-  int fd = -1;
-  switch (mode) {
-    case OpenMode::kRead:
-      fd = ::open(hostPath.c_str(), O_RDONLY | kCommon);
-      break;
-    case OpenMode::kReadWrite:
-      fd = ::open(hostPath.c_str(), O_RDWR | kCommon);
-      break;
-    case OpenMode::kAppend:
-      fd = ::open(hostPath.c_str(), O_WRONLY | O_APPEND | kCommon);
-      break;
-    case OpenMode::kCreate:
-      // Emptied only after the read-only test, so a refused create leaves the file whole.
-      fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | kCommon, kNewFileMode);
-      break;
-  }
-  if (fd < 0) return OpenError(errno, hostPath);
-  int status = CheckOpened(fd, mode != OpenMode::kRead);
-  if (status == kOk && mode == OpenMode::kCreate) {
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-      status = kAccessDenied;
-    }
-  }
-  if (status != kOk) {
+// Opens without waiting, so that a FIFO or a device cannot hold the program in the open.
+int OpenWithoutWaiting(const std::string& path, int flags, mode_t newFileMode = 0) {
+  return ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, newFileMode);
+}
+
+// Checks what was opened, then lets its reads and writes wait again; the file is closed when
+// the check fails.
+int Settle(File& file, int fd, OpenMode mode) {
+  const int status = CheckOpened(fd, mode);
+  if (status != kOk || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return status;
+    return status != kOk ? status : kAccessDenied;
   }
   file.fd = fd;
   return kOk;
+}
+
+constexpr mode_t kNewFileMode = 0666;
+
+// A new copy of `target` beside it, named after it, to be renamed over it when it is written
+// whole. It takes the mode and owner of the file it replaces (`old`, when there is one). -1 when
+// no copy can be made there (a directory without write access, an owner that cannot be kept).
+int OpenReplacement(const std::string& target, const struct stat* old, std::string& name) {
+  const std::size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  constexpr int kTries = 100;
+  int fd = -1;
+  for (int i = 0; i < kTries && fd < 0; ++i) {
+    name = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(i) + ".new";
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) return -1;
+  }
+  if (fd < 0 || old == nullptr) return fd;
+  struct stat made;
+  const bool kept = ::fchmod(fd, old->st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
+                    ((made.st_uid == old->st_uid && made.st_gid == old->st_gid) ||
+                     ::fchown(fd, old->st_uid, old->st_gid) == 0);
+  if (kept) return fd;
+  ::close(fd);
+  ::unlink(name.c_str());
+  return -1;
+}
+
+// Create mode. A regular file is replaced whole or not at all: the lines go to a copy beside it
+// that CloseFile renames over it once they are all on the disk. Where no copy can be made, and
+// for a file with other names (hard links) that a rename would part from it, the file is
+// emptied and written in place; a device is written as it is.
+int OpenForReplacing(File& file, const std::string& hostPath) {
+  struct stat old;
+  const bool exists = ::stat(hostPath.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return kAccessDenied;
+  if (exists && S_ISREG(old.st_mode) &&
+      ((old.st_mode & S_IWUSR) == 0 || ::access(hostPath.c_str(), W_OK) != 0)) {
+    return kAccessDenied;  // read-only: refused and left whole
+  }
+  if (!exists || (S_ISREG(old.st_mode) && old.st_nlink == 1)) {
+    // A symbolic link stays a link: its target is what is replaced.
+    std::string target = hostPath;
+    if (exists) {
+      char* real = ::realpath(hostPath.c_str(), nullptr);
+      target = real != nullptr ? real : "";
+      std::free(real);
+    }
+    std::string name;
+    const int fd = target.empty() ? -1 : OpenReplacement(target, exists ? &old : nullptr, name);
+    if (fd >= 0) {
+      file.fd = fd;
+      file.replacement = name;
+      file.replaced = target;
+      return kOk;
+    }
+  }
+  // Emptied only after the read-only test, so a refused create leaves the file whole.
+  const int fd = OpenWithoutWaiting(hostPath, O_WRONLY | O_CREAT, kNewFileMode);
+  if (fd < 0) return OpenError(errno, hostPath);
+  struct stat info;
+  if (CheckOpened(fd, OpenMode::kCreate) == kOk && ::fstat(fd, &info) == 0 &&
+      S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  return Settle(file, fd, OpenMode::kCreate);
+}
+
+// Appending notes the length before, so that an append that fails part-way can be cut back.
+void NoteAppendStart(File& file) {
+  struct stat info;
+  if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) file.appendedFrom = info.st_size;
+}
+
+int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
+  if (mode == OpenMode::kCreate) return OpenForReplacing(file, hostPath);
+  int flags = O_RDONLY;
+  if (mode == OpenMode::kReadWrite) flags = O_RDWR;
+  if (mode == OpenMode::kAppend) flags = O_WRONLY | O_APPEND;
+  const int fd = OpenWithoutWaiting(hostPath, flags);
+  if (fd < 0) return OpenError(errno, hostPath);
+  const int status = Settle(file, fd, mode);
+  if (status == kOk && mode == OpenMode::kAppend) NoteAppendStart(file);
+  return status;
 }
 
 int OpenPrinter(File& file, OpenMode mode) {
@@ -176,14 +257,11 @@ int OpenPrinter(File& file, OpenMode mode) {
   if (spool.compare(0, ProgramDirectory().size(), ProgramDirectory()) != 0) {
     MakeDirectories(spool.substr(0, spool.rfind('/')));
   }
-  const int fd = ::open(spool.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = OpenWithoutWaiting(spool, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode);
   if (fd < 0) return OpenError(errno, spool);
-  if (const int status = CheckOpened(fd, true); status != kOk) {
-    ::close(fd);
-    return status;
-  }
-  file.fd = fd;
-  return kOk;
+  const int status = Settle(file, fd, OpenMode::kAppend);
+  if (status == kOk) NoteAppendStart(file);
+  return status;
 }
 
 bool IsOpen(const File& file) {
@@ -272,17 +350,56 @@ int ReadError(File& file) {
   return status;
 }
 
+// A write as the host makes it, or as a disk that fills after the bytes LimitWrites allows.
+ssize_t HostWrite(int fd, const char* data, std::size_t count) {
+  if (!gFiles.writesLeft) return ::write(fd, data, count);
+  if (*gFiles.writesLeft == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t put = ::write(fd, data, std::min(count, *gFiles.writesLeft));
+  if (put > 0) *gFiles.writesLeft -= static_cast<std::size_t>(put);
+  return put;
+}
+
+// A failed write leaves nothing of itself behind: an append is cut back to where it began, and
+// a replacing copy is thrown away when it is closed.
 int WriteAll(File& file, const char* data, std::size_t count) {
   while (count > 0) {
-    const ssize_t put = ::write(file.fd, data, count);
+    const ssize_t put = HostWrite(file.fd, data, count);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return errno == EBADF ? kAccessDenied : kWriteFault;
+      const int status = errno == EBADF ? kAccessDenied : kWriteFault;
+      file.writeFailed = true;
+      if (file.appendedFrom >= 0 && ::ftruncate(file.fd, file.appendedFrom) == 0) {
+        file.appendedFrom = -1;
+      }
+      return status;
     }
     data += put;
     count -= static_cast<std::size_t>(put);
   }
   return kOk;
+}
+
+// Puts a written replacing copy in place of the file it replaces, on the disk before the old
+// one goes; a copy that is not whole is removed and the old file stays as it was.
+int FinishReplacement(File& file, int status) {
+  bool whole = status == kOk && !file.writeFailed && ::fsync(file.fd) == 0;
+  whole = ::close(file.fd) == 0 && whole;
+  file.fd = -1;
+  if (whole && ::rename(file.replacement.c_str(), file.replaced.c_str()) == 0) {
+    // The rename itself reaches the disk with its directory.
+    const std::size_t slash = file.replaced.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : file.replaced.substr(0, slash + 1);
+    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
+    return kOk;
+  }
+  ::unlink(file.replacement.c_str());
+  return kWriteFault;
 }
 
 }  // namespace
@@ -338,7 +455,11 @@ int OpenFile(File& file, std::string_view dosName, OpenMode mode) {
 int CloseFile(File& file) {
   if (!IsOpen(file)) return kInvalidHandle;
   int status = kOk;
-  if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR) status = kWriteFault;
+  if (!file.replacement.empty()) {
+    status = FinishReplacement(file, status);
+  } else if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR) {
+    status = kWriteFault;
+  }
   file = File{};
   return status;
 }
@@ -483,6 +604,14 @@ int TakeTextLine(File& file, std::string_view& line) {
     }
   }
   return ReadError(file);
+}
+
+void LimitWrites(std::size_t bytes) {
+  gFiles.writesLeft = bytes;
+}
+
+void UnlimitWrites() {
+  gFiles.writesLeft.reset();
 }
 
 bool CanOpenToRead(std::string_view dosName) {

@@ -3,6 +3,8 @@
 // DOS error code instead of aborting.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,12 +41,20 @@ struct File {
   bool textEnd = false;  // character 26 is next
   int readError = kOk;   // the first failed read, reported by the next ReadTextLine
   int laterError = kOk;  // a failed read of BufferRestOfFile, due when the bytes before it are
+  bool writeFailed = false;
+  off_t appendedFrom = -1;  // appending: the length before, to cut back to after a failed write
+  std::string replacement;  // creating: the copy being written, renamed over `replaced` at close
+  std::string replaced;
 };
 
 // The host path a DOS name stands for (case-insensitive lookup of each existing component).
 std::string HostPath(std::string_view dosName);
 
+// Opening never waits: anything but a regular file (a FIFO, a device) is refused for reading.
+// Creating replaces a regular file whole at CloseFile, or leaves it as it was when a write
+// failed; appending that fails part-way is cut back to the length before it.
 int OpenFile(File& file, std::string_view dosName, OpenMode mode);
+// For a created file: kOk only when every byte reached the disk and replaced the old file.
 int CloseFile(File& file);
 // Size in bytes of an open file.
 int FileSize(File& file, std::uint32_t& size);
@@ -65,6 +75,10 @@ int BufferRestOfFile(File& file, std::string_view& rest);
 // As ReadTextLine, but the line (at most 255 characters of it) is left where it stands in the
 // read buffer. Pre: !AtEndOfText(file), and the rest of the file buffered by BufferRestOfFile.
 int TakeTextLine(File& file, std::string_view& line);
+// From now on, writes fail as on a full disk once `bytes` more have been written; for tests.
+void LimitWrites(std::size_t bytes);
+void UnlimitWrites();
+
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);
 

@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +151,121 @@ TEST_F(FilesTest, CreateKeepsTheCaseGivenInTheResolvedDirectory) {
   EXPECT_EQ(size, 30u);
   EXPECT_EQ(CloseFile(file), kOk);
   EXPECT_EQ(Slurp(root_ / "Data" / "KJV" / "MyFind"), "GEN 1:1\r\nJOH 3:16\r\nREV 22:21\r\n");
+}
+
+// The names in the directory, so that a test can see that no copy was left behind.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Writes `lines` to `name` in `mode` with the disk full after `room` bytes; the answers of the
+// writes and of the close, 0 for all kOk.
+int WriteOnAFillingDisk(const std::string& name, OpenMode mode, std::size_t room,
+                        const std::vector<std::string>& lines) {
+  File file;
+  if (const int opened = OpenFile(file, name, mode); opened != kOk) return opened;
+  LimitWrites(room);
+  int status = kOk;
+  for (const std::string& line : lines) {
+    if (status == kOk) status = WriteTextLine(file, line);
+  }
+  const int closed = CloseFile(file);
+  UnlimitWrites();
+  return status != kOk ? status : closed;
+}
+
+// A file replaced by a create is replaced whole or not at all; a failed append is cut back.
+TEST_F(FilesTest, AFullDiskLeavesTheOldBytesAsTheyWere) {
+  const std::string old = "GEN 1:1\r\nEXO 2:2\r\n";
+  const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
+  for (const std::size_t room : {0, 1, 9, 20}) {
+    for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
+      Put(root_ / "FOUND.TXT", old);
+      EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), mode, room, lines), kWriteFault)
+          << room << " bytes, mode " << int(mode);
+      EXPECT_EQ(Slurp(root_ / "FOUND.TXT"), old) << room << " bytes, mode " << int(mode);
+      EXPECT_EQ(Names(root_), (std::vector<std::string>{"Data", "FOUND.TXT"})) << room;
+    }
+    // A new file that cannot be written whole is not left behind at all.
+    EXPECT_EQ(WriteOnAFillingDisk(Dos("NEW.TXT"), OpenMode::kCreate, room, lines), kWriteFault);
+    EXPECT_FALSE(fs::exists(root_ / "NEW.TXT")) << room;
+  }
+  // With room enough, the same writes replace and append.
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, 27, lines), kOk);
+  EXPECT_EQ(Slurp(root_ / "FOUND.TXT"), "LEV 3:3\r\nNUM 4:4\r\nDEU 5:5\r\n");
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kAppend, 9, {"JOS 6:6"}), kOk);
+  EXPECT_EQ(Slurp(root_ / "FOUND.TXT"), "LEV 3:3\r\nNUM 4:4\r\nDEU 5:5\r\nJOS 6:6\r\n");
+  EXPECT_EQ(Names(root_), (std::vector<std::string>{"Data", "FOUND.TXT"}));
+}
+
+TEST_F(FilesTest, TheSpoolIsCutBackAfterAFailedAppend) {
+  SetExecutablePath((root_ / "veradyne").string());
+  Put(root_ / "veradyne.PRN", "GEN 1:1\r\n");
+  EXPECT_EQ(WriteOnAFillingDisk("PRN", OpenMode::kAppend, 12, {"EXO 2:2", "LEV 3:3"}), kWriteFault);
+  EXPECT_EQ(Slurp(root_ / "veradyne.PRN"), "GEN 1:1\r\n");
+  SetExecutablePath("");
+}
+
+// The replacing copy takes the old file's mode; a link stays a link; a file with a second
+// name is written in place, so both names still show the same file.
+TEST_F(FilesTest, AReplacedFileKeepsItsModeItsLinksAndItsNames) {
+  const fs::path found = root_ / "FOUND.TXT";
+  Put(found, "old\r\n");
+  fs::permissions(found, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, 100, {"new"}), kOk);
+  EXPECT_EQ(Slurp(found), "new\r\n");
+  EXPECT_EQ(fs::status(found).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  fs::create_directory(root_ / "lists");
+  Put(root_ / "lists" / "target", "old\r\n");
+  fs::create_symlink("lists/target", root_ / "LINK");
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("LINK"), OpenMode::kCreate, 100, {"linked"}), kOk);
+  EXPECT_TRUE(fs::is_symlink(root_ / "LINK"));
+  EXPECT_EQ(Slurp(root_ / "lists" / "target"), "linked\r\n");
+
+  fs::create_hard_link(found, root_ / "SECOND");
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("SECOND"), OpenMode::kCreate, 100, {"both"}), kOk);
+  EXPECT_EQ(Slurp(found), "both\r\n");
+  EXPECT_EQ(fs::hard_link_count(found), 2u);
+  EXPECT_EQ(Names(root_ / "lists"), std::vector<std::string>{"target"});
+}
+
+// Anything but a regular file is refused for reading, at once: a FIFO without a writer, a
+// device without end. A FIFO without a reader is refused for writing rather than waited on.
+TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingWaits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(::mkfifo((root_ / "GEN.TXT").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", root_ / "EXO.TXT");
+  const struct {
+    std::string name;
+    OpenMode mode;
+  } cases[] = {
+      {Dos("GEN.TXT"), OpenMode::kRead},   {Dos("GEN.TXT"), OpenMode::kReadWrite},
+      {Dos("GEN.TXT"), OpenMode::kAppend}, {Dos("GEN.TXT"), OpenMode::kCreate},
+      {Dos("EXO.TXT"), OpenMode::kRead},   {Dos("EXO.TXT"), OpenMode::kReadWrite},
+      {"/dev/null", OpenMode::kRead},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          alarm(5);  // a wait in the open ends the child with SIGALRM
+          File file;
+          std::exit(OpenFile(file, c.name, c.mode));
+        },
+        ::testing::ExitedWithCode(kAccessDenied), "")
+        << c.name << " mode " << int(c.mode);
+  }
+  EXPECT_FALSE(CanOpenToRead(Dos("GEN.TXT")));
+  EXPECT_TRUE(fs::is_fifo(root_ / "GEN.TXT"));
+  // A device still takes what is written to it.
+  File file;
+  ASSERT_EQ(OpenFile(file, "/dev/null", OpenMode::kCreate), kOk);
+  EXPECT_EQ(WriteTextLine(file, "GEN 1:1"), kOk);
+  EXPECT_EQ(CloseFile(file), kOk);
 }
 
 TEST_F(FilesTest, RecordsAreReadWholeAndSized) {

@@ -3,6 +3,7 @@
 
 namespace results {
 
+// Shows the message until a key is pressed.
 void ShowIoError();
 
 }  // namespace results

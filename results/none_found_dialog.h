@@ -1,11 +1,9 @@
 // The "None Found" message of an empty found list; waits for a key.
 #pragma once
 
-#include "tui/window.h"
-
 namespace results {
 
-// Uses the browser's list window record.
-void ShowNoneFound(tui::Window& listWindow);
+// Shows the message until a key is pressed.
+void ShowNoneFound();
 
 }  // namespace results

@@ -1,9 +1,9 @@
 #include "results/viewer_dialog.h"
 
 #include "platform/platform.h"
+#include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
-#include "tui/window.h"
 
 namespace results {
 
@@ -12,24 +12,24 @@ namespace {
 constexpr std::uint16_t kFieldColumn = 24;
 constexpr std::uint16_t kFieldRow = 22;
 constexpr std::uint8_t kFieldWidth = 40;
+constexpr unsigned kShowCommandMs = 400;
+
+constexpr tui::WindowStyle kBarStyle = {tui::Role::Panel, tui::Role::BooksShadow, tui::Role::Title,
+                                        tui::FrameStyle::Blank, tui::ShadowStyle::None};
 }  // namespace
 
 void ChangeViewer(String255& viewerCommand) {
   tui::Window dialog;
-  tui::OpenWindow(6, 21, 75, 23, 15, 1, 2, 2, 2, 4, dialog);
-  tui::ActivateWindow(dialog);
-  tui::GotoCell(4, 2);
-  tui::SetColors(15, 1);
-  tui::WriteText("File and Path: ");
+  tui::OpenDialog({6, 21, 75, 23}, kBarStyle, "", dialog);
+  tui::WriteAt(4, 2, "File and Path: ");
   tui::DeactivateWindow(dialog);
-  tui::SetColors(15, 1);
+  tui::SetColors(tui::Role::Panel);
   String255 value = viewerCommand;
   tui::EditField(kFieldColumn, kFieldRow, kFieldWidth, true, value);
   if (!value.empty()) viewerCommand = value;
-  tui::GotoCell(kFieldColumn, kFieldRow);
-  tui::SetColors(15, 1);
-  tui::WriteText(viewerCommand.view());
-  platform::Pause(400);
+  tui::SetColors(tui::Role::Panel);
+  tui::WriteAt(kFieldColumn, kFieldRow, viewerCommand.view());
+  platform::Pause(kShowCommandMs);
   tui::CloseWindow(dialog);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "results/browse_test_support.h"
 
 namespace results {
@@ -64,6 +65,23 @@ TEST(WriteFoundList, AFailedOpenWaitsForAKey) {
 TEST(WriteFoundList, AFailedWriteStopsAndWaitsForAKey) {
   // A full device opens, then refuses every write.
   EXPECT_FALSE(Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "/dev/full", false));
+}
+
+// A disk that fills part-way: the list's I/O Error window, and the file as it was before,
+// whether the list was to replace it or to be added to it.
+TEST(WriteFoundList, AFullDiskLeavesTheOldFileAndSaysSo) {
+  for (const bool append : {false, true}) {
+    for (const std::size_t room : {0u, 12u}) {
+      WorkDir dir;
+      dir.Write("MYFIND", "EXO 20:12\r\n");
+      platform::LimitWrites(room);
+      const bool quiet = Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "MYFIND", append);
+      platform::UnlimitWrites();
+      EXPECT_FALSE(quiet) << "append " << append << ", room " << room;
+      EXPECT_EQ(dir.Read("MYFIND"), "EXO 20:12\r\n") << "append " << append << ", room " << room;
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{"MYFIND"});
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Usage: scripts/prepare-kjv.sh BUILD_DIR
 # Imports the King James Version into BUILD_DIR/kjv/ when it is not complete there yet, and
 # points the searcher's first run at it: when BUILD_DIR/veradyne.CFG does not exist, in any
-# case of its name, it writes the initial 834-byte configuration record with that directory as
-# the data path. An existing record is left alone, so the user's settings are kept.
+# case of its name, the importer writes the first settings file with that directory as the
+# data path. An existing file is left alone, so the user's settings are kept.
 set -euo pipefail
 export LC_ALL=C
 
@@ -11,7 +11,6 @@ build=${1:?usage: scripts/prepare-kjv.sh BUILD_DIR}
 importer="$build/veradyne-import"
 data="$build/kjv"
 config="$build/veradyne.CFG"
-record_size=834
 # The searcher appends "GEN.TXT" to the path and keeps 79 characters of the result.
 longest_data_path=72
 
@@ -33,16 +32,6 @@ if [ ${#path} -gt $longest_data_path ]; then
   echo "using $relative, which holds when the searcher starts in $(pwd -P)." >&2
   path=$relative
 fi
-if [ ${#path} -gt 255 ]; then
-  echo "The data path $path is longer than 255 characters; not writing $config." >&2
-  exit 1
-fi
-
-# DataPath is a length byte and 255 characters; every other byte of the record is 0.
 temporary="$config.new.$$"
-{
-  printf "\\$(printf '%03o' ${#path})"
-  printf '%s' "$path"
-  head -c $((record_size - 1 - ${#path})) /dev/zero
-} >"$temporary"
+"$importer" --write-config "$temporary" "$path"
 mv "$temporary" "$config"

@@ -1,9 +1,10 @@
 #include "shell/catalogue.h"
-#include "shell/config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "shell/config.h"
 
 namespace shell {
 namespace {

@@ -1,6 +1,5 @@
-// The settings kept between runs: one 834-byte record in a file beside the program, or, for an
-// installed program or one the user may not write beside, in the user's configuration
-// directory.
+// The settings kept between runs: the record in a file named after the program, kept beside
+// it or in the user's configuration directory (settings/settings_file.h).
 #pragma once
 
 #include <cstdint>
@@ -8,32 +7,21 @@
 #include <string>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
+#include "settings/config_record.h"
 
 namespace shell {
 
-struct ConfigRecord {
-  String255 DataPath;
-  String255 ViewerCommand;
-  String255 LastCriterion;
-  search::BookSelection Selection;
-};
-static_assert(sizeof(ConfigRecord) == 834);
-
-inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
+using settings::ConfigRecord;
+using settings::kDefaultDataPath;
 
 // The configuration file's name: the executable's path with ".CFG" in place of its extension,
 // or appended when it has none; nothing for a path shorter than 5 characters.
 std::optional<std::string> ConfigFileName();
 std::optional<std::string> ConfigFileNameFor(const std::string& executablePath);
-// The settings file this user reads and writes: the configuration file's name, where it is
-// kept beside the program, or the same name in the user's configuration directory.
-std::optional<std::string> SettingsFileName();
-// The record in the settings file, or the defaults when there is none of the right size that
-// opens for reading and writing. A user who has no settings file of their own yet gets the
-// installed default settings, when the program is installed with them.
+// The record in the user's settings file, or the defaults when there is none of the right size
+// that opens for reading and writing (or, for a user who has no file yet, installed defaults).
 ConfigRecord LoadConfig();
-// Writes the record to the settings file, creating the user's directory for it; silent.
+// Writes the record to the user's settings file; silent.
 void SaveConfig(const ConfigRecord& config);
 // The remembered criterion goes into the record when there is one; an empty one keeps what
 // the record holds.

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "shell/test_support.h"
 
@@ -129,6 +130,30 @@ TEST_F(ConfigFile, ReadOnlyFileIsIgnoredAndLeftAlone) {
   EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
   SaveConfig(config);
   EXPECT_EQ(Bytes(), bytes);
+}
+
+// A disk that fills while the settings are saved leaves the old record as it was, and nothing
+// beside it.
+TEST_F(ConfigFile, AFullDiskAtTheEndLeavesTheOldRecord) {
+  ConfigRecord record{};
+  record.DataPath.Assign("/home/ann/kjv/");
+  record.Selection.flag[0] = 1;
+  const std::string old = RecordBytes(record);
+  dir.Write("veradyne.CFG", old);
+  ConfigRecord config = LoadConfig();
+  config.DataPath.Assign("/elsewhere/");
+  for (const std::size_t room : {0u, 1u, 833u}) {
+    platform::LimitWrites(room);
+    SaveConfig(config);
+    platform::UnlimitWrites();
+    EXPECT_EQ(Bytes(), old) << room;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << room;
+  }
+  SaveConfig(config);
+  EXPECT_EQ(Bytes().substr(1, 11), "/elsewhere/");
 }
 
 // An installed program: <prefix>/bin/veradyne with its default settings in

@@ -391,5 +391,29 @@ TEST_F(Executable, NeedsATerminalForANormalStart) {
   EXPECT_FALSE(output.empty());
 }
 
+// A FIFO or a device named GEN.TXT is not a book file: the path test fails at once, as for a
+// missing one, instead of waiting in the open for ever.
+TEST(BookSelection, RefusesAGenesisThatIsNotARegularFile) {
+  for (const bool fifo : {true, false}) {
+    ProgramDir dir;
+    dir.WriteDataDirAndConfig();
+    const std::filesystem::path genesis = dir.path() / "data" / "GEN.TXT";
+    std::filesystem::remove(genesis);
+    if (fifo) {
+      ASSERT_EQ(mkfifo(genesis.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", genesis);
+    }
+    HeadlessBackend screen;
+    screen.Type("<Enter><Esc>");
+    bool refused = false;
+    ASSERT_EQ(RunProgram(dir, screen), 0) << fifo;
+    for (const auto& event : screen.events()) {
+      if (event.kind == HeadlessBackend::Event::Kind::kTone) refused = true;
+    }
+    EXPECT_TRUE(refused) << (fifo ? "FIFO" : "/dev/zero");
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -1,15 +1,16 @@
 #include "shell/select_books.h"
 
-#include <algorithm>
 #include <string>
 
 #include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
-#include "platform/platform.h"
 #include "shell/catalogue.h"
+#include "tui/dialog.h"
 #include "tui/line_editor.h"
+#include "tui/list_model.h"
+#include "tui/read_whole_key.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -18,14 +19,21 @@ namespace shell {
 namespace {
 
 constexpr const char* kListTitle = "Select Books to Search";
-constexpr int kListLines = 10;
+constexpr unsigned kInvalidPathPauseMs = 500;
+
+// The path field lies on the whole screen, exactly over the path shown in the bar.
+constexpr std::uint16_t kPathColumn = 15;
+constexpr std::uint16_t kPathRow = 22;
+constexpr std::uint8_t kPathWidth = 40;
+
+constexpr tui::WindowStyle kPathBarStyle = {tui::Role::Panel, tui::Role::BooksShadow,
+                                            tui::Role::Title, tui::FrameStyle::Blank,
+                                            tui::ShadowStyle::None};
+constexpr tui::WindowStyle kHelpStyle = {tui::Role::Panel, tui::Role::BooksShadow,
+                                         tui::Role::HelpTitle};
+constexpr tui::WindowStyle kListStyle = {tui::Role::List, tui::Role::BooksShadow};
 
 using namespace platform::key;
-
-void WriteAt(std::uint16_t x, std::uint16_t y, std::string_view text) {
-  tui::GotoCell(x, y);
-  tui::WriteText(text);
-}
 
 std::string MemoryLine() {
   std::string kilobytes = std::to_string(memory::LargestFreeBlock() / 1024);
@@ -34,52 +42,42 @@ std::string MemoryLine() {
 }
 
 void ShowPathBar(tui::Window& pathBar, const String255& dataPath) {
-  tui::OpenWindow(6, 21, 75, 23, 15, 1, 2, 2, 2, 4, pathBar);
-  tui::ActivateWindow(pathBar);
-  tui::SetColors(15, 1);
+  tui::OpenDialog({6, 21, 75, 23}, kPathBarStyle, "", pathBar);
   // Two writes, so that a path of up to 255 characters shows whole behind the label.
-  WriteAt(4, 2, "Path: ");
+  tui::WriteAt(4, 2, "Path: ");
   tui::WriteText(dataPath.view());
   tui::DeactivateWindow(pathBar);
 }
 
 void ShowHelpPanel(tui::Window& help, bool foundListShown) {
-  tui::OpenWindow(60, 3, 75, 18, 15, 1, 2, 2, 2, 3, help);
-  tui::SetWindowTitle("Help", tui::JustifyCentre, 14, 7, help);
-  tui::ActivateWindow(help);
-  tui::SetColors(15, 1);
-  WriteAt(3, 4, "A      All");
-  WriteAt(3, 5, "N      None");
-  WriteAt(3, 6, "I      Invert");
-  WriteAt(3, 7, "T      Toggle");
-  WriteAt(3, 8, "Space  Toggle");
-  WriteAt(3, 9, "P      Path");
-  WriteAt(3, 11, "Esc    Abort");
-  WriteAt(3, 12, "Enter  Start");
-  if (foundListShown) WriteAt(3, 13, "BkSpc  Found");
-  WriteAt(3, 15, MemoryLine());
+  tui::OpenDialog({60, 3, 75, 18}, kHelpStyle, "Help", help);
+  tui::WriteAt(3, 4, "A      All");
+  tui::WriteAt(3, 5, "N      None");
+  tui::WriteAt(3, 6, "I      Invert");
+  tui::WriteAt(3, 7, "T      Toggle");
+  tui::WriteAt(3, 8, "Space  Toggle");
+  tui::WriteAt(3, 9, "P      Path");
+  tui::WriteAt(3, 11, "Esc    Abort");
+  tui::WriteAt(3, 12, "Enter  Start");
+  if (foundListShown) tui::WriteAt(3, 13, "BkSpc  Found");
+  tui::WriteAt(3, 15, MemoryLine());
   tui::DeactivateWindow(help);
 }
 
-// The list shows current - 5 at its top, kept within 1 to 57.
-int TopRow(int current) {
-  return std::min(std::max(current - 5, 1), search::kBooks - 9);
-}
-
-void DrawList(const tui::Window& list, const search::BookTable& table,
-              const search::BookSelection& selection, int current) {
-  tui::ActivateWindow(list);
-  const int top = TopRow(current);
-  for (int line = 1; line <= kListLines; ++line) {
+void DrawList(const tui::Window& window, const tui::ListModel& list, const search::BookTable& table,
+              const search::BookSelection& selection) {
+  tui::ActivateWindow(window);
+  const int top = tui::TopEntry(list);
+  for (int line = 1; line <= list.Rows; ++line) {
     const int row = top + line - 1;
-    tui::SetColors(14, row == current ? 4 : 1);
+    tui::SetColors(row == list.Current ? tui::Role::Highlight : tui::Role::List);
     tui::GotoCell(4, static_cast<std::uint16_t>(line + 4));
     tui::WriteText(selection.flag[row - 1] != 0 ? "* " : "  ");
     String255 title;
     tui::PadText(table[row].Title.view(), title, 30, tui::JustifyLeft);
     tui::WriteText(title.view());
   }
-  tui::DeactivateWindow(list);
+  tui::DeactivateWindow(window);
 }
 
 void Flip(std::uint8_t& flag) {
@@ -87,29 +85,71 @@ void Flip(std::uint8_t& flag) {
 }
 
 void EditDataPath(search::BookTable& table, String255& path) {
-  tui::SetColors(15, 1);
+  tui::SetColors(tui::Role::Panel);
   String255 edited;
   edited.Assign(path);
-  tui::EditField(15, 22, 40, true, edited);
+  tui::EditField(kPathColumn, kPathRow, kPathWidth, true, edited);
   if (!edited.empty()) path.Assign(edited);
   // A path typed the POSIX way already ends in a separator of this platform.
   const bool endsInSeparator =
       !path.empty() && (path.view().back() == '\\' || path.view().back() == '/');
   if (!endsInSeparator) path.Append("\\");
-  tui::GotoCell(15, 22);
-  tui::SetColors(15, 1);
-  tui::WriteText(path.view());
+  tui::SetColors(tui::Role::Panel);
+  tui::WriteAt(kPathColumn, kPathRow, path.view());
   table = search::BookCatalogue();
   BuildFileNames(table, path);
 }
 
-void FlashInvalidPath(tui::Window& list) {
-  tui::SetWindowTitle("Invalid File Path", tui::JustifyCentre, 132, 7, list);
-  platform::Tone(1000);
-  platform::Pause(100);
-  platform::NoTone();
-  platform::Pause(500);
-  tui::SetWindowTitle(kListTitle, tui::JustifyCentre, 15, 7, list);
+// What the keys act on while the dialog is open.
+struct Selecting {
+  search::BookTable& table;
+  search::BookSelection& selection;
+  String255& dataPath;
+  tui::Window& window;
+  tui::ListModel list{search::kBooks};
+};
+
+// What an ordinary key does; true when it ends the dialog with outcome.
+bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
+  search::BookSelection& selection = s.selection;
+  std::uint8_t& flag = selection.flag[s.list.Current - 1];
+  switch (key) {
+    case ' ':
+      Flip(flag);
+      tui::MoveInList(s.list, kDown);
+      return false;
+    case 'T':
+      Flip(flag);
+      return false;
+    case 'A':
+      for (auto& f : selection.flag) f = 1;
+      return false;
+    case 'N':
+      for (auto& f : selection.flag) f = 0;
+      return false;
+    case 'I':
+      for (auto& f : selection.flag) Flip(f);
+      return false;
+    case 'P':
+      EditDataPath(s.table, s.dataPath);
+      return false;
+    case kEnter:
+      // The path is proven by the first book's file, whichever books are selected.
+      if (FileExists(s.table[1].FileName.view())) {
+        outcome = SelectOutcome::Start;
+        return true;
+      }
+      tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
+      return false;
+    case kEsc:
+      outcome = SelectOutcome::Abort;
+      return true;
+    case kBackspace:
+      outcome = SelectOutcome::Found;
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -122,85 +162,26 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
                           search::FoundList found, String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
-  tui::Window list;
+  tui::Window window;
   ShowPathBar(pathBar, dataPath);
   ShowHelpPanel(help, found != memory::kNil);
-  tui::OpenWindow(5, 3, 55, 19, 14, 1, 2, 2, 2, 3, list);
-  tui::SetWindowTitle(kListTitle, tui::JustifyCentre, 15, 7, list);
+  tui::OpenWindow({5, 3, 55, 19}, kListStyle, window);
+  tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  int current = 1;
-  bool ended = false;
+  Selecting s{table, selection, dataPath, window};
   SelectOutcome outcome = SelectOutcome::Abort;
+  bool ended = false;
   while (!ended) {
-    DrawList(list, table, selection, current);
-    std::uint8_t key = platform::ReadKey();
-    if (key == 0) {
-      switch (platform::ReadKey()) {
-        case kHome:
-          current = 1;
-          break;
-        case kUp:
-          if (current > 1) --current;
-          break;
-        case kPgUp:
-          if (current > 10) current -= 10;
-          break;
-        case kEnd:
-          current = search::kBooks;
-          break;
-        case kDown:
-          if (current < search::kBooks) ++current;
-          break;
-        case kPgDn:
-          if (current < 56) current += 10;
-          break;
-        default:
-          break;
-      }
-      continue;
-    }
-    key = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key)));
-    switch (key) {
-      case ' ':
-        Flip(selection.flag[current - 1]);
-        if (current < search::kBooks) ++current;
-        break;
-      case 'T':
-        Flip(selection.flag[current - 1]);
-        break;
-      case 'A':
-        for (auto& f : selection.flag) f = 1;
-        break;
-      case 'N':
-        for (auto& f : selection.flag) f = 0;
-        break;
-      case 'I':
-        for (auto& f : selection.flag) Flip(f);
-        break;
-      case 'P':
-        EditDataPath(table, dataPath);
-        break;
-      case kEnter:
-        if (FileExists(table[1].FileName.view())) {
-          outcome = SelectOutcome::Start;
-          ended = true;
-        } else {
-          FlashInvalidPath(list);
-        }
-        break;
-      case kEsc:
-        outcome = SelectOutcome::Abort;
-        ended = true;
-        break;
-      case kBackspace:
-        outcome = SelectOutcome::Found;
-        ended = true;
-        break;
-      default:
-        break;
+    DrawList(window, s.list, table, selection);
+    const tui::Key key = tui::ReadWholeKey();
+    if (key.extended) {
+      tui::MoveInList(s.list, key.code);
+    } else {
+      const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
+      ended = ActOnKey(code, s, outcome);
     }
   }
-  tui::CloseWindow(list);
+  tui::CloseWindow(window);
   tui::CloseWindow(help);
   tui::CloseWindow(pathBar);
   return outcome;

@@ -48,8 +48,7 @@ class Editor {
   std::uint8_t CursorBottomLine() const { return ActiveDescriptor().CursorBottomLine; }
 
   void Enter() {
-    savedFollow_ = Screen().CursorFollow;
-    Screen().CursorFollow = true;
+    savedFollow_ = SetCursorFollow(true);
     GetCursorShape(savedShape_);
     SetCursorLines(1, CursorBottomLine());
     insertMode_ = false;
@@ -67,7 +66,7 @@ class Editor {
     PopCursor(savedPosition_);
     SetCursorShape(savedShape_);
     base::TrimSpaces(text_, text_);
-    Screen().CursorFollow = savedFollow_;
+    SetCursorFollow(savedFollow_);
   }
 
   // Writes the text from the field's start, followed by `blanks` spaces.

@@ -203,7 +203,7 @@ TEST(LineEditorTest, LeavesCursorShapeAndFollowAsFound) {
     ScreenStartup();
     platform::SetHardwareCursor(40, 20);
     platform::SetCursorShape(0x0607);
-    Screen().CursorFollow = false;
+    SetCursorFollow(false);
     String255 text;
     EditField(5, 3, 10, false, text);
     platform::GetHardwareCursor(column, row);

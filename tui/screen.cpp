@@ -24,6 +24,10 @@ ScreenState LoadState() {
 
 ScreenState gScreen = LoadState();
 
+ScreenDescriptor& Active() {
+  return gScreen.descriptors[gScreen.ActiveAdapter == 1 ? 0 : 1];
+}
+
 std::uint16_t Cell(std::uint8_t ch) {
   return static_cast<std::uint16_t>(ch | (gScreen.CurrentAttr << 8));
 }
@@ -76,12 +80,12 @@ std::int32_t Extent(std::uint16_t first, std::uint16_t last) {
 
 }  // namespace
 
-ScreenState& Screen() {
+const ScreenState& Screen() {
   return gScreen;
 }
 
-ScreenDescriptor& ActiveDescriptor() {
-  return gScreen.descriptors[gScreen.ActiveAdapter == 1 ? 0 : 1];
+const ScreenDescriptor& ActiveDescriptor() {
+  return Active();
 }
 
 void ResetScreen() {
@@ -105,7 +109,7 @@ void GotoCell(std::uint16_t x, std::uint16_t y) {
 }
 
 void SetOutputRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2) {
-  ScreenDescriptor& d = ActiveDescriptor();
+  ScreenDescriptor& d = Active();
   d.RectLeft = x1;
   d.RectTop = y1;
   d.RectRight = x2;
@@ -113,8 +117,23 @@ void SetOutputRect(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::ui
   GotoCell(1, 1);
 }
 
+bool SetCursorFollow(bool on) {
+  const bool was = gScreen.CursorFollow;
+  gScreen.CursorFollow = on;
+  return was;
+}
+
 void SetColors(std::uint8_t fg, std::uint8_t bg) {
   gScreen.CurrentAttr = static_cast<std::uint8_t>((fg & 0x8F) | ((bg * 16) & 0xFF));
+}
+
+void SetColors(Role role) {
+  const ColourPair colours = ColoursOf(role);
+  SetColors(colours.fg, colours.bg);
+}
+
+void SetAttribute(std::uint8_t attr) {
+  gScreen.CurrentAttr = attr;
 }
 
 void SetForeground(std::uint8_t fg) {

@@ -39,9 +39,9 @@ TEST_F(ScreenTest, StartupChoosesColourAndLeavesScreenAndCursor) {
   ResetKit();
   CellAt(40, 12) = 0x1E41;
   platform::SetHardwareCursor(7, 9);
-  Screen().CurrentAttr = 0x4F;
-  Screen().WriteX = 30;
-  Screen().CursorFollow = false;
+  SetCursorFollow(false);
+  SetColors(15, 4);
+  GotoCell(30, 1);
   ScreenStartup();
 
   const ScreenState& s = Screen();
@@ -161,7 +161,7 @@ TEST_F(ScreenTest, EmptyWritesLeaveEverythingButPlaceTheCursor) {
 
 TEST_F(ScreenTest, CursorStaysWhenItDoesNotFollow) {
   platform::SetHardwareCursor(3, 3);
-  Screen().CursorFollow = false;
+  SetCursorFollow(false);
   GotoCell(10, 10);
   WriteText("abc");
   WriteChar('d');

@@ -21,32 +21,20 @@ constexpr FrameChars kFrames[3] = {
     {32, 32, 32, 32, 32, 32},
 };
 
-// Mouse support stays inactive, so its pointer services have nothing to do.
-void MouseHidePointer() {}
-void MouseShowPointer() {}
-
-[[noreturn]] void KitOutOfMemory(std::uint8_t code) {
+[[noreturn]] void KitOutOfMemory() {
   ClearScreen();
-  if (code == 1) platform::WriteConsoleLine("Out of memory.");
-  platform::Exit(code);
+  platform::WriteConsoleLine("Out of memory.");
+  platform::Exit(1);
 }
-
-struct WindowsState {
-  void (*OutOfMemoryHandler)(std::uint8_t) = KitOutOfMemory;
-  void (*HidePointer)() = MouseHidePointer;
-  void (*ShowPointer)() = MouseShowPointer;
-};
-
-WindowsState gWindows;
 
 // A save buffer of SaveSize bytes from the run-time heap; a heap that cannot give one ends the
 // program through the out-of-memory handler.
 std::uint8_t* NewBuffer(const Window& w) {
   platform::Arena& heap = platform::RuntimeHeap();
   const std::uint32_t unit = heap.unit();
-  if (w.SaveSize > heap.LargestFreeUnits() * unit) gWindows.OutOfMemoryHandler(1);
+  if (w.SaveSize > heap.LargestFreeUnits() * unit) KitOutOfMemory();
   const std::uint32_t handle = heap.Allocate((w.SaveSize + unit - 1) / unit);
-  if (handle == 0) gWindows.OutOfMemoryHandler(1);
+  if (handle == 0) KitOutOfMemory();
   return static_cast<std::uint8_t*>(heap.Address(handle));
 }
 
@@ -61,14 +49,9 @@ void ReleaseBuffer(std::uint8_t*& buffer) {
 void ResetKit() {
   ResetScreen();
   ResetStrings();
-  gWindows = WindowsState{};
 }
 
-void WindowStartup() {
-  gWindows.OutOfMemoryHandler = KitOutOfMemory;
-  gWindows.HidePointer = MouseHidePointer;
-  gWindows.ShowPointer = MouseShowPointer;
-}
+void WindowStartup() {}
 
 void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                 std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
@@ -100,17 +83,21 @@ void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
   w.SaveSize = static_cast<std::uint16_t>(SaveImageSize(x1, y1, x2 + 2, y2 + 1));
   w.Saved = NewBuffer(w);
 
-  gWindows.HidePointer();
   SaveRect(x1, y1, x2 + w.ShadowWidth, y2 + w.ShadowDepth, w.Saved);
-  gWindows.ShowPointer();
 
   SetColors(textColor, textBackground);
-  gWindows.HidePointer();
   DrawFrame(x1, y1, x2, y2, frameStyle);
   FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kSpace);
   SetColors(shadowColor, shadowBackground);
   DrawShadow(x1, y1, x2, y2, shadowStyle);
-  gWindows.ShowPointer();
+}
+
+void OpenWindow(const Rect& rect, const WindowStyle& style, Window& w) {
+  const ColourPair text = ColoursOf(style.text);
+  const ColourPair shadow = ColoursOf(style.shadow);
+  OpenWindow(rect.x1, rect.y1, rect.x2, rect.y2, text.fg, text.bg, shadow.fg, shadow.bg,
+             static_cast<std::uint8_t>(style.frame), static_cast<std::uint8_t>(style.shadowStyle),
+             w);
 }
 
 void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint8_t color,
@@ -125,6 +112,11 @@ void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint
   DrawTitle(w);
 }
 
+void SetWindowTitle(std::string_view text, Role role, Window& w) {
+  const ColourPair colours = ColoursOf(role);
+  SetWindowTitle(text, JustifyCentre, colours.fg, colours.bg, w);
+}
+
 void ActivateWindow(const Window& w) {
   SetOutputRect(w.X1, w.Y1, w.X2, w.Y2);
 }
@@ -137,10 +129,8 @@ void DeactivateWindow(const Window& w) {
 void HideWindow(Window& w) {
   if (w.Saved == nullptr) return;
   std::uint8_t* image = NewBuffer(w);
-  gWindows.HidePointer();
   SaveRect(w.X1, w.Y1, w.X2, w.Y2, image);
   RestoreRect(w.X1, w.Y1, w.Saved);
-  gWindows.ShowPointer();
   ReleaseBuffer(w.Saved);
   w.Saved = image;
 }
@@ -148,22 +138,18 @@ void HideWindow(Window& w) {
 void ShowWindow(Window& w) {
   if (w.Saved == nullptr) return;
   std::uint8_t* beneath = NewBuffer(w);
-  gWindows.HidePointer();
   SaveRect(w.X1, w.Y1, w.X2 + w.ShadowWidth, w.Y2 + w.ShadowDepth, beneath);
   RestoreRect(w.X1, w.Y1, w.Saved);
   ReleaseBuffer(w.Saved);
   SetColors(w.ShadowColor, w.ShadowBackground);
   DrawShadow(w.X1, w.Y1, w.X2, w.Y2, w.ShadowStyle);
-  gWindows.ShowPointer();
   w.Saved = beneath;
 }
 
 void CloseWindow(Window& w) {
   // A window that is not open has nothing to put back.
   if (w.Saved == nullptr) return;
-  gWindows.HidePointer();
   RestoreRect(w.X1, w.Y1, w.Saved);
-  gWindows.ShowPointer();
   ReleaseBuffer(w.Saved);
 }
 
@@ -203,11 +189,10 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
     FillRect(x1 + 2, y2 + 1, x2 + 1, y2 + 1, shade);
     FillRect(x2 + 1, y1 + 1, x2 + 2, y2 + 1, shade);
   } else if (style == 3) {
-    ScreenState& s = Screen();
-    const std::uint8_t attr = s.CurrentAttr;
-    s.CurrentAttr = attr & 0xF0;
+    const std::uint8_t attr = Screen().CurrentAttr;
+    SetAttribute(attr & 0xF0);
     FillRect(x2 + 1, y1 + 1, x2 + 1, y2, kSpace);
-    s.CurrentAttr = attr;
+    SetAttribute(attr);
     // The half block takes the shadow background as its colour over the old background.
     std::uint16_t* page = platform::TextPage();
     for (int column = x1 + 1; column <= x2 + 1; ++column) {
@@ -221,11 +206,10 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
 }
 
 void EndOutOfMemory() {
-  KitOutOfMemory(1);
+  KitOutOfMemory();
 }
 
 void DrawTitle(Window& w) {
-  gWindows.HidePointer();
   if (w.Title.empty()) {
     SetColors(w.TextColor, w.TextBackground);
     GotoCell(w.X1 + 1, w.Y1 + 1);
@@ -235,7 +219,6 @@ void DrawTitle(Window& w) {
     GotoCell(w.X1 + 1, w.Y1 + 1);
     WriteText(w.Title.view());
   }
-  gWindows.ShowPointer();
 }
 
 }  // namespace tui

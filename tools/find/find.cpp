@@ -1,7 +1,6 @@
 #include "tools/find/find.h"
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -14,6 +13,7 @@
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "settings/settings_file.h"
 
 namespace find {
 namespace {
@@ -24,39 +24,17 @@ constexpr const char* kUsage =
     "  -b CODES   books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR directory of the book files (default the searcher's data path)\n";
 
-// The searcher's configuration file beside this program, and its first field.
+// The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
-constexpr std::uint32_t kConfigBytes = 834;
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
 
-// The data path of a whole configuration record in `name`, or nothing.
-std::optional<std::string> StoredDataPath(const std::string& name) {
-  platform::File file;
-  if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) {
-    return std::nullopt;
-  }
-  std::uint32_t size = 0;
-  std::uint8_t record[kConfigBytes];
-  std::size_t got = 0;
-  const bool read = platform::FileSize(file, size) == platform::kOk && size == kConfigBytes &&
-                    platform::ReadBytes(file, record, kConfigBytes, got) == platform::kOk &&
-                    got == kConfigBytes;
-  platform::CloseFile(file);
-  if (!read) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(record + 1), record[0]);
-}
-
-// The data path stored in the searcher's settings, found where the searcher finds them (the
-// installed defaults for a user who has none), or empty (the current directory) when there
-// is no such file of the right size.
+// The data path stored in the searcher's settings, found where the searcher finds them, or
+// empty (the current directory) when there is no such file of the right size.
 std::string ConfiguredDataPath() {
-  const std::string beside = platform::ProgramDirectory() + kConfigName;
-  const std::string name = platform::OwnFilePath(beside, platform::UserConfigDirectory());
-  if (const auto path = StoredDataPath(name)) return *path;
-  if (name == beside || platform::NameExists(name)) return "";
-  const auto installed = StoredDataPath(platform::InstalledDataDirectory() + kConfigName);
-  return installed ? platform::InstalledDataPath(*installed) : "";
+  const auto record =
+      settings::ReadSettings(platform::ProgramDirectory() + kConfigName, platform::OpenMode::kRead);
+  return record ? record->DataPath.str() : "";
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the

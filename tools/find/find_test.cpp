@@ -1,8 +1,9 @@
-#include "search/verse_window.h"
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "search/search_test_support.h"
+#include "search/verse_window.h"
 
 namespace find {
 namespace {
@@ -111,6 +113,18 @@ TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
   const Result r = RunTool({"-b", "GEN", "brother"}, program.path().string());
   EXPECT_EQ(r.code, kFound);
   EXPECT_EQ(r.output, "GEN 1:3\n");
+}
+
+// A book file that is a FIFO or a device ends the search as a missing one does, at once.
+TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
+  ASSERT_EQ(mkfifo((books_.path() / "LEV.TXT").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", books_.path() / "NUM.TXT");
+  for (const char* books : {"GEN,LEV", "GEN,NUM"}) {
+    const Result r = RunTool({"-b", books, "-d", Data(), "love"});
+    EXPECT_EQ(r.code, 1) << books;
+    EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."})
+        << books;
+  }
 }
 
 }  // namespace

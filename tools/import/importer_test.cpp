@@ -167,6 +167,27 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   EXPECT_EQ(RunImporter("--check", output), 2);
 }
 
+TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
+  TestDirectory dir;
+  std::string output;
+  ASSERT_EQ(RunImporter("--write-config " + dir.Name("veradyne.CFG") + " /home/ann/kjv/", output),
+            0)
+      << output;
+  EXPECT_EQ(output, "");
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 15), "\x0E/home/ann/kjv/");
+  EXPECT_EQ(bytes.find_first_not_of('\0', 15), std::string::npos);
+
+  EXPECT_EQ(
+      RunImporter("--write-config " + dir.Name("long.CFG") + " " + std::string(256, 'a'), output),
+      2);
+  EXPECT_EQ(output, "veradyne-import: the data path is longer than 255 characters\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "long.CFG"));
+  EXPECT_EQ(RunImporter("--write-config " + dir.Name("no/such/dir.CFG") + " /kjv/", output), 1);
+  EXPECT_EQ(RunImporter("--write-config " + dir.Name("x.CFG"), output), 2);
+}
+
 class KingJames : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -1,5 +1,5 @@
 // veradyne-import: makes the searcher's book files from an installed SWORD module or an OSIS
-// file, and checks a data directory.
+// file, checks a data directory, and writes the searcher's first settings file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "settings/config_record.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/sword_module.h"
@@ -24,6 +26,7 @@ std::string Count(long n, const std::string& thing) {
 void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import --check DIR                    check a data directory\n"
+         "       veradyne-import --write-config FILE DATAPATH   write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n";
 }
 
@@ -69,6 +72,20 @@ int Check(const std::string& directory) {
   return 1;
 }
 
+// The searcher's first settings record: DATAPATH as the data path, everything else empty.
+int WriteConfig(const std::string& file, const std::string& dataPath) {
+  if (dataPath.size() > String255::kCapacity) {
+    std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
+    return 2;
+  }
+  const int error = settings::WriteConfigRecord(file, settings::RecordWithDataPath(dataPath));
+  if (error != platform::kOk) {
+    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+    return 1;
+  }
+  return 0;
+}
+
 int Import(const importer::ImportOptions& options) {
   importer::ImportReport report;
   std::string error;
@@ -112,6 +129,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     return Check(args[1]);
+  }
+  if (args[0] == "--write-config") {
+    if (args.size() != 3) {
+      PrintUsage(std::cerr);
+      return 2;
+    }
+    return WriteConfig(args[1], args[2]);
   }
   importer::ImportOptions options;
   std::size_t next = 0;

@@ -1,8 +1,8 @@
-#include "results/read_whole_key.h"
+#include "tui/read_whole_key.h"
 
 #include "platform/platform.h"
 
-namespace results {
+namespace tui {
 
 Key ReadWholeKey() {
   Key key;
@@ -14,4 +14,4 @@ Key ReadWholeKey() {
   return key;
 }
 
-}  // namespace results
+}  // namespace tui

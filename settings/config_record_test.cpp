@@ -1,0 +1,72 @@
+#include "settings/config_record.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace settings {
+namespace {
+
+class ConfigRecordFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "veradyne-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Name() const { return (dir_ / "veradyne.CFG").string(); }
+  std::string Bytes() const {
+    std::ifstream in(Name(), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ConfigRecordFile, HoldsItsFieldsAtTheirPlaces) {
+  ConfigRecord record{};
+  record.DataPath.Assign("/kjv/");
+  record.ViewerCommand.Assign("LESS");
+  record.LastCriterion.Assign("love");
+  record.Selection.flag[65] = 1;  // Revelation
+  ASSERT_EQ(WriteConfigRecord(Name(), record), platform::kOk);
+  const std::string bytes = Bytes();
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 6), "\x05/kjv/");
+  EXPECT_EQ(bytes.substr(256, 5), "\x04LESS");
+  EXPECT_EQ(bytes.substr(512, 5), "\x04love");
+  EXPECT_EQ(bytes[768 + 65], 1);
+
+  const auto read = ReadConfigRecord(Name(), platform::OpenMode::kRead);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&*read), sizeof *read), bytes);
+}
+
+TEST_F(ConfigRecordFile, TheFirstRecordIsZerosButForTheDataPath) {
+  ASSERT_EQ(WriteConfigRecord(Name(), RecordWithDataPath("/home/ann/kjv/")), platform::kOk);
+  const std::string bytes = Bytes();
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 15), "\x0E/home/ann/kjv/");
+  EXPECT_EQ(bytes.find_first_not_of('\0', 15), std::string::npos);
+}
+
+TEST_F(ConfigRecordFile, OnlyAWholeRecordIsRead) {
+  EXPECT_FALSE(ReadConfigRecord(Name(), platform::OpenMode::kRead).has_value());  // no file
+  for (const std::size_t size : {0u, 833u, 835u}) {
+    std::ofstream(Name(), std::ios::binary) << std::string(size, '\x01');
+    EXPECT_FALSE(ReadConfigRecord(Name(), platform::OpenMode::kRead).has_value()) << size;
+  }
+}
+
+}  // namespace
+}  // namespace settings

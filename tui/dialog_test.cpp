@@ -1,0 +1,105 @@
+#include "tui/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tui/screen.h"
+
+namespace tui {
+namespace {
+
+using Page = std::vector<std::uint16_t>;
+
+Page Snapshot() {
+  return Page(platform::TextPage(), platform::TextPage() + platform::kCells);
+}
+
+constexpr WindowStyle kStyle = {Role::List, Role::ResultsShadow};
+
+// Runs body on a fresh kit with the keys typed; returns the exit code.
+template <typename Body>
+int RunKit(platform::HeadlessBackend& backend, std::string_view keys, Body body) {
+  backend.Type(keys);
+  return platform::RunHeadless(backend, [&] {
+    ResetKit();
+    ScreenStartup();
+    WindowStartup();
+    body();
+    return 0;
+  });
+}
+
+// Keeps the title row of the window at (5, 3) as each pause begins.
+class PauseRecorder : public platform::HeadlessBackend {
+ public:
+  void Pause(unsigned milliseconds) override {
+    titles.push_back(Row(4).substr(5, 19));
+    attrs.push_back(AttrAt(6, 4));
+    platform::HeadlessBackend::Pause(milliseconds);
+  }
+  std::vector<std::string> titles;
+  std::vector<std::uint8_t> attrs;
+};
+
+TEST(FlashTitle, ShowsTheNoticeWithItsToneThenTheTitleCellForCell) {
+  PauseRecorder backend;
+  Page before;
+  Page after;
+  RunKit(backend, "", [&] {
+    Window w;
+    OpenWindow({5, 3, 25, 19}, kStyle, w);
+    // A title longer than the interior runs on over the frame; it must come back whole.
+    SetWindowTitle("A title longer than the interior", Role::Title, w);
+    before = Snapshot();
+    FlashTitle(w, "Notice", 600);
+    after = Snapshot();
+    CloseWindow(w);
+  });
+  EXPECT_EQ(after, before);
+  using Kind = platform::HeadlessBackend::Event::Kind;
+  const auto& events = backend.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, Kind::kTone);
+  EXPECT_EQ(events[0].value, 1000u);
+  EXPECT_EQ(events[1].kind, Kind::kPause);
+  EXPECT_EQ(events[1].value, 100u);
+  EXPECT_EQ(events[2].kind, Kind::kNoTone);
+  EXPECT_EQ(events[3].kind, Kind::kPause);
+  EXPECT_EQ(events[3].value, 600u);
+  const std::string notice = std::string(7, ' ') + "Notice" + std::string(6, ' ');
+  EXPECT_EQ(backend.titles, (std::vector<std::string>{notice, notice}));
+  EXPECT_EQ(backend.attrs, (std::vector<std::uint8_t>{0xF4, 0xF4}));
+}
+
+TEST(MessageBox, EscOnlyIgnoresAnExtendedKeyWhoseScanCodeIs27) {
+  platform::HeadlessBackend backend;
+  bool closed = false;
+  // Home, then an extended key with scan code 27, then Enter: none of them closes it.
+  const int code = RunKit(backend, "<Home><#0><#27><Enter>", [&] {
+    MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::Esc);
+    closed = true;
+  });
+  EXPECT_EQ(code, -1);
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(backend.Shows(22, 9, "Line"));
+}
+
+TEST(MessageBox, AnyKeyTakesAnExtendedKeyWholeAndPutsTheScreenBack) {
+  platform::HeadlessBackend backend;
+  Page before;
+  Page after;
+  RunKit(backend, "<Down>", [&] {
+    before = Snapshot();
+    MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::AnyKey);
+    after = Snapshot();
+  });
+  EXPECT_EQ(backend.keysLeft(), 0u);
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
+}  // namespace tui
