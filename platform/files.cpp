@@ -170,10 +170,13 @@ int OpenReplacement(const std::string& target, const struct stat* old, std::stri
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string prefix = dir + "." + base + "." + std::to_string(::getpid()) + "-";
   constexpr int kTries = 100;
   int fd = -1;
   for (int i = 0; i < kTries && fd < 0; ++i) {
-    name = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(i) + ".new";
+    name = prefix;
+    name += std::to_string(i);
+    name += ".new";
     fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
     if (fd < 0 && errno != EEXIST) return -1;
   }

@@ -94,9 +94,7 @@ DecodedKey DecodeSequence(std::string_view input, bool settled, bool csi) {
     const auto b = static_cast<unsigned char>(input[i]);
     if (b >= '0' && b <= '9') {
       if (first && number < 1000) number = number * 10 + (b - '0');
-    } else if (b == ';') {
-      first = false;
-    } else if (csi && b >= 0x20 && b <= 0x3F) {
+    } else if (b == ';' || (csi && b >= 0x20 && b <= 0x3F)) {
       first = false;
     } else if (b >= 0x40 && b <= 0x7E) {
       if (!csi) return FromScan(i + 1, LetterScan(static_cast<char>(b)));

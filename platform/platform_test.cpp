@@ -62,6 +62,7 @@ TEST_F(PlatformTest, FirstArgumentIsTheFirstWordOfTheCommandTail) {
     std::vector<std::string> words{"veradyne"};
     words.insert(words.end(), c.arguments.begin(), c.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& word : words) argv.push_back(word.data());
     SetArguments(static_cast<int>(argv.size()), argv.data());
     std::ostringstream shown;

@@ -165,7 +165,10 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // ---- Drawing ----------------------------------------------------------------------------------
 
 bool Capability(const char* string) {
-  return string != nullptr && string != reinterpret_cast<const char*>(-1) && *string != '\0';
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  return string != nullptr &&
+         string != reinterpret_cast<const char*>(-1) &&  // NOLINT(performance-no-int-to-ptr)
+         *string != '\0';
 }
 
 const char* StringCapability(const char* name) {

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "results/none_found_dialog.h"
 #include "results/save_dialog.h"
+#include "results/verse_text_window.h"
 #include "results/viewer_dialog.h"
 #include "results/viewer_line.h"
 #include "results/write_found_list.h"
@@ -34,6 +35,8 @@ struct Browser {
   search::FoundList head = memory::kNil;
   const search::BookTable* workTable = nullptr;
   String255* viewerCommand = nullptr;
+  std::uint8_t verses = 1;
+  const String255* criterion = nullptr;
   tui::ListModel list;
   tui::Window listWindow;
   tui::Window helpWindow;
@@ -102,6 +105,9 @@ void ActOnKey(Browser& b, std::uint8_t code) {
     case 'P':
       PrintFoundList(b.head);
       break;
+    case 'T':
+      ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list, [&b] { DrawList(b); });
+      break;
     default:
       break;
   }
@@ -110,8 +116,10 @@ void ActOnKey(Browser& b, std::uint8_t code) {
 }  // namespace
 
 void BrowseResults(search::FoundList head, const search::BookTable& workTable,
-                   String255& viewerCommand) {
+                   String255& viewerCommand, std::uint8_t verses, const String255* criterion) {
   Browser b;
+  b.verses = verses;
+  b.criterion = criterion;
   b.head = head;
   b.workTable = &workTable;
   b.viewerCommand = &viewerCommand;

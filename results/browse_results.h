@@ -2,6 +2,8 @@
 // the viewer command, saving and printing.
 #pragma once
 
+#include <cstdint>
+
 #include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
@@ -10,8 +12,11 @@ namespace results {
 
 // Shows the list until Esc; an empty list gets the "None Found" message instead.
 // Pre: workTable holds all 66 books in catalogue order with their full file names.
-// viewerCommand is the configured viewer; the C key replaces it.
+// viewerCommand is the configured viewer; the C key replaces it. verses and criterion are
+// those of the search that found the list: the T key shows the text of a match, its words
+// highlighted.
 void BrowseResults(search::FoundList head, const search::BookTable& workTable,
-                   String255& viewerCommand);
+                   String255& viewerCommand, std::uint8_t verses = 1,
+                   const String255* criterion = nullptr);
 
 }  // namespace results

@@ -61,7 +61,9 @@ void BuildViewerLine(const String255& viewer, const search::BookTable& workTable
     const char next = i + 1 < command.size() ? command[i + 1] : '\0';
     if (c != kPlaceholder || next == '\0') {
       line.Append(std::string_view(&c, 1));
-    } else if (next == 'L') {
+      continue;
+    }
+    if (next == 'L') {
       line.Append(std::to_string(VerseLine(fileName, reference)));
       ++i;
     } else if (next == 'F') {

@@ -1,11 +1,16 @@
 // The engine against the plain search on generated books and criteria.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/arena.h"
+#include "platform/files.h"
+#include "search/book_reader.h"
+#include "search/evaluator.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/search_test_support.h"
@@ -46,9 +51,12 @@ class Generator {
     }
   }
 
-  // A line of the book: a verse start or a continuation, sometimes past 80 characters.
+  // A line of the book: a verse start or a continuation, sometimes past 80 characters, now and
+  // then past 255 or longer than a piece.
   std::string Line(bool start, int verse) {
-    const std::size_t length = Chance(15) ? 81 + Below(100) : Below(70);
+    const std::size_t lengths[] = {79, 80, 81, 254, 255, 256};
+    std::size_t length = Chance(15) ? 81 + Below(100) : Below(70);
+    if (Chance(3)) length = Chance(50) ? lengths[Below(6)] : 300 + Below(3000);
     if (!start) return Text(length);
     const std::string mark(1, VerseMark);
     switch (Below(12)) {
@@ -133,12 +141,140 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
     const BookTable table = dir.Table(rows);
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
-      for (const std::uint8_t n : {1, 2, 5, 9}) {
+      for (std::uint8_t n = 1; n <= 9; ++n) {
         EXPECT_EQ(EngineSearch(table, criterion, n), plain::Search(books, criterion, n))
             << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
       }
     }
     EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+  }
+}
+
+// Books read in pieces far smaller than themselves, so that lines, line ends (a CR in one piece,
+// its LF in the next), lines longer than a piece and words cross from piece to piece; with the
+// vector loops and without them.
+TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
+  const ReaderSettings settings[] = {{256, true}, {301, false}, {997, true}, {4096, false}};
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (unsigned seed = 7; seed <= 9; ++seed) {
+    Generator generate(seed);
+    BookDir dir;
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::vector<std::string>> books;
+    for (int b = 0; b < 8; ++b) {
+      const std::string code = "B" + std::to_string(10 + b);
+      dir.Write(code, generate.Book());
+      rows.push_back({code, "Book " + code});
+      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
+    }
+    const BookTable table = dir.Table(rows);
+    for (int c = 0; c < 12; ++c) {
+      const std::string criterion = generate.AnyCriterion();
+      for (std::uint8_t n = 1; n <= 9; ++n) {
+        const std::vector<std::string> expected = plain::Search(books, criterion, n);
+        for (const ReaderSettings& setting : settings) {
+          BookReaderSettings() = setting;
+          EXPECT_EQ(EngineSearch(table, criterion, n), expected)
+              << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses, "
+              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain");
+        }
+      }
+    }
+  }
+  BookReaderSettings() = ReaderSettings();
+  EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+}
+
+// A piece that ends between the CR and the LF of a line end: they stay one line end. In a verse
+// of 39 lines, one line more would push its first line, and the first word, out of the window.
+TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  std::string bytes = "\x1fGEN 1:1  love\r\n";
+  for (int i = 2; i <= 39; ++i) bytes += "line " + std::to_string(i) + " of the verse\r\n";
+  bytes += "\x1fGEN 1:2  brother\r\n";
+  BookDir dir;
+  dir.Write("GEN", bytes);
+  const BookTable table = dir.Table({{"GEN", "Genesis"}});
+  const std::vector<std::vector<std::string>> books = {
+      plain::ReadLines((dir.path() / "GEN.TXT").string())};
+  const std::vector<std::string> expected = plain::Search(books, "love & brother", 2);
+  ASSERT_EQ(expected, std::vector<std::string>{"GEN 1:1"});
+  for (std::size_t at = 255; at < bytes.size(); ++at) {
+    if (bytes[at] != '\r') continue;
+    BookReaderSettings() = {at + 1, true};
+    EXPECT_EQ(EngineSearch(table, "love & brother", 2), expected) << "piece of " << at + 1;
+  }
+  BookReaderSettings() = ReaderSettings();
+}
+
+// The progress line's figures as the reader reports them, the references dropped.
+class ProgressFigures : public BookReport {
+ public:
+  void Progress(std::uint32_t linesRead, std::uint32_t matchCount) override {
+    figures.push_back({linesRead, matchCount});
+  }
+  bool Record(const VerseWindow&) override { return true; }
+  plain::Progress figures;
+};
+
+TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
+  Generator generate(12);
+  BookDir dir;
+  for (int b = 0; b < 6; ++b) {
+    std::string bytes;
+    for (int part = 0; part < 6; ++part) bytes += generate.Book();
+    dir.Write("B", bytes);
+    const std::string path = (dir.path() / "B.TXT").string();
+    const std::vector<std::string> lines = plain::ReadLines(path);
+    for (int c = 0; c < 4; ++c) {
+      TokenList tokens;
+      TokenizeCriterion(String255(generate.Criterion(1)), tokens);
+      if (EvaluateCriterion(tokens) == 'E') continue;
+      for (const std::uint8_t n : {1, 3, 9}) {
+        std::vector<std::string> found;
+        plain::Progress expected;
+        plain::SearchLines(lines, n, tokens, found, &expected);
+        for (const std::size_t piece : {256, 1000, 1 << 20}) {
+          BookReaderSettings().pieceBytes = piece;
+          const auto reader = std::make_unique<BookReader>();
+          PrepareReader(*reader, tokens, n);
+          platform::File file;
+          ASSERT_EQ(platform::OpenFile(file, path, platform::OpenMode::kRead), platform::kOk);
+          VerseWindow window;
+          ProgressFigures report;
+          ReadBook(*reader, file, window, report, true);
+          platform::CloseFile(file);
+          EXPECT_EQ(report.figures, expected)
+              << "book " << b << ", " << +n << " verses, pieces of " << piece;
+        }
+      }
+    }
+  }
+  BookReaderSettings() = ReaderSettings();
+}
+
+// A book of several megabytes, read in pieces of the size the program uses.
+TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  Generator generate(11);
+  std::string bytes;
+  while (bytes.size() < 3 * BookReaderSettings().pieceBytes) {
+    std::string book = generate.Book();
+    // Whole books end in their own line end and hold no end of the text.
+    book.erase(std::remove(book.begin(), book.end(), '\x1a'), book.end());
+    bytes += book + "\r\n";
+  }
+  BookDir dir;
+  dir.Write("BIG", bytes);
+  const BookTable table = dir.Table({{"BIG", "Big"}});
+  const std::vector<std::vector<std::string>> books = {
+      plain::ReadLines((dir.path() / "BIG.TXT").string())};
+  for (int c = 0; c < 6; ++c) {
+    const std::string criterion = generate.Criterion(1);
+    for (const std::uint8_t n : {1, 4, 9}) {
+      EXPECT_EQ(EngineSearch(table, criterion, n), plain::Search(books, criterion, n))
+          << "criterion '" << criterion << "', " << +n << " verses";
+    }
   }
 }
 

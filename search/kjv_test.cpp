@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "search/book_reader.h"
 #include "search/book_table.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
@@ -57,20 +58,28 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   ASSERT_LE(bible.table[1].FileName.size(), 78u) << "the path of the book files is too long";
   const char* criterion = GetParam();
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
-  for (const std::uint8_t n : {1, 2, 5, 9}) {
-    FoundList head = memory::kNil;
-    ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head).outcome,
-              SearchOutcome::kSearched);
-    std::vector<std::string> found;
-    for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
-      found.push_back(NodeAt(node)->Reference.str());
-    }
-    FreeFoundList(head);
+  // The program's pieces, and small ones that cut every book many times, with and without
+  // the vector loops.
+  const ReaderSettings settings[] = {ReaderSettings(), {4093, true}, {65536, false}};
+  for (const std::uint8_t n : {1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
-    EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
-    EXPECT_TRUE(found == expected) << criterion << " at " << +n;
-    std::printf("%s at %d verses: %zu references\n", criterion, n, found.size());
+    for (const ReaderSettings& setting : settings) {
+      BookReaderSettings() = setting;
+      FoundList head = memory::kNil;
+      ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head).outcome,
+                SearchOutcome::kSearched);
+      std::vector<std::string> found;
+      for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
+        found.push_back(NodeAt(node)->Reference.str());
+      }
+      FreeFoundList(head);
+      EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
+      EXPECT_TRUE(found == expected)
+          << criterion << " at " << +n << ", pieces of " << setting.pieceBytes;
+    }
+    std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
   }
+  BookReaderSettings() = ReaderSettings();
 }
 
 TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
@@ -96,9 +105,10 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Criteria, Kjv,
-    ::testing::Values(
-        "love", "Melchisedec", "the", "love & (brother | sister)", "(faith | hope) & charity",
-        "faith | hope | charity | grace | mercy | peace | truth | light | life | joy"));
+    ::testing::Values("love", "Melchisedec", "the", "love & brother", "love & (brother | sister)",
+                      "(faith | hope) & charity",
+                      "faith | hope | charity | grace | mercy | peace | truth | light | life | joy",
+                      "jesus & wept", "zebra"));
 
 }  // namespace
 }  // namespace search

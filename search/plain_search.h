@@ -86,12 +86,16 @@ inline void Record(const Window& w, std::vector<std::string>& found) {
   }
 }
 
-// One book: the references of its matches appended to found. Pre: tokens form a valid
-// criterion.
+// The progress line's figures: lines read and matches recorded.
+using Progress = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// One book: the references of its matches appended to found, and the figures of every
+// progress line to progress when given. Pre: tokens form a valid criterion.
 inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList tokens,
-                        std::vector<std::string>& found) {
+                        std::vector<std::string>& found, Progress* progress = nullptr) {
   Window w;
   std::size_t next = 0;
+  std::uint32_t matches = 0;
   while (next < lines.size()) {
     std::string line;
     do {
@@ -99,6 +103,7 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList 
     } while (!IsStart(line) && w.lines.empty() && next < lines.size());
     if (w.lines.empty() && !IsStart(line)) break;
     AddLine(w, line, n);
+    if (progress != nullptr && next % 32 == 0) progress->push_back({next, matches});
 
     for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
       if (tokens[i].Kind == kWord) tokens[i].Matched = 0;
@@ -115,6 +120,7 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList 
       if (EvaluateCriterion(tokens) == 'T') {
         Record(w, found);
         w = Window();
+        ++matches;
         break;
       }
     }

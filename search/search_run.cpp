@@ -4,21 +4,40 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "search/book_reader.h"
 #include "search/evaluator.h"
 #include "search/verse_window.h"
-#include "search/window_matcher.h"
 
 namespace search {
 namespace {
 
-// The matcher's scratch, prepared afresh for every book; too large for the stack.
-WindowMatcher& Matcher() {
-  static WindowMatcher matcher;
-  return matcher;
+// The reader's scratch and piece, prepared afresh for every book; too large for the stack.
+BookReader& Reader() {
+  static BookReader reader;
+  return reader;
 }
 
-// The progress is brought up to date every 32 lines read.
-constexpr std::uint32_t kProgressEvery = 32;
+// The book's progress and its found list.
+class BookRecords : public BookReport {
+ public:
+  BookRecords(FoundList& found, FoundList& tail, SearchProgress* progress)
+      : found_(found), tail_(tail), progress_(progress) {}
+  void Progress(std::uint32_t linesRead, std::uint32_t matchCount) override {
+    progress_->LinesRead(linesRead, matchCount);
+  }
+  bool Record(const VerseWindow& window) override {
+    // Free memory changes only when a match is recorded, so one measure serves every word
+    // of the step; it is taken only when the words found make the criterion hold.
+    if (memory::LargestFreeBlock() <= kEvaluationMemory) return false;
+    AppendFound(window, found_, &tail_);
+    return true;
+  }
+
+ private:
+  FoundList& found_;
+  FoundList& tail_;
+  SearchProgress* progress_;
+};
 
 }  // namespace
 
@@ -31,8 +50,6 @@ int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
   // Without its window the book cannot be read; it is passed over.
   if (window == nullptr) return platform::kOk;
   ClearWindow(*window);
-  std::uint32_t linesRead = 0;
-  std::uint32_t matchCount = 0;
 
   if (progress != nullptr) progress->BookStarted(title);
 
@@ -43,27 +60,10 @@ int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
     return opened;
   }
 
-  // The book is read whole, so that the window's lines can stay where they were read.
-  std::string_view text;
-  platform::BufferRestOfFile(file, text);
-  WindowMatcher& matcher = Matcher();
-  PrepareMatcher(matcher, tokens, text);
-  std::string_view line;
-  while (!platform::AtEndOfText(file)) {
-    if (!TakeBookLine(file, matcher, linesRead, line)) break;
-    HoldLine(matcher, line, n);
-    if (progress != nullptr && linesRead % kProgressEvery == 0) {
-      progress->LinesRead(linesRead, matchCount);
-    }
-    // Free memory changes only when a match is recorded, so one measure serves every word
-    // of the step; it is taken only when the words found make the criterion hold.
-    if (WindowMatches(matcher) && memory::LargestFreeBlock() > kEvaluationMemory) {
-      CopyWindow(matcher, *window);
-      AppendFound(*window, found, &tail);
-      EmptyHeldLines(matcher);
-      ++matchCount;
-    }
-  }
+  BookReader& reader = Reader();
+  PrepareReader(reader, tokens, n);
+  BookRecords records(found, tail, progress);
+  ReadBook(reader, file, *window, records, progress != nullptr);
 
   platform::CloseFile(file);
   if (progress != nullptr) progress->BookFinished();

@@ -3,49 +3,26 @@
 #include <cstdint>
 
 #include "base/whole_number.h"
-#include "platform/key_codes.h"
-#include "platform/platform.h"
+#include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/screen.h"
-#include "tui/strings.h"
-#include "tui/window.h"
 
 namespace search_screens {
 namespace {
 
-constexpr std::uint8_t kYellow = 14;
-constexpr std::uint8_t kGreen = 2;
-constexpr std::uint8_t kWhite = 15;
-constexpr std::uint8_t kBlue = 1;
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kLightGrey = 7;
-constexpr std::uint8_t kRed = 4;
+using tui::WriteAt;
 
 // Every dialog window has the same style: yellow on green, blue shadow, blank frame,
 // half-block shadow, a centred white title.
-void OpenDialog(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
-                std::string_view title, std::uint8_t titleBackground, tui::Window& window) {
-  tui::OpenWindow(x1, y1, x2, y2, kYellow, kGreen, kBlue, kBlue, 2, 3, window);
-  tui::SetWindowTitle(title, tui::JustifyCentre, kWhite, titleBackground, window);
-  tui::ActivateWindow(window);
-  tui::SetColors(kYellow, kGreen);
-}
-
-void CloseDialog(tui::Window& window) {
-  tui::DeactivateWindow(window);
-  tui::CloseWindow(window);
-}
-
-void WriteAt(std::uint16_t column, std::uint16_t row, std::string_view text) {
-  tui::GotoCell(column, row);
-  tui::WriteText(text);
-}
+constexpr tui::WindowStyle kDialogStyle = {tui::Role::Dialog, tui::Role::SearchShadow};
+constexpr tui::WindowStyle kInvalidStyle = {tui::Role::Dialog, tui::Role::SearchShadow,
+                                            tui::Role::AlarmTitle};
 
 // An example criterion in white, then its explanation in yellow on the same row.
 void WriteExample(std::uint16_t row, std::string_view example, std::string_view explanation) {
-  tui::SetColors(kWhite, kGreen);
+  tui::SetColors(tui::Role::DialogBright);
   WriteAt(3, row, example);
-  tui::SetColors(kYellow, kGreen);
+  tui::SetColors(tui::Role::Dialog);
   tui::WriteText(explanation);
 }
 
@@ -53,7 +30,7 @@ void WriteExample(std::uint16_t row, std::string_view example, std::string_view 
 
 void AskVerseCount(std::uint8_t& count) {
   tui::Window window;
-  OpenDialog(10, 5, 70, 17, "Number of Verses", kLightGrey, window);
+  tui::OpenDialog({10, 5, 70, 17}, kDialogStyle, "Number of Verses", window);
   WriteAt(3, 4, "Enter the number of verses: ");
   WriteAt(3, 6, "For example, if you enter 1, all the words you specify");
   WriteAt(3, 7, "for searching must lie in one verse of the text.  If you,");
@@ -61,21 +38,21 @@ void AskVerseCount(std::uint8_t& count) {
   WriteAt(3, 9, "5 adjacent verses (the higher the number, the more likely");
   WriteAt(3, 10, "you will find a match).  Enter a number from 1 to 9.");
   WriteAt(45, 12, "[Esc] Aborts");
-  tui::SetColors(kYellow, kBlack);
+  tui::SetColors(tui::Role::Field);
   String255 text;
   tui::EditNewField(31, 4, 3, false, text);
   std::int32_t number = 0;
   const bool converted = base::ConvertWholeNumber(text.view(), number);
-  CloseDialog(window);
+  tui::CloseDialog(window);
   count = (converted && number >= 1 && number <= 9) ? static_cast<std::uint8_t>(number) : 0;
 }
 
 void AskCriterion(String255& remembered, String255& criterion) {
   tui::Window window;
-  OpenDialog(1, 2, 78, 22, "Search Criterion", kLightGrey, window);
+  tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Search Criterion", window);
   WriteAt(3, 6, "Enter a search criterion using words, ()'s, &'s and |'s.  & means \"and\"");
   WriteAt(3, 7, "and | means \"or\".  If you mix &'s and |'s you must use ()'s as well.");
-  tui::SetColors(kBlue, kGreen);
+  tui::SetColors(tui::Role::DialogHeading);
   WriteAt(33, 9, "Examples");
   WriteExample(11, "love & brother & sister",
                "    will search for a verse that has the words love");
@@ -85,27 +62,20 @@ void AskCriterion(String255& remembered, String255& criterion) {
   WriteExample(17, "(love & brother) | sist", "    will search for a verse that has the word love");
   WriteAt(3, 18, "and the word brother, or for a verse that has the text sist in it.");
   WriteAt(3, 20, "Use up to 74 letters.                                        [Esc] Aborts");
-  tui::SetColors(kYellow, kBlack);
+  tui::SetColors(tui::Role::Field);
   String255 text = remembered;
   tui::EditField(3, 4, 74, false, text);
   if (!text.empty()) remembered = text;
-  CloseDialog(window);
+  tui::CloseDialog(window);
   criterion = text;
 }
 
 void ShowInvalidCriterion() {
-  tui::Window window;
-  OpenDialog(23, 7, 67, 14, "Invalid Search Criterion", kRed, window);
-  WriteAt(3, 4, "Sorry, that search criterion was invalid.");
-  WriteAt(3, 5, "Make sure that your brackets matched.");
-  WriteAt(3, 7, "Press [Esc].");
-  for (;;) {
-    const std::uint8_t key = platform::ReadKey();
-    if (key == platform::key::kEsc) break;
-    // An extended key is read whole, whatever its second code.
-    if (key == 0) platform::ReadKey();
-  }
-  CloseDialog(window);
+  tui::MessageBox({23, 7, 67, 14}, kInvalidStyle, "Invalid Search Criterion",
+                  {{3, 4, "Sorry, that search criterion was invalid."},
+                   {3, 5, "Make sure that your brackets matched."},
+                   {3, 7, "Press [Esc]."}},
+                  tui::Dismiss::Esc);
 }
 
 }  // namespace search_screens

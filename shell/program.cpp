@@ -101,7 +101,8 @@ int VeradyneMain() {
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
       FreshWorkTable(state);
-      results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand);
+      results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand,
+                             state.VerseCount, &state.RememberedCriterion);
     }
   } while (outcome != SelectOutcome::Abort);
 

@@ -25,7 +25,7 @@ ProgramDir::~ProgramDir() {
 }
 
 std::filesystem::path ProgramDir::Write(const std::string& name, const std::string& bytes) const {
-  const auto file = dir_ / name;
+  auto file = dir_ / name;
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
   return file;
@@ -50,6 +50,7 @@ int RunProgram(const ProgramDir& dir, platform::HeadlessBackend& screen,
   std::vector<std::string> words{"veradyne"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   platform::ResetArenas();

@@ -10,20 +10,23 @@ namespace tui {
 
 // What a pair of colours is used for.
 enum class Role : std::uint8_t {
-  Panel,          // help panels, the path and viewer bars, the fields edited on them
-  List,           // the book and result lists, the None Found message
-  Highlight,      // the current line of a list
-  Title,          // window titles
-  HelpTitle,      // the titles of the help panels
-  AlarmTitle,     // the title of the invalid-criterion message
-  Notice,         // a short notice flashed in place of a title
-  Dialog,         // the search dialogs, the progress window, the I/O error message
-  DialogBright,   // the save dialog; the example criteria
-  DialogHeading,  // a heading inside a dialog ("Examples")
-  Field,          // the fields of the search dialogs
-  BooksShadow,    // the shadows of the book selection screen
-  ResultsShadow,  // the shadows of the results screen and its dialogs
-  SearchShadow,   // the shadows of the search dialogs and the progress window
+  Panel,           // help panels, the path and viewer bars, the fields edited on them
+  List,            // the book and result lists, the None Found message
+  Highlight,       // the current line of a list
+  Title,           // window titles
+  HelpTitle,       // the titles of the help panels
+  AlarmTitle,      // the title of the invalid-criterion message
+  Notice,          // a short notice flashed in place of a title
+  Dialog,          // the search dialogs, the progress window, the I/O error message
+  DialogBright,    // the save dialog; the example criteria
+  DialogHeading,   // a heading inside a dialog ("Examples")
+  Field,           // the fields of the search dialogs
+  BooksShadow,     // the shadows of the book selection screen
+  ResultsShadow,   // the shadows of the results screen and its dialogs
+  SearchShadow,    // the shadows of the search dialogs and the progress window
+  PassageText,     // the text window of the results: the verses
+  PassageHeading,  // its verse references
+  PassageWord,     // the criterion's words in the verses
 };
 
 // A foreground (128 added for blinking) and a background, as SetColors takes them.
@@ -65,6 +68,9 @@ inline constexpr ColourRow kColourTable[] = {
     {Role::BooksShadow, {pc::kGreen, pc::kGreen}},
     {Role::ResultsShadow, {pc::kRed, pc::kRed}},
     {Role::SearchShadow, {pc::kBlue, pc::kBlue}},
+    {Role::PassageText, {pc::kWhite, pc::kBlue}},
+    {Role::PassageHeading, {pc::kYellow, pc::kBlue}},
+    {Role::PassageWord, {pc::kYellow, pc::kRed}},
 };
 
 // The colours of a role.

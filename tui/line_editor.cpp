@@ -127,8 +127,8 @@ class Editor {
       text_.at1(pos_) = static_cast<char>(c);
       ++pos_;
     } else if (endPos_ <= width_) {
-      std::memmove(text_.text + pos_, text_.text + pos_ - 1,
-                   static_cast<std::size_t>(Length() - pos_ + 1));
+      const int moved = Length() - pos_ + 1;
+      std::memmove(text_.text + pos_, text_.text + pos_ - 1, static_cast<std::size_t>(moved));
       text_.at1(pos_) = static_cast<char>(c);
       ++text_.length;
       ++endPos_;

@@ -42,7 +42,7 @@ bool IsPathForm(std::string_view name) {
 
 std::string FindByPath(std::string_view name) {
   if (IsProgramFile(fs::path(name))) return std::string(name);
-  const std::string host = platform::HostPath(name);
+  std::string host = platform::HostPath(name);
   if (IsProgramFile(host)) return host;
   return {};
 }
@@ -71,7 +71,7 @@ std::string FindByName(std::string_view name, std::string_view searchPath) {
     if (end == std::string_view::npos) end = searchPath.size();
     std::string_view directory = searchPath.substr(start, end - start);
     if (directory.empty()) directory = ".";
-    const std::string found = FindInDirectory(fs::path(directory), name);
+    std::string found = FindInDirectory(fs::path(directory), name);
     if (!found.empty()) return found;
     start = end + 1;
   }
@@ -128,7 +128,7 @@ std::string FindProgram(std::string_view name, std::string_view searchPath) {
 }
 
 std::string HostArgument(const std::string& argument) {
-  const std::string host = platform::HostPath(argument);
+  std::string host = platform::HostPath(argument);
   std::error_code error;
   if (host != argument && fs::exists(fs::path(host), error)) return host;
   return argument;

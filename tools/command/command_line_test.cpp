@@ -30,7 +30,7 @@ class Sandbox {
   fs::path bin() const { return dir_ / "bin"; }
   // A shell script stand-in, executable.
   fs::path Script(const std::string& name, const std::string& body) const {
-    const fs::path file = bin() / name;
+    fs::path file = bin() / name;
     std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
     fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
     return file;

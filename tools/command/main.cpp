@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     arguments.push_back(command::HostArgument(words[i]));
   }
   std::vector<char*> pointers;
+  pointers.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
 

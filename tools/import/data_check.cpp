@@ -1,31 +1,23 @@
 #include "tools/import/data_check.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "platform/files.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
+#include "tools/import/regular_file.h"
 
 namespace importer {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr char kTextEnd = 26;
 constexpr std::size_t kSearchedColumns = 80;
 
 // The file the searcher opens for the book: the name as given, else the first in byte order
 // that differs only in case.
-std::optional<fs::path> FindFile(const std::string& directory, const std::string& name) {
-  const fs::path path = platform::HostPath(directory.empty() ? name : directory + "/" + name);
-  std::error_code ignored;
-  if (!fs::is_regular_file(path, ignored)) return std::nullopt;
-  return path;
+std::string FindFile(const std::string& directory, const std::string& name) {
+  return platform::HostPath(directory.empty() ? name : directory + "/" + name);
 }
 
 bool IsTextByte(unsigned char c) {
@@ -114,15 +106,10 @@ CheckReport CheckDataDirectory(const std::string& directory) {
   for (int book = 1; book <= search::kBooks; ++book) {
     const std::string code = search::BookCatalogue()[book].FileName.str();
     const std::string name = code + ".TXT";
-    const std::optional<fs::path> path = FindFile(directory, name);
-    if (!path) {
-      report.faults.push_back(Fault{name, 0, "missing"});
-      continue;
-    }
-    std::ifstream file(*path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) {
-      report.faults.push_back(Fault{name, 0, "cannot be read"});
+    std::string bytes;
+    std::string why;
+    if (ReadRegularFile(FindFile(directory, name), bytes, why) != ReadResult::kRead) {
+      report.faults.push_back(Fault{name, 0, why});
       continue;
     }
     ++report.books;

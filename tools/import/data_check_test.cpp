@@ -1,8 +1,12 @@
 #include "tools/import/data_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "search/book_table.h"
 #include "tools/import/test_directory.h"
@@ -108,6 +112,34 @@ TEST_F(DataCheck, FindsBookFilesWhateverTheCaseOfTheirNames) {
   const CheckReport report = CheckDataDirectory(dir_.path().string());
   ASSERT_EQ(report.faults.size(), 1u);
   EXPECT_EQ(report.faults[0].what, "no line begins a verse");
+}
+
+// Every book file that cannot be searched says why: missing, not a regular file (and what it
+// is instead), or unreadable with the system's reason.
+TEST_F(DataCheck, SaysWhyABookFileCannotBeRead) {
+  namespace fs = std::filesystem;
+  fs::remove(dir_.path() / "GEN.TXT");
+  ASSERT_EQ(mkfifo((dir_.path() / "GEN.TXT").c_str(), 0644), 0);
+  fs::remove(dir_.path() / "EXO.TXT");
+  fs::create_directory(dir_.path() / "EXO.TXT");
+  fs::remove(dir_.path() / "LEV.TXT");
+  fs::create_symlink("/dev/zero", dir_.path() / "LEV.TXT");
+  fs::remove(dir_.path() / "NUM.TXT");
+  fs::create_symlink("nowhere", dir_.path() / "NUM.TXT");
+  const bool root = geteuid() == 0;  // root reads a file of mode 000
+  if (!root) fs::permissions(dir_.path() / "DEU.TXT", fs::perms::none);
+  const CheckReport report = CheckDataDirectory(dir_.path().string());
+  std::vector<std::string> faults;
+  for (const Fault& fault : report.faults) faults.push_back(fault.file + ": " + fault.what);
+  std::vector<std::string> expected = {
+      "GEN.TXT: not a regular file (a FIFO)",
+      "EXO.TXT: not a regular file (a directory)",
+      "LEV.TXT: not a regular file (a device)",
+      "NUM.TXT: missing",
+  };
+  if (!root) expected.push_back("DEU.TXT: cannot be read: Permission denied");
+  EXPECT_EQ(faults, expected);
+  EXPECT_EQ(report.books, root ? 62 : 61);
 }
 
 }  // namespace

@@ -62,8 +62,16 @@ class BookWriter {
         ++report_.emptyVerses;
         continue;
       }
-      for (const std::string& line :
-           VerseLines(VerseReference(book, verse.chapter, verse.verse), text)) {
+      const std::string reference = VerseReference(book, verse.chapter, verse.verse);
+      // The searcher keeps 11 characters of a reference: a longer one would be found cut.
+      if (reference.size() > kReferenceLimit) {
+        error_ = "verse " + source.osisId + "." + std::to_string(verse.chapter) + "." +
+                 std::to_string(verse.verse) + " has the reference \"" + reference +
+                 "\", longer than the " + std::to_string(kReferenceLimit) +
+                 " characters the searcher keeps; no book was written";
+        return false;
+      }
+      for (const std::string& line : VerseLines(reference, text)) {
         content.append(line).append(kLineEnd);
       }
       ++verses;

@@ -1,6 +1,7 @@
 #include "tools/import/importer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -144,6 +145,51 @@ TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
   std::string error;
   EXPECT_FALSE(Import(dir.Name("tobit.xml"), dir.Name("out"), report, error));
   EXPECT_EQ(error, dir.Name("tobit.xml") + " holds no verse of the 66 books");
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+// The searcher keeps 11 characters of a reference: a verse whose reference is longer stops the
+// import with a message that names it, and no book is written.
+TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
+  const struct {
+    std::string id;
+    std::string message;
+  } cases[] = {
+      {"Matt.54.200000000", "verse Matt.54.200000000 has the reference \"MAT 54:200000000\""},
+      {"Gen.99999999.99999999",
+       "verse Gen.99999999.99999999 has the reference \"GEN 99999999:99999999\""},
+  };
+  for (const auto& c : cases) {
+    TestDirectory dir;
+    dir.Write("long.xml",
+              "<osis><osisText><div type=\"book\" osisID=\"Gen\"><verse osisID=\"Gen.1.1\">In the "
+              "beginning</verse></div><div type=\"book\"><verse osisID=\"" +
+                  c.id + "\">Too far</verse></div></osisText></osis>");
+    ImportReport report;
+    std::string error;
+    EXPECT_FALSE(Import(dir.Name("long.xml"), dir.Name("out"), report, error)) << c.id;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << error;
+    EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.id;
+  }
+  // The longest reference that fits is written.
+  TestDirectory dir;
+  dir.Write("fits.xml",
+            "<osis><osisText><div type=\"book\"><verse osisID=\"Ps.119.999\">Fits</verse></div>"
+            "</osisText></osis>");
+  ImportReport report;
+  std::string error;
+  EXPECT_TRUE(Import(dir.Name("fits.xml"), dir.Name("out"), report, error)) << error;
+  EXPECT_NE(dir.Read("out/PSA.TXT").find("\x1FPSA 119:999  Fits"), std::string::npos);
+}
+
+// An OSIS file that is a FIFO is refused at once, not waited on.
+TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
+  TestDirectory dir;
+  ASSERT_EQ(mkfifo(dir.Name("bible.xml").c_str(), 0644), 0);
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(Import(dir.Name("bible.xml"), dir.Name("out"), report, error));
+  EXPECT_EQ(error, "cannot read " + dir.Name("bible.xml") + ": not a regular file (a FIFO)");
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 

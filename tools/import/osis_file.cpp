@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/import/regular_file.h"
 #include "tools/import/verse_text.h"
 
 namespace importer {
@@ -175,13 +176,15 @@ class OsisReader {
 }  // namespace
 
 bool ReadOsisFile(const std::string& path, const BookSink& sink, std::string& error) {
-  pugi::xml_document document;
-  const pugi::xml_parse_result result =
-      document.load_file(path.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
-  if (result.status == pugi::status_file_not_found || result.status == pugi::status_io_error) {
-    error = "cannot read " + path;
+  std::string bytes;
+  std::string why;
+  if (ReadRegularFile(path, bytes, why) != ReadResult::kRead) {
+    error = "cannot read " + path + ": " + why;
     return false;
   }
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!result) {
     error = path + " is not an OSIS file: " + result.description() + " at byte " +
             std::to_string(result.offset);

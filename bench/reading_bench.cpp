@@ -1,0 +1,81 @@
+// The results browser's text window on the imported King James text (VERADYNE_KJV_DIR, else
+// the build's kjv folder): time from the T key to the window drawn and waiting for the next
+// key, for a verse early in a book, one late in the longest book, and a nine-verse match.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "memory/blocks.h"
+#include "platform/arena.h"
+#include "platform/headless.h"
+#include "results/browse_results.h"
+#include "search/book_table.h"
+#include "search/found_list.h"
+#include "tui/screen.h"
+#include "tui/window.h"
+
+namespace {
+
+std::filesystem::path KjvDir() {
+  if (const char* dir = std::getenv("VERADYNE_KJV_DIR")) return dir;
+  return VERADYNE_KJV_DEFAULT;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uint8_t verses) {
+  search::BookTable table = search::BookCatalogue();
+  for (int i = 1; i <= search::kBooks; ++i) {
+    table[i].FileName.Assign((KjvDir() / (table[i].FileName.str() + ".TXT")).string());
+  }
+  if (!std::filesystem::exists(table[1].FileName.str())) {
+    state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
+    return;
+  }
+  const String255 criterion("love | wept | praise");
+  platform::HeadlessBackend screen;
+  for (auto _ : state) {
+    // The browser waits for T, then for the key after it: the window is drawn in between.
+    Clock::time_point pressed;
+    Clock::time_point drawn;
+    int waits = 0;
+    screen.onWait = [&](platform::HeadlessBackend&) {
+      ++waits;
+      if (waits == 1) pressed = Clock::now();
+      if (waits == 2) drawn = Clock::now();
+    };
+    screen.Type("T<Esc><Esc>");
+    platform::RunHeadless(screen, [&] {
+      platform::ResetArenas();
+      tui::ResetKit();
+      tui::ScreenStartup();
+      tui::WindowStartup();
+      memory::MemoryBlock block = memory::kNil;
+      memory::AllocBlock(block, sizeof(search::FoundNode));
+      search::NodeAt(block)->Reference.Assign(reference);
+      search::NodeAt(block)->Next = memory::kNil;
+      String255 viewer;
+      results::BrowseResults(block, table, viewer, verses, &criterion);
+      search::FreeFoundList(block);
+      return 0;
+    });
+    state.SetIterationTime(std::chrono::duration<double>(drawn - pressed).count());
+  }
+}
+
+BENCHMARK_CAPTURE(BM_TextWindowDrawn, JOH_11_35, "JOH 11:35", 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TextWindowDrawn, PSA_150_6_last_of_the_longest_book, "PSA 150:6", 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TextWindowDrawn, PSA_119_1_nine_verses, "PSA 119:1", 9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,304 @@
+#include "results/verse_text_window.h"
+
+#include <string_view>
+
+#include "base/text.h"
+#include "memory/blocks.h"
+#include "platform/key_codes.h"
+#include "results/viewer_line.h"
+#include "search/tokenizer.h"
+#include "search/verse_passage.h"
+#include "tui/colours.h"
+#include "tui/read_whole_key.h"
+#include "tui/screen.h"
+#include "tui/window.h"
+
+namespace results {
+namespace {
+
+using namespace platform::key;
+
+// Over the help panel, beside the list and its shadow, to the screen's right edge.
+constexpr std::uint16_t kX1 = 28;
+constexpr std::uint16_t kY1 = 3;
+constexpr std::uint16_t kX2 = 78;
+constexpr std::uint16_t kY2 = 22;
+constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
+// Window-relative: the text stands in columns 3 to 49 of rows 3 to 19, below the title row.
+constexpr std::uint16_t kTextColumn = 3;
+constexpr std::uint16_t kFirstTextRow = 3;
+constexpr int kTextWidth = kX2 - kX1 - 3;
+constexpr int kTextRows = kY2 - kY1 - 2;
+constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
+
+constexpr char kRecordedMark = 16;  // a right-pointing triangle
+constexpr char kMoreAbove = 24;     // arrows
+constexpr char kMoreBelow = 25;
+
+enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage };
+
+// One line of the window: a piece of a verse's text, of the message, or a heading.
+struct TextLine {
+  LineKind kind;
+  std::uint8_t verse;
+  std::uint16_t start;
+  std::uint16_t length;
+};
+
+// Wrapping breaks at blanks, so a line holds at least half the width but for a word that ends
+// near the end: a verse needs at most its length over half the width, plus one, lines.
+constexpr int kLinesPerVerse = static_cast<int>(search::kVerseTextCapacity) / (kTextWidth / 2) + 4;
+constexpr int kMaxLines = search::kPassageVerses * kLinesPerVerse;
+
+struct TextView {
+  search::VersePassage passage;
+  String255 message;
+  TextLine lines[kMaxLines];
+  int lineCount;
+  int scroll;  // the line on the first text row, from 0
+  search::TokenList words;
+};
+
+void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
+  if (view.lineCount == kMaxLines) return;
+  view.lines[view.lineCount++] = {kind, static_cast<std::uint8_t>(verse),
+                                  static_cast<std::uint16_t>(start),
+                                  static_cast<std::uint16_t>(length)};
+}
+
+// Breaks text into lines of at most kTextWidth characters at blanks; a longer word is cut.
+void Wrap(TextView& view, LineKind kind, int verse, std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos == text.size()) break;
+    std::size_t end = pos + kTextWidth;
+    std::size_t next = end;
+    if (end >= text.size()) {
+      end = next = text.size();
+    } else {
+      std::size_t blank = end;
+      while (blank > pos && text[blank] != ' ') --blank;
+      if (blank > pos) end = next = blank;
+    }
+    AddLine(view, kind, verse, pos, end - pos);
+    pos = next;
+  }
+}
+
+void LayOut(TextView& view) {
+  view.lineCount = 0;
+  view.scroll = 0;
+  if (!view.message.empty()) {
+    Wrap(view, LineKind::kMessage, 0, view.message.view());
+    return;
+  }
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    if (v > 0) AddLine(view, LineKind::kBlank, v, 0, 0);
+    AddLine(view, LineKind::kHeading, v, 0, 0);
+    Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
+    if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
+  }
+}
+
+void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
+  search::FoundList cursor = found.head;
+  search::SkipFound(cursor, current);
+  const std::string_view reference = search::NodeAt(cursor)->Reference.view();
+  const std::string_view fileName = (*found.workTable)[FindBookRow(reference)].FileName.view();
+  view.message.Assign("");
+  switch (search::ReadPassage(fileName, reference, found.verses, view.passage)) {
+    case search::PassageOutcome::kFound:
+      break;
+    case search::PassageOutcome::kNoFile:
+      view.message.Assign("The book file cannot be opened: ");
+      view.message.Append(fileName);
+      break;
+    case search::PassageOutcome::kNoVerse:
+      view.message.Assign(
+          "The book file no longer holds this verse; it has changed since the search.");
+      break;
+    case search::PassageOutcome::kReadFailed:
+      view.message.Assign("The book file cannot be read: ");
+      view.message.Append(fileName);
+      break;
+  }
+  LayOut(view);
+}
+
+bool SameIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
+  if (at + word.size() > text.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (base::UpperChar(text[at + i]) != base::UpperChar(word[i])) return false;
+  }
+  return true;
+}
+
+// Marks the characters of line [start, start + length) of text that belong to a criterion
+// word, as the search finds words: parts of words, without regard to case.
+void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
+               std::size_t length, bool* marked) {
+  for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
+    if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
+    const std::string_view word = words[t].Text.view();
+    const std::size_t from = start >= word.size() ? start - word.size() + 1 : 0;
+    for (std::size_t p = from; p < start + length; ++p) {
+      if (!SameIgnoringCase(text, p, word)) continue;
+      const std::size_t last = p + word.size() < start + length ? p + word.size() : start + length;
+      for (std::size_t c = p < start ? start : p; c < last; ++c) marked[c - start] = true;
+    }
+  }
+}
+
+void WriteMarked(std::string_view piece, const bool* marked) {
+  std::size_t i = 0;
+  while (i < piece.size()) {
+    std::size_t j = i;
+    while (j < piece.size() && marked[j] == marked[i]) ++j;
+    tui::SetColors(marked[i] ? tui::Role::PassageWord : tui::Role::PassageText);
+    tui::WriteText(piece.substr(i, j - i));
+    i = j;
+  }
+}
+
+void DrawLine(const TextView& view, const TextLine& line) {
+  const search::PassageVerse& verse = view.passage.Verses[line.verse];
+  switch (line.kind) {
+    case LineKind::kHeading: {
+      tui::SetColors(tui::Role::PassageHeading);
+      String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
+      heading.Append(" ");
+      heading.Append(verse.Reference.view());
+      tui::WriteText(heading.view());
+      break;
+    }
+    case LineKind::kText: {
+      bool marked[kTextWidth] = {};
+      MarkWords(view.words, verse.text(), line.start, line.length, marked);
+      WriteMarked(verse.text().substr(line.start, line.length), marked);
+      break;
+    }
+    case LineKind::kCut:
+      tui::SetColors(tui::Role::PassageText);
+      tui::WriteText("...");
+      break;
+    case LineKind::kMessage:
+      tui::SetColors(tui::Role::PassageText);
+      tui::WriteText(view.message.view().substr(line.start, line.length));
+      break;
+    case LineKind::kBlank:
+      break;
+  }
+}
+
+int LastScroll(const TextView& view) {
+  return view.lineCount > kTextRows ? view.lineCount - kTextRows : 0;
+}
+
+void Draw(const TextView& view, tui::Window& window) {
+  tui::ActivateWindow(window);
+  for (int r = 0; r < kTextRows; ++r) {
+    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
+    tui::SetColors(tui::Role::PassageText);
+    tui::GotoCell(2, row);
+    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
+    const int index = view.scroll + r;
+    if (index >= view.lineCount) continue;
+    tui::GotoCell(kTextColumn, row);
+    DrawLine(view, view.lines[index]);
+  }
+  // Arrows in the bottom frame tell that more text lies above or below.
+  tui::SetColors(tui::Role::PassageText);
+  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
+  tui::WriteChar(view.scroll > 0 ? kMoreAbove : ' ');
+  tui::WriteChar(' ');
+  tui::WriteChar(view.scroll < LastScroll(view) ? kMoreBelow : ' ');
+  tui::DeactivateWindow(window);
+}
+
+void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window) {
+  search::FoundList cursor = found.head;
+  search::SkipFound(cursor, current);
+  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
+}
+
+void TakeWords(const FoundText& found, search::TokenList& words) {
+  words.entries[0].Kind = search::kTerminator;
+  if (found.criterion == nullptr) return;
+  String255 criterion;
+  base::TrimSpaces(*found.criterion, criterion);
+  if (!criterion.empty()) search::TokenizeCriterion(criterion, words);
+}
+
+void Scroll(TextView& view, std::uint8_t scan) {
+  int scroll = view.scroll;
+  switch (scan) {
+    case kUp:
+      scroll -= 1;
+      break;
+    case kDown:
+      scroll += 1;
+      break;
+    case kPgUp:
+      scroll -= kTextRows;
+      break;
+    case kPgDn:
+      scroll += kTextRows;
+      break;
+    case kHome:
+      scroll = 0;
+      break;
+    case kEnd:
+      scroll = LastScroll(view);
+      break;
+    default:
+      break;
+  }
+  view.scroll = scroll < 0 ? 0 : (scroll > LastScroll(view) ? LastScroll(view) : scroll);
+}
+
+}  // namespace
+
+void ShowFoundText(const FoundText& found, tui::ListModel& list,
+                   const std::function<void()>& drawList) {
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(TextView));
+  TextView* view = memory::BlockAs<TextView>(block);
+  tui::Window window;
+  tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window);
+  if (view == nullptr) {
+    // Without memory for the text the window says so and closes with the next key.
+    SetTitle(found, list.Current, window);
+    tui::ActivateWindow(window);
+    tui::SetColors(tui::Role::PassageText);
+    tui::GotoCell(kTextColumn, kFirstTextRow);
+    tui::WriteText("Not enough memory to read the verses.");
+    tui::DeactivateWindow(window);
+    tui::ReadWholeKey();
+    tui::CloseWindow(window);
+    return;
+  }
+  TakeWords(found, view->words);
+  std::int32_t shown = 0;
+  for (;;) {
+    if (shown != list.Current) {
+      shown = list.Current;
+      SetTitle(found, list.Current, window);
+      ReadEntry(*view, found, list.Current);
+    }
+    Draw(*view, window);
+    const tui::Key key = tui::ReadWholeKey();
+    if (key.extended && (key.code == kLeft || key.code == kRight)) {
+      tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
+      if (shown != list.Current) drawList();
+    } else if (key.extended) {
+      Scroll(*view, key.code);
+    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'T') {
+      break;
+    }
+  }
+  tui::CloseWindow(window);
+  memory::FreeBlock(block);
+}
+
+}  // namespace results

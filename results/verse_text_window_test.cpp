@@ -1,0 +1,229 @@
+// The T window of the results browser: the verses of a match read back from the book file.
+#include "results/verse_text_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/browse_results.h"
+#include "results/browse_test_support.h"
+
+namespace results {
+namespace {
+
+using testing::MakeWorkTable;
+using testing::Picture;
+using testing::RecordingBackend;
+using testing::WorkDir;
+
+const std::string kMark(1, '\x1f');
+
+// Genesis with a heading and a verse of two lines.
+const std::string kGenesis =
+    "The First Book of Moses\r\n" + kMark +
+    "GEN 1:1  In the beginning God created the heaven and the earth.\r\n" + kMark +
+    "GEN 1:2  And the earth was without form, and void; and darkness was upon\r\n" +
+    "the face of the deep. And the Spirit of God moved upon the face of the waters.\r\n" + kMark +
+    "GEN 1:3  And God said, Let there be light: and there was light.\r\n";
+
+// The window spans columns 28 to 78 and rows 3 to 22; its text columns 30 to 76 of rows 5 to
+// 21.
+constexpr int kLeft = 30;
+constexpr int kWidth = 47;
+constexpr int kTop = 5;
+constexpr int kRows = 17;
+
+class TextWindow : public ::testing::Test {
+ protected:
+  TextWindow() : table_(MakeWorkTable(DosForm(dir_.path()) + "\\DATA\\")) {
+    std::filesystem::create_directories(dir_.path() / "data");
+    dir_.Write("data/gen.txt", kGenesis);
+  }
+  static std::string DosForm(const std::filesystem::path& host) {
+    std::string dos = "C:" + host.string();
+    for (char& c : dos) {
+      if (c == '/') c = '\\';
+    }
+    return dos;
+  }
+  std::vector<Picture> Run(const std::vector<std::string>& references, const std::string& keys,
+                           std::uint8_t verses, const std::string& criterion) {
+    const String255 words(criterion);
+    String255 viewer;
+    screen_.Type(keys);
+    platform::RunHeadless(screen_, [&] {
+      tui::ResetKit();
+      tui::ScreenStartup();
+      tui::WindowStartup();
+      search::FoundList head = testing::BuildList(references);
+      BrowseResults(head, table_, viewer, verses, &words);
+      search::FreeFoundList(head);
+      return 0;
+    });
+    return BeforeKeys(keys);
+  }
+  // The picture before each key of the run (an extended key is read as two bytes).
+  std::vector<Picture> BeforeKeys(const std::string& keys) const {
+    std::vector<Picture> pictures;
+    std::size_t wait = 0;
+    for (std::size_t i = 0; i < keys.size() && wait < screen_.waits.size(); ++i) {
+      pictures.push_back(screen_.waits[wait]);
+      std::size_t bytes = 1;
+      if (keys[i] == '<') {
+        const std::size_t end = keys.find('>', i);
+        const std::string name = keys.substr(i, end - i + 1);
+        bytes = name == "<Esc>" || name == "<Enter>" ? 1 : 2;
+        i = end;
+      }
+      wait += bytes;
+    }
+    return pictures;
+  }
+  // The text rows of a picture, each cut to the text columns.
+  static std::vector<std::string> TextRows(const Picture& p) {
+    std::vector<std::string> rows;
+    for (int r = kTop; r < kTop + kRows; ++r) {
+      std::string row = p.Text(kLeft, r, kWidth);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // The characters of a text row in the criterion words' colours (yellow on red).
+  static std::string Marked(const Picture& p, int row) {
+    std::string marked;
+    for (int c = kLeft; c < kLeft + kWidth; ++c) {
+      marked += p.Attr(c, row) == 0x4E ? p.Text(c, row, 1) : std::string(" ");
+    }
+    while (!marked.empty() && marked.back() == ' ') marked.pop_back();
+    return marked;
+  }
+  static std::vector<std::string> Rows(std::vector<std::string> rows) {
+    rows.resize(kRows);
+    return rows;
+  }
+
+  WorkDir dir_;
+  search::BookTable table_;
+  RecordingBackend screen_;
+};
+
+TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
+  const std::vector<Picture> shots = Run({"GEN 1:2"}, "T<Esc><Esc>", 1, "(EARTH | spirit) & deep");
+  ASSERT_EQ(shots.size(), 3u);
+  const Picture& p = shots[1];
+  // Blank frame and interior in white on blue, the title in white on light grey.
+  for (int c = 28; c <= 78; ++c) {
+    EXPECT_EQ(p.Attr(c, 3), 0x1F) << c;
+    EXPECT_EQ(p.Attr(c, 22), 0x1F) << c;
+  }
+  EXPECT_EQ(p.Text(28, 3, 51), std::string(51, ' '));
+  EXPECT_EQ(p.Text(29, 4, 49), std::string(21, ' ') + "GEN 1:2" + std::string(21, ' '));
+  EXPECT_TRUE(p.AllAttr(29, 4, 49, 0x7F));
+  // The half-block shadow in the results screen's red.
+  for (int r = 4; r <= 22; ++r) EXPECT_EQ(p.Attr(79, r), 0x40) << r;
+  EXPECT_EQ(p.Text(29, 23, 51), std::string(51, '\xdf'));
+  EXPECT_EQ(p.Attr(29, 23) & 0x0F, 0x04);
+  // The heading marks the recorded verse, in the list's yellow; the text wraps at blanks.
+  EXPECT_EQ(TextRows(p), Rows({"\x10 GEN 1:2", "And the earth was without form, and void; and",
+                               "darkness was upon the face of the deep. And the",
+                               "Spirit of God moved upon the face of the", "waters."}));
+  EXPECT_TRUE(p.AllAttr(kLeft, kTop, 9, 0x1E));
+  EXPECT_EQ(Marked(p, kTop + 1), "        earth");
+  EXPECT_EQ(Marked(p, kTop + 2), std::string(34, ' ') + "deep");
+  EXPECT_EQ(Marked(p, kTop + 3), "Spirit");
+  EXPECT_EQ(p.Attr(kLeft, kTop + 1), 0x1F);
+  // All the text fits: no arrows in the bottom frame.
+  EXPECT_EQ(p.Text(28, 22, 51), std::string(51, ' '));
+}
+
+TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {
+  const std::vector<Picture> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
+  ASSERT_EQ(shots.size(), 3u);
+  const Picture& p = shots[1];
+  EXPECT_EQ(p.Text(29, 4, 49), std::string(21, ' ') + "GEN 1:1" + std::string(21, ' '));
+  EXPECT_EQ(TextRows(p),
+            Rows({"\x10 GEN 1:1", "In the beginning God created the heaven and the", "earth.", "",
+                  "  GEN 1:2", "And the earth was without form, and void; and",
+                  "darkness was upon the face of the deep. And the",
+                  "Spirit of God moved upon the face of the", "waters.", "", "  GEN 1:3",
+                  "And God said, Let there be light: and there was", "light."}));
+  EXPECT_EQ(Marked(p, kTop + 11), std::string(27, ' ') + "light");
+  EXPECT_EQ(Marked(p, kTop + 12), "light");
+  // The headings of the verses that follow are not marked.
+  EXPECT_TRUE(p.AllAttr(kLeft, kTop + 4, 9, 0x1E));
+}
+
+TEST_F(TextWindow, ArrowsAndPagesScrollALongText) {
+  // A verse of 31 lines: 32 window lines with the heading, 15 more than the 17 rows.
+  std::string book = kMark + "GEN 1:1  line01";
+  for (int i = 2; i <= 31; ++i) {
+    book += "\r\n" + std::string(44, 'x') + (i < 10 ? " 0" : " ") + std::to_string(i);
+  }
+  dir_.Write("data/gen.txt", book + "\r\n");
+  const std::vector<Picture> shots =
+      Run({"GEN 1:1"}, "T<Down><Down><PgDn><PgDn><Up><PgUp><Home><End><Esc><Esc>", 1, "");
+  ASSERT_EQ(shots.size(), 11u);
+  // The first text row after each key.
+  const std::string x(44, 'x');
+  const std::string heading = "\x10 GEN 1:1";
+  const std::vector<std::string> tops = {heading,   "line01", x + " 02", x + " 15", x + " 15",
+                                         x + " 14", heading,  heading,   x + " 15"};
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    EXPECT_EQ(TextRows(shots[i + 1])[0], tops[i]) << "after key " << i;
+  }
+  EXPECT_EQ(TextRows(shots[9])[16], x + " 31");
+  // Arrows in the bottom frame: more below at first, above and below, then only above.
+  EXPECT_EQ(shots[1].Text(74, 22, 3), "  \x19");
+  EXPECT_EQ(shots[3].Text(74, 22, 3), "\x18 \x19");
+  EXPECT_EQ(shots[9].Text(74, 22, 3), "\x18  ");
+}
+
+TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
+  const std::vector<Picture> shots =
+      Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");
+  ASSERT_EQ(shots.size(), 7u);
+  const char* titles[] = {"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:3", "GEN 1:2"};
+  for (int i = 0; i < 5; ++i) {
+    const Picture& p = shots[i + 1];
+    EXPECT_EQ(p.Text(50, 4, 7), titles[i]) << i;
+    EXPECT_EQ(TextRows(p)[0], std::string("\x10 ") + titles[i]) << i;
+    // The list's highlight (yellow on red) stands on the same reference.
+    const int listRow = (titles[i][6] - '0') + 6;
+    EXPECT_EQ(p.Text(10, listRow, 7), titles[i]) << i;
+    EXPECT_EQ(p.Attr(10, listRow), 0x4E) << i;
+  }
+  // Esc closes the text window on the moved highlight.
+  EXPECT_EQ(shots[6].Attr(10, 8), 0x4E);
+  EXPECT_EQ(shots[6].Attr(10, 7), 0x1E);
+}
+
+TEST_F(TextWindow, EscOrTClosesBackToTheScreenAsItWas) {
+  for (const char* close : {"<Esc>", "T", "t"}) {
+    screen_.waits.clear();
+    const std::vector<Picture> shots =
+        Run({"GEN 1:1", "GEN 1:2"}, std::string("<Down>T<PgDn>") + close + "<Esc>", 2, "earth");
+    ASSERT_EQ(shots.size(), 5u) << close;
+    EXPECT_EQ(shots[4].rows, shots[1].rows) << close;
+    EXPECT_EQ(shots[4].attrs, shots[1].attrs) << close;
+    EXPECT_NE(shots[2].rows, shots[1].rows) << close;
+  }
+}
+
+TEST_F(TextWindow, AMissingOrChangedBookFileIsToldInTheWindow) {
+  const std::vector<Picture> shots = Run({"EXO 1:1", "GEN 9:9"}, "T<Right><Esc><Esc>", 1, "");
+  ASSERT_EQ(shots.size(), 4u);
+  const std::vector<std::string> missing = TextRows(shots[1]);
+  EXPECT_EQ(missing[0], "The book file cannot be opened:");
+  EXPECT_EQ(missing[1], DosForm(dir_.path()) + "\\DATA\\EXO.TXT");
+  EXPECT_EQ(shots[1].Text(50, 4, 7), "EXO 1:1");
+  const std::vector<std::string> changed = TextRows(shots[2]);
+  EXPECT_EQ(changed[0], "The book file no longer holds this verse; it");
+  EXPECT_EQ(changed[1], "has changed since the search.");
+  // The list goes on as before.
+  EXPECT_EQ(shots[3].Attr(10, 8), 0x4E);
+}
+
+}  // namespace
+}  // namespace results

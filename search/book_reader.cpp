@@ -1,0 +1,317 @@
+#include "search/book_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "search/evaluator.h"
+#include "base/text.h"
+
+namespace search {
+namespace {
+
+constexpr std::size_t kStoredLength = 80;
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfText = 26;
+constexpr std::uint64_t kProgressEvery = 32;
+
+bool IsLineEnd(char c) {
+  return c == kCarriageReturn || c == kLineFeed;
+}
+
+// A line of the piece: its characters are [start, end); its line end (if any) stands at end.
+struct PieceLine {
+  std::size_t start;
+  std::size_t end;
+  std::uint32_t words;
+};
+
+// Where the line after the one ending at `end` starts.
+std::size_t NextLineStart(const char* text, std::size_t end, std::size_t cut) {
+  if (end >= cut) return cut;
+  if (text[end] == kCarriageReturn && end + 1 < cut && text[end + 1] == kLineFeed) return end + 2;
+  return end + 1;
+}
+
+// The line before the one starting at `start`, no earlier than floor. Pre: start > floor.
+PieceLine LineBefore(const char* text, std::size_t floor, std::size_t start) {
+  std::size_t end = start - 1;
+  if (text[end] == kLineFeed && end > floor && text[end - 1] == kCarriageReturn) --end;
+  return {LineStartBefore(text, floor, end), end, 0};
+}
+
+char Evaluate(const BookReader& reader, std::uint32_t seen) {
+  TokenList work;
+  std::memcpy(&work, &reader.pattern, sizeof(TokenList));
+  int w = 0;
+  for (int i = 1; work[i].Kind != kTerminator; ++i) {
+    if (work[i].Kind == kWord) work[i].Matched = ((seen >> w++) & 1u) != 0 ? 1 : 0;
+  }
+  return ReduceCriterion(work);
+}
+
+// The lines ended before `at` in the whole book. Pre: at is not before the last place asked.
+std::uint64_t LinesBefore(BookReader& reader, const char* text, std::size_t at) {
+  if (at > reader.countedTo) {
+    reader.linesCounted += CountLineEnds(text, reader.countedTo, at);
+    reader.countedTo = at;
+  }
+  return reader.linesCounted;
+}
+
+// The progress lines of every 32nd line up to line `through`; they are shown for lines that
+// entered the window (active), not for lines passed over.
+void AdvanceProgress(BookReader& reader, std::uint64_t through, bool active) {
+  if (active) {
+    for (std::uint64_t line = (reader.progressLine / kProgressEvery + 1) * kProgressEvery;
+         line <= through; line += kProgressEvery) {
+      reader.report->Progress(static_cast<std::uint32_t>(line), reader.matchCount);
+    }
+  }
+  reader.progressLine = std::max(reader.progressLine, through);
+}
+
+// Looks for the verse start that ends the passing over, in [verseFrom, upTo); true when
+// found, the window then beginning there.
+bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
+  std::size_t at = reader.verseFrom;
+  while (at < upTo) {
+    const void* mark = std::memchr(text + at, VerseMark, upTo - at);
+    if (mark == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
+    if (at == 0 || IsLineEnd(text[at - 1])) {
+      reader.waitingForVerse = false;
+      reader.heldCount = 0;
+      reader.heldEndsAt = at;
+      if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, at), false);
+      return true;
+    }
+    ++at;
+  }
+  reader.verseFrom = upTo;
+  return false;
+}
+
+// The window after the line `newest` entered it: the newest lines, at most 40, back to the
+// Nth verse start, and not before the verse start that opened the window. The lines between
+// the held ones and `newest` are in the piece from heldEndsAt on.
+void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest) {
+  PieceLine fresh[kWindowLines];  // newest first
+  int freshCount = 0;
+  int verseStarts = 0;
+  const auto take = [&](const PieceLine& line) {
+    fresh[freshCount++] = line;
+    if (line.end > line.start && text[line.start] == VerseMark) ++verseStarts;
+  };
+  take(newest);
+  std::size_t at = newest.start;
+  while (freshCount < kWindowLines && verseStarts < reader.verses && at > reader.heldEndsAt) {
+    const PieceLine line = LineBefore(text, reader.heldEndsAt, at);
+    take(line);
+    at = line.start;
+  }
+  int keep = 0;  // of the held lines, the newest ones that stay
+  while (freshCount + keep < kWindowLines && verseStarts < reader.verses &&
+         at == reader.heldEndsAt && keep < reader.heldCount) {
+    if (reader.held[reader.heldCount - 1 - keep].verseStart) ++verseStarts;
+    ++keep;
+  }
+  if (keep > 0 && keep < reader.heldCount) {
+    std::memmove(&reader.held[0], &reader.held[reader.heldCount - keep],
+                 sizeof(WindowLine) * static_cast<std::size_t>(keep));
+  }
+  reader.heldCount = keep + freshCount;
+  for (int k = 0; k < freshCount; ++k) {
+    const PieceLine& line = fresh[freshCount - 1 - k];
+    WindowLine& held = reader.held[keep + k];
+    held.length = static_cast<std::uint8_t>(std::min(line.end - line.start, kStoredLength));
+    std::memcpy(held.text, text + line.start, held.length);
+    held.verseStart = held.length > 0 && held.text[0] == VerseMark;
+    held.words = line.words;
+  }
+}
+
+bool WindowHolds(BookReader& reader) {
+  std::uint32_t seen = 0;
+  for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
+  std::uint8_t& known = reader.answer[seen];
+  if (known == 0) known = Evaluate(reader, seen) == 'T' ? 2 : 1;
+  return known == 2;
+}
+
+// Lines past LineCount have no meaning, and are left as they are.
+void CopyWindow(const BookReader& reader, VerseWindow& window) {
+  window.LineCount = static_cast<std::uint8_t>(reader.heldCount);
+  int verses = reader.heldCount > 0 && !reader.held[0].verseStart ? 1 : 0;
+  for (int j = 0; j < reader.heldCount; ++j) {
+    const WindowLine& line = reader.held[j];
+    window.Lines[j].Assign(std::string_view(line.text, line.length));
+    if (line.verseStart) ++verses;
+  }
+  window.HeldVerses = static_cast<std::uint8_t>(verses);
+}
+
+// The line step of a line that holds a word (or of every line, after a match that could not
+// be recorded): the window follows, the criterion is tested, a match recorded.
+void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const PieceLine& line) {
+  const std::size_t next = NextLineStart(text, line.end, cut);
+  if (reader.waitingForVerse && !FindVerseStart(reader, text, line.start + 1)) {
+    reader.verseFrom = next;
+    return;
+  }
+  FollowWindow(reader, text, line);
+  reader.heldEndsAt = next;
+  if (!WindowHolds(reader)) {
+    reader.everyLine = false;
+    return;
+  }
+  if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
+  CopyWindow(reader, *reader.window);
+  reader.everyLine = !reader.report->Record(*reader.window);
+  if (reader.everyLine) return;
+  ++reader.matchCount;
+  reader.heldCount = 0;
+  reader.waitingForVerse = true;
+  reader.verseFrom = next;
+}
+
+// The words standing whole in [from, limit), which lies within one line.
+std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t from,
+                      std::size_t limit) {
+  std::uint32_t words = 0;
+  while (from < limit) {
+    std::uint32_t found = 0;
+    const std::size_t at = FindWords(reader.scan, text, from, limit, found);
+    if (at >= limit) break;
+    words |= found;
+    from = at + 1;
+  }
+  return words;
+}
+
+// Every line of [0, cut) that holds a word in its first 80 characters is looked at.
+void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
+  std::size_t from = 0;  // a line start
+  while (from < cut) {
+    if (reader.everyLine) {
+      const std::size_t end = FindLineEnd(text, from, cut);
+      const std::uint32_t words = WordsIn(reader, text, from, std::min(end, from + kStoredLength));
+      LookAtLine(reader, text, cut, {from, end, words});
+      from = NextLineStart(text, end, cut);
+      continue;
+    }
+    std::uint32_t found = 0;
+    const std::size_t at = FindWords(reader.scan, text, from, cut, found);
+    if (at >= cut) break;
+    // The line's start is at most 80 characters back, or the word lies past the stored part.
+    const std::size_t floor = at >= from + kStoredLength ? at - kStoredLength : from;
+    const std::size_t start = LineStartBefore(text, floor, at);
+    const std::size_t end = FindLineEnd(text, at, cut);
+    if (start > floor || floor == from || IsLineEnd(text[floor - 1])) {
+      const std::size_t limit = std::min(end, start + kStoredLength);
+      std::uint32_t words = 0;
+      for (int w = 0; w < reader.scan.wordCount; ++w) {
+        if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
+      }
+      words |= WordsIn(reader, text, at + 1, limit);
+      if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
+    }
+    from = NextLineStart(text, end, cut);
+  }
+}
+
+// After a piece: the passing over and the progress brought up to its end, and the window as of
+// its last line kept in the held lines, since the piece is about to be overwritten.
+void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) {
+  if (reader.waitingForVerse) FindVerseStart(reader, text, cut);
+  if (reader.showProgress) {
+    const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
+    AdvanceProgress(reader, LinesBefore(reader, text, cut) + (openLine ? 1 : 0),
+                    !reader.waitingForVerse);
+  }
+  if (!last && !reader.waitingForVerse && reader.heldEndsAt < cut) {
+    FollowWindow(reader, text, LineBefore(text, reader.heldEndsAt, cut));
+  }
+  reader.heldEndsAt = 0;
+  reader.verseFrom = 0;
+  reader.countedTo = 0;
+}
+
+// The end of the last whole line in [0, size): a CR at the very end may yet be followed by
+// its LF, so its line waits for the next piece.
+std::size_t CompleteLines(const char* text, std::size_t size) {
+  std::size_t cut = LineStartBefore(text, 0, size);
+  if (cut == size && text[size - 1] == kCarriageReturn) cut = LineStartBefore(text, 0, size - 1);
+  return cut;
+}
+
+}  // namespace
+
+ReaderSettings& BookReaderSettings() {
+  static ReaderSettings settings;
+  return settings;
+}
+
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
+  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
+  ShortString<15> words[kMaxWords];
+  int count = 0;
+  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
+    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
+  }
+  const ReaderSettings& settings = BookReaderSettings();
+  PrepareWordScan(reader.scan, words, count, settings.vectorScan);
+  std::memset(reader.answer, 0, std::size_t{1} << count);
+  reader.verses = n;
+  const std::size_t size = std::max<std::size_t>(settings.pieceBytes, 256) + kScanPadding;
+  if (reader.piece.size() != size) reader.piece.assign(size, 0);
+}
+
+void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
+              bool showProgress) {
+  reader.report = &report;
+  reader.window = &window;
+  reader.showProgress = showProgress;
+  reader.heldCount = 0;
+  reader.heldEndsAt = 0;
+  reader.waitingForVerse = true;  // lines before the first verse start are passed over
+  reader.verseFrom = 0;
+  reader.everyLine = false;
+  reader.linesCounted = 0;
+  reader.countedTo = 0;
+  reader.progressLine = 0;
+  reader.matchCount = 0;
+
+  char* text = reader.piece.data();
+  const std::size_t capacity = reader.piece.size() - kScanPadding;
+  std::size_t size = 0;  // bytes in the piece: the line carried over from the last one first
+  bool last = false;
+  while (!last) {
+    std::size_t got = 0;
+    const int status = platform::ReadBytes(file, text + size, capacity - size, got);
+    last = status != platform::kOk || got < capacity - size;
+    if (const void* end = std::memchr(text + size, kEndOfText, got)) {
+      got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
+      last = true;
+    }
+    size += got;
+    // A read error ends the book as its end would, without the line it broke into.
+    const bool whole = last && status == platform::kOk;
+    const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, size);
+    std::memset(text + size, 0, kScanPadding);
+    ScanPiece(reader, text, cut);
+    EndPiece(reader, text, cut, last);
+    if (last) break;
+    // The line carried over: only its first 80 characters matter, and a CR at its end.
+    const std::size_t rest = size - cut;
+    const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
+    std::size_t keep = std::min(rest - (pendingEnd ? 1 : 0), kStoredLength);
+    std::memmove(text, text + cut, keep);
+    if (pendingEnd) text[keep++] = kCarriageReturn;
+    size = keep;
+  }
+  reader.report = nullptr;
+  reader.window = nullptr;
+}
+
+}  // namespace search

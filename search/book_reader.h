@@ -1,0 +1,77 @@
+// Reading a book for a search: the book is read in pieces of fixed size, the criterion's words
+// are looked for through each piece at once, and the verse window is worked out only at the
+// lines that hold a word. Between such lines nothing can match (a line without a word cannot
+// turn a window that did not match into one that does), and the window at a line is fixed by
+// the lines just before it: at most 40, back to the verse start that follows the last match.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
+#include "search/tokenizer.h"
+#include "search/verse_window.h"
+#include "search/word_scan.h"
+
+namespace search {
+
+// What a book's reading reports as it goes.
+class BookReport {
+ public:
+  virtual ~BookReport() = default;
+  // The progress line for a line that entered the window, lines counted as read.
+  virtual void Progress(std::uint32_t linesRead, std::uint32_t matchCount) = 0;
+  // A matching window; false when it could not be recorded (the window then stays).
+  virtual bool Record(const VerseWindow& window) = 0;
+};
+
+struct ReaderSettings {
+  std::size_t pieceBytes = 1 << 20;  // at least 256
+  bool vectorScan = true;            // the vector loops where the processor has them
+};
+
+// A line of the window, copied out of its piece: only its first 80 characters take part.
+struct WindowLine {
+  char text[80];
+  std::uint8_t length;
+  bool verseStart;
+  std::uint32_t words;  // bit w: word w stands in the line's first 80 characters
+};
+
+struct BookReader {
+  TokenList pattern;        // the criterion, flags set per evaluation
+  WordScan scan;            // its words
+  std::uint8_t verses;      // N
+  BookReport* report;       // nil: a book's reading is not under way
+  VerseWindow* window;      // where a matching window is written out for its record
+  bool showProgress;        // lines are counted only for the progress line
+  std::vector<char> piece;  // the piece of the book being read, and room for the vector loops
+
+  // The window as of the last line that entered it and was looked at, oldest line first.
+  WindowLine held[kWindowLines];
+  int heldCount;
+  std::size_t heldEndsAt;  // where the line after the held lines starts in the piece
+  bool waitingForVerse;    // the window is empty: lines are passed over up to a verse start
+  std::size_t verseFrom;   // where that verse start is looked for in the piece
+  bool everyLine;          // a match could not be recorded: every line is looked at
+
+  std::uint64_t linesCounted;  // lines ended before countedTo (and before the piece)
+  std::size_t countedTo;
+  std::uint64_t progressLine;  // the last line the progress line was brought up to
+  std::uint32_t matchCount;
+
+  std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
+};
+
+// Settings of every reader from now on (tests and benchmarks change them).
+ReaderSettings& BookReaderSettings();
+
+// Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n);
+// Reads the open book file to its end (character 26, its physical end or a read error),
+// reporting each progress line and each matching window, written out into `window`.
+void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
+              bool showProgress);
+
+}  // namespace search
