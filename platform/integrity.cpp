@@ -183,15 +183,20 @@ std::uint64_t Mix(std::uint64_t sum, std::uint64_t word) {
   return sum ^ (sum >> 32);
 }
 
-std::uint64_t SumPiece(std::uint64_t sum, const std::uint8_t* bytes, std::size_t size) {
+// An eight-byte word at any address, loaded as one.
+using UnalignedWord [[gnu::may_alias, gnu::aligned(1)]] = std::uint64_t;
+
+// The loaded image is read whole, the address sanitizer's red zones between globals included:
+// those reads are meant, so they are not checked.
+[[gnu::no_sanitize("address")]] std::uint64_t SumPiece(std::uint64_t sum, const std::uint8_t* bytes,
+                                                       std::size_t size) {
   const std::uint8_t* const end = bytes + size;
-  for (; end - bytes >= 8; bytes += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    sum = Mix(sum, word);
-  }
+  for (; end - bytes >= 8; bytes += 8)
+    sum = Mix(sum, *reinterpret_cast<const UnalignedWord*>(bytes));
   std::uint64_t tail = 0;
-  std::memcpy(&tail, bytes, static_cast<std::size_t>(end - bytes));
+  for (int shift = 0; bytes < end; ++bytes, shift += 8) {
+    tail |= static_cast<std::uint64_t>(*bytes) << shift;
+  }
   return Mix(Mix(sum, tail), size);
 }
 
