@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 
@@ -32,18 +34,6 @@ FilesState gFiles;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
-}
-
-char FoldCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool SameFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -79,7 +69,7 @@ std::string FindFolded(const std::string& dir, std::string_view name) {
   std::string best;
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view candidate = entry->d_name;
-    if (!SameFolded(candidate, name)) continue;
+    if (!SameIgnoringCase(candidate, name)) continue;
     if (best.empty() || candidate < best) best = candidate;
   }
   ::closedir(stream);
@@ -95,8 +85,8 @@ Device DeviceOf(std::string_view dosName) {
   while (start > 0 && !IsSeparator(dosName[start - 1]) && dosName[start - 1] != ':') --start;
   std::string_view base = dosName.substr(start);
   base = base.substr(0, base.find('.'));
-  if (SameFolded(base, "PRN") || SameFolded(base, "LPT1")) return Device::kPrinter;
-  if (SameFolded(base, "NUL")) return Device::kNull;
+  if (SameIgnoringCase(base, "PRN") || SameIgnoringCase(base, "LPT1")) return Device::kPrinter;
+  if (SameIgnoringCase(base, "NUL")) return Device::kNull;
   return Device::kNone;
 }
 
@@ -615,6 +605,45 @@ void LimitWrites(std::size_t bytes) {
 
 void UnlimitWrites() {
   gFiles.writesLeft.reset();
+}
+
+int RegularFileSize(File& file, std::uint64_t& size) {
+  size = 0;
+  if (file.fd < 0) return kInvalidHandle;
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kAccessDenied;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return kOk;
+}
+
+std::size_t ViewGranule() {
+  static const auto granule = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return granule;
+}
+
+int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& view) {
+  view = FileView{};
+  if (file.fd < 0) return kInvalidHandle;
+  void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd,
+                      static_cast<off_t>(offset));
+  if (base == MAP_FAILED) return kReadFault;
+  view.base = base;
+  view.mapped = length;
+  view.data = static_cast<const char*>(base);
+  return kOk;
+}
+
+void ReleaseFileView(FileView& view) {
+  if (view.base != nullptr) ::munmap(view.base, view.mapped);
+  view = FileView{};
+}
+
+int SeekFile(File& file, std::uint64_t offset) {
+  if (file.fd < 0) return kInvalidHandle;
+  if (::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return kReadFault;
+  file.begin = file.end = 0;
+  file.physicalEnd = file.textEnd = false;
+  return kOk;
 }
 
 bool CanOpenToRead(std::string_view dosName) {
