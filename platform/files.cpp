@@ -646,6 +646,16 @@ int SeekFile(File& file, std::uint64_t offset) {
   return kOk;
 }
 
+std::string ReadFailure(std::string_view dosName) {
+  const std::string host = HostPath(dosName);
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return host + ": " + std::strerror(errno);
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular ? std::string() : host + ": not a regular file";
+}
+
 bool CanOpenToRead(std::string_view dosName) {
   File file;
   if (OpenFile(file, dosName, OpenMode::kRead) != kOk) return false;

@@ -97,6 +97,10 @@ void ReleaseFileView(FileView& view);
 int SeekFile(File& file, std::uint64_t offset);
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);
+// Why the file does not open for reading now, in the system's words ("No such file or
+// directory", or that it is not a regular file), after its host path and a colon; empty when
+// it opens.
+std::string ReadFailure(std::string_view dosName);
 
 // The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
 // a four-character extension, or appended when its file name has none.
