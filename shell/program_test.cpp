@@ -388,6 +388,15 @@ TEST_F(Executable, AnswersIWithThreeLines) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
 }
 
+TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
+  std::string output;
+  EXPECT_EQ(Run("--help", output), 0);
+  EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
+  EXPECT_EQ(Run("--version", output), 0);
+  EXPECT_EQ(output, std::string("veradyne ") + VERADYNE_VERSION + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
+}
+
 TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   {
     // One letter of a text the program carries: the file still loads and runs, so the
