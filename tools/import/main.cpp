@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "settings/config_record.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
@@ -55,7 +56,7 @@ int Check(const std::string& directory) {
     if (++shown[fault.file] > kFaultsShownPerFile) continue;
     std::cout << fault.file;
     if (fault.line > 0) std::cout << " line " << fault.line;
-    std::cout << ": " << fault.what << '\n';
+    std::cout << ": " << platform::Cp437ToLocale(fault.what, platform::LocaleCharset()) << '\n';
   }
   for (const auto& [file, count] : shown) {
     if (count > kFaultsShownPerFile) {
