@@ -123,6 +123,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::vector<std::string> words{"veradyne-find"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
@@ -200,7 +201,8 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::string criterion;
   // getopt_long has moved the words that are not options behind the options, in their order.
   for (int i = ::optind; i < argc; ++i) {
-    criterion += (criterion.empty() ? "" : " ") + std::string(argv[static_cast<std::size_t>(i)]);
+    if (!criterion.empty()) criterion += ' ';
+    criterion += argv[static_cast<std::size_t>(i)];
   }
   // Typed in the locale's encoding; the book files, like the searcher's screen, are code page 437.
   std::string cp437;
