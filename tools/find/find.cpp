@@ -122,6 +122,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::vector<std::string> words{"veradyne-find"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
@@ -199,7 +200,8 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::string criterion;
   // getopt_long has moved the words that are not options behind the options, in their order.
   for (int i = ::optind; i < argc; ++i) {
-    criterion += (criterion.empty() ? "" : " ") + std::string(argv[static_cast<std::size_t>(i)]);
+    if (!criterion.empty()) criterion += ' ';
+    criterion += argv[static_cast<std::size_t>(i)];
   }
   request.criterion.Assign(criterion);
   base::TrimSpaces(request.criterion, request.criterion);
