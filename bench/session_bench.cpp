@@ -92,8 +92,9 @@ Timings RunSession(const ProgramDir& dir, const std::string& criterion, int vers
 
 bool HaveText(benchmark::State& state) {
   if (std::filesystem::exists(KjvDir() / "GEN.TXT")) return true;
-  state.SkipWithError("no imported King James text: run scripts/prepare-kjv.sh or set "
-                      "VERADYNE_KJV_DIR");
+  state.SkipWithError(
+      "no imported King James text: run scripts/prepare-kjv.sh or set "
+      "VERADYNE_KJV_DIR");
   return false;
 }
 
@@ -102,7 +103,10 @@ void BM_StartToBookList(benchmark::State& state) {
   const ProgramDir dir;
   for (auto _ : state) state.SetIterationTime(RunSession(dir, "love", 1).startupSeconds);
 }
-BENCHMARK(BM_StartToBookList)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(9)
+BENCHMARK(BM_StartToBookList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
 void BM_EnterToResults(benchmark::State& state, const char* criterion, int verses) {
@@ -113,11 +117,11 @@ void BM_EnterToResults(benchmark::State& state, const char* criterion, int verse
   }
 }
 
-#define VERADYNE_RESULTS_BENCH(label, criterion, verses)                        \
-  BENCHMARK_CAPTURE(BM_EnterToResults, label, criterion, verses)                \
-      ->UseManualTime()                                                         \
-      ->Unit(benchmark::kMicrosecond)                                           \
-      ->Repetitions(9)                                                          \
+#define VERADYNE_RESULTS_BENCH(label, criterion, verses)         \
+  BENCHMARK_CAPTURE(BM_EnterToResults, label, criterion, verses) \
+      ->UseManualTime()                                          \
+      ->Unit(benchmark::kMicrosecond)                            \
+      ->Repetitions(9)                                           \
       ->ReportAggregatesOnly(true)
 
 VERADYNE_RESULTS_BENCH(love, "love", 1);
@@ -129,8 +133,7 @@ VERADYNE_RESULTS_BENCH(love_brother_or_sister_N3, "love & (brother | sister)", 3
 VERADYNE_RESULTS_BENCH(love_brother_or_sister_N9, "love & (brother | sister)", 9);
 VERADYNE_RESULTS_BENCH(faith_or_hope_and_charity_N1, "(faith | hope) & charity", 1);
 VERADYNE_RESULTS_BENCH(faith_or_hope_and_charity_N9, "(faith | hope) & charity", 9);
-VERADYNE_RESULTS_BENCH(ten_words, "faith|hope|charity|grace|mercy|peace|truth|light|life|joy",
-                       1);
+VERADYNE_RESULTS_BENCH(ten_words, "faith|hope|charity|grace|mercy|peace|truth|light|life|joy", 1);
 VERADYNE_RESULTS_BENCH(jesus_and_wept, "jesus & wept", 1);
 VERADYNE_RESULTS_BENCH(zebra, "zebra", 1);
 
