@@ -151,15 +151,17 @@ void AppendText(std::string& out, std::string_view text) {
 }
 
 void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, std::string& out, std::string& error) {
+                const Output& output, OutputStream& out, OutputStream& error) {
   if (output.form == OutputForm::kCount) {
-    out += std::to_string(search::CountFound(found)) + "\n";
+    out.Append(std::to_string(search::CountFound(found)) + "\n");
     return;
   }
   if (output.form == OutputForm::kReferences) {
-    for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
-      out.append(search::NodeAt(node)->Reference.view());
-      out += '\n';
+    for (search::FoundList node = found; node != memory::kNil && !out.failed();
+         node = search::NodeAt(node)->Next) {
+      out.Append(search::NodeAt(node)->Reference.view());
+      out.Append("\n");
+      out.EndRecord();
     }
     return;
   }
@@ -172,23 +174,26 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
     const search::VersePassage* read =
         outcome == search::PassageOutcome::kFound ? &passage : nullptr;
     if (read == nullptr) {
-      error += "veradyne-find: ";
-      error.append(node.Reference.view());
-      error += ": ";
-      error += Reason(outcome);
-      error += '\n';
+      std::string& message = error.text();
+      message += "veradyne-find: ";
+      message.append(node.Reference.view());
+      message += ": ";
+      message += Reason(outcome);
+      message += '\n';
+      error.EndRecord();
     }
     if (json) {
-      WriteJsonObject(node, read, output.context, first, out);
+      WriteJsonObject(node, read, output.context, first, out.text());
     } else {
-      WriteTextLines(node, read, output.context, out);
+      WriteTextLines(node, read, output.context, out.text());
     }
+    out.EndRecord();
     first = false;
   };
-  if (json) out += '[';
+  if (json) out.Append("[");
   // The references of one book stand together in the list: each run of them is read in one
   // pass over the book's file.
-  for (search::FoundList node = found; node != memory::kNil;) {
+  for (search::FoundList node = found; node != memory::kNil && !out.failed();) {
     const int book = BookOf(search::NodeAt(node)->Reference.view());
     search::FoundList last = node;
     std::int32_t count = 1;
@@ -208,16 +213,16 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
     }
     node = after;
   }
-  if (json) out += first ? "]\n" : "\n]\n";
+  if (json) out.Append(first ? "]\n" : "\n]\n");
 }
 
-void WriteBooksList(std::string& out) {
+void WriteBooksList(OutputStream& out) {
   const search::BookTable& catalogue = search::BookCatalogue();
   for (int row = 1; row <= search::kBooks; ++row) {
-    out.append(catalogue[row].FileName.view());
-    out += '\t';
-    AppendText(out, catalogue[row].Title.view());
-    out += '\n';
+    out.Append(catalogue[row].FileName.view());
+    out.Append("\t");
+    AppendText(out.text(), catalogue[row].Title.view());
+    out.Append("\n");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "search/found_list.h"
+#include "tools/find/output_stream.h"
 
 namespace find {
 
@@ -26,11 +27,12 @@ struct Output {
 // Writes the found list in the form asked for. The text is read back from the book files: a
 // reference's book is the catalogue book whose code it begins with, its file dataPath, the code
 // and ".TXT". A verse that cannot be read keeps its place with no text, and error tells why.
+// Stops early once out has failed.
 void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, std::string& out, std::string& error);
+                const Output& output, OutputStream& out, OutputStream& error);
 
 // The 66 book codes with their titles, a tab between, one book a line.
-void WriteBooksList(std::string& out);
+void WriteBooksList(OutputStream& out);
 
 // Text of the book files and the catalogue, in code page 437, on its way to the output: the one
 // place where printed text is converted.
