@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/locale_text.h"
 #include "search/book_table.h"
 #include "search/verse_passage.h"
 
@@ -64,7 +65,7 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
 
 void WriteTextLines(const search::FoundNode& node, const search::VersePassage* passage,
                     bool context, std::string& out) {
-  out.append(node.Reference.view());
+  AppendText(out, node.Reference.view());
   out += '\t';
   if (passage == nullptr) {
     out += '\n';
@@ -74,7 +75,7 @@ void WriteTextLines(const search::FoundNode& node, const search::VersePassage* p
   out += '\n';
   for (int i = 1; context && i < passage->VerseCount; ++i) {
     out += "  ";
-    out.append(passage->Verses[i].Reference.view());
+    AppendText(out, passage->Verses[i].Reference.view());
     out += '\t';
     AppendText(out, passage->Verses[i].text());
     out += '\n';
@@ -147,7 +148,7 @@ const char* Reason(search::PassageOutcome outcome) {
 }  // namespace
 
 void AppendText(std::string& out, std::string_view text) {
-  out.append(text);
+  out += platform::Cp437ToLocale(text, platform::LocaleCharset());
 }
 
 void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
@@ -159,7 +160,7 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
   if (output.form == OutputForm::kReferences) {
     for (search::FoundList node = found; node != memory::kNil && !out.failed();
          node = search::NodeAt(node)->Next) {
-      out.Append(search::NodeAt(node)->Reference.view());
+      AppendText(out.text(), search::NodeAt(node)->Reference.view());
       out.Append("\n");
       out.EndRecord();
     }

@@ -34,8 +34,9 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
 // The 66 book codes with their titles, a tab between, one book a line.
 void WriteBooksList(OutputStream& out);
 
-// Text of the book files and the catalogue, in code page 437, on its way to the output: the one
-// place where printed text is converted.
+// Text of the book files and the catalogue (references included), in code page 437, appended
+// in the locale's encoding: the one place where printed text is converted. The rest of the
+// output is ASCII, the same in every encoding.
 void AppendText(std::string& out, std::string_view text);
 
 }  // namespace find
