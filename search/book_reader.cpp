@@ -203,11 +203,18 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     std::uint32_t found = 0;
     const std::size_t at = FindWords(reader.scan, text, from, cut, found);
     if (at >= cut) break;
-    // The line's start is at most 80 characters back, or the word lies past the stored part.
-    const std::size_t floor = at >= from + kStoredLength ? at - kStoredLength : from;
-    const std::size_t start = LineStartBefore(text, floor, at);
-    const std::size_t end = FindLineEnd(text, at, cut);
-    if (start > floor || floor == from || IsLineEnd(text[floor - 1])) {
+    // Most often the word stands in the line at `from`; otherwise the line's start is at most
+    // 80 characters back, or the word lies past the stored part.
+    std::size_t start = from;
+    std::size_t end = FindLineEnd(text, from, cut);
+    bool stored = true;
+    if (at > end) {
+      const std::size_t floor = at >= end + kStoredLength ? at - kStoredLength : end;
+      start = LineStartBefore(text, floor, at);
+      end = FindLineEnd(text, at, cut);
+      stored = start > floor || IsLineEnd(text[floor - 1]);
+    }
+    if (stored) {
       const std::size_t limit = std::min(end, start + kStoredLength);
       std::uint32_t words = 0;
       for (int w = 0; w < reader.scan.wordCount; ++w) {
