@@ -64,7 +64,7 @@ summary() {
 
 peak_kib() {
   if [[ -x /usr/bin/time ]]; then
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+    { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1
   else
     echo "?"
   fi
