@@ -67,6 +67,11 @@ bool AtEndOfText(File& file);
 // Reads one text line into out (at most 255 characters kept; the rest of a longer line is
 // passed over). Pre: !AtEndOfText(file).
 int ReadTextLine(File& file, char* out, std::uint8_t& length);
+// Why the file does not open for reading now, in the system's words ("No such file or
+// directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
+// the DOS error code an earlier open answered with.
+std::string OpenFailureReason(std::string_view dosName, int dosError);
+
 // From now on, writes fail as on a full disk once `bytes` more have been written; for tests.
 void LimitWrites(std::size_t bytes);
 void UnlimitWrites();
