@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -574,6 +575,22 @@ std::string ReadFailure(std::string_view dosName) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return regular ? std::string() : host + ": not a regular file";
+}
+
+std::string WriteStandardStream(int stream, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(stream, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return {};
+}
+
+void IgnoreBrokenPipe() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool CanOpenToRead(std::string_view dosName) {

@@ -83,6 +83,16 @@ bool CanOpenToRead(std::string_view dosName);
 // it opens.
 std::string ReadFailure(std::string_view dosName);
 
+// Standard output and standard error of the process, by their file descriptors.
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+// Writes all of bytes to one of them; empty when done, else why not in the system's words
+// ("Broken pipe", "No space left on device").
+std::string WriteStandardStream(int stream, std::string_view bytes);
+// A reader of the standard output that goes away makes writes fail with "Broken pipe" instead
+// of ending the process, so a tool can say so and end with its own code.
+void IgnoreBrokenPipe();
+
 // The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
 // a four-character extension, or appended when its file name has none.
 std::string PrinterSpoolNameFor(std::string executablePath);
