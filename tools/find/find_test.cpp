@@ -10,13 +10,14 @@
 
 #include "platform/arena.h"
 #include "platform/headless.h"
-#include "search/search_test_support.h"
 #include "search/verse_window.h"
+#include "test_support/books.h"
 
 namespace find {
 namespace {
 
-using search::testing::BookDir;
+using test_support::TempDir;
+using test_support::WriteBook;
 
 const std::string kMark(1, search::VerseMark);
 
@@ -51,13 +52,13 @@ Result RunTool(const std::vector<std::string>& arguments, const std::string& pro
 class FindTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    books_.Write("GEN", Verses("GEN", {"love", "hate", "brother"}));
-    books_.Write("EXO", Verses("EXO", {"brother", "love"}));
-    books_.Write("MAT", Verses("MAT", {"love and brother"}));
+    WriteBook(books_, "GEN", Verses("GEN", {"love", "hate", "brother"}));
+    WriteBook(books_, "EXO", Verses("EXO", {"brother", "love"}));
+    WriteBook(books_, "MAT", Verses("MAT", {"love and brother"}));
   }
   std::string Data() const { return books_.path().string(); }
 
-  BookDir books_;
+  TempDir books_;
 };
 
 TEST_F(FindTool, PrintsTheReferencesInCatalogueOrder) {
@@ -104,7 +105,7 @@ TEST_F(FindTool, AMissingBookEndsWithTheFailureLine) {
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
-  BookDir program;
+  TempDir program;
   std::string record(834, '\0');
   const std::string path = Data() + "/";
   record[0] = static_cast<char>(path.size());
