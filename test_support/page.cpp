@@ -66,6 +66,20 @@ std::string Page::Text(int column, int row, int length) const {
   return Row(row).substr(column - 1, length);
 }
 
+std::vector<std::string> Page::Rows() const {
+  std::vector<std::string> rows;
+  rows.reserve(platform::kRows);
+  for (int row = 1; row <= platform::kRows; ++row) rows.push_back(Row(row));
+  return rows;
+}
+
+std::vector<std::uint8_t> Page::Attrs() const {
+  std::vector<std::uint8_t> attrs;
+  attrs.reserve(platform::kCells);
+  for (const std::uint16_t cell : cells) attrs.push_back(static_cast<std::uint8_t>(cell >> 8));
+  return attrs;
+}
+
 bool Page::AllAttr(int column, int row, int length, std::uint8_t attr) const {
   for (int c = column; c < column + length; ++c) {
     if (Attr(c, row) != attr) return false;

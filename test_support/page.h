@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -28,6 +29,9 @@ struct Page {
   // The 80 characters of row 1..25 as bytes, character 0 as a blank.
   std::string Row(int row) const;
   std::string Text(int column, int row, int length) const;
+  // Every row as Row gives it, and every attribute, row by row.
+  std::vector<std::string> Rows() const;
+  std::vector<std::uint8_t> Attrs() const;
   // True when every cell of the run has the attribute.
   bool AllAttr(int column, int row, int length, std::uint8_t attr) const;
   // The rectangle's rows, each ended by a newline, the code page's glyphs in UTF-8, so that a
