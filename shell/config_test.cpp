@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/test_support.h"
+#include "test_support/program_runs.h"
 
 namespace shell {
 namespace {
@@ -48,7 +48,7 @@ class ConfigFile : public ::testing::Test {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
   }
 
-  testing::ProgramDir dir;
+  test_support::TempDir dir;
 };
 
 TEST_F(ConfigFile, FirstRunUsesDefaultsAndWritesTheRecord) {
