@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "test_support/temp_dir.h"
 #include "tools/import/book_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/sword_module.h"
-#include "tools/import/test_directory.h"
 
 namespace importer {
 namespace {
@@ -44,7 +44,7 @@ bool Import(const std::string& source, const std::string& directory, ImportRepor
 }
 
 TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ImportReport report;
   std::string error;
   ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error))
@@ -86,7 +86,7 @@ TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
 }
 
 TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ImportReport report;
   std::string error;
   ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.Name("out"), report, error, true))
@@ -97,7 +97,7 @@ TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
 }
 
 TEST(ImportErrors, FailCleanlyWithOneMessage) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("plain-file", "not a directory");
   const struct {
     std::string source;
@@ -124,7 +124,7 @@ TEST(ImportErrors, FailCleanlyWithOneMessage) {
 }
 
 TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("GEN.TXT", "the old Genesis");
   // A directory in the way of Matthew's temporary file makes the import fail late.
   fs::create_directory(dir.path() / ".MAT.TXT.new");
@@ -137,7 +137,7 @@ TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
 }
 
 TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("tobit.xml",
             "<osis><osisText><div type=\"book\" osisID=\"Tob\"><verse osisID=\"Tob.1.1\">Tobit"
             "</verse></div></osisText></osis>");
@@ -160,7 +160,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
        "verse Gen.99999999.99999999 has the reference \"GEN 99999999:99999999\""},
   };
   for (const auto& c : cases) {
-    TestDirectory dir;
+    test_support::TempDir dir;
     dir.Write("long.xml",
               "<osis><osisText><div type=\"book\" osisID=\"Gen\"><verse osisID=\"Gen.1.1\">In the "
               "beginning</verse></div><div type=\"book\"><verse osisID=\"" +
@@ -172,7 +172,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.id;
   }
   // The longest reference that fits is written.
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("fits.xml",
             "<osis><osisText><div type=\"book\"><verse osisID=\"Ps.119.999\">Fits</verse></div>"
             "</osisText></osis>");
@@ -184,7 +184,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
 
 // An OSIS file that is a FIFO is refused at once, not waited on.
 TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ASSERT_EQ(mkfifo(dir.Name("bible.xml").c_str(), 0644), 0);
   ImportReport report;
   std::string error;
@@ -195,7 +195,7 @@ TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
 
 // Runs the importer program; gives its exit code and what it printed.
 int RunImporter(const std::string& arguments, std::string& output) {
-  TestDirectory capture;
+  test_support::TempDir capture;
   const std::string command =
       std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" + capture.Name("out") + " 2>&1";
   const int status = std::system(command.c_str());
@@ -204,7 +204,7 @@ int RunImporter(const std::string& arguments, std::string& output) {
 }
 
 TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   std::string output;
   EXPECT_EQ(RunImporter("NoSuchModule " + dir.Name("out"), output), 1);
   EXPECT_EQ(output, "veradyne-import: no installed Bible module is named NoSuchModule\n");
@@ -214,7 +214,7 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
 }
 
 TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   std::string output;
   ASSERT_EQ(RunImporter("--write-config " + dir.Name("veradyne.CFG") + " /home/ann/kjv/", output),
             0)
@@ -240,7 +240,7 @@ class KingJames : public ::testing::Test {
     std::string name;
     std::string error;
     if (!FindBibleModule("KJV", name, error)) return;
-    directory_ = new TestDirectory;
+    directory_ = new test_support::TempDir;
     imported_ = Import("KJV", directory_->path().string(), report_, error_);
   }
   static void TearDownTestSuite() {
@@ -267,13 +267,13 @@ class KingJames : public ::testing::Test {
     return lines;
   }
 
-  static TestDirectory* directory_;
+  static test_support::TempDir* directory_;
   static ImportReport report_;
   static bool imported_;
   static std::string error_;
 };
 
-TestDirectory* KingJames::directory_ = nullptr;
+test_support::TempDir* KingJames::directory_ = nullptr;
 ImportReport KingJames::report_;
 bool KingJames::imported_ = false;
 std::string KingJames::error_;
