@@ -1,5 +1,5 @@
-// Character and number helpers of the length-prefixed strings: the a-to-z case fold, trimming,
-// 32-bit minimum and maximum.
+// Helpers of the length-prefixed strings: the case fold, upper-casing a copy, trimming, 32-bit
+// minimum and maximum.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,12 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "platform/ascii.h"
 
 namespace base {
 
-// Letter case is folded for a to z only.
-inline char UpperChar(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
+// The one case fold, a to z only; platform/ascii.h holds it so the files and keys can use it.
+using platform::UpperChar;
 
 template <std::size_t A, std::size_t B>
 void UpperCopy(const ShortString<A>& source, ShortString<B>& destination) {

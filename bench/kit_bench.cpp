@@ -43,7 +43,10 @@ void BM_OpenTitleCloseWindow(benchmark::State& state) {
   Start();
   for (auto _ : state) {
     tui::Window w;
-    tui::OpenWindow({2, 2, 77, 23}, {tui::Role::List, tui::Role::SearchShadow}, w);
+    if (!tui::OpenWindow({2, 2, 77, 23}, {tui::Role::List, tui::Role::SearchShadow}, w)) {
+      state.SkipWithError("no room for the window");
+      break;
+    }
     tui::SetWindowTitle("Select Books", tui::Role::Title, w);
     tui::CloseWindow(w);
   }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -31,18 +32,6 @@ FilesState gFiles;
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
-}
-
-char FoldCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool SameFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -78,7 +67,7 @@ std::string FindFolded(const std::string& dir, std::string_view name) {
   std::string best;
   while (const dirent* entry = ::readdir(stream)) {
     const std::string_view candidate = entry->d_name;
-    if (!SameFolded(candidate, name)) continue;
+    if (!SameIgnoringCase(candidate, name)) continue;
     if (best.empty() || candidate < best) best = candidate;
   }
   ::closedir(stream);
@@ -94,8 +83,8 @@ Device DeviceOf(std::string_view dosName) {
   while (start > 0 && !IsSeparator(dosName[start - 1]) && dosName[start - 1] != ':') --start;
   std::string_view base = dosName.substr(start);
   base = base.substr(0, base.find('.'));
-  if (SameFolded(base, "PRN") || SameFolded(base, "LPT1")) return Device::kPrinter;
-  if (SameFolded(base, "NUL")) return Device::kNull;
+  if (SameIgnoringCase(base, "PRN") || SameIgnoringCase(base, "LPT1")) return Device::kPrinter;
+  if (SameIgnoringCase(base, "NUL")) return Device::kNull;
   return Device::kNone;
 }
 

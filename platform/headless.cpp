@@ -4,6 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -23,17 +25,10 @@ constexpr NamedKey kNamedKeys[] = {
     {"F9", 67, true},     {"F10", 68, true},
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // The key bytes of one <name>, or false when the name means nothing.
 bool KeyOfName(std::string_view name, std::vector<std::uint8_t>& keys) {
   for (const NamedKey& key : kNamedKeys) {
-    if (!SameName(name, key.name)) continue;
+    if (!SameIgnoringCase(name, key.name)) continue;
     if (key.extended) keys.push_back(0);
     keys.push_back(key.code);
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -216,30 +217,18 @@ DecodedKey DecodeEscape(std::string_view input, bool settled) {
 }
 
 DecodedKey DecodeUtf8(std::string_view input, bool settled) {
-  const auto lead = static_cast<unsigned char>(input[0]);
-  std::size_t length = 0;
-  char32_t ch = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    ch = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    ch = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    ch = lead & 0x07;
-  } else {
-    return Dropped(1);
+  const Utf8Sequence sequence = ReadUtf8Sequence(input);
+  switch (sequence.status) {
+    case Utf8Status::kComplete: {
+      const int code = UnicodeToCp437(sequence.codePoint);
+      return code >= 0 ? Key(sequence.length, static_cast<std::uint8_t>(code))
+                       : Dropped(sequence.length);
+    }
+    case Utf8Status::kTruncated:
+      return settled ? Dropped(1) : NeedMore();
+    default:
+      return Dropped(sequence.length);
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= input.size()) return settled ? Dropped(1) : NeedMore();
-    const auto b = static_cast<unsigned char>(input[i]);
-    if ((b & 0xC0) != 0x80) return Dropped(i);
-    ch = ch << 6 | (b & 0x3F);
-  }
-  const bool overlong = (length == 3 && ch < 0x800) || (length == 4 && ch < 0x10000);
-  const int code = overlong ? -1 : UnicodeToCp437(ch);
-  return code >= 0 ? Key(length, static_cast<std::uint8_t>(code)) : Dropped(length);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -412,19 +413,6 @@ bool WaitForInput(bool keyboard, int timeout) {
   if (ready <= 0) return false;
   if (fds[0].revents != 0) DrainWake();
   return keyboard && fds[1].revents != 0;
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | ch >> 6);
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | ch >> 12);
-    out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 }  // namespace

@@ -42,14 +42,15 @@ struct Browser {
   tui::Window helpWindow;
 };
 
-void OpenHelp(tui::Window& help) {
-  tui::OpenDialog({40, 7, 75, 16}, kHelpStyle, "Help", help);
+bool OpenHelp(tui::Window& help) {
+  if (!tui::OpenDialog({40, 7, 75, 16}, kHelpStyle, "Help", help)) return false;
   tui::WriteAt(6, 4, "V      View Book");
   tui::WriteAt(6, 5, "C      Change Viewer");
   tui::WriteAt(6, 6, "S      Save To Text File");
   tui::WriteAt(6, 7, "P      Print");
   tui::WriteAt(6, 9, "Esc    Done");
   tui::DeactivateWindow(help);
+  return true;
 }
 
 void DrawList(const Browser& b) {
@@ -71,51 +72,49 @@ void DrawList(const Browser& b) {
   tui::DeactivateWindow(b.listWindow);
 }
 
-void ViewBook(Browser& b) {
+// False when a window found no memory.
+bool ViewBook(Browser& b) {
   if (b.viewerCommand->empty()) {
     tui::FlashTitle(b.listWindow, "Invalid Viewer", kInvalidViewerPauseMs);
-    return;
+    return true;
   }
   // The screen under the windows is what the user sees while the viewer runs.
-  tui::HideWindow(b.listWindow);
-  tui::HideWindow(b.helpWindow);
+  if (!tui::HideWindow(b.listWindow) || !tui::HideWindow(b.helpWindow)) return false;
   search::FoundList cursor = b.head;
   search::SkipFound(cursor, b.list.Current);
   String255 line;
   BuildViewerLine(*b.viewerCommand, *b.workTable, search::NodeAt(cursor)->Reference.view(), line);
   const int error = platform::RunProgram(platform::GetEnvironment("COMSPEC"), line.view());
-  tui::ShowWindow(b.listWindow);
-  tui::ShowWindow(b.helpWindow);
-  if (error != 0)
+  if (!tui::ShowWindow(b.listWindow) || !tui::ShowWindow(b.helpWindow)) return false;
+  if (error != 0) {
     tui::FlashTitle(b.listWindow, "Error: " + std::to_string(error), kRunErrorPauseMs);
+  }
+  return true;
 }
 
-void ActOnKey(Browser& b, std::uint8_t code) {
+// What an ordinary key does; false when a window found no memory.
+bool ActOnKey(Browser& b, std::uint8_t code) {
   switch (code) {
     case kEnter:
     case 'V':
-      ViewBook(b);
-      break;
+      return ViewBook(b);
     case 'C':
-      ChangeViewer(*b.viewerCommand);
-      break;
+      return ChangeViewer(*b.viewerCommand);
     case 'S':
-      SaveFoundList(b.head);
-      break;
+      return SaveFoundList(b.head);
     case 'P':
-      PrintFoundList(b.head);
-      break;
+      return PrintFoundList(b.head);
     case 'T':
-      ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list, [&b] { DrawList(b); });
-      break;
+      return ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list,
+                           [&b] { DrawList(b); });
     default:
-      break;
+      return true;
   }
 }
 
 }  // namespace
 
-void BrowseResults(search::FoundList head, const search::BookTable& workTable,
+bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
                    String255& viewerCommand, std::uint8_t verses, const String255* criterion) {
   Browser b;
   b.verses = verses;
@@ -123,15 +122,12 @@ void BrowseResults(search::FoundList head, const search::BookTable& workTable,
   b.head = head;
   b.workTable = &workTable;
   b.viewerCommand = &viewerCommand;
-  if (head == memory::kNil) {
-    ShowNoneFound();
-    return;
-  }
-  OpenHelp(b.helpWindow);
+  if (head == memory::kNil) return ShowNoneFound();
+  if (!OpenHelp(b.helpWindow)) return false;
   b.list.Total = search::CountFound(head);
   String255 title(std::to_string(b.list.Total));
   title.Append(" Found");
-  tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow);
+  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return false;
   tui::SetWindowTitle(title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
   do {
@@ -141,11 +137,12 @@ void BrowseResults(search::FoundList head, const search::BookTable& workTable,
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
-      ActOnKey(b, key.code);
+      if (!ActOnKey(b, key.code)) return false;
     }
   } while (key.extended || key.code != kEsc);
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
+  return true;
 }
 
 }  // namespace results

@@ -14,8 +14,9 @@ namespace results {
 // Pre: workTable holds all 66 books in catalogue order with their full file names.
 // viewerCommand is the configured viewer; the C key replaces it. verses and criterion are
 // those of the search that found the list: the T key shows the text of a match, its words
-// highlighted.
-void BrowseResults(search::FoundList head, const search::BookTable& workTable,
+// highlighted. False when a window found no memory for its saved background: the program
+// must then end with "Out of memory.".
+bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
                    String255& viewerCommand, std::uint8_t verses = 1,
                    const String255* criterion = nullptr);
 

@@ -3,7 +3,7 @@
 
 namespace results {
 
-// Shows the message until a key is pressed.
-void ShowNoneFound();
+// Shows the message until a key is pressed; false when its window found no memory.
+bool ShowNoneFound();
 
 }  // namespace results

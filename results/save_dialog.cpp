@@ -6,10 +6,12 @@
 
 namespace results {
 
-void SaveFoundList(search::FoundList list) {
+bool SaveFoundList(search::FoundList list) {
   tui::Window dialog;
-  tui::OpenDialog({20, 6, 60, 13}, {tui::Role::DialogBright, tui::Role::ResultsShadow},
-                  "Write to File", dialog);
+  if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::DialogBright, tui::Role::ResultsShadow},
+                       "Write to File", dialog)) {
+    return false;
+  }
   tui::WriteAt(4, 4, "Enter the full file name and path.");
   tui::WriteAt(4, 5, "Use \",A\" to append, e.g. \"MYFIND,A\".");
   String255 name;
@@ -17,13 +19,12 @@ void SaveFoundList(search::FoundList list) {
   tui::CloseDialog(dialog);
 
   const std::string_view value = name.view();
-  if (value.empty()) return;
+  if (value.empty()) return true;
   // The name ",A" alone is a file name, not an append request.
   if (value.size() >= 3 && value.ends_with(",A")) {
-    WriteFoundList(list, value.substr(0, value.size() - 2), true);
-  } else {
-    WriteFoundList(list, value, false);
+    return WriteFoundList(list, value.substr(0, value.size() - 2), true);
   }
+  return WriteFoundList(list, value, false);
 }
 
 }  // namespace results

@@ -6,6 +6,7 @@
 namespace results {
 
 // A name ending in ",A" (three characters or more) appends to the file named by the rest.
-void SaveFoundList(search::FoundList list);
+// False when a window found no memory.
+bool SaveFoundList(search::FoundList list);
 
 }  // namespace results

@@ -259,13 +259,16 @@ void Scroll(TextView& view, std::uint8_t scan) {
 
 }  // namespace
 
-void ShowFoundText(const FoundText& found, tui::ListModel& list,
+bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(TextView));
   TextView* view = memory::BlockAs<TextView>(block);
   tui::Window window;
-  tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window);
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
+    if (view != nullptr) memory::FreeBlock(block);
+    return false;
+  }
   if (view == nullptr) {
     // Without memory for the text the window says so and closes with the next key.
     SetTitle(found, list.Current, window);
@@ -276,7 +279,7 @@ void ShowFoundText(const FoundText& found, tui::ListModel& list,
     tui::DeactivateWindow(window);
     tui::ReadWholeKey();
     tui::CloseWindow(window);
-    return;
+    return true;
   }
   TakeWords(found, view->words);
   std::int32_t shown = 0;
@@ -299,6 +302,7 @@ void ShowFoundText(const FoundText& found, tui::ListModel& list,
   }
   tui::CloseWindow(window);
   memory::FreeBlock(block);
+  return true;
 }
 
 }  // namespace results

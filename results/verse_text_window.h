@@ -23,8 +23,8 @@ struct FoundText {
 // Shows the text of the list's highlighted entry until Esc or T. Up, Down, PgUp, PgDn, Home
 // and End scroll the text; Left and Right move the list's highlight as Up and Down move it in
 // the list, call drawList, and the text follows. The screen under the window is put back as it
-// was.
-void ShowFoundText(const FoundText& found, tui::ListModel& list,
+// was. False when the window found no memory for its saved background.
+bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList);
 
 }  // namespace results

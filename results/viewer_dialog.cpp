@@ -18,9 +18,9 @@ constexpr tui::WindowStyle kBarStyle = {tui::Role::Panel, tui::Role::BooksShadow
                                         tui::FrameStyle::Blank, tui::ShadowStyle::None};
 }  // namespace
 
-void ChangeViewer(String255& viewerCommand) {
+bool ChangeViewer(String255& viewerCommand) {
   tui::Window dialog;
-  tui::OpenDialog({6, 21, 75, 23}, kBarStyle, "", dialog);
+  if (!tui::OpenDialog({6, 21, 75, 23}, kBarStyle, "", dialog)) return false;
   tui::WriteAt(4, 2, "File and Path: ");
   tui::DeactivateWindow(dialog);
   tui::SetColors(tui::Role::Panel);
@@ -31,6 +31,7 @@ void ChangeViewer(String255& viewerCommand) {
   tui::WriteAt(kFieldColumn, kFieldRow, viewerCommand.view());
   platform::Pause(kShowCommandMs);
   tui::CloseWindow(dialog);
+  return true;
 }
 
 }  // namespace results

@@ -5,7 +5,7 @@
 
 namespace results {
 
-// An empty edit (or Esc) keeps the old command.
-void ChangeViewer(String255& viewerCommand);
+// An empty edit (or Esc) keeps the old command. False when its window found no memory.
+bool ChangeViewer(String255& viewerCommand);
 
 }  // namespace results

@@ -5,15 +5,12 @@
 
 namespace results {
 
-void WriteFoundList(search::FoundList list, std::string_view targetName, bool appendMode) {
-  if (list == memory::kNil) return;
+bool WriteFoundList(search::FoundList list, std::string_view targetName, bool appendMode) {
+  if (list == memory::kNil) return true;
   platform::File file;
   const int opened = platform::OpenFile(
       file, targetName, appendMode ? platform::OpenMode::kAppend : platform::OpenMode::kCreate);
-  if (opened != platform::kOk) {
-    ShowIoError();
-    return;
-  }
+  if (opened != platform::kOk) return ShowIoError();
   search::FoundList cursor = list;
   int status = platform::kOk;
   while (cursor != memory::kNil && status == platform::kOk) {
@@ -23,11 +20,12 @@ void WriteFoundList(search::FoundList list, std::string_view targetName, bool ap
   }
   const int closed = platform::CloseFile(file);
   // A full disk must not pass for a saved list: the lines written stay, and the user is told.
-  if (status != platform::kOk || closed != platform::kOk) ShowIoError();
+  if (status != platform::kOk || closed != platform::kOk) return ShowIoError();
+  return true;
 }
 
-void PrintFoundList(search::FoundList list) {
-  WriteFoundList(list, "PRN", true);
+bool PrintFoundList(search::FoundList list) {
+  return WriteFoundList(list, "PRN", true);
 }
 
 }  // namespace results

@@ -10,9 +10,10 @@ namespace results {
 // Writes every reference of the list to targetName, replacing the file or, in append mode,
 // adding at its end. A nil list touches no file. A failed open, or a failed write (after
 // which writing stops and the lines already written stay), shows the "I/O Error" window.
-void WriteFoundList(search::FoundList list, std::string_view targetName, bool appendMode);
+// False when that window found no memory.
+bool WriteFoundList(search::FoundList list, std::string_view targetName, bool appendMode);
 
-// Sends the list to the printer device, after what was printed before.
-void PrintFoundList(search::FoundList list);
+// Sends the list to the printer device, after what was printed before; false as above.
+bool PrintFoundList(search::FoundList list);
 
 }  // namespace results

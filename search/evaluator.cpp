@@ -12,11 +12,11 @@ void DeleteToken(TokenList& list, std::uint8_t k) {
   for (int entry = k; entry <= n; ++entry) list[entry] = list[entry + 1];
 }
 
-char ReduceCriterion(TokenList& work) {
+Answer ReduceCriterion(TokenList& work) {
   std::uint8_t i = 1;
   bool done = false;
   bool invalid = false;
-  if (work[1].Kind == kTerminator) return 'E';
+  if (work[1].Kind == kTerminator) return kInvalid;
   while (!done) {
     if (work[2].Kind == kTerminator) {
       done = true;
@@ -47,18 +47,18 @@ char ReduceCriterion(TokenList& work) {
     if (!done) ++i;
   }
   // A lone symbol carries no truth value: it is not a criterion.
-  if (invalid || work[1].Kind != kWord) return 'E';
-  return work[1].Matched != 0 ? 'T' : 'F';
+  if (invalid || work[1].Kind != kWord) return kInvalid;
+  return work[1].Matched != 0 ? kHolds : kFails;
 }
 
-char EvaluateCriterion(const TokenList& list) {
+Answer EvaluateCriterion(const TokenList& list) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(TokenList));
   TokenList* work = memory::BlockAs<TokenList>(block);
   // Without its working copy the window is taken as not matching.
-  if (work == nullptr) return 'F';
+  if (work == nullptr) return kFails;
   std::memcpy(work, &list, sizeof(TokenList));
-  const char result = ReduceCriterion(*work);
+  const Answer result = ReduceCriterion(*work);
   memory::FreeBlock(block);
   return result;
 }

@@ -1,5 +1,5 @@
 // The criterion evaluator: reduces a copy of the token list from the left, without precedence,
-// and answers 'T' (holds), 'F' (does not hold) or 'E' (not a valid criterion).
+// and answers whether the criterion holds for the words marked as matched.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,13 @@
 
 namespace search {
 
+// The evaluator's answer; the values are the letters it has always been written with.
+enum Answer : char { kHolds = 'T', kFails = 'F', kInvalid = 'E' };
+
 // Works on a copy in a memory block of its own; the caller's list is never changed.
-char EvaluateCriterion(const TokenList& list);
+Answer EvaluateCriterion(const TokenList& list);
 // The reduction itself, done in place on `work`.
-char ReduceCriterion(TokenList& work);
+Answer ReduceCriterion(TokenList& work);
 // Removes entry k; the entries behind it, terminator included, move down one place.
 void DeleteToken(TokenList& list, std::uint8_t k);
 

@@ -51,7 +51,10 @@ int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
   if (window == nullptr) return platform::kOk;
   ClearWindow(*window);
 
-  if (progress != nullptr) progress->BookStarted(title);
+  if (progress != nullptr && !progress->BookStarted(title)) {
+    memory::FreeBlock(block);
+    return kProgressFailed;
+  }
 
   platform::File file;
   const int opened = platform::OpenFile(file, fileName.view(), platform::OpenMode::kRead);
@@ -79,7 +82,7 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
   TokenList* tokens = memory::BlockAs<TokenList>(block);
   if (tokens == nullptr) return result;
   TokenizeCriterion(criterion, *tokens);
-  if (EvaluateCriterion(*tokens) == 'E') {
+  if (EvaluateCriterion(*tokens) == kInvalid) {
     memory::FreeBlock(block);
     result.outcome = SearchOutcome::kInvalidCriterion;
     return result;
@@ -90,6 +93,10 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
     if (memory::LargestFreeBlock() <= kBookMemory) continue;
     const int opened =
         SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, tail, progress);
+    if (opened == kProgressFailed) {
+      result.outcome = SearchOutcome::kProgressFailed;
+      break;
+    }
     if (opened != platform::kOk) {
       result.outcome = SearchOutcome::kBookNotOpened;
       result.unopenedFile = table[i].FileName;

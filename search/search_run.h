@@ -24,8 +24,9 @@ inline constexpr std::int32_t kEvaluationMemory = 2048;
 // command line passes none.
 class SearchProgress {
  public:
-  // A book is about to be opened.
-  virtual void BookStarted(const ShortString<30>& title) = 0;
+  // A book is about to be opened; false when its progress cannot be shown, which stops the
+  // run before the book.
+  virtual bool BookStarted(const ShortString<30>& title) = 0;
   // Every 32 lines read: the lines read in the book so far and the verses it matched.
   virtual void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) = 0;
   // The book has been read to its end and closed.
@@ -35,7 +36,12 @@ class SearchProgress {
   ~SearchProgress() = default;
 };
 
-enum class SearchOutcome : std::uint8_t { kSearched, kInvalidCriterion, kBookNotOpened };
+enum class SearchOutcome : std::uint8_t {
+  kSearched,
+  kInvalidCriterion,
+  kBookNotOpened,
+  kProgressFailed,  // the progress of a book could not be shown; the books before it searched
+};
 
 struct SearchResult {
   SearchOutcome outcome = SearchOutcome::kSearched;
@@ -54,7 +60,10 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
 
 // Reads one book's file through the verse window and records every matching window. tail is
 // the last node of found, kept from book to book (nil at first) so that an append need not
-// walk the list. Returns the DOS error code of opening the file (0 when it was read).
+// walk the list. Returns the DOS error code of opening the file (0 when it was read), or
+// kProgressFailed when the progress refused the book.
+// SearchBook's answer when the progress could not be shown; no DOS error code is negative.
+inline constexpr int kProgressFailed = -1;
 int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
                const ShortString<79>& fileName, FoundList& found, FoundList& tail,
                SearchProgress* progress);

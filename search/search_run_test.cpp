@@ -97,8 +97,9 @@ TEST(SearchBook, SearchesTheTableInItsOrderAndStopsAtAnEmptyTitle) {
 // Keeps every report of a search as a line of text.
 class RecordedProgress : public SearchProgress {
  public:
-  void BookStarted(const ShortString<30>& title) override {
+  bool BookStarted(const ShortString<30>& title) override {
     reports.push_back("start " + title.str());
+    return true;
   }
   void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     reports.push_back(std::to_string(linesRead) + " " + std::to_string(matchCount));

@@ -11,7 +11,7 @@ std::int32_t Position(const String255& s, char c) {
   return at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
 }
 
-std::uint8_t SymbolCode(char c) {
+Symbol SymbolOf(char c) {
   switch (c) {
     case '&':
       return kAnd;
@@ -22,7 +22,7 @@ std::uint8_t SymbolCode(char c) {
     case ')':
       return kClose;
     default:
-      return 0;
+      return kNoSymbol;
   }
 }
 
@@ -42,8 +42,8 @@ void TokenizeCriterion(String255 criterion, TokenList& list) {
   do {
     base::TrimSpaces(s, s);
     Token& token = list[i];
-    const std::uint8_t code = s.empty() ? 0 : SymbolCode(s.text[0]);
-    if (code != 0) {
+    const Symbol code = s.empty() ? kNoSymbol : SymbolOf(s.text[0]);
+    if (code != kNoSymbol) {
       token.Kind = kSymbol;
       token.Code = code;
       RemoveFront(s, 1);

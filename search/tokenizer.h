@@ -7,24 +7,21 @@
 
 namespace search {
 
-inline constexpr std::uint8_t kTerminator = 0;
-inline constexpr std::uint8_t kWord = 1;
-inline constexpr std::uint8_t kSymbol = 2;
-
-inline constexpr std::uint8_t kAnd = 1;
-inline constexpr std::uint8_t kOr = 2;
-inline constexpr std::uint8_t kOpen = 3;
-inline constexpr std::uint8_t kClose = 4;
+// What a token is, as its record stores it.
+enum TokenKind : std::uint8_t { kTerminator = 0, kWord = 1, kSymbol = 2 };
+// The symbol of a symbol token, as its record stores it; 0 for any other token.
+enum Symbol : std::uint8_t { kNoSymbol = 0, kAnd = 1, kOr = 2, kOpen = 3, kClose = 4 };
 
 // At most 30 tokens, then the terminator.
 inline constexpr int kMaxTokens = 30;
 
 struct Token {
-  std::uint8_t Kind;
+  TokenKind Kind;
   ShortString<15> Text;  // words only, as typed
-  std::uint8_t Code;     // symbols only
+  Symbol Code;           // symbols only
   std::uint8_t Matched;  // words only: found in the window during this line step
 };
+static_assert(sizeof(Token) == 19);
 
 // Entry 1 is entries[0]; the list ends at the first terminator.
 struct TokenList {

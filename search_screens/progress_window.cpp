@@ -8,12 +8,15 @@
 
 namespace search_screens {
 
-void ProgressWindow::BookStarted(const ShortString<30>& title) {
+bool ProgressWindow::BookStarted(const ShortString<30>& title) {
   String255 heading("Searching ");
   heading.Append(title.view());
-  tui::OpenDialog({20, 6, 60, 13}, {tui::Role::Dialog, tui::Role::SearchShadow}, heading.view(),
-                  window_);
+  if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::Dialog, tui::Role::SearchShadow},
+                       heading.view(), window_)) {
+    return false;
+  }
   tui::WriteAt(3, 4, "Please wait ...");
+  return true;
 }
 
 void ProgressWindow::LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) {

@@ -11,7 +11,7 @@ namespace search_screens {
 
 class ProgressWindow : public search::SearchProgress {
  public:
-  void BookStarted(const ShortString<30>& title) override;
+  bool BookStarted(const ShortString<30>& title) override;
   void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override;
   void BookFinished() override;
 

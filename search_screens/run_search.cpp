@@ -14,13 +14,21 @@ RunResult RunSearch(const search::BookTable& table, search::FoundList& found,
     return result;
   }
   found = memory::kNil;
-  AskVerseCount(result.verseCount);
   String255 criterion;
-  if (result.verseCount != 0) AskCriterion(remembered, criterion);
+  const bool asked = AskVerseCount(result.verseCount) &&
+                     (result.verseCount == 0 || AskCriterion(remembered, criterion));
+  if (!asked) {
+    result.outOfMemory = true;
+    return result;
+  }
   if (result.verseCount == 0 || criterion.empty()) return result;
   ProgressWindow progress;
   result.search = search::SearchCriterion(table, criterion, result.verseCount, found, &progress);
-  if (result.search.outcome == search::SearchOutcome::kInvalidCriterion) ShowInvalidCriterion();
+  const search::SearchOutcome outcome = result.search.outcome;
+  if (outcome == search::SearchOutcome::kProgressFailed ||
+      (outcome == search::SearchOutcome::kInvalidCriterion && !ShowInvalidCriterion())) {
+    result.outOfMemory = true;
+  }
   return result;
 }
 

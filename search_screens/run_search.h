@@ -19,6 +19,9 @@ struct RunResult {
   // kSearched also when the run was abandoned at a question; an invalid criterion has had its
   // dialog; for a book that could not be opened its progress window is still open.
   search::SearchResult search;
+  // A dialog or the progress window found no memory for its saved background: nothing more
+  // was drawn, and the program must end with "Out of memory.".
+  bool outOfMemory = false;
 };
 
 // Pre: table is compacted (selected books first, the rest with empty titles). remembered is

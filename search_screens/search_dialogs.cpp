@@ -28,9 +28,10 @@ void WriteExample(std::uint16_t row, std::string_view example, std::string_view 
 
 }  // namespace
 
-void AskVerseCount(std::uint8_t& count) {
+bool AskVerseCount(std::uint8_t& count) {
+  count = 0;
   tui::Window window;
-  tui::OpenDialog({10, 5, 70, 17}, kDialogStyle, "Number of Verses", window);
+  if (!tui::OpenDialog({10, 5, 70, 17}, kDialogStyle, "Number of Verses", window)) return false;
   WriteAt(3, 4, "Enter the number of verses: ");
   WriteAt(3, 6, "For example, if you enter 1, all the words you specify");
   WriteAt(3, 7, "for searching must lie in one verse of the text.  If you,");
@@ -45,11 +46,13 @@ void AskVerseCount(std::uint8_t& count) {
   const bool converted = base::ConvertWholeNumber(text.view(), number);
   tui::CloseDialog(window);
   count = (converted && number >= 1 && number <= 9) ? static_cast<std::uint8_t>(number) : 0;
+  return true;
 }
 
-void AskCriterion(String255& remembered, String255& criterion) {
+bool AskCriterion(String255& remembered, String255& criterion) {
+  criterion = "";
   tui::Window window;
-  tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Search Criterion", window);
+  if (!tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Search Criterion", window)) return false;
   WriteAt(3, 6, "Enter a search criterion using words, ()'s, &'s and |'s.  & means \"and\"");
   WriteAt(3, 7, "and | means \"or\".  If you mix &'s and |'s you must use ()'s as well.");
   tui::SetColors(tui::Role::DialogHeading);
@@ -68,14 +71,15 @@ void AskCriterion(String255& remembered, String255& criterion) {
   if (!text.empty()) remembered = text;
   tui::CloseDialog(window);
   criterion = text;
+  return true;
 }
 
-void ShowInvalidCriterion() {
-  tui::MessageBox({23, 7, 67, 14}, kInvalidStyle, "Invalid Search Criterion",
-                  {{3, 4, "Sorry, that search criterion was invalid."},
-                   {3, 5, "Make sure that your brackets matched."},
-                   {3, 7, "Press [Esc]."}},
-                  tui::Dismiss::Esc);
+bool ShowInvalidCriterion() {
+  return tui::MessageBox({23, 7, 67, 14}, kInvalidStyle, "Invalid Search Criterion",
+                         {{3, 4, "Sorry, that search criterion was invalid."},
+                          {3, 5, "Make sure that your brackets matched."},
+                          {3, 7, "Press [Esc]."}},
+                         tui::Dismiss::Esc);
 }
 
 }  // namespace search_screens

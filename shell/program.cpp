@@ -37,10 +37,19 @@ void FreshWorkTable(ProgramState& state) {
   BuildFileNames(state.WorkTable, state.Config.DataPath);
 }
 
+// The end of the program when a window finds no memory for its saved background, and when
+// memory runs out anywhere: the screen blanked, "Out of memory." on the console, exit code 1.
+[[noreturn]] void EndOutOfMemory() {
+  tui::ClearScreen();
+  platform::WriteConsoleLine("Out of memory.");
+  platform::Exit(1);
+}
+
 // A run of the search, and the end of the program when a book of it cannot be opened.
 void Search(ProgramState& state) {
   const search_screens::RunResult run =
       search_screens::RunSearch(state.WorkTable, state.FoundHead, state.RememberedCriterion);
+  if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
@@ -56,7 +65,7 @@ void OnMemoryExhausted() {
   std::free(gReserve);
   gReserve = nullptr;
   std::set_new_handler(nullptr);
-  tui::EndOutOfMemory();
+  EndOutOfMemory();
 }
 
 }  // namespace
@@ -93,6 +102,7 @@ int VeradyneMain() {
     FreshWorkTable(state);
     outcome = SelectBooks(state.WorkTable, state.CurrentSelection, state.FoundHead,
                           state.Config.DataPath);
+    if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
       CompactTable(state.WorkTable, state.CurrentSelection);
@@ -101,8 +111,10 @@ int VeradyneMain() {
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
       FreshWorkTable(state);
-      results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand,
-                             state.VerseCount, &state.RememberedCriterion);
+      if (!results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand,
+                                  state.VerseCount, &state.RememberedCriterion)) {
+        EndOutOfMemory();
+      }
     }
   } while (outcome != SelectOutcome::Abort);
 

@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include "platform/arena.h"
+#include "platform/integrity.h"
 #include "search/search_run.h"
 #include "shell/config.h"
 #include "test_support/page.h"
@@ -89,6 +91,48 @@ TEST(Program, MemoryExhaustionEndsWithOutOfMemory) {
   EXPECT_TRUE(screen.Shows(1, 1, "Out of memory."));
   EXPECT_TRUE(screen.Row(2).find_first_not_of(' ') == std::string::npos) << screen.Row(2);
   EXPECT_EQ(std::get_new_handler(), nullptr);
+}
+
+// A window without room for its saved background ends the program: nothing of the window is
+// drawn, the screen is blanked, "Out of memory." stands on the console, the exit code is 1.
+TEST(Program, AWindowWithoutRoomEndsWithOutOfMemory) {
+  // The book selection's three windows take 580, 616 and 1,912 bytes (3,112 in units of 8
+  // bytes, the heap's unit) and are closed before the search asks; the criterion dialog takes
+  // 3,524.
+  const struct {
+    const char* what;
+    std::uint32_t heapBytes;
+    const char* keys;
+  } cases[] = {
+      {"the path bar, the first window", 576, ""},
+      {"the book list", 3100, ""},
+      {"the criterion dialog", 3200, "<Enter>1<Enter>"},
+  };
+  for (const auto& c : cases) {
+    ProgramDir dir;
+    dir.WriteDataDirAndConfig();
+    HeadlessBackend screen;
+    screen.Type(c.keys);
+    // As RunProgram runs it, but on the smaller heap.
+    std::string name = "veradyne";
+    char* argv[] = {name.data(), nullptr};
+    platform::ResetArenas();
+    platform::RuntimeHeap().Reset(c.heapBytes);
+    platform::SetIntegrityCheckForTesting(false);
+    const int code = platform::RunHeadless(screen, [&] {
+      platform::SetArguments(1, argv);
+      platform::SetExecutablePath((dir.path() / "veradyne").string());
+      return VeradyneMain();
+    });
+    platform::ResetArenas();
+    EXPECT_EQ(code, 1) << c.what;
+    EXPECT_FALSE(screen.ranOutOfKeys()) << c.what;
+    EXPECT_EQ(screen.printedLines().back(), "Out of memory.") << c.what;
+    EXPECT_TRUE(screen.Shows(1, 1, "Out of memory.")) << c.what;
+    for (int row = 2; row <= 25; ++row) {
+      EXPECT_EQ(screen.Row(row), std::string(80, ' ')) << c.what << ", row " << row;
+    }
+  }
 }
 
 TEST(Program, OtherArgumentsStartNormally) {

@@ -41,16 +41,18 @@ std::string MemoryLine() {
   return "Mem    " + kilobytes + " k";
 }
 
-void ShowPathBar(tui::Window& pathBar, const String255& dataPath) {
-  tui::OpenDialog({6, 21, 75, 23}, kPathBarStyle, "", pathBar);
+// Each window of the dialog answers false when it found no memory.
+bool ShowPathBar(tui::Window& pathBar, const String255& dataPath) {
+  if (!tui::OpenDialog({6, 21, 75, 23}, kPathBarStyle, "", pathBar)) return false;
   // Two writes, so that a path of up to 255 characters shows whole behind the label.
   tui::WriteAt(4, 2, "Path: ");
   tui::WriteText(dataPath.view());
   tui::DeactivateWindow(pathBar);
+  return true;
 }
 
-void ShowHelpPanel(tui::Window& help, bool foundListShown) {
-  tui::OpenDialog({60, 3, 75, 18}, kHelpStyle, "Help", help);
+bool ShowHelpPanel(tui::Window& help, bool foundListShown) {
+  if (!tui::OpenDialog({60, 3, 75, 18}, kHelpStyle, "Help", help)) return false;
   tui::WriteAt(3, 4, "A      All");
   tui::WriteAt(3, 5, "N      None");
   tui::WriteAt(3, 6, "I      Invert");
@@ -62,6 +64,7 @@ void ShowHelpPanel(tui::Window& help, bool foundListShown) {
   if (foundListShown) tui::WriteAt(3, 13, "BkSpc  Found");
   tui::WriteAt(3, 15, MemoryLine());
   tui::DeactivateWindow(help);
+  return true;
 }
 
 void DrawList(const tui::Window& window, const tui::ListModel& list, const search::BookTable& table,
@@ -163,9 +166,10 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
-  ShowPathBar(pathBar, dataPath);
-  ShowHelpPanel(help, found != memory::kNil);
-  tui::OpenWindow({5, 3, 55, 19}, kListStyle, window);
+  if (!ShowPathBar(pathBar, dataPath) || !ShowHelpPanel(help, found != memory::kNil) ||
+      !tui::OpenWindow({5, 3, 55, 19}, kListStyle, window)) {
+    return SelectOutcome::OutOfMemory;
+  }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
   Selecting s{table, selection, dataPath, window};

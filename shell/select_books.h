@@ -10,7 +10,9 @@
 
 namespace shell {
 
-enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3 };
+// OutOfMemory: a window of the dialog found no memory for its saved background; nothing more
+// was drawn, and the program must end with "Out of memory.".
+enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3, OutOfMemory = 4 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or
 // Backspace.

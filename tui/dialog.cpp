@@ -14,11 +14,12 @@ constexpr unsigned kFlashToneMs = 100;
 
 }  // namespace
 
-void OpenDialog(const Rect& rect, const WindowStyle& style, std::string_view title, Window& w) {
-  OpenWindow(rect, style, w);
+bool OpenDialog(const Rect& rect, const WindowStyle& style, std::string_view title, Window& w) {
+  if (!OpenWindow(rect, style, w)) return false;
   if (!title.empty()) SetWindowTitle(title, style.title, w);
   ActivateWindow(w);
   SetColors(style.text);
+  return true;
 }
 
 void CloseDialog(Window& w) {
@@ -44,16 +45,17 @@ void FlashTitle(Window& w, std::string_view notice, unsigned pauseMs) {
   SetWindowTitle(title.view(), JustifyCentre, color, background, w);
 }
 
-void MessageBox(const Rect& rect, const WindowStyle& style, std::string_view title,
+bool MessageBox(const Rect& rect, const WindowStyle& style, std::string_view title,
                 std::initializer_list<TextAt> lines, Dismiss dismiss) {
   Window w;
-  OpenDialog(rect, style, title, w);
+  if (!OpenDialog(rect, style, title, w)) return false;
   for (const TextAt& line : lines) WriteAt(line.column, line.row, line.text);
   for (;;) {
     const Key key = ReadWholeKey();
     if (dismiss == Dismiss::AnyKey || (!key.extended && key.code == platform::key::kEsc)) break;
   }
   CloseDialog(w);
+  return true;
 }
 
 }  // namespace tui

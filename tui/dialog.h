@@ -11,8 +11,10 @@
 namespace tui {
 
 // Opens the window with its title (none when the title is empty), activates it and sets its
-// text colours: the opening of every dialog.
-void OpenDialog(const Rect& rect, const WindowStyle& style, std::string_view title, Window& w);
+// text colours: the opening of every dialog. False, with nothing drawn, when the window has no
+// memory for its saved background.
+[[nodiscard]] bool OpenDialog(const Rect& rect, const WindowStyle& style, std::string_view title,
+                              Window& w);
 // Deactivates and closes the dialog's window.
 void CloseDialog(Window& w);
 
@@ -34,8 +36,9 @@ struct TextAt {
 enum class Dismiss : std::uint8_t { AnyKey, Esc };
 
 // Opens a dialog, writes the lines in its text colours, waits for the closing key (every
-// keystroke read whole) and closes it again.
-void MessageBox(const Rect& rect, const WindowStyle& style, std::string_view title,
-                std::initializer_list<TextAt> lines, Dismiss dismiss);
+// keystroke read whole) and closes it again. False, with nothing drawn, when the window has no
+// memory for its saved background.
+[[nodiscard]] bool MessageBox(const Rect& rect, const WindowStyle& style, std::string_view title,
+                              std::initializer_list<TextAt> lines, Dismiss dismiss);
 
 }  // namespace tui

@@ -41,7 +41,7 @@ TEST(FlashTitle, ShowsTheNoticeWithItsToneThenTheTitleCellForCell) {
   Page after;
   RunOnKit(backend, "", [&] {
     Window w;
-    OpenWindow({5, 3, 25, 19}, kStyle, w);
+    EXPECT_TRUE(OpenWindow({5, 3, 25, 19}, kStyle, w));
     // A title longer than the interior runs on over the frame; it must come back whole.
     SetWindowTitle("A title longer than the interior", Role::Title, w);
     before = Snapshot();
@@ -70,7 +70,7 @@ TEST(MessageBox, EscOnlyIgnoresAnExtendedKeyWhoseScanCodeIs27) {
   bool closed = false;
   // Home, then an extended key with scan code 27, then Enter: none of them closes it.
   const int code = RunOnKit(backend, "<Home><#0><#27><Enter>", [&] {
-    MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::Esc);
+    EXPECT_TRUE(MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::Esc));
     closed = true;
   });
   EXPECT_EQ(code, -1);
@@ -84,7 +84,7 @@ TEST(MessageBox, AnyKeyTakesAnExtendedKeyWholeAndPutsTheScreenBack) {
   Page after;
   RunOnKit(backend, "<Down>", [&] {
     before = Snapshot();
-    MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::AnyKey);
+    EXPECT_TRUE(MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::AnyKey));
     after = Snapshot();
   });
   EXPECT_EQ(backend.keysLeft(), 0u);

@@ -21,20 +21,13 @@ constexpr FrameChars kFrames[3] = {
     {32, 32, 32, 32, 32, 32},
 };
 
-[[noreturn]] void KitOutOfMemory() {
-  ClearScreen();
-  platform::WriteConsoleLine("Out of memory.");
-  platform::Exit(1);
-}
-
-// A save buffer of SaveSize bytes from the run-time heap; a heap that cannot give one ends the
-// program through the out-of-memory handler.
+// A save buffer of SaveSize bytes from the run-time heap; nullptr when the heap has no room.
 std::uint8_t* NewBuffer(const Window& w) {
   platform::Arena& heap = platform::RuntimeHeap();
   const std::uint32_t unit = heap.unit();
-  if (w.SaveSize > heap.LargestFreeUnits() * unit) KitOutOfMemory();
+  if (w.SaveSize > heap.LargestFreeUnits() * unit) return nullptr;
   const std::uint32_t handle = heap.Allocate((w.SaveSize + unit - 1) / unit);
-  if (handle == 0) KitOutOfMemory();
+  if (handle == 0) return nullptr;
   return static_cast<std::uint8_t*>(heap.Address(handle));
 }
 
@@ -53,7 +46,7 @@ void ResetKit() {
 
 void WindowStartup() {}
 
-void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
+bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                 std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
                 std::uint8_t shadowBackground, std::uint8_t frameStyle, std::uint8_t shadowStyle,
                 Window& w) {
@@ -82,6 +75,7 @@ void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
   // Every buffer of the window has room for the widest shadow, whatever its style.
   w.SaveSize = static_cast<std::uint16_t>(SaveImageSize(x1, y1, x2 + 2, y2 + 1));
   w.Saved = NewBuffer(w);
+  if (w.Saved == nullptr) return false;
 
   SaveRect(x1, y1, x2 + w.ShadowWidth, y2 + w.ShadowDepth, w.Saved);
 
@@ -90,14 +84,15 @@ void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
   FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kSpace);
   SetColors(shadowColor, shadowBackground);
   DrawShadow(x1, y1, x2, y2, shadowStyle);
+  return true;
 }
 
-void OpenWindow(const Rect& rect, const WindowStyle& style, Window& w) {
+bool OpenWindow(const Rect& rect, const WindowStyle& style, Window& w) {
   const ColourPair text = ColoursOf(style.text);
   const ColourPair shadow = ColoursOf(style.shadow);
-  OpenWindow(rect.x1, rect.y1, rect.x2, rect.y2, text.fg, text.bg, shadow.fg, shadow.bg,
-             static_cast<std::uint8_t>(style.frame), static_cast<std::uint8_t>(style.shadowStyle),
-             w);
+  return OpenWindow(rect.x1, rect.y1, rect.x2, rect.y2, text.fg, text.bg, shadow.fg, shadow.bg,
+                    static_cast<std::uint8_t>(style.frame),
+                    static_cast<std::uint8_t>(style.shadowStyle), w);
 }
 
 void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint8_t color,
@@ -126,24 +121,28 @@ void DeactivateWindow(const Window& w) {
   SetOutputRect(1, 1, d.Columns, d.Rows);
 }
 
-void HideWindow(Window& w) {
-  if (w.Saved == nullptr) return;
+bool HideWindow(Window& w) {
+  if (w.Saved == nullptr) return true;
   std::uint8_t* image = NewBuffer(w);
+  if (image == nullptr) return false;
   SaveRect(w.X1, w.Y1, w.X2, w.Y2, image);
   RestoreRect(w.X1, w.Y1, w.Saved);
   ReleaseBuffer(w.Saved);
   w.Saved = image;
+  return true;
 }
 
-void ShowWindow(Window& w) {
-  if (w.Saved == nullptr) return;
+bool ShowWindow(Window& w) {
+  if (w.Saved == nullptr) return true;
   std::uint8_t* beneath = NewBuffer(w);
+  if (beneath == nullptr) return false;
   SaveRect(w.X1, w.Y1, w.X2 + w.ShadowWidth, w.Y2 + w.ShadowDepth, beneath);
   RestoreRect(w.X1, w.Y1, w.Saved);
   ReleaseBuffer(w.Saved);
   SetColors(w.ShadowColor, w.ShadowBackground);
   DrawShadow(w.X1, w.Y1, w.X2, w.Y2, w.ShadowStyle);
   w.Saved = beneath;
+  return true;
 }
 
 void CloseWindow(Window& w) {
@@ -203,10 +202,6 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
       page[cell] = static_cast<std::uint16_t>(kUpperHalfBlock | composed << 8);
     }
   }
-}
-
-void EndOutOfMemory() {
-  KitOutOfMemory();
 }
 
 void DrawTitle(Window& w) {

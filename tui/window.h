@@ -62,13 +62,14 @@ void ResetKit();
 // pointer to hide or show around the window layer's screen changes.
 void WindowStartup();
 // Saves the screen beneath and draws frame, interior and shadow; the title row stays blank.
-// Ends the program with "Out of memory." when the run-time heap has no room for the save buffer.
-void OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
-                std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
-                std::uint8_t shadowBackground, std::uint8_t frameStyle, std::uint8_t shadowStyle,
-                Window& w);
+// False, with nothing drawn, when the run-time heap has no room for the save buffer: the
+// program then ends with "Out of memory." (the shell does that).
+[[nodiscard]] bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2,
+                              std::uint16_t y2, std::uint8_t textColor, std::uint8_t textBackground,
+                              std::uint8_t shadowColor, std::uint8_t shadowBackground,
+                              std::uint8_t frameStyle, std::uint8_t shadowStyle, Window& w);
 // The same with the rectangle and the style as records.
-void OpenWindow(const Rect& rect, const WindowStyle& style, Window& w);
+[[nodiscard]] bool OpenWindow(const Rect& rect, const WindowStyle& style, Window& w);
 // Sets and draws the title row: text padded to the interior width under the justification.
 void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint8_t color,
                     std::uint8_t background, Window& w);
@@ -78,10 +79,12 @@ void SetWindowTitle(std::string_view text, Role role, Window& w);
 void ActivateWindow(const Window& w);
 // Makes the whole screen the output rectangle again.
 void DeactivateWindow(const Window& w);
-// Takes the window off the screen, keeping its image for ShowWindow.
-void HideWindow(Window& w);
-// Puts a hidden window back over the current screen, its shadow composed anew.
-void ShowWindow(Window& w);
+// Takes the window off the screen, keeping its image for ShowWindow. False, with nothing
+// changed, when the heap has no room for the image.
+[[nodiscard]] bool HideWindow(Window& w);
+// Puts a hidden window back over the current screen, its shadow composed anew. False, with
+// nothing changed, when the heap has no room to save what lies beneath.
+[[nodiscard]] bool ShowWindow(Window& w);
 // Puts back what the window covered and releases its buffer; a window not open is left alone.
 void CloseWindow(Window& w);
 // Draws a frame ring in the current attribute; the hardware cursor stays where it was.
@@ -92,8 +95,5 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
                 std::uint8_t style);
 // Draws the title row: the title in its colours, or blanks in the interior's colours.
 void DrawTitle(Window& w);
-// Ends the program as a window without room for its saved background does: the screen
-// blanked, "Out of memory." on the console, exit code 1.
-[[noreturn]] void EndOutOfMemory();
 
 }  // namespace tui

@@ -71,7 +71,7 @@ TEST_F(WindowTest, OpenDrawsFrameInteriorAndHalfBlockShadow) {
   const Page before = Snapshot();
   platform::SetHardwareCursor(2, 3);
   Window w;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
 
   EXPECT_EQ(w.SaveSize, 1768);
   EXPECT_EQ(ImageSize(w), std::make_pair(62, 14));
@@ -104,7 +104,7 @@ TEST_F(WindowTest, HalfBlockTakesTheShadowBackgroundOverTheOldOne) {
   SetColors(7, 12);
   FillRect(1, 1, 80, 25, 'x');
   Window w;
-  OpenWindow(3, 2, 8, 5, 15, 1, 4, 9, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(3, 2, 8, 5, 15, 1, 4, 9, 2, 3, w));
   EXPECT_EQ(Screen().CurrentAttr, 0x94);
   EXPECT_EQ(test_support::CellAt(9, 3), 0x9020) << "spaces in the shadow background, blink kept";
   EXPECT_EQ(test_support::CellAt(4, 6), 223 | 0xC9 << 8)
@@ -166,8 +166,8 @@ TEST_F(WindowTest, FramesAndShadeShadows) {
     SetColors(7, 0);
     FillRect(1, 1, 80, 25, '.');
     Window w;
-    OpenWindow(3, 2, 8, 5, 15, 1, 8, 0, static_cast<std::uint8_t>(c.frame),
-               static_cast<std::uint8_t>(c.shadow), w);
+    EXPECT_TRUE(OpenWindow(3, 2, 8, 5, 15, 1, 8, 0, static_cast<std::uint8_t>(c.frame),
+                           static_cast<std::uint8_t>(c.shadow), w));
     EXPECT_EQ(Picture(2, 1, 11, 7), c.picture) << "frame " << c.frame << ", shadow " << c.shadow;
     CloseWindow(w);
   }
@@ -175,7 +175,7 @@ TEST_F(WindowTest, FramesAndShadeShadows) {
 
 TEST_F(WindowTest, TitleIsCentredInTheTitleColours) {
   Window w;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
   SetWindowTitle("Number of Verses", JustifyCentre, 15, 7, w);
   const std::string expected = std::string(22, ' ') + "Number of Verses" + std::string(21, ' ');
   EXPECT_EQ(w.Title.str(), expected);
@@ -196,7 +196,7 @@ TEST_F(WindowTest, TitleIsCentredInTheTitleColours) {
 
 TEST_F(WindowTest, LongTitleRunsOverTheFrame) {
   Window w;
-  OpenWindow(10, 5, 20, 8, 14, 2, 1, 1, 2, 4, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 20, 8, 14, 2, 1, 1, 2, 4, w));
   SetWindowTitle("A title of fifteen", JustifyLeft, 15, 7, w);
   EXPECT_EQ(TextAt(11, 6, 18), "A title of fifteen");
   EXPECT_EQ(AttrAt(28, 6), 0x7F);
@@ -207,7 +207,7 @@ TEST_F(WindowTest, NoShadowStillCountsTheWidestButSavesOnlyTheWindow) {
   test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 4, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 4, w));
   EXPECT_EQ(w.SaveSize, 1768);
   EXPECT_EQ(ImageSize(w), std::make_pair(61, 13));
   EXPECT_EQ(CellAt(71, 6), CellOf(before, 71, 6));
@@ -221,9 +221,9 @@ TEST_F(WindowTest, CloseRestoresExactlyAndKeepsWritesOutside) {
   const Page before = Snapshot();
   Window outer;
   Window inner;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, outer);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, outer));
   SetWindowTitle("Outer", JustifyLeft, 15, 7, outer);
-  OpenWindow(30, 8, 50, 20, 15, 4, 0, 0, 0, 0, inner);
+  EXPECT_TRUE(OpenWindow(30, 8, 50, 20, 15, 4, 0, 0, 0, 0, inner));
   ActivateWindow(inner);
   GotoCell(2, 3);
   WriteText("inside");
@@ -251,13 +251,13 @@ TEST_F(WindowTest, HideAndShowGiveBackTheSamePicture) {
   test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
   SetWindowTitle("Results", JustifyCentre, 15, 7, w);
   const Page shown = Snapshot();
-  HideWindow(w);
+  EXPECT_TRUE(HideWindow(w));
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(ImageSize(w), std::make_pair(61, 13));
-  ShowWindow(w);
+  EXPECT_TRUE(ShowWindow(w));
   EXPECT_EQ(Snapshot(), shown);
   EXPECT_EQ(Screen().CurrentAttr, 0x11);
   CloseWindow(w);
@@ -266,14 +266,14 @@ TEST_F(WindowTest, HideAndShowGiveBackTheSamePicture) {
 
 TEST_F(WindowTest, ShowComposesTheShadowOverANewScreen) {
   Window w;
-  OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
   SetWindowTitle("Results", JustifyCentre, 15, 7, w);
   const Page shown = Snapshot();
-  HideWindow(w);
+  EXPECT_TRUE(HideWindow(w));
   SetColors(2, 4);
   FillRect(1, 1, 80, 25, 'z');
   const Page changed = Snapshot();
-  ShowWindow(w);
+  EXPECT_TRUE(ShowWindow(w));
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       std::uint16_t expected = CellOf(changed, column, row);
@@ -293,10 +293,10 @@ TEST_F(WindowTest, ShowComposesTheShadowOverANewScreen) {
 
 TEST_F(WindowTest, HiddenWindowClosesToItsOwnImage) {
   Window w;
-  OpenWindow(10, 5, 30, 10, 14, 2, 1, 1, 2, 3, w);
+  EXPECT_TRUE(OpenWindow(10, 5, 30, 10, 14, 2, 1, 1, 2, 3, w));
   SetWindowTitle("Kept", JustifyLeft, 15, 7, w);
   const Page shown = Snapshot();
-  HideWindow(w);
+  EXPECT_TRUE(HideWindow(w));
   CloseWindow(w);
   for (int column = 10; column <= 30; ++column) {
     ASSERT_EQ(CellAt(column, 6), CellOf(shown, column, 6)) << "column " << column;
@@ -309,6 +309,26 @@ TEST_F(WindowTest, ClosingAWindowThatIsNotOpenChangesNothing) {
   const Page before = Snapshot();
   Window w;
   CloseWindow(w);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(WindowTest, WithoutRoomNothingIsDrawnAndTheAnswerIsFalse) {
+  testing::PaintPattern();
+  const Page before = Snapshot();
+  Window shown;
+  ASSERT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, shown));
+  const Page open = Snapshot();
+  const std::uint8_t attr = Screen().CurrentAttr;
+  // The heap now has room for no second buffer of that size.
+  platform::Arena& heap = platform::RuntimeHeap();
+  const std::uint32_t filler = heap.Allocate(heap.LargestFreeUnits());
+  Window another;
+  EXPECT_FALSE(OpenWindow(10, 5, 70, 17, 15, 1, 4, 4, 0, 0, another));
+  EXPECT_FALSE(HideWindow(shown));
+  EXPECT_EQ(Snapshot(), open);
+  EXPECT_EQ(Screen().CurrentAttr, attr);
+  heap.Release(filler);
+  CloseWindow(shown);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -331,10 +351,16 @@ TEST_P(OutOfMemoryTest, EndsWithAMessageOnAClearedScreen) {
     WindowStartup();
     test_support::PaintPattern();
     platform::RuntimeHeap().Reset(c.heapBytes);
+    // What the shell does when a window finds no room: the screen blanked, the line, exit 1.
+    const auto endOutOfMemory = [] {
+      ClearScreen();
+      platform::WriteConsoleLine("Out of memory.");
+      return 1;
+    };
     Window w;
-    OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w);
+    if (!OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w)) return endOutOfMemory();
     opened = true;
-    if (c.hide) HideWindow(w);
+    if (c.hide && !HideWindow(w)) return endOutOfMemory();
     CloseWindow(w);
     return 0;
   });

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 
 namespace command {
@@ -15,18 +16,6 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
 }
 
 bool IsProgramFile(const fs::path& path) {
@@ -58,7 +47,7 @@ std::string FindInDirectory(const fs::path& directory, std::string_view name) {
   std::string best;
   for (const fs::directory_entry& entry : it) {
     const std::string entryName = entry.path().filename().string();
-    if (!SameIgnoringCase(entryName, name) || !IsProgramFile(entry.path())) continue;
+    if (!platform::SameIgnoringCase(entryName, name) || !IsProgramFile(entry.path())) continue;
     if (best.empty() || entryName < best) best = entryName;
   }
   return best.empty() ? std::string() : (directory / best).string();
@@ -95,7 +84,7 @@ std::string JoinArguments(int argc, char** argv) {
 
 bool TakeCommand(std::string_view text, std::string_view& command) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  if (text.size() < 2 || text[0] != '/' || Lower(text[1]) != 'c') return false;
+  if (text.size() < 2 || text[0] != '/' || platform::UpperChar(text[1]) != 'C') return false;
   command = text.substr(2);
   return true;
 }
@@ -120,7 +109,8 @@ std::string FindProgram(std::string_view name, std::string_view searchPath) {
   const std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) {
     const std::string_view extension = name.substr(dot);
-    if (SameIgnoringCase(extension, ".EXE") || SameIgnoringCase(extension, ".COM")) {
+    if (platform::SameIgnoringCase(extension, ".EXE") ||
+        platform::SameIgnoringCase(extension, ".COM")) {
       found = FindOne(name.substr(0, dot), searchPath);
     }
   }

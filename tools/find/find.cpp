@@ -1,6 +1,7 @@
 #include "tools/find/find.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -65,20 +66,24 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
   return true;
 }
 
-int Usage(std::string& error, const std::string& message) {
-  error = "veradyne-find: " + message + "\n" + kUsage;
-  return kUsageError;
+// A message about the arguments, with the usage after it.
+std::string Usage(const std::string& message) {
+  return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-}  // namespace
+// What the command line asks for.
+struct Request {
+  std::uint8_t verses = 1;
+  bool someBooks = false;  // -b given: only the books of selection
+  search::BookSelection selection{};
+  std::optional<std::string> dataPath;  // -d given, ending in a separator
+  String255 criterion;                  // trimmed, not empty
+};
 
-int FindReferences(const std::vector<std::string>& arguments, std::string& output,
-                   std::string& error) {
-  std::int32_t verses = 1;
-  bool someBooks = false;
-  search::BookSelection selection;
-  bool dataGiven = false;
-  std::string dataPath;
+// The request of the arguments, or nothing with a message in error.
+std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error) {
+  Request request;
   std::string criterion;
   bool options = true;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -86,55 +91,86 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     if (options && argument == "--") {
       options = false;
     } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
-      if (i + 1 == arguments.size()) return Usage(error, argument + " needs a value");
+      if (i + 1 == arguments.size()) {
+        error = Usage(argument + " needs a value");
+        return std::nullopt;
+      }
       const std::string& value = arguments[++i];
       if (argument == "-n") {
+        std::int32_t verses = 0;
         if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
-          return Usage(error, "the number of verses must be 1 to 9, not '" + value + "'");
+          error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
+          return std::nullopt;
         }
+        request.verses = static_cast<std::uint8_t>(verses);
       } else if (argument == "-b") {
-        someBooks = true;
-        if (!SelectCodes(value, selection, error)) return kUsageError;
+        request.someBooks = true;
+        if (!SelectCodes(value, request.selection, error)) return std::nullopt;
       } else {
-        dataGiven = true;
-        dataPath = value;
-        if (!dataPath.empty() && dataPath.back() != '/' && dataPath.back() != '\\') {
-          dataPath += '/';
-        }
+        std::string path = value;
+        if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+        request.dataPath = path;
       }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      return Usage(error, "unknown option '" + argument + "'");
+      error = Usage("unknown option '" + argument + "'");
+      return std::nullopt;
     } else {
       criterion += (criterion.empty() ? "" : " ") + argument;
     }
   }
-  String255 trimmed(criterion);
-  base::TrimSpaces(trimmed, trimmed);
-  if (trimmed.empty()) return Usage(error, "no search criterion");
-  if (!dataGiven) dataPath = ConfiguredDataPath();
-  if (dataPath.size() > kLongestDataPath) {
-    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
-    return kUsageError;
+  request.criterion.Assign(criterion);
+  base::TrimSpaces(request.criterion, request.criterion);
+  if (request.criterion.empty()) {
+    error = Usage("no search criterion");
+    return std::nullopt;
   }
+  return request;
+}
 
-  // The selected books in catalogue order, each with its full file name.
+// The books asked for in catalogue order, each with its full file name.
+search::BookTable BooksToSearch(const Request& request, const std::string& dataPath) {
   search::BookTable table{};
   const search::BookTable& catalogue = search::BookCatalogue();
   int row = 1;
   for (int i = 1; i <= search::kBooks; ++i) {
-    if (someBooks && selection.flag[i - 1] == 0) continue;
+    if (request.someBooks && request.selection.flag[i - 1] == 0) continue;
     table[row].FileName.Assign(dataPath + catalogue[i].FileName.str() + ".TXT");
     table[row].Title = catalogue[i].Title;
     ++row;
   }
+  return table;
+}
+
+// The references of the list, one per line.
+void PrintReferences(search::FoundList found, std::string& output) {
+  for (search::FoundList node = found; node != memory::kNil;) {
+    const search::FoundNode* record = search::NodeAt(node);
+    output.append(record->Reference.view());
+    output += '\n';
+    node = record->Next;
+  }
+}
+
+}  // namespace
+
+int FindReferences(const std::vector<std::string>& arguments, std::string& output,
+                   std::string& error) {
+  const std::optional<Request> request = ParseArguments(arguments, error);
+  if (!request) return kUsageError;
+  const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
+  if (dataPath.size() > kLongestDataPath) {
+    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
+    return kUsageError;
+  }
+  const search::BookTable table = BooksToSearch(*request, dataPath);
 
   search::FoundList found = memory::kNil;
   search::SearchResult result;
   if (memory::LargestFreeBlock() >= search::kRunMemory) {
-    result = search::SearchCriterion(table, trimmed, static_cast<std::uint8_t>(verses), found);
+    result = search::SearchCriterion(table, request->criterion, request->verses, found);
   }
   if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error = "veradyne-find: invalid search criterion '" + trimmed.str() +
+    error = "veradyne-find: invalid search criterion '" + request->criterion.str() +
             "': make sure that the brackets match and every & and | stands between two terms\n";
     return kUsageError;
   }
@@ -143,12 +179,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     return kBookMissing;
   }
-  for (search::FoundList node = found; node != memory::kNil;) {
-    const search::FoundNode* record = search::NodeAt(node);
-    output.append(record->Reference.view());
-    output += '\n';
-    node = record->Next;
-  }
+  PrintReferences(found, output);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
   return any ? kFound : kNothingFound;

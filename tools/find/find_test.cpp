@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,19 @@ TEST_F(FindTool, AMissingBookEndsWithTheFailureLine) {
   const Result r = RunTool({"-b", "GEN,LEV", "-d", Data(), "love"});
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."});
+}
+
+TEST_F(FindTool, TheProgramPrintsTheFailureLineOfAMissingBook) {
+  BookDir capture;
+  const std::string out = (capture.path() / "out").string();
+  const std::string command =
+      std::string(VERADYNE_FIND_PROGRAM) + " -b GEN,LEV -d " + Data() + " love >" + out + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(out);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(printed, "Veradyne Software Subsystem failed.  Error 1.\n");
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {

@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
   const int code = find::FindReferences(arguments, output, error);
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fputs(error.c_str(), stderr);
-  return code;
+  // Ends through the platform, which prints the console lines (the failure line) last.
+  platform::Exit(code);
 }

@@ -1,8 +1,6 @@
 #include "tools/import/book_file.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "platform/ascii.h"
 #include "search/book_table.h"
 
 namespace importer {
@@ -17,18 +15,11 @@ constexpr std::string_view kOsisIds[search::kBooks] = {
     "Rom",   "1Cor", "2Cor", "Gal",  "Eph",  "Phil", "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",
     "Titus", "Phlm", "Heb",  "Jas",  "1Pet", "2Pet", "1John", "2John",  "3John",  "Jude",  "Rev"};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 int BookNumberOfOsisId(std::string_view osisId) {
   for (int i = 0; i < search::kBooks; ++i) {
-    if (SameIgnoringCase(kOsisIds[i], osisId)) return i + 1;
+    if (platform::SameIgnoringCase(kOsisIds[i], osisId)) return i + 1;
   }
   return 0;
 }

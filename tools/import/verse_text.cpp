@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+#include "platform/utf8.h"
 #include "tools/import/utf8.h"
 
 namespace importer {
@@ -143,7 +145,7 @@ std::string DecodeEntities(std::string_view text) {
       out += text[i];
       continue;
     }
-    AppendUtf8(out, c);
+    platform::AppendUtf8(out, c);
     i = semicolon;
   }
   return out;
@@ -211,7 +213,7 @@ void VerseText::Characters(std::string_view utf8) {
   // The divine name is printed in small capitals; in plain text it is written in capitals.
   if (divineName_ > 0) {
     for (std::size_t i = start; i < text_.size(); ++i) {
-      if (text_[i] >= 'a' && text_[i] <= 'z') text_[i] = static_cast<char>(text_[i] - 'a' + 'A');
+      text_[i] = platform::UpperChar(text_[i]);
     }
   }
 }
