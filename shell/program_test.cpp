@@ -109,8 +109,8 @@ TEST(Program, AWindowWithoutRoomEndsWithOutOfMemory) {
       {"the criterion dialog", 3200, "<Enter>1<Enter>"},
   };
   for (const auto& c : cases) {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     HeadlessBackend screen;
     screen.Type(c.keys);
     // As RunProgram runs it, but on the smaller heap.

@@ -313,7 +313,7 @@ TEST_F(WindowTest, ClosingAWindowThatIsNotOpenChangesNothing) {
 }
 
 TEST_F(WindowTest, WithoutRoomNothingIsDrawnAndTheAnswerIsFalse) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window shown;
   ASSERT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, shown));

@@ -108,7 +108,7 @@ TEST_F(FindTool, AMissingBookEndsWithTheFailureLine) {
 }
 
 TEST_F(FindTool, TheProgramPrintsTheFailureLineOfAMissingBook) {
-  BookDir capture;
+  TempDir capture;
   const std::string out = (capture.path() / "out").string();
   const std::string command =
       std::string(VERADYNE_FIND_PROGRAM) + " -b GEN,LEV -d " + Data() + " love >" + out + " 2>&1";
