@@ -1,5 +1,5 @@
 // Whole-Bible searches on the imported King James text (VERADYNE_KJV_DIR, else the build's
-// kjv folder): time per search, lines per second, references found.
+// kjv folder): time per search, lines and bytes per second, references found.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,6 +27,7 @@ std::filesystem::path KjvDir() {
 struct Bible {
   search::BookTable table{};
   double lines = 0;  // lines in all 66 files
+  double bytes = 0;
   bool present = false;
 };
 
@@ -39,6 +40,7 @@ const Bible& TheBible() {
       const std::filesystem::path path = KjvDir() / (b.table[i].FileName.str() + ".TXT");
       b.present = b.present && std::filesystem::exists(path);
       b.table[i].FileName.Assign(path.string());
+      if (b.present) b.bytes += static_cast<double>(std::filesystem::file_size(path));
       std::ifstream in(path, std::ios::binary);
       std::string line;
       while (std::getline(in, line)) ++b.lines;
@@ -65,6 +67,8 @@ void Search(benchmark::State& state, const char* criterion, search::SearchProgre
   }
   state.counters["lines/s"] =
       benchmark::Counter(bible.lines, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["bytes/s"] = benchmark::Counter(
+      bible.bytes, benchmark::Counter::kIsIterationInvariantRate, benchmark::Counter::kIs1024);
   state.counters["found"] = found;
 }
 
@@ -105,10 +109,13 @@ void BM_SearchWithProgressWindow(benchmark::State& state, const char* criterion)
 VERADYNE_SEARCH(love, "love");
 VERADYNE_SEARCH(Melchisedec, "Melchisedec");
 VERADYNE_SEARCH(the, "the");
+VERADYNE_SEARCH(love_brother, "love & brother");
 VERADYNE_SEARCH(love_brother_sister, "love & (brother | sister)");
 VERADYNE_SEARCH(faith_hope_charity, "(faith | hope) & charity");
 VERADYNE_SEARCH(ten_words,
                 "faith | hope | charity | grace | mercy | peace | truth | light | life | joy");
+VERADYNE_SEARCH(jesus_wept, "jesus & wept");
+VERADYNE_SEARCH(zebra, "zebra");
 BENCHMARK_CAPTURE(BM_SearchWithProgressWindow, love, "love")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

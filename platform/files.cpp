@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -597,6 +598,45 @@ void LimitWrites(std::size_t bytes) {
 
 void UnlimitWrites() {
   gFiles.writesLeft.reset();
+}
+
+int RegularFileSize(File& file, std::uint64_t& size) {
+  size = 0;
+  if (file.fd < 0) return kInvalidHandle;
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kAccessDenied;
+  size = static_cast<std::uint64_t>(info.st_size);
+  return kOk;
+}
+
+std::size_t ViewGranule() {
+  static const auto granule = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return granule;
+}
+
+int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& view) {
+  view = FileView{};
+  if (file.fd < 0) return kInvalidHandle;
+  void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd,
+                      static_cast<off_t>(offset));
+  if (base == MAP_FAILED) return kReadFault;
+  view.base = base;
+  view.mapped = length;
+  view.data = static_cast<const char*>(base);
+  return kOk;
+}
+
+void ReleaseFileView(FileView& view) {
+  if (view.base != nullptr) ::munmap(view.base, view.mapped);
+  view = FileView{};
+}
+
+int SeekFile(File& file, std::uint64_t offset) {
+  if (file.fd < 0) return kInvalidHandle;
+  if (::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return kReadFault;
+  file.begin = file.end = 0;
+  file.physicalEnd = file.textEnd = false;
+  return kOk;
 }
 
 bool CanOpenReadWrite(std::string_view dosName) {

@@ -79,6 +79,22 @@ int TakeTextLine(File& file, std::string_view& line);
 void LimitWrites(std::size_t bytes);
 void UnlimitWrites();
 
+// Size of an open regular file; kAccessDenied for anything else (a device, a pipe).
+int RegularFileSize(File& file, std::uint64_t& size);
+// A read-only view of part of an open regular file, in place of reading it.
+struct FileView {
+  const char* data = nullptr;  // the first byte asked for
+  void* base = nullptr;
+  std::size_t mapped = 0;
+};
+// The granule of views: a view begins at a multiple of it.
+std::size_t ViewGranule();
+// Maps [offset, offset + length) of an open regular file; offset is a multiple of
+// ViewGranule(). Bytes past the file's end up to the end of its last granule read as zero.
+int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& view);
+void ReleaseFileView(FileView& view);
+// Moves the reading position of a file opened for reading; what was buffered is dropped.
+int SeekFile(File& file, std::uint64_t offset);
 // Whether the file opens now with read and write access.
 bool CanOpenReadWrite(std::string_view dosName);
 

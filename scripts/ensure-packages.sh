@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
+# With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           libsword-dev libpugixml-dev sword-text-kjv tmux)
+if [ "${1:-}" = --bench ]; then
+  packages+=(ripgrep hyperfine time util-linux)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "search/evaluator.h"
 #include "base/text.h"
+#include "search/evaluator.h"
 
 namespace search {
 namespace {
@@ -79,7 +79,7 @@ bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
     const void* mark = std::memchr(text + at, VerseMark, upTo - at);
     if (mark == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
-    if (at == 0 || IsLineEnd(text[at - 1])) {
+    if (at == reader.pieceBegin || IsLineEnd(text[at - 1])) {
       reader.waitingForVerse = false;
       reader.heldCount = 0;
       reader.heldEndsAt = at;
@@ -189,9 +189,9 @@ std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t fr
   return words;
 }
 
-// Every line of [0, cut) that holds a word in its first 80 characters is looked at.
+// Every line of [pieceBegin, cut) that holds a word in its first 80 characters is looked at.
 void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
-  std::size_t from = 0;  // a line start
+  std::size_t from = reader.pieceBegin;  // a line start
   while (from < cut) {
     if (reader.everyLine) {
       const std::size_t end = FindLineEnd(text, from, cut);
@@ -213,7 +213,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
       for (int w = 0; w < reader.scan.wordCount; ++w) {
         if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
       }
-      words |= WordsIn(reader, text, at + 1, limit);
+      if (words != reader.scan.findable) words |= WordsIn(reader, text, at + 1, limit);
       if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
     }
     from = NextLineStart(text, end, cut);
@@ -232,17 +232,105 @@ void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) 
   if (!last && !reader.waitingForVerse && reader.heldEndsAt < cut) {
     FollowWindow(reader, text, LineBefore(text, reader.heldEndsAt, cut));
   }
-  reader.heldEndsAt = 0;
-  reader.verseFrom = 0;
-  reader.countedTo = 0;
 }
 
-// The end of the last whole line in [0, size): a CR at the very end may yet be followed by
-// its LF, so its line waits for the next piece.
-std::size_t CompleteLines(const char* text, std::size_t size) {
-  std::size_t cut = LineStartBefore(text, 0, size);
-  if (cut == size && text[size - 1] == kCarriageReturn) cut = LineStartBefore(text, 0, size - 1);
+// A piece begins at `begin` of its text, at a line start.
+void StartPiece(BookReader& reader, std::size_t begin) {
+  reader.pieceBegin = begin;
+  reader.heldEndsAt = begin;
+  reader.verseFrom = begin;
+  reader.countedTo = begin;
+}
+
+// The piece and its end, as the pieces read are looked at.
+void LookThrough(BookReader& reader, const char* text, std::size_t begin, std::size_t cut,
+                 bool last) {
+  StartPiece(reader, begin);
+  ScanPiece(reader, text, cut);
+  EndPiece(reader, text, cut, last);
+}
+
+// The end of the last whole line in [begin, size), or begin: a CR at the very end may yet be
+// followed by its LF, so its line waits for the next piece.
+std::size_t CompleteLines(const char* text, std::size_t begin, std::size_t size) {
+  std::size_t cut = LineStartBefore(text, begin, size);
+  if (cut == size && text[size - 1] == kCarriageReturn) {
+    cut = LineStartBefore(text, begin, size - 1);
+  }
   return cut;
+}
+
+// Looks at a regular file in place, a view of pieceBytes at a time, as long as its lines end
+// within a view; returns where the rest is to be read from, or true in `done` when the file
+// has been looked at to its end.
+std::uint64_t ViewBook(BookReader& reader, platform::File& file, std::size_t window, bool& done) {
+  done = false;
+  std::uint64_t fileSize = 0;
+  if (platform::RegularFileSize(file, fileSize) != platform::kOk) return 0;
+  const std::size_t granule = platform::ViewGranule();
+  std::uint64_t offset = 0;  // a line start
+  while (true) {
+    const std::uint64_t aligned = offset / granule * granule;
+    const auto begin = static_cast<std::size_t>(offset - aligned);
+    const std::uint64_t rest = fileSize - offset;
+    // A view that is not the last one reaches a granule further, for the vector loops.
+    const bool last = rest <= window + granule;
+    std::size_t size = begin + static_cast<std::size_t>(last ? rest : window);
+    if (last && (granule - size % granule) % granule < kScanPadding) return offset;
+    platform::FileView view;
+    if (platform::MapFilePart(file, aligned, last ? size : size + granule, view) != platform::kOk) {
+      return offset;
+    }
+    const char* text = view.data;
+    bool ended = last;
+    if (const void* end = std::memchr(text + begin, kEndOfText, size - begin)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(end) - text);
+      ended = true;
+    }
+    const std::size_t cut = ended ? size : CompleteLines(text, begin, size);
+    if (cut == begin && !ended) {  // a line longer than a view: it is read
+      platform::ReleaseFileView(view);
+      return offset;
+    }
+    LookThrough(reader, text, begin, cut, ended);
+    platform::ReleaseFileView(view);
+    if (ended) {
+      done = true;
+      return fileSize;
+    }
+    offset = aligned + cut;
+  }
+}
+
+// Reads the file from its reading position to its end, a piece at a time.
+void ReadPieces(BookReader& reader, platform::File& file) {
+  const std::size_t capacity = reader.pieceSize - kScanPadding;
+  char* text = reader.piece.get();
+  std::size_t size = 0;  // bytes in the piece: the line carried over from the last one first
+  bool last = false;
+  while (!last) {
+    std::size_t got = 0;
+    const int status = platform::ReadBytes(file, text + size, capacity - size, got);
+    last = status != platform::kOk || got < capacity - size;
+    if (const void* end = std::memchr(text + size, kEndOfText, got)) {
+      got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
+      last = true;
+    }
+    size += got;
+    // A read error ends the book as its end would, without the line it broke into.
+    const bool whole = last && status == platform::kOk;
+    const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, 0, size);
+    std::memset(text + size, 0, kScanPadding);
+    LookThrough(reader, text, 0, cut, last);
+    if (last) break;
+    // The line carried over: only its first 80 characters matter, and a CR at its end.
+    const std::size_t rest = size - cut;
+    const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
+    std::size_t keep = std::min(rest - (pendingEnd ? 1 : 0), kStoredLength);
+    std::memmove(text, text + cut, keep);
+    if (pendingEnd) text[keep++] = kCarriageReturn;
+    size = keep;
+  }
 }
 
 }  // namespace
@@ -264,7 +352,10 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
   const std::size_t size = std::max<std::size_t>(settings.pieceBytes, 256) + kScanPadding;
-  if (reader.piece.size() != size) reader.piece.assign(size, 0);
+  if (reader.pieceSize != size) {
+    reader.piece.reset(new char[size]);
+    reader.pieceSize = size;
+  }
 }
 
 void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
@@ -282,33 +373,14 @@ void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, Boo
   reader.progressLine = 0;
   reader.matchCount = 0;
 
-  char* text = reader.piece.data();
-  const std::size_t capacity = reader.piece.size() - kScanPadding;
-  std::size_t size = 0;  // bytes in the piece: the line carried over from the last one first
-  bool last = false;
-  while (!last) {
-    std::size_t got = 0;
-    const int status = platform::ReadBytes(file, text + size, capacity - size, got);
-    last = status != platform::kOk || got < capacity - size;
-    if (const void* end = std::memchr(text + size, kEndOfText, got)) {
-      got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
-      last = true;
-    }
-    size += got;
-    // A read error ends the book as its end would, without the line it broke into.
-    const bool whole = last && status == platform::kOk;
-    const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, size);
-    std::memset(text + size, 0, kScanPadding);
-    ScanPiece(reader, text, cut);
-    EndPiece(reader, text, cut, last);
-    if (last) break;
-    // The line carried over: only its first 80 characters matter, and a CR at its end.
-    const std::size_t rest = size - cut;
-    const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
-    std::size_t keep = std::min(rest - (pendingEnd ? 1 : 0), kStoredLength);
-    std::memmove(text, text + cut, keep);
-    if (pendingEnd) text[keep++] = kCarriageReturn;
-    size = keep;
+  bool done = false;
+  std::uint64_t rest = 0;
+  if (BookReaderSettings().viewFiles) {
+    rest = ViewBook(reader, file, reader.pieceSize - kScanPadding, done);
+  }
+  // A read error ends the book as its end would.
+  if (!done && (rest == 0 || platform::SeekFile(file, rest) == platform::kOk)) {
+    ReadPieces(reader, file);
   }
   reader.report = nullptr;
   reader.window = nullptr;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/files.h"
 #include "search/tokenizer.h"
@@ -27,8 +27,9 @@ class BookReport {
 };
 
 struct ReaderSettings {
-  std::size_t pieceBytes = 1 << 20;  // at least 256
+  std::size_t pieceBytes = 1 << 18;  // at least 256; this size stays in a core's own cache
   bool vectorScan = true;            // the vector loops where the processor has them
+  bool viewFiles = true;             // regular files looked at in place rather than read
 };
 
 // A line of the window, copied out of its piece: only its first 80 characters take part.
@@ -40,13 +41,17 @@ struct WindowLine {
 };
 
 struct BookReader {
-  TokenList pattern;        // the criterion, flags set per evaluation
-  WordScan scan;            // its words
-  std::uint8_t verses;      // N
-  BookReport* report;       // nil: a book's reading is not under way
-  VerseWindow* window;      // where a matching window is written out for its record
-  bool showProgress;        // lines are counted only for the progress line
-  std::vector<char> piece;  // the piece of the book being read, and room for the vector loops
+  TokenList pattern;    // the criterion, flags set per evaluation
+  WordScan scan;        // its words
+  std::uint8_t verses;  // N
+  BookReport* report;   // nil: a book's reading is not under way
+  VerseWindow* window;  // where a matching window is written out for its record
+  bool showProgress;    // lines are counted only for the progress line
+  // The piece of the book being read, and room for the vector loops; left unfilled, since
+  // every byte looked at is read first.
+  std::unique_ptr<char[]> piece;
+  std::size_t pieceSize;
+  std::size_t pieceBegin;  // where the piece's text begins (a line start) in `text`
 
   // The window as of the last line that entered it and was looked at, oldest line first.
   WindowLine held[kWindowLines];

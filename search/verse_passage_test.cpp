@@ -126,5 +126,66 @@ TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
   EXPECT_TRUE(outcome == PassageOutcome::kNoFile || outcome == PassageOutcome::kReadFailed);
 }
 
+// One pass over the file gives every node what ReadPassage gives it alone, overlapping
+// passages included; a node whose verse is not there, and all after it, are told so.
+TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
+  dir_.Write("TST", kBook);
+  const std::string file = (dir_.path() / "TST.TXT").string();
+  struct Case {
+    std::vector<std::string> references;
+    std::uint8_t n;
+    std::vector<PassageOutcome> outcomes;
+  };
+  const PassageOutcome found = PassageOutcome::kFound;
+  const PassageOutcome missing = PassageOutcome::kNoVerse;
+  const Case cases[] = {
+      {{"TST 1:1", "TST 1:2", "TST 1:3"}, 3, {found, found, found}},
+      {{"TST 1:1", "TST 1:3"}, 2, {found, found}},
+      {{"TST 1:2", "TST 1:4"}, 1, {found, found}},
+      {{"TST 1:4"}, 9, {found}},
+      {{"TST 1:2", "TST 9:9", "TST 1:3"}, 2, {found, missing, missing}},
+  };
+  for (const Case& c : cases) {
+    memory::MemoryBlock head = memory::kNil;
+    memory::MemoryBlock* link = &head;
+    for (const std::string& reference : c.references) {
+      memory::AllocBlock(*link, sizeof(FoundNode));
+      NodeAt(*link)->Reference.Assign(reference);
+      NodeAt(*link)->Next = memory::kNil;
+      link = &NodeAt(*link)->Next;
+    }
+    std::vector<std::string> delivered;
+    std::vector<PassageOutcome> outcomes;
+    std::vector<std::vector<Verse>> passages;
+    auto slots = std::make_unique<VersePassage[]>(c.n);
+    ReadPassages(file, head, static_cast<std::int32_t>(c.references.size()), c.n, slots.get(),
+                 [&](const FoundNode& node, PassageOutcome outcome, const VersePassage& passage) {
+                   delivered.push_back(node.Reference.str());
+                   outcomes.push_back(outcome);
+                   std::vector<Verse> verses;
+                   for (int i = 0; outcome == found && i < passage.VerseCount; ++i) {
+                     const PassageVerse& v = passage.Verses[i];
+                     verses.push_back({v.Reference.str(), v.LineNumber, std::string(v.text())});
+                   }
+                   passages.push_back(verses);
+                 });
+    EXPECT_EQ(delivered, c.references);
+    EXPECT_EQ(outcomes, c.outcomes);
+    for (std::size_t i = 0; i < c.references.size() && i < passages.size(); ++i) {
+      if (c.outcomes[i] != found) continue;
+      ASSERT_EQ(Read(c.references[i], c.n), found);
+      EXPECT_EQ(passages[i], Verses()) << c.references[i] << " n " << +c.n;
+    }
+    // A book file that cannot be opened is told for every node.
+    outcomes.clear();
+    ReadPassages(file + ".NOT", head, static_cast<std::int32_t>(c.references.size()), c.n,
+                 slots.get(), [&](const FoundNode&, PassageOutcome outcome, const VersePassage&) {
+                   outcomes.push_back(outcome);
+                 });
+    EXPECT_EQ(outcomes, std::vector<PassageOutcome>(c.references.size(), PassageOutcome::kNoFile));
+    FreeFoundList(head);
+  }
+}
+
 }  // namespace
 }  // namespace search

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -71,21 +72,25 @@ std::uint32_t WordsAt(const WordScan& scan, const char* text, std::size_t p, std
   return mask;
 }
 
-// One word: candidates agree in their first and last characters, sixteen places at a time.
+// One word: candidates agree in their first, second and last characters, sixteen places at a
+// time (a word of one or two characters compares the same place twice).
 std::size_t FindOneWord(const WordScan& scan, int w, const char* text, std::size_t from,
                         std::size_t limit, std::uint32_t& mask) {
   const ShortString<15>& word = scan.words[w];
   const std::size_t lastChar = word.length - 1;
-  const std::uint8_t foldFirst = FoldBit(word.text[0]);
-  const std::uint8_t foldLast = FoldBit(word.text[lastChar]);
-  const Bytes16 firstFold = Splat(foldFirst);
-  const Bytes16 lastFold = Splat(foldLast);
-  const Bytes16 first = Splat(static_cast<std::uint8_t>(word.text[0]) | foldFirst);
-  const Bytes16 last = Splat(static_cast<std::uint8_t>(word.text[lastChar]) | foldLast);
+  const std::size_t second = word.length > 2 ? 1 : 0;
+  const auto probe = [&word](std::size_t j) {
+    const std::uint8_t fold = FoldBit(word.text[j]);
+    return std::pair{Splat(fold), Splat(static_cast<std::uint8_t>(word.text[j]) | fold)};
+  };
+  const auto [firstFold, first] = probe(0);
+  const auto [secondFold, secondChar] = probe(second);
+  const auto [lastFold, last] = probe(lastChar);
   if (limit < word.length) return limit;
   const std::size_t end = limit - lastChar;  // candidates stand before this
   for (std::size_t i = from; i < end; i += 16) {
     const auto hits = ((Load16(text + i) | firstFold) == first) &
+                      ((Load16(text + i + second) | secondFold) == secondChar) &
                       ((Load16(text + i + lastChar) | lastFold) == last);
     const Halves16 halves = Halves(hits);
     if ((halves[0] | halves[1]) == 0) continue;
@@ -170,6 +175,41 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
   return limit;
 }
 
+// One word, 32 places at a time, as FindOneWord.
+__attribute__((target("avx2"))) std::size_t FindOneWordVector(const WordScan& scan, int w,
+                                                              const char* text, std::size_t from,
+                                                              std::size_t limit,
+                                                              std::uint32_t& mask) {
+  const ShortString<15>& word = scan.words[w];
+  if (limit < word.length) return limit;
+  const std::size_t offsets[3] = {0, word.length > 2 ? 1u : 0u, word.length - 1u};
+  __m256i folds[3];
+  __m256i wanted[3];
+  for (int k = 0; k < 3; ++k) {
+    const char c = word.text[offsets[k]];
+    folds[k] = _mm256_set1_epi8(static_cast<char>(FoldBit(c)));
+    wanted[k] = _mm256_set1_epi8(static_cast<char>(c | FoldBit(c)));
+  }
+  const std::size_t end = limit - offsets[2];  // candidates stand before this
+  for (std::size_t i = from; i < end; i += 32) {
+    __m256i hits = _mm256_set1_epi8(-1);
+    for (int k = 0; k < 3; ++k) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + offsets[k]));
+      hits = _mm256_and_si256(hits, _mm256_cmpeq_epi8(_mm256_or_si256(v, folds[k]), wanted[k]));
+    }
+    for (auto places = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)); places != 0;
+         places &= places - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(places));
+      if (at >= end) return limit;
+      if (SameUpper(text + at, word)) {
+        mask = 1u << w;
+        return at;
+      }
+    }
+  }
+  return limit;
+}
+
 bool HasVectorLoop() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -216,7 +256,11 @@ std::size_t FindWords(const WordScan& scan, const char* text, std::size_t from, 
   mask = 0;
   if (scan.findable == 0 || from >= limit) return limit;
   if ((scan.findable & (scan.findable - 1)) == 0) {
-    return FindOneWord(scan, std::countr_zero(scan.findable), text, from, limit, mask);
+    const int w = std::countr_zero(scan.findable);
+#ifdef VERADYNE_X86
+    if (scan.vector) return FindOneWordVector(scan, w, text, from, limit, mask);
+#endif
+    return FindOneWord(scan, w, text, from, limit, mask);
   }
 #ifdef VERADYNE_X86
   if (scan.vector) return FindManyWordsVector(scan, text, from, limit, mask);

@@ -14,15 +14,24 @@
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "settings/config_record.h"
+#include "tools/find/found_text.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] CRITERION\n"
-    "  -n VERSES  the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
-    "  -b CODES   books to search, such as GEN,EXO,MAT (default all 66)\n"
-    "  -d DATADIR directory of the book files (default the searcher's data path)\n";
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
+    "                     --json [--context]] CRITERION\n"
+    "       veradyne-find --books-list\n"
+    "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
+    "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
+    "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
+    "  --text       each reference, a tab and the text of its verse\n"
+    "  --context    with -n above 1: the match's other verses too, indented\n"
+    "  --count      only the number of references\n"
+    "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
+    "               verse, line (in the book file), text; with --context also context\n"
+    "  --books-list the 66 book codes with their titles\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -78,6 +87,8 @@ struct Request {
   search::BookSelection selection{};
   std::optional<std::string> dataPath;  // -d given, ending in a separator
   String255 criterion;                  // trimmed, not empty
+  Output output;                        // the form of what is printed
+  bool booksList = false;               // --books-list: the book codes, and no search
 };
 
 // The request of the arguments, or nothing with a message in error.
@@ -86,10 +97,27 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Request request;
   std::string criterion;
   bool options = true;
+  bool formGiven = false;
+  bool context = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (options && argument == "--") {
       options = false;
+    } else if (options && argument == "--books-list") {
+      request.booksList = true;
+      return request;
+    } else if (options && argument == "--context") {
+      context = true;
+    } else if (options && (argument == "--text" || argument == "--count" || argument == "--json")) {
+      const OutputForm asked = argument == "--text"    ? OutputForm::kText
+                               : argument == "--count" ? OutputForm::kCount
+                                                       : OutputForm::kJson;
+      if (formGiven && request.output.form != asked) {
+        error = Usage("--text, --count and --json exclude each other");
+        return std::nullopt;
+      }
+      formGiven = true;
+      request.output.form = asked;
     } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
       if (i + 1 == arguments.size()) {
         error = Usage(argument + " needs a value");
@@ -118,6 +146,14 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
       criterion += (criterion.empty() ? "" : " ") + argument;
     }
   }
+  if (context) {
+    if (request.output.form == OutputForm::kCount) {
+      error = Usage("--context does not go with --count");
+      return std::nullopt;
+    }
+    if (request.output.form == OutputForm::kReferences) request.output.form = OutputForm::kText;
+    request.output.context = true;
+  }
   request.criterion.Assign(criterion);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
@@ -141,22 +177,16 @@ search::BookTable BooksToSearch(const Request& request, const std::string& dataP
   return table;
 }
 
-// The references of the list, one per line.
-void PrintReferences(search::FoundList found, std::string& output) {
-  for (search::FoundList node = found; node != memory::kNil;) {
-    const search::FoundNode* record = search::NodeAt(node);
-    output.append(record->Reference.view());
-    output += '\n';
-    node = record->Next;
-  }
-}
-
 }  // namespace
 
 int FindReferences(const std::vector<std::string>& arguments, std::string& output,
                    std::string& error) {
   const std::optional<Request> request = ParseArguments(arguments, error);
   if (!request) return kUsageError;
+  if (request->booksList) {
+    WriteBooksList(output);
+    return kFound;
+  }
   const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
   if (dataPath.size() > kLongestDataPath) {
     error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
@@ -179,7 +209,7 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     return kBookMissing;
   }
-  PrintReferences(found, output);
+  WriteFound(found, dataPath, request->verses, request->output, output, error);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
   return any ? kFound : kNothingFound;

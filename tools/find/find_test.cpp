@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,59 @@ TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
     EXPECT_EQ(r.code, 1) << books;
     EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."})
         << books;
+  }
+}
+
+TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
+  books_.Write("GEN", kMark + "GEN 1:1  In the beginning\r\nGod  created.  \r\n" +
+                          Verses("GEN", {"x", "light", "dark"}).substr(13));
+  const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
+  EXPECT_EQ(text.code, kFound);
+  EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
+  const Result context =
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"});
+  EXPECT_EQ(context.output,
+            "GEN 1:1\tIn the beginning God  created.\n  GEN 1:2\tlight\n"
+            "MAT 1:1\tlove and brother\n");
+  // The answers are the same in every form.
+  for (const char* form : {"--text", "--json", "--count"}) {
+    const Result plain = RunTool({"-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
+    const Result other = RunTool({form, "-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
+    EXPECT_EQ(other.code, plain.code) << form;
+    EXPECT_EQ(RunTool({"--count", "-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"}).output,
+              std::to_string(std::count(plain.output.begin(), plain.output.end(), '\n')) + "\n");
+  }
+}
+
+TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
+  books_.Write("EXO",
+               kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
+  const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
+  EXPECT_EQ(r.output,
+            "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
+            "\"chapter\": 1, \"verse\": 1, \"line\": 1, "
+            "\"text\": \"Caf\\u00e9 \\\"quoted\\\" back\\\\slash\", "
+            "\"context\": [{\"reference\": \"EXO 1:2\", \"line\": 2, \"text\": \"love\"}]}\n]\n");
+  EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
+}
+
+TEST_F(FindTool, ListsTheBookCodes) {
+  const Result r = RunTool({"--books-list"});
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 66);
+  EXPECT_EQ(r.output.substr(0, 22), "GEN\tGenesis\nEXO\tExodus");
+  EXPECT_NE(r.output.find("\nSA1\t"), std::string::npos);
+  EXPECT_NE(r.output.find("\nREV\tRevelation"), std::string::npos);
+}
+
+TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--text", "--count", "love"},
+                                             {"--json", "--text", "love"},
+                                             {"--count", "--context", "love"}}) {
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kUsageError) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(r.output, "");
   }
 }
 
