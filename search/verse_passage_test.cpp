@@ -129,7 +129,7 @@ TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
 // One pass over the file gives every node what ReadPassage gives it alone, overlapping
 // passages included; a node whose verse is not there, and all after it, are told so.
 TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
-  dir_.Write("TST", kBook);
+  WriteBook(dir_, "TST", kBook);
   const std::string file = (dir_.path() / "TST.TXT").string();
   struct Case {
     std::vector<std::string> references;

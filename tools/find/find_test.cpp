@@ -146,8 +146,9 @@ TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
 }
 
 TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
-  books_.Write("GEN", kMark + "GEN 1:1  In the beginning\r\nGod  created.  \r\n" +
-                          Verses("GEN", {"x", "light", "dark"}).substr(13));
+  WriteBook(books_, "GEN",
+            kMark + "GEN 1:1  In the beginning\r\nGod  created.  \r\n" +
+                Verses("GEN", {"x", "light", "dark"}).substr(13));
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
@@ -167,8 +168,8 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 }
 
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
-  books_.Write("EXO",
-               kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
+  WriteBook(books_, "EXO",
+            kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
   const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
