@@ -25,6 +25,7 @@
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/keys.h"
+#include "platform/monochrome.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -236,10 +237,13 @@ void DrawCell(int index) {
       pair = static_cast<short>(ColorPairOf(attr, false));
       if ((attr & 0x08) != 0) attributes |= A_BOLD;
       break;
-    case ColourMode::kNone:
-      if ((attr & 0x08) != 0) attributes |= A_BOLD;
-      if ((attr & 0x70) != 0) attributes |= A_REVERSE;
+    case ColourMode::kNone: {
+      const MonochromeLook look = MonochromeLookOf(attr);
+      if (look.reverse) attributes |= A_REVERSE;
+      if (look.bold) attributes |= A_BOLD;
+      if (look.underline) attributes |= A_UNDERLINE;
       break;
+    }
   }
   const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
   cchar_t glyph;
@@ -299,7 +303,10 @@ void CheckSize() {
   std::exit(1);
 }
 
+// NO_COLOR set to anything but the empty text asks for no colours, as the convention has it.
 void SetUpColours() {
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') return;
   if (!has_colors() || start_color() != OK) return;
   const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 128;
   if (!sixteen && (COLORS < 8 || COLOR_PAIRS < 64)) return;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
+# The optional ones (clang and libFuzzer for the fuzz targets) are tried as well; without them
+# only the fuzz runs are left out.
 # With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset.
 set -euo pipefail
 
@@ -9,17 +11,28 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev l
 if [ "${1:-}" = --bench ]; then
   packages+=(ripgrep hyperfine time util-linux)
 fi
+optional=(clang libclang-rt-dev)
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
+done
+missing_optional=()
+for p in "${optional[@]}"; do
+  installed "$p" || missing_optional+=("$p")
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#missing_optional[@]} -gt 0 ]; then
+    echo "Optional, for the fuzz targets: apt-get install ${missing_optional[*]}" >&2
+  fi
+  [ ${#missing[@]} -eq 0 ] && exit 0
   echo "veradyne needs these Debian packages, which are not installed:" >&2
   echo "  ${missing[*]}" >&2
   echo "Install them as root with:" >&2
@@ -27,7 +40,14 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_optional[@]} -gt 0 ]; then
+  echo "Installing (optional): ${missing_optional[*]}"
+  apt-get install -y -qq --no-install-recommends "${missing_optional[@]}" ||
+    echo "The optional packages could not be installed; the fuzz targets are left out." >&2
+fi

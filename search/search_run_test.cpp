@@ -99,13 +99,14 @@ class RecordedProgress : public SearchProgress {
  public:
   bool BookStarted(const ShortString<30>& title) override {
     reports.push_back("start " + title.str());
-    return true;
+    return title.str() != refused;
   }
   void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     reports.push_back(std::to_string(linesRead) + " " + std::to_string(matchCount));
   }
   void BookFinished() override { reports.push_back("finish"); }
   std::vector<std::string> reports;
+  std::string refused;  // the title of a book whose progress cannot be shown
 };
 
 TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
@@ -163,6 +164,36 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   EXPECT_EQ(progress.reports,
             (std::vector<std::string>{"start Genesis", "finish", "start Exodus"}));
   // The search gave back every block it took.
+  EXPECT_EQ(freeAfter, freeBefore);
+}
+
+TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x"}));
+  WriteBook(dir, "EXO", Verses("EXO", {"x"}));
+  WriteBook(dir, "LEV", Verses("LEV", {"x"}));
+  const BookTable table =
+      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
+  RecordedProgress progress;
+  progress.refused = "Exodus";
+  platform::HeadlessBackend screen;
+  SearchResult result;
+  std::vector<std::string> found;
+  std::int32_t freeBefore = 0;
+  std::int32_t freeAfter = 0;
+  RunFresh(screen, "", [&] {
+    platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+    freeBefore = memory::LargestFreeBlock();
+    FoundList head = memory::kNil;
+    result = SearchCriterion(table, String255("x"), 1, head, &progress);
+    found = References(head);
+    FreeFoundList(head);
+    freeAfter = memory::LargestFreeBlock();
+  });
+  EXPECT_EQ(result.outcome, SearchOutcome::kProgressFailed);
+  EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
+  EXPECT_EQ(progress.reports,
+            (std::vector<std::string>{"start Genesis", "finish", "start Exodus"}));
   EXPECT_EQ(freeAfter, freeBefore);
 }
 

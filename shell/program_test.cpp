@@ -14,6 +14,7 @@
 
 #include "platform/arena.h"
 #include "platform/integrity.h"
+#include "platform/monochrome.h"
 #include "search/search_run.h"
 #include "shell/config.h"
 #include "test_support/page.h"
@@ -406,6 +407,50 @@ TEST(BookSelection, RefusesAGenesisThatIsNotARegularFile) {
       if (event.kind == HeadlessBackend::Event::Kind::kTone) refused = true;
     }
     EXPECT_TRUE(refused) << (fifo ? "FIFO" : "/dev/zero");
+  }
+}
+
+// Without colours what the colours set apart stays apart: the current book from the others,
+// the title from its frame, the flashed notice from the title, a dialog's field from its text.
+TEST(Monochrome, WhatTheColoursSetApartStaysApart) {
+  struct Screen : HeadlessBackend {
+    std::uint8_t flashed = 0;
+    void Pause(unsigned milliseconds) override {
+      if (flashed == 0) flashed = AttrAt(25, 4);
+      HeadlessBackend::Pause(milliseconds);
+    }
+  };
+  using platform::MonochromeLookOf;
+  {
+    ProgramDir dir;  // no data: Enter is refused with the notice
+    Screen screen;
+    screen.Type("<Down><Enter><Esc>");
+    const Snapshot shot = LastDialogBefore("<Down><Enter>", dir);
+    ASSERT_EQ(RunProgram(dir, screen), 0);
+    const auto title = MonochromeLookOf(shot.attr[4][25]);
+    EXPECT_NE(MonochromeLookOf(shot.attr[8][kListColumn]),
+              MonochromeLookOf(shot.attr[7][kListColumn]))
+        << "the current book";
+    EXPECT_NE(title, MonochromeLookOf(shot.attr[3][5])) << "the title and its frame";
+    EXPECT_NE(title, MonochromeLookOf(shot.attr[5][25])) << "the title and the list";
+    ASSERT_NE(screen.flashed, 0);
+    EXPECT_NE(MonochromeLookOf(screen.flashed), title) << "the notice and the title";
+  }
+  {
+    ProgramDir dir;
+    dir.WriteDataDirAndConfig();
+    Screen screen;
+    screen.Type("<Enter><Esc><Esc>");
+    std::uint8_t field = 0;
+    std::uint8_t text = 0;
+    screen.onWait = [&](HeadlessBackend& s) {
+      if (s.keysLeft() != 2) return;
+      field = s.AttrAt(40, 8);  // the field of the verse count
+      text = s.AttrAt(12, 8);   // "Enter the number of verses:"
+    };
+    ASSERT_EQ(RunProgram(dir, screen), 0);
+    ASSERT_NE(field, 0);
+    EXPECT_NE(MonochromeLookOf(field), MonochromeLookOf(text)) << "a field and its dialog";
   }
 }
 

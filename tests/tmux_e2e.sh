@@ -3,8 +3,10 @@
 # 80 x 25, as a user would: the banners and the book selection dialog appear, Space marks
 # Genesis, Esc leaves; the program ends with 0, the terminal is back on the normal screen in
 # its old modes with the banners above the next output, and the configuration file beside the
-# program holds the selection. Then each of SIGTERM, SIGHUP and SIGINT ends a running program
-# with the terminal restored. Every wait is bounded.
+# program holds the selection. Then each of SIGTERM, SIGHUP, SIGINT and SIGQUIT ends a running
+# program with the terminal restored; Alt+A does not end the book dialog; on a terminal without
+# colours (TERM=vt100) and with NO_COLOR the current book stands out in reverse video; at
+# 80 x 24 Esc leaves the too-small message; TERM=dumb is refused. Every wait is bounded.
 # Usage: tmux_e2e.sh PATH_TO_VERADYNE
 set -u
 
@@ -46,18 +48,19 @@ wait_for_file() {
 
 pane_flag() { tmux_ display-message -p -t e2e "#{$1}"; }
 
-# start_program DIR: a fresh copy of the program in DIR, run in a new 80 x 25 session. The
-# pane records the terminal modes before and after, the exit code, and then prints a marker
-# where the next prompt would stand.
+# start_program DIR [TERM [ROWS [ENVIRONMENT]]]: a fresh copy of the program in DIR, run in a new
+# session of 80 x 25 (or ROWS) with TERM=tmux-256color (or TERM). The pane records the
+# terminal modes before and after, the exit code, and then prints a marker where the next
+# prompt would stand.
 start_program() {
-  local dir=$1
+  local dir=$1 term=${2:-tmux-256color} rows=${3:-25} environment=${4:-}
   mkdir -p "$dir"
   cp "$binary" "$dir/veradyne"
   tmux_ kill-server 2>/dev/null
   runs=$((runs + 1))
   socket="veradyne-e2e-$$-$runs"
-  tmux_ new-session -d -s e2e -x 80 -y 25 \
-    "cd '$dir' && export TERM=tmux-256color LANG=C.UTF-8 && stty -g >modes.before &&
+  tmux_ new-session -d -s e2e -x 80 -y "$rows" \
+    "cd '$dir' && export TERM=$term LANG=C.UTF-8 $environment && stty -g >modes.before &&
      sh -c 'echo \$\$ >pid; exec ./veradyne'; echo \$? >status; stty -g >modes.after;
      echo PROMPT; sleep 120"
 }
@@ -117,13 +120,58 @@ else
 fi
 
 # ---- Ended by a signal while the dialog waits ----------------------------------------------------
-for signal in TERM HUP INT; do
+for signal in TERM HUP INT QUIT; do
   run="$work/$signal"
   start_program "$run"
   wait_for "Select Books to Search" 20 || continue
   kill -s "$signal" "$(cat "$run/pid")"
   check_terminal_back "$run" $((128 + $(kill -l "$signal")))
 done
+
+# ---- Alt+A, as a terminal sends it (Esc then a), is an extended key the dialog ignores ---------
+run="$work/alt"
+start_program "$run"
+wait_for "Select Books to Search" 20
+tmux_ send-keys -t e2e M-a
+sleep 0.3
+tmux_ send-keys -t e2e Space
+wait_for "* Genesis" 10
+tmux_ send-keys -t e2e Escape
+check_terminal_back "$run" 0
+
+# ---- Without colours the current book stands out in reverse video -------------------------------
+# Whether the cells of screen row $1 hold reverse video, as the SGR parameters tmux shows say.
+reverse_in_row() {
+  tmux_ capture-pane -e -p -t e2e | sed -n "$1p" | grep -qE $'\e\\[([0-9]+;)*7(;[0-9]+)*m'
+}
+for case in "vt100|" "tmux-256color|NO_COLOR=1"; do
+  run="$work/mono-${case%%|*}"
+  start_program "$run" "${case%%|*}" 25 "${case#*|}"
+  wait_for "Select Books to Search" 20 || continue
+  wait_for "Genesis" 10
+  reverse_in_row 7 || fail "${case}: the current book (row 7) is not in reverse video"
+  if reverse_in_row 8; then fail "${case}: another book (row 8) is in reverse video"; fi
+  reverse_in_row 4 || fail "${case}: the title (row 4) is not in reverse video"
+  tmux_ send-keys -t e2e Escape
+  check_terminal_back "$run" 0
+done
+
+# ---- At 80 x 24 the too-small message shows, and Esc leaves as an interrupt does -----------------
+run="$work/small"
+start_program "$run" tmux-256color 24
+wait_for "or press Esc to leave" 20
+tmux_ send-keys -t e2e Escape
+check_terminal_back "$run" 130
+
+# ---- A terminal that cannot place the cursor is refused with a message ----------------------------
+run="$work/dumb"
+mkdir -p "$run"
+cp "$binary" "$run/veradyne"
+message=$(cd "$run" && TERM=dumb script -qec ./veradyne /dev/null </dev/null 2>&1)
+code=$?
+[[ $message == *'terminal type "dumb" cannot place the cursor'* ]] ||
+  fail "TERM=dumb: no clear refusal: $message"
+[[ $code == 1 ]] || fail "TERM=dumb ended with $code, expected 1"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

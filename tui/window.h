@@ -1,4 +1,5 @@
-// Framed, shadowed, titled windows over saved backgrounds, and the kit's out-of-memory handler.
+// Framed, shadowed, titled windows over saved backgrounds; their frame and shadow styles and the
+// style record a dialog opens its window with.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the screens a user meets first into docs/ as SVG pictures, from the real program's
+# page on the headless backend (build/tools/screens/render-screens), on the King James text.
+#   scripts/render-screens.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+scripts/ensure-packages.sh
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target render-screens veradyne-import -j "$(nproc 2>/dev/null || echo 2)"
+if ! "$build/veradyne-import" --check "$build/kjv" >/dev/null 2>&1; then
+  "$build/veradyne-import" KJV "$build/kjv"
+fi
+"$build/tools/screens/render-screens" "$build/kjv" docs

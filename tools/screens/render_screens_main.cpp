@@ -1,0 +1,117 @@
+// render-screens: the screens a user meets first, as SVG pictures of the real program's page.
+// The program runs headless on the given book files with scripted keys; each picture is the
+// page as it stands when the program waits for the key after its script.
+//   render-screens DATADIR OUTDIR
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "platform/headless.h"
+#include "platform/integrity.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "shell/config.h"
+#include "shell/program.h"
+#include "tools/screens/svg_page.h"
+
+namespace {
+
+struct Scene {
+  const char* file;
+  const char* keys;  // the picture is taken when these have been read
+};
+
+// A few books marked, then a search for words within three verses.
+constexpr Scene kScenes[] = {
+    {"book-selection.svg", "N<Down><Space><Space><Down><Space><Home><Down><Down><Down>"},
+    {"criterion-dialog.svg", "A<Enter>3<Enter>love & (brother | sister)"},
+    {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>"},
+};
+
+screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
+  switch (platform::CursorLookOf(screen.cursorShape(), screen.cursorColumn(), screen.cursorRow())) {
+    case platform::CursorLook::kBlock:
+      return screens::Cursor::kBlock;
+    case platform::CursorLook::kBar:
+      return screens::Cursor::kBar;
+    case platform::CursorLook::kHidden:
+      break;
+  }
+  return screens::Cursor::kHidden;
+}
+
+// Runs the program in `dir` with the scene's keys; the picture, or empty when the program
+// ended before it waited for one more key.
+std::string Render(const std::filesystem::path& dir, const Scene& scene) {
+  platform::HeadlessBackend screen;
+  screen.Type(scene.keys);
+  std::string picture;
+  screen.onWait = [&picture](platform::HeadlessBackend& s) {
+    if (s.keysLeft() != 0 || !picture.empty()) return;
+    std::vector<std::uint16_t> cells;
+    for (int row = 1; row <= platform::kRows; ++row) {
+      for (int column = 1; column <= platform::kColumns; ++column) {
+        cells.push_back(
+            static_cast<std::uint16_t>(s.CharAt(column, row) | s.AttrAt(column, row) << 8));
+      }
+    }
+    picture = screens::PageToSvg(cells.data(), CursorOf(s), s.cursorColumn(), s.cursorRow());
+    s.Type("<Esc><Esc><Esc><Esc><Esc>");
+  };
+  std::string program = (dir / "veradyne").string();
+  char* argv[] = {program.data(), nullptr};
+  platform::ResetArenas();
+  platform::SetIntegrityCheckForTesting(false);
+  platform::RunHeadless(screen, [&] {
+    platform::SetArguments(1, argv);
+    platform::SetExecutablePath(program);
+    return shell::VeradyneMain();
+  });
+  return picture;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: render-screens DATADIR OUTDIR\n");
+    return 2;
+  }
+  const std::filesystem::path data = std::filesystem::absolute(argv[1]);
+  const std::filesystem::path out = std::filesystem::absolute(argv[2]);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "veradyne-screens-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path dir = pattern;
+
+  // The data path is shown in the pictures: a short one, through a link in the program's
+  // directory, which is made the current one.
+  std::filesystem::create_directory_symlink(data, dir / "kjv");
+  std::filesystem::current_path(dir);
+  shell::ConfigRecord record{};
+  record.DataPath.Assign("kjv/");
+  record.ViewerCommand.Assign("LESS");
+  int status = 0;
+  std::filesystem::create_directories(out);
+  for (const Scene& scene : kScenes) {
+    // Every scene starts from the same settings.
+    std::ofstream(dir / "veradyne.CFG", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&record), sizeof record);
+    const std::string picture = Render(dir, scene);
+    if (picture.empty()) {
+      std::fprintf(stderr, "render-screens: %s: the program ended before the picture\n",
+                   scene.file);
+      status = 1;
+      continue;
+    }
+    std::ofstream(out / scene.file, std::ios::binary) << picture;
+    std::printf("%s\n", (out / scene.file).c_str());
+  }
+  std::filesystem::remove_all(dir);
+  return status;
+}
