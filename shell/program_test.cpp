@@ -422,23 +422,23 @@ TEST(Monochrome, WhatTheColoursSetApartStaysApart) {
   };
   using platform::MonochromeLookOf;
   {
-    ProgramDir dir;  // no data: Enter is refused with the notice
+    TempDir dir;  // no data: Enter is refused with the notice
     Screen screen;
     screen.Type("<Down><Enter><Esc>");
-    const Snapshot shot = LastDialogBefore("<Down><Enter>", dir);
+    const Page shot = LastDialogBefore("<Down><Enter>", dir);
     ASSERT_EQ(RunProgram(dir, screen), 0);
-    const auto title = MonochromeLookOf(shot.attr[4][25]);
-    EXPECT_NE(MonochromeLookOf(shot.attr[8][kListColumn]),
-              MonochromeLookOf(shot.attr[7][kListColumn]))
+    const auto title = MonochromeLookOf(shot.Attr(25, 4));
+    EXPECT_NE(MonochromeLookOf(shot.Attr(kListColumn, 8)),
+              MonochromeLookOf(shot.Attr(kListColumn, 7)))
         << "the current book";
-    EXPECT_NE(title, MonochromeLookOf(shot.attr[3][5])) << "the title and its frame";
-    EXPECT_NE(title, MonochromeLookOf(shot.attr[5][25])) << "the title and the list";
+    EXPECT_NE(title, MonochromeLookOf(shot.Attr(5, 3))) << "the title and its frame";
+    EXPECT_NE(title, MonochromeLookOf(shot.Attr(25, 5))) << "the title and the list";
     ASSERT_NE(screen.flashed, 0);
     EXPECT_NE(MonochromeLookOf(screen.flashed), title) << "the notice and the title";
   }
   {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     Screen screen;
     screen.Type("<Enter><Esc><Esc>");
     std::uint8_t field = 0;
