@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/places.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -246,6 +247,9 @@ int OpenPrinter(File& file, OpenMode mode) {
   }
   const std::string spool = PrinterSpoolPath();
   if (spool.empty()) return kPathNotFound;
+  if (spool.compare(0, ProgramDirectory().size(), ProgramDirectory()) != 0) {
+    MakeDirectories(spool.substr(0, spool.rfind('/')));
+  }
   const int fd = OpenWithoutWaiting(spool, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode);
   if (fd < 0) return OpenError(errno, spool);
   const int status = Settle(file, fd, OpenMode::kAppend);
@@ -407,7 +411,10 @@ std::string HostPath(std::string_view dosName) {
   std::string path = absolute ? "/" : "";
   for (const std::string_view part : parts) path = Join(path, part);
   if (Exists(path)) return path;
-  path = absolute ? "/" : "";
+  // Cleared and rebuilt rather than assigned a literal: GCC 12 reports a false -Wrestrict for
+  // the inlined assignment at -O2.
+  path.clear();
+  if (absolute) path.push_back('/');
   bool searching = true;  // once a component is missing, nothing below it can be found
   for (const std::string_view part : parts) {
     std::string next = Join(path, part);
@@ -639,23 +646,38 @@ int SeekFile(File& file, std::uint64_t offset) {
   return kOk;
 }
 
-bool CanOpenReadWrite(std::string_view dosName) {
+std::string ReadFailure(std::string_view dosName) {
+  const std::string host = HostPath(dosName);
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return host + ": " + std::strerror(errno);
+  struct stat info;
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular ? std::string() : host + ": not a regular file";
+}
+
+bool CanOpenToRead(std::string_view dosName) {
   File file;
-  if (OpenFile(file, dosName, OpenMode::kReadWrite) != kOk) return false;
+  if (OpenFile(file, dosName, OpenMode::kRead) != kOk) return false;
   CloseFile(file);
   return true;
 }
 
 // Named like the configuration file: ".PRN" replaces an extension of a dot and three
-// characters, and is appended to a name without one ("prog.1.2" gives "prog.1.2.PRN").
-std::string PrinterSpoolPath() {
-  std::string path = ExecutablePath();
+// characters, and is appended to a name without one ("prog.1.2" gives "prog.1.2.PRN"). Kept
+// where the settings are, with the user's state in place of their configuration.
+std::string PrinterSpoolNameFor(std::string path) {
   if (path.empty()) return path;
   const std::size_t n = path.size();
   const bool extension =
       n >= 4 && path[n - 4] == '.' && path.find_first_of("./\\", n - 3) == std::string::npos;
   if (extension) path.resize(n - 4);
   return path + ".PRN";
+}
+
+std::string PrinterSpoolPath() {
+  const std::string beside = PrinterSpoolNameFor(ExecutablePath());
+  return beside.empty() ? beside : OwnFilePath(beside, UserStateDirectory());
 }
 
 }  // namespace platform

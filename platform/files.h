@@ -95,11 +95,18 @@ int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& 
 void ReleaseFileView(FileView& view);
 // Moves the reading position of a file opened for reading; what was buffered is dropped.
 int SeekFile(File& file, std::uint64_t offset);
-// Whether the file opens now with read and write access.
-bool CanOpenReadWrite(std::string_view dosName);
+// Whether the file opens now for reading.
+bool CanOpenToRead(std::string_view dosName);
+// Why the file does not open for reading now, in the system's words ("No such file or
+// directory", or that it is not a regular file), after its host path and a colon; empty when
+// it opens.
+std::string ReadFailure(std::string_view dosName);
 
-// The printer spool: the executable's path with ".PRN" in place of a four-character
-// extension, or appended when its file name has none.
+// The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
+// a four-character extension, or appended when its file name has none.
+std::string PrinterSpoolNameFor(std::string executablePath);
+// The printer spool: beside the program, or, for an installed program or one whose directory
+// the user may not write, the same name in the user's state directory.
 std::string PrinterSpoolPath();
 
 }  // namespace platform

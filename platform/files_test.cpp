@@ -124,9 +124,9 @@ TEST_F(FilesTest, OpenAnswersWithDosErrorCodes) {
   }
   // A refused create leaves the read-only file as it was.
   EXPECT_EQ(Slurp(root_ / "locked.txt"), "keep");
-  EXPECT_FALSE(CanOpenReadWrite(Dos("LOCKED.TXT")));
-  EXPECT_FALSE(CanOpenReadWrite(Dos("MISSING.TXT")));
-  EXPECT_TRUE(CanOpenReadWrite(Dos("DATA\\KJV\\GEN.TXT")));
+  EXPECT_TRUE(CanOpenToRead(Dos("LOCKED.TXT")));  // a read-only file is readable
+  EXPECT_FALSE(CanOpenToRead(Dos("MISSING.TXT")));
+  EXPECT_TRUE(CanOpenToRead(Dos("DATA\\KJV\\GEN.TXT")));
 }
 
 TEST_F(FilesTest, CreateKeepsTheCaseGivenInTheResolvedDirectory) {
@@ -258,7 +258,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreReadAndNothingWaits) {
         ::testing::ExitedWithCode(kAccessDenied), "")
         << c.name << " mode " << int(c.mode);
   }
-  EXPECT_FALSE(CanOpenReadWrite(Dos("GEN.TXT")));
+  EXPECT_FALSE(CanOpenToRead(Dos("GEN.TXT")));
   EXPECT_TRUE(fs::is_fifo(root_ / "GEN.TXT"));
   // A device still takes what is written to it.
   File file;
@@ -312,8 +312,7 @@ TEST_F(FilesTest, PrinterAppendsToTheSpoolBesideTheProgram) {
       {"/opt/veradyne/bin/veradyne.1.2", "/opt/veradyne/bin/veradyne.1.2.PRN"},
   };
   for (const auto& n : names) {
-    SetExecutablePath(n.program);
-    EXPECT_EQ(PrinterSpoolPath(), n.spool) << n.program;
+    EXPECT_EQ(PrinterSpoolNameFor(n.program), n.spool) << n.program;
   }
 }
 

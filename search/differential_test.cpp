@@ -38,7 +38,7 @@ class Generator {
 
   std::string Text(std::size_t length) {
     std::string text;
-    while (text.size() < length) text += (text.empty() ? "" : " ") + Word();
+    while (text.size() < length) text += std::string(text.empty() ? "" : " ") + Word();
     return text;
   }
 
@@ -93,7 +93,7 @@ class Generator {
   }
 
   std::string Operand(int depth) {
-    if (depth > 0 && Chance(35)) return "(" + Criterion(depth - 1) + ")";
+    if (depth > 0 && Chance(35)) return std::string("(") + Criterion(depth - 1) + ")";
     return Word();
   }
   std::string Criterion(int depth) {
@@ -135,7 +135,7 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::vector<std::string>> books;
     for (int b = 0; b < 12; ++b) {
-      const std::string code = "B" + std::to_string(10 + b);
+      const std::string code = std::string("B") + std::to_string(10 + b);
       WriteBook(dir, code, generate.Book());
       rows.push_back({code, "Book " + code});
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));

@@ -15,7 +15,7 @@ std::string Render(const TokenList& list) {
     const Token& token = list[i];
     if (token.Kind == kTerminator) return out + ".";
     if (token.Kind == kWord) {
-      out += "[" + token.Text.str() + "]";
+      out.append(1, '[').append(token.Text.view()).append(1, ']');
       EXPECT_EQ(token.Matched, 0);
     } else {
       out += " &|()"[token.Code];

@@ -20,7 +20,7 @@ std::string Render(const VerseWindow& window) {
   for (int j = 0; j < window.LineCount; ++j) {
     if (j > 0) out += "/";
     const std::string line = window.Lines[j].str();
-    out += IsVerseStart(window.Lines[j]) ? "*" + line.substr(1) : line;
+    out += IsVerseStart(window.Lines[j]) ? std::string("*") + line.substr(1) : line;
   }
   return out;
 }
@@ -55,7 +55,7 @@ TEST(VerseWindow, KeepsTheLastNVerses) {
 TEST(VerseWindow, AFortyFirstLineRemovesLineOne) {
   // Line 2 is a continuation: the oldest verse stays partly present.
   std::vector<std::string> lines = {kMark + "a"};
-  for (int i = 2; i <= 40; ++i) lines.push_back("a" + std::to_string(i));
+  for (int i = 2; i <= 40; ++i) lines.push_back(std::string("a") + std::to_string(i));
   VerseWindow window = Filled(lines, 9);
   AddLine(window, String255("a41"), 9);
   EXPECT_EQ(window.LineCount, 40);
@@ -65,7 +65,7 @@ TEST(VerseWindow, AFortyFirstLineRemovesLineOne) {
 
   // Line 2 is a verse start: the first verse has left the window.
   lines = {kMark + "a", kMark + "b"};
-  for (int i = 3; i <= 40; ++i) lines.push_back("b" + std::to_string(i));
+  for (int i = 3; i <= 40; ++i) lines.push_back(std::string("b") + std::to_string(i));
   window = Filled(lines, 9);
   EXPECT_EQ(window.HeldVerses, 2);
   AddLine(window, String255("b41"), 9);
@@ -82,7 +82,7 @@ TEST(VerseWindow, StoresOnlyTheFirstEightyCharacters) {
 TEST(VerseWindow, TheCutVerseKeepsItsTailAndNoMark) {
   // A verse of 45 lines: after the 41st its start has left and line 1 is a tail.
   std::vector<std::string> lines = {kMark + "long"};
-  for (int i = 2; i <= 45; ++i) lines.push_back("t" + std::to_string(i));
+  for (int i = 2; i <= 45; ++i) lines.push_back(std::string("t") + std::to_string(i));
   const VerseWindow window = Filled(lines, 2);
   EXPECT_EQ(window.LineCount, 40);
   EXPECT_EQ(window.HeldVerses, 1);

@@ -1,6 +1,7 @@
 #include "shell/config.h"
 
 #include "platform/platform.h"
+#include "settings/settings_file.h"
 
 namespace shell {
 namespace {
@@ -33,13 +34,13 @@ ConfigRecord LoadConfig() {
   const auto name = ConfigFileName();
   // Opened for reading and writing: a read-only file is passed over.
   const auto loaded =
-      name ? settings::ReadConfigRecord(*name, platform::OpenMode::kReadWrite) : std::nullopt;
+      name ? settings::ReadSettings(*name, platform::OpenMode::kReadWrite) : std::nullopt;
   return loaded ? *loaded : settings::RecordWithDataPath(kDefaultDataPath);
 }
 
 void SaveConfig(const ConfigRecord& config) {
   const auto name = ConfigFileName();
-  if (name) settings::WriteConfigRecord(*name, config);
+  if (name) settings::WriteSettings(*name, config);
 }
 
 void KeepCriterion(ConfigRecord& config, const String255& remembered) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -35,6 +38,10 @@ TEST(ConfigFileName, ReplacesADosExtensionOrAppends) {
   EXPECT_FALSE(ConfigFileNameFor("").has_value());
 }
 
+std::string RecordBytes(const ConfigRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
 class ConfigFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,9 +51,6 @@ class ConfigFile : public ::testing::Test {
   void TearDown() override { platform::ResetMachine(); }
 
   std::string Bytes() const { return dir.Read("veradyne.CFG"); }
-  static std::string RecordBytes(const ConfigRecord& r) {
-    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
-  }
 
   test_support::TempDir dir;
 };
@@ -150,6 +154,76 @@ TEST_F(ConfigFile, AFullDiskAtTheEndLeavesTheOldRecord) {
   }
   SaveConfig(config);
   EXPECT_EQ(Bytes().substr(1, 11), "/elsewhere/");
+}
+
+// An installed program: <prefix>/bin/veradyne with its default settings in
+// <prefix>/share/veradyne/, and a user whose home is apart from both.
+class InstalledSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ResetMachine();
+    platform::SetExecutablePath((dir.path() / "prefix/bin/veradyne").string());
+    std::filesystem::create_directories(dir.path() / "prefix/bin");
+    std::filesystem::create_directories(dir.path() / "prefix/share/veradyne");
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) savedHome = home;
+    ::setenv("HOME", (dir.path() / "home").c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override {
+    if (savedHome) {
+      ::setenv("HOME", savedHome->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+    platform::ResetMachine();
+  }
+  std::string UserFile() const { return dir.Read("home/.config/veradyne/veradyne.CFG"); }
+
+  testing::ProgramDir dir;
+  std::optional<std::string> savedHome;
+};
+
+TEST_F(InstalledSettings, TheDefaultsInstalledWithTheProgramNameTheInstalledText) {
+  ConfigRecord defaults{};
+  defaults.DataPath.Assign("kjv/");
+  defaults.Selection.flag[0] = 1;
+  dir.Write("prefix/share/veradyne/veradyne.CFG", RecordBytes(defaults));
+  ::setenv("XDG_CONFIG_HOME", (dir.path() / "config").c_str(), 1);
+  const ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.str(), (dir.path() / "prefix/share/veradyne/kjv/").string());
+  EXPECT_EQ(config.Selection.flag[0], 1);
+  SaveConfig(config);
+  EXPECT_EQ(dir.Read("config/veradyne/veradyne.CFG").size(), 834u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefix/bin/veradyne.CFG"));
+}
+
+TEST_F(InstalledSettings, TheUsersOwnSettingsAreCreatedOnFirstSaveAndReadFromThenOn) {
+  ConfigRecord config = LoadConfig();  // no defaults installed: the specified ones
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
+  config.ViewerCommand.Assign("LESS");
+  SaveConfig(config);
+  ASSERT_EQ(UserFile().size(), 834u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefix/bin/veradyne.CFG"));
+
+  ConfigRecord defaults{};
+  defaults.DataPath.Assign("kjv/");
+  dir.Write("prefix/share/veradyne/veradyne.CFG", RecordBytes(defaults));
+  config = LoadConfig();  // the user's own, not the installed defaults
+  EXPECT_EQ(config.ViewerCommand.view(), "LESS");
+  EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
+}
+
+TEST_F(InstalledSettings, AFileBesideTheProgramIsStillTheOneUsed) {
+  ConfigRecord beside{};
+  beside.DataPath.Assign("/portable/kjv/");
+  dir.Write("prefix/bin/veradyne.CFG", RecordBytes(beside));
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.view(), "/portable/kjv/");
+  config.ViewerCommand.Assign("MORE");
+  SaveConfig(config);
+  EXPECT_EQ(dir.Read("prefix/bin/veradyne.CFG").substr(257, 4), "MORE");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "home/.config"));
 }
 
 }  // namespace

@@ -1,8 +1,31 @@
+#include <cstdio>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "shell/program.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: veradyne [i]\n"
+    "A full-screen searcher for the King James Bible; see veradyne(1) for its keys.\n"
+    "  i          print the title, version and revision lines and end\n"
+    "  --help     this text\n"
+    "  --version  the version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before the screen is touched: no terminal needed, nothing drawn, nothing saved.
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("veradyne %s\n", VERADYNE_VERSION);
+    return 0;
+  }
   platform::SetArguments(argc, argv);
   shell::EndOnMemoryExhaustion();
   platform::TerminalBackend terminal;

@@ -297,6 +297,27 @@ TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
   EXPECT_EQ(bytes.substr(1, static_cast<unsigned char>(bytes[0])), upper + "\\");
 }
 
+// A system-wide data directory is only readable, as a CD-ROM was: reading is all a search
+// needs, so the path holds.
+TEST(BookSelection, AcceptsADataDirectoryThatCanOnlyBeRead) {
+  ProgramDir dir;
+  dir.WriteDataDirAndConfig();
+  ASSERT_EQ(::chmod((dir.path() / "data/GEN.TXT").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((dir.path() / "data").c_str(), 0555), 0);
+  HeadlessBackend screen;
+  screen.Type("<Enter><Esc><Esc>");
+  bool sawVerseQuestion = false;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.Shows(33, 6, "Number of Verses")) sawVerseQuestion = true;
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  ::chmod((dir.path() / "data").c_str(), 0755);
+  EXPECT_TRUE(sawVerseQuestion);
+  for (const auto& event : screen.events()) {
+    EXPECT_NE(event.kind, HeadlessBackend::Event::Kind::kTone) << "the path was refused";
+  }
+}
+
 TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
   TempDir dir;
   ConfigRecord record{};
@@ -363,6 +384,15 @@ TEST_F(Executable, AnswersIWithThreeLines) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
 }
 
+TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
+  std::string output;
+  EXPECT_EQ(Run("--help", output), 0);
+  EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
+  EXPECT_EQ(Run("--version", output), 0);
+  EXPECT_EQ(output, std::string("veradyne ") + VERADYNE_VERSION + "\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
+}
+
 TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   {
     // One letter of a text the program carries: the file still loads and runs, so the
@@ -378,6 +408,30 @@ TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   EXPECT_EQ(Run("i", output), 1);
   EXPECT_NE(output.find(kModifiedLine), std::string::npos) << output;
   EXPECT_EQ(output.find(search::RevisionText), std::string::npos) << output;
+}
+
+// What packaging does to an installed program: symbols stripped, debug information split off.
+TEST_F(Executable, StrippedItStillStartsAndStillNoticesAChangedByte) {
+  const std::string file = copy.string();
+  const std::string debug = (dir.path() / "veradyne.debug").string();
+  ASSERT_EQ(std::system(("objcopy --only-keep-debug " + file + " " + debug +
+                         " && strip --remove-section=.comment --strip-unneeded " + file +
+                         " && objcopy --add-gnu-debuglink=" + debug + " " + file)
+                            .c_str()),
+            0);
+  std::string output;
+  EXPECT_EQ(Run("i", output), 0) << output;
+  EXPECT_NE(output.find(search::RevisionText), std::string::npos) << output;
+  {
+    std::fstream image(copy, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(image)), std::istreambuf_iterator<char>());
+    const auto at = bytes.find("Free software from");
+    ASSERT_NE(at, std::string::npos);
+    image.seekp(static_cast<std::streamoff>(at));
+    image.put('G');
+  }
+  EXPECT_EQ(Run("i", output), 1);
+  EXPECT_NE(output.find(kModifiedLine), std::string::npos) << output;
 }
 
 TEST_F(Executable, NeedsATerminalForANormalStart) {

@@ -158,7 +158,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
 }  // namespace
 
 bool FileExists(std::string_view fileName) {
-  return platform::CanOpenReadWrite(fileName);
+  return platform::CanOpenToRead(fileName);
 }
 
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,

@@ -19,7 +19,8 @@ enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3, OutOf
 SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
                           search::FoundList found, String255& dataPath);
 
-// Whether the file opens now with read and write access.
+// Whether the file opens now for reading. Reading is all a search needs, so a data directory
+// the user may only read (a system-wide install) passes.
 bool FileExists(std::string_view fileName);
 
 }  // namespace shell

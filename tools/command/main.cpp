@@ -33,6 +33,17 @@ void HoldMessage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n"
+        "Runs PROGRAM, found on PATH without regard to case, with the blank-separated\n"
+        "arguments; no shell syntax is interpreted. See veradyne-command(1).\n");
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("veradyne-command (veradyne) %s\n", VERADYNE_VERSION);
+    return 0;
+  }
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
   if (!command::TakeCommand(line, text)) {

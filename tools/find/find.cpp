@@ -1,5 +1,8 @@
 #include "tools/find/find.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,11 +12,12 @@
 #include "base/whole_number.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
-#include "settings/config_record.h"
+#include "settings/settings_file.h"
 #include "tools/find/found_text.h"
 
 namespace find {
@@ -38,20 +42,18 @@ constexpr const char* kConfigName = "veradyne.CFG";
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
 
-// The data path stored in the searcher's configuration file, or empty (the current
-// directory) when there is no such file of the right size.
+// The data path stored in the searcher's settings, found where the searcher finds them, or
+// empty (the current directory) when there is no such file of the right size.
 std::string ConfiguredDataPath() {
-  const std::string self = platform::ExecutablePath();
-  const std::size_t slash = self.rfind('/');
-  if (slash == std::string::npos) return "";
-  const auto record = settings::ReadConfigRecord(self.substr(0, slash + 1) + kConfigName,
-                                                 platform::OpenMode::kRead);
+  const auto record =
+      settings::ReadSettings(platform::ProgramDirectory() + kConfigName, platform::OpenMode::kRead);
   return record ? record->DataPath.str() : "";
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the
 // catalogue does not have.
 bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::string& error) {
+  const std::string_view all = codes;
   const search::BookTable& catalogue = search::BookCatalogue();
   while (!codes.empty()) {
     const std::size_t comma = codes.find(',');
@@ -72,6 +74,10 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
       return false;
     }
   }
+  if (std::none_of(selection.flag, selection.flag + search::kBooks, [](auto f) { return f; })) {
+    error = "veradyne-find: no book codes in '" + std::string(all) + "'\n";
+    return false;
+  }
   return true;
 }
 
@@ -79,6 +85,8 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
 std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
+
+enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
 
 // What the command line asks for.
 struct Request {
@@ -88,62 +96,96 @@ struct Request {
   std::optional<std::string> dataPath;  // -d given, ending in a separator
   String255 criterion;                  // trimmed, not empty
   Output output;                        // the form of what is printed
-  bool booksList = false;               // --books-list: the book codes, and no search
+  Action action = Action::kSearch;
 };
 
-// The request of the arguments, or nothing with a message in error.
+// The long options; the short ones are their first letters.
+enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion };
+constexpr ::option kOptions[] = {
+    {"verses", required_argument, nullptr, 'n'},
+    {"books", required_argument, nullptr, 'b'},
+    {"data", required_argument, nullptr, 'd'},
+    {"text", no_argument, nullptr, kText},
+    {"count", no_argument, nullptr, kCount},
+    {"json", no_argument, nullptr, kJson},
+    {"context", no_argument, nullptr, kContext},
+    {"books-list", no_argument, nullptr, kBooksList},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The request of the arguments, or nothing with a message in error. Options are taken as
+// getopt_long takes them (-n3, -n 3, --verses=3, --verses 3, anywhere before "--").
 std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
                                       std::string& error) {
+  std::vector<std::string> words{"veradyne-find"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
   Request request;
-  std::string criterion;
-  bool options = true;
   bool formGiven = false;
   bool context = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options && argument == "--") {
-      options = false;
-    } else if (options && argument == "--books-list") {
-      request.booksList = true;
-      return request;
-    } else if (options && argument == "--context") {
-      context = true;
-    } else if (options && (argument == "--text" || argument == "--count" || argument == "--json")) {
-      const OutputForm asked = argument == "--text"    ? OutputForm::kText
-                               : argument == "--count" ? OutputForm::kCount
-                                                       : OutputForm::kJson;
-      if (formGiven && request.output.form != asked) {
-        error = Usage("--text, --count and --json exclude each other");
-        return std::nullopt;
-      }
-      formGiven = true;
-      request.output.form = asked;
-    } else if (options && (argument == "-n" || argument == "-b" || argument == "-d")) {
-      if (i + 1 == arguments.size()) {
-        error = Usage(argument + " needs a value");
-        return std::nullopt;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "-n") {
+  ::optind = 0;  // a fresh scan of this argument vector
+  ::opterr = 0;  // the messages are ours
+  for (int option;
+       (option = ::getopt_long(argc, argv.data(), ":n:b:d:", kOptions, nullptr)) != -1;) {
+    const std::string value = ::optarg != nullptr ? ::optarg : "";
+    switch (option) {
+      case 'n': {
         std::int32_t verses = 0;
         if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
           error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
           return std::nullopt;
         }
         request.verses = static_cast<std::uint8_t>(verses);
-      } else if (argument == "-b") {
+        break;
+      }
+      case 'b':
         request.someBooks = true;
         if (!SelectCodes(value, request.selection, error)) return std::nullopt;
-      } else {
+        break;
+      case 'd': {
         std::string path = value;
         if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
         request.dataPath = path;
+        break;
       }
-    } else if (options && argument.size() > 1 && argument[0] == '-') {
-      error = Usage("unknown option '" + argument + "'");
-      return std::nullopt;
-    } else {
-      criterion += (criterion.empty() ? "" : " ") + argument;
+      case kText:
+      case kCount:
+      case kJson: {
+        const OutputForm asked = option == kText    ? OutputForm::kText
+                                 : option == kCount ? OutputForm::kCount
+                                                    : OutputForm::kJson;
+        if (formGiven && request.output.form != asked) {
+          error = Usage("--text, --count and --json exclude each other");
+          return std::nullopt;
+        }
+        formGiven = true;
+        request.output.form = asked;
+        break;
+      }
+      case kContext:
+        context = true;
+        break;
+      case kBooksList:
+        request.action = Action::kBooksList;
+        return request;
+      case kHelp:
+        request.action = Action::kHelp;
+        return request;
+      case kVersion:
+        request.action = Action::kVersion;
+        return request;
+      case ':':
+        error = Usage(std::string(argv[::optind - 1]) + " needs a value");
+        return std::nullopt;
+      default:
+        error = Usage("unknown option '" + std::string(argv[::optind - 1]) + "'");
+        return std::nullopt;
     }
   }
   if (context) {
@@ -153,6 +195,11 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     }
     if (request.output.form == OutputForm::kReferences) request.output.form = OutputForm::kText;
     request.output.context = true;
+  }
+  std::string criterion;
+  // getopt_long has moved the words that are not options behind the options, in their order.
+  for (int i = ::optind; i < argc; ++i) {
+    criterion += (criterion.empty() ? "" : " ") + std::string(argv[static_cast<std::size_t>(i)]);
   }
   request.criterion.Assign(criterion);
   base::TrimSpaces(request.criterion, request.criterion);
@@ -182,15 +229,24 @@ search::BookTable BooksToSearch(const Request& request, const std::string& dataP
 int FindReferences(const std::vector<std::string>& arguments, std::string& output,
                    std::string& error) {
   const std::optional<Request> request = ParseArguments(arguments, error);
-  if (!request) return kUsageError;
-  if (request->booksList) {
-    WriteBooksList(output);
-    return kFound;
+  if (!request) return kError;
+  switch (request->action) {
+    case Action::kBooksList:
+      WriteBooksList(output);
+      return kFound;
+    case Action::kHelp:
+      output = kUsage;
+      return kFound;
+    case Action::kVersion:
+      output = std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n";
+      return kFound;
+    case Action::kSearch:
+      break;
   }
   const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
   if (dataPath.size() > kLongestDataPath) {
     error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
-    return kUsageError;
+    return kError;
   }
   const search::BookTable table = BooksToSearch(*request, dataPath);
 
@@ -202,12 +258,19 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
   if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
     error = "veradyne-find: invalid search criterion '" + request->criterion.str() +
             "': make sure that the brackets match and every & and | stands between two terms\n";
-    return kUsageError;
+    return kError;
   }
   if (result.outcome == search::SearchOutcome::kBookNotOpened) {
+    // As grep does: an unreadable file is an error, said on standard error, and what was
+    // found before it is not printed as if it were the answer.
     search::FreeFoundList(found);
-    platform::WriteConsoleLine(search::kSubsystemFailedLine);
-    return kBookMissing;
+    std::string why = platform::ReadFailure(result.unopenedFile.view());
+    if (why.empty()) {
+      why = result.unopenedFile.str() + ": cannot be opened (DOS error " +
+            std::to_string(result.openError) + ")";
+    }
+    error = "veradyne-find: " + why + "\n";
+    return kError;
   }
   WriteFound(found, dataPath, request->verses, request->output, output, error);
   const bool any = found != memory::kNil;

@@ -9,14 +9,12 @@ namespace find {
 
 inline constexpr int kFound = 0;
 inline constexpr int kNothingFound = 1;
-inline constexpr int kUsageError = 2;
-// A book file that cannot be opened: the searcher's failure line, and this code.
-inline constexpr int kBookMissing = 1;
+// Any error: bad arguments, an invalid criterion, a book file that cannot be read.
+inline constexpr int kError = 2;
 
 // Runs `veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] CRITERION` (arguments without the
-// program name): the references go to output, one per line, a message about bad arguments to
-// error. Returns the exit code; a book file that cannot be opened gives the searcher's failure
-// line on the console.
+// program name, options as getopt_long takes them): the references go to output, one per line,
+// every message to error. Returns the exit code, as grep's: found, nothing found, or an error.
 int FindReferences(const std::vector<std::string>& arguments, std::string& output,
                    std::string& error);
 

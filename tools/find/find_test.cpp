@@ -91,34 +91,91 @@ TEST_F(FindTool, RefusesBadArgumentsWithAMessage) {
       {"-b", "GEN", "-d", Data()},
       {"-b", "GEN", "-d", Data(), "-q", "love"},
       {"-n"},
+      {"--verses"},
+      {"--verses=0", "love"},
+      {"--bogus", "love"},
+      {"-b", ",", "-d", Data(), "love"},
+      {"--books=, ,", "-d", Data(), "love"},
   };
   for (const auto& arguments : cases) {
     const Result r = RunTool(arguments);
     std::string shown;
     for (const std::string& a : arguments) shown += a + " ";
-    EXPECT_EQ(r.code, kUsageError) << shown;
+    EXPECT_EQ(r.code, kError) << shown;
     EXPECT_NE(r.error.find("veradyne-find: "), std::string::npos) << shown;
     EXPECT_EQ(r.output, "") << shown;
   }
 }
 
-TEST_F(FindTool, AMissingBookEndsWithTheFailureLine) {
-  const Result r = RunTool({"-b", "GEN,LEV", "-d", Data(), "love"});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."});
+// Options as getopt_long takes them: attached or apart, long with = or apart, anywhere
+// before the criterion's words.
+TEST_F(FindTool, TakesOptionsInEveryForm) {
+  const std::vector<std::vector<std::string>> forms = {
+      {"-n2", "-bGEN,EXO", "-d" + Data(), "love", "&", "brother"},
+      {"-n", "2", "-b", "GEN,EXO", "-d", Data(), "love & brother"},
+      {"--verses=2", "--books=GEN,EXO", "--data=" + Data(), "love & brother"},
+      {"--verses", "2", "--books", "GEN,EXO", "--data", Data(), "love & brother"},
+      {"love", "&", "-n2", "brother", "-b", "GEN,EXO", "-d", Data()},
+  };
+  for (const auto& arguments : forms) {
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kFound) << arguments[0] << " " << r.error;
+    EXPECT_EQ(r.output, "EXO 1:1\n") << arguments[0];
+  }
+  // After "--" a word that looks like an option is one of the criterion's.
+  WriteBook(books_, "GEN", Verses("GEN", {"a -q b"}));
+  const Result dashed = RunTool({"-b", "GEN", "-d", Data(), "--", "-q"});
+  EXPECT_EQ(dashed.code, kFound) << dashed.error;
+  EXPECT_EQ(dashed.output, "GEN 1:1\n");
 }
 
-TEST_F(FindTool, TheProgramPrintsTheFailureLineOfAMissingBook) {
+TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
+  const Result help = RunTool({"--help"});
+  EXPECT_EQ(help.code, kFound);
+  EXPECT_EQ(help.output.rfind("usage: veradyne-find", 0), 0u) << help.output;
+  EXPECT_EQ(help.error, "");
+  const Result version = RunTool({"--version"});
+  EXPECT_EQ(version.code, kFound);
+  EXPECT_EQ(version.output, std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
+}
+
+// As grep: a book file that cannot be read is an error (2), said on standard error with the
+// file and the system's reason; standard output holds nothing, not even what came before it.
+TEST_F(FindTool, AMissingBookIsAnErrorNamingTheFileAndWhy) {
+  const Result r = RunTool({"-b", "GEN,LEV", "-d", Data(), "love"});
+  EXPECT_EQ(r.code, kError);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.error, "veradyne-find: " + Data() + "/LEV.TXT: No such file or directory\n");
+  EXPECT_TRUE(r.printed.empty());
+}
+
+TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   TempDir capture;
-  const std::string out = (capture.path() / "out").string();
-  const std::string command =
-      std::string(VERADYNE_FIND_PROGRAM) + " -b GEN,LEV -d " + Data() + " love >" + out + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::ifstream in(out);
-  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(printed, "Veradyne Software Subsystem failed.  Error 1.\n");
+  const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
+    const std::string outFile = (capture.path() / "out").string();
+    const std::string errFile = (capture.path() / "err").string();
+    const std::string command = std::string(VERADYNE_FIND_PROGRAM) + " " + arguments + " >" +
+                                outFile + " 2>" + errFile + " </dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream o(outFile), e(errFile);
+    out.assign(std::istreambuf_iterator<char>(o), std::istreambuf_iterator<char>());
+    err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out, err;
+  EXPECT_EQ(run("-b GEN,LEV -d " + Data() + " love", out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "veradyne-find: " + Data() + "/LEV.TXT: No such file or directory\n");
+  EXPECT_EQ(run("-b GEN -d " + Data() + " love", out, err), 0);
+  EXPECT_EQ(out, "GEN 1:1\n");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(run("-b GEN -d " + Data() + " zebra", out, err), 1);
+  EXPECT_EQ(out + err, "");
+  EXPECT_EQ(run("-b , -d " + Data() + " love", out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("no book codes"), std::string::npos) << err;
+  EXPECT_EQ(run("--version", out, err), 0);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
@@ -137,11 +194,12 @@ TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
 TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
   ASSERT_EQ(mkfifo((books_.path() / "LEV.TXT").c_str(), 0644), 0);
   std::filesystem::create_symlink("/dev/zero", books_.path() / "NUM.TXT");
-  for (const char* books : {"GEN,LEV", "GEN,NUM"}) {
-    const Result r = RunTool({"-b", books, "-d", Data(), "love"});
-    EXPECT_EQ(r.code, 1) << books;
-    EXPECT_EQ(r.printed, std::vector<std::string>{"Veradyne Software Subsystem failed.  Error 1."})
-        << books;
+  for (const char* code : {"LEV", "NUM"}) {
+    const Result r = RunTool({"-b", std::string("GEN,") + code, "-d", Data(), "love"});
+    EXPECT_EQ(r.code, kError) << code;
+    EXPECT_EQ(r.output, "") << code;
+    EXPECT_EQ(r.error, "veradyne-find: " + Data() + "/" + code + ".TXT: not a regular file\n")
+        << code;
   }
 }
 
@@ -194,7 +252,7 @@ TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {
                                              {"--json", "--text", "love"},
                                              {"--count", "--context", "love"}}) {
     const Result r = RunTool(arguments);
-    EXPECT_EQ(r.code, kUsageError) << arguments[0] << " " << arguments[1];
+    EXPECT_EQ(r.code, kError) << arguments[0] << " " << arguments[1];
     EXPECT_EQ(r.output, "");
   }
 }

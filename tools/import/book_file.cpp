@@ -31,7 +31,8 @@ std::string VerseReference(int book, int chapter, int verse) {
 
 std::vector<std::string> VerseLines(std::string_view reference, std::string_view text) {
   std::vector<std::string> lines;
-  std::string line = std::string(1, kVerseMark) + std::string(reference) + "  ";
+  std::string line(1, kVerseMark);
+  line.append(reference).append("  ");
   bool lineHasWord = false;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -19,7 +19,9 @@ class DataCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int book = 1; book <= search::kBooks; ++book) {
-      dir_.Write(Code(book) + ".TXT", Book(book, "\x1F" + Code(book) + " 1:2  More text.\r\n"));
+      std::string verse = "\x1F";
+      verse.append(Code(book)).append(" 1:2  More text.\r\n");
+      dir_.Write(Code(book) + ".TXT", Book(book, verse));
     }
   }
 

@@ -27,7 +27,9 @@ fs::path BookPath(const fs::path& directory, int book) {
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one.
 fs::path TemporaryPath(const fs::path& directory, int book) {
-  return directory / ("." + search::BookCatalogue()[book].FileName.str() + ".TXT.new");
+  std::string name = ".";
+  name.append(search::BookCatalogue()[book].FileName.view()).append(".TXT.new");
+  return directory / name;
 }
 
 class BookWriter {

@@ -213,6 +213,31 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   EXPECT_EQ(RunImporter("--check", output), 2);
 }
 
+// Only what was asked for goes to standard output; every fault and error to standard error.
+TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
+  TestDirectory capture;
+  const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
+    const std::string command = std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" +
+                                capture.Name("out") + " 2>" + capture.Name("err");
+    const int status = std::system(command.c_str());
+    out = capture.Read("out");
+    err = capture.Read("err");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out, err;
+  EXPECT_EQ(run("--help", out, err), 0);
+  EXPECT_EQ(out.rfind("Usage: veradyne-import", 0), 0u) << out;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(run("--version", out, err), 0);
+  EXPECT_EQ(out, std::string("veradyne-import (veradyne) ") + VERADYNE_VERSION + "\n");
+  EXPECT_EQ(run("--check " + capture.Name("nothing"), out, err), 1);
+  EXPECT_NE(err.find("GEN.TXT: missing\n"), std::string::npos) << err;
+  EXPECT_EQ(out.find("missing"), std::string::npos) << out;
+  EXPECT_EQ(run("--bogus", out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos) << err;
+}
+
 TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
   test_support::TempDir dir;
   std::string output;

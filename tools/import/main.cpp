@@ -1,5 +1,6 @@
 // veradyne-import: makes the searcher's book files from an installed SWORD module or an OSIS
 // file, checks a data directory, and writes the searcher's first settings file.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,13 +54,13 @@ int Check(const std::string& directory) {
   std::map<std::string, int> shown;
   for (const auto& fault : report.faults) {
     if (++shown[fault.file] > kFaultsShownPerFile) continue;
-    std::cout << fault.file;
-    if (fault.line > 0) std::cout << " line " << fault.line;
-    std::cout << ": " << fault.what << '\n';
+    std::cerr << fault.file;
+    if (fault.line > 0) std::cerr << " line " << fault.line;
+    std::cerr << ": " << fault.what << '\n';
   }
   for (const auto& [file, count] : shown) {
     if (count > kFaultsShownPerFile) {
-      std::cout << file << ": " << Count(count - kFaultsShownPerFile, "more fault") << '\n';
+      std::cerr << file << ": " << Count(count - kFaultsShownPerFile, "more fault") << '\n';
     }
   }
   std::cout << "Checked " << Count(report.books, "book") << " with "
@@ -114,40 +115,67 @@ int Import(const importer::ImportOptions& options) {
   return 0;
 }
 
+enum class Action { kImport, kCheck, kWriteConfig, kHelp, kVersion };
+
+constexpr ::option kOptions[] = {
+    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"write-config", no_argument, nullptr, 'w'}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+};
+
+int UsageError(const std::string& message) {
+  if (!message.empty()) std::cerr << "veradyne-import: " << message << '\n';
+  PrintUsage(std::cerr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return ListModules();
-  if (args[0] == "--help" || args[0] == "-h") {
-    PrintUsage(std::cout);
-    return 0;
-  }
-  if (args[0] == "--check") {
-    if (args.size() != 2) {
-      PrintUsage(std::cerr);
-      return 2;
-    }
-    return Check(args[1]);
-  }
-  if (args[0] == "--write-config") {
-    if (args.size() != 3) {
-      PrintUsage(std::cerr);
-      return 2;
-    }
-    return WriteConfig(args[1], args[2]);
-  }
+  if (argc == 1) return ListModules();
+  Action action = Action::kImport;
   importer::ImportOptions options;
-  std::size_t next = 0;
-  if (args[0] == "--ascii") {
-    options.ascii = true;
-    next = 1;
+  ::opterr = 0;  // the messages are ours
+  for (int option; (option = ::getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
+    switch (option) {
+      case 'a':
+        options.ascii = true;
+        break;
+      case 'c':
+        action = Action::kCheck;
+        break;
+      case 'w':
+        action = Action::kWriteConfig;
+        break;
+      case 'h':
+        action = Action::kHelp;
+        break;
+      case 'V':
+        action = Action::kVersion;
+        break;
+      default:
+        return UsageError("unknown option '" + std::string(argv[::optind - 1]) + "'");
+    }
   }
-  if (args.size() != next + 2) {
-    PrintUsage(std::cerr);
-    return 2;
+  const std::vector<std::string> operands(argv + ::optind, argv + argc);
+  switch (action) {
+    case Action::kHelp:
+      PrintUsage(std::cout);
+      return 0;
+    case Action::kVersion:
+      std::cout << "veradyne-import (veradyne) " << VERADYNE_VERSION << '\n';
+      return 0;
+    case Action::kCheck:
+      if (operands.size() != 1) return UsageError("--check takes one directory");
+      return Check(operands[0]);
+    case Action::kWriteConfig:
+      if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
+      return WriteConfig(operands[0], operands[1]);
+    case Action::kImport:
+      break;
   }
-  options.source = args[next];
-  options.directory = args[next + 1];
+  if (operands.size() != 2) return UsageError("");
+  options.source = operands[0];
+  options.directory = operands[1];
   return Import(options);
 }
