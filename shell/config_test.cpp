@@ -180,7 +180,7 @@ class InstalledSettings : public ::testing::Test {
   }
   std::string UserFile() const { return dir.Read("home/.config/veradyne/veradyne.CFG"); }
 
-  testing::ProgramDir dir;
+  test_support::TempDir dir;
   std::optional<std::string> savedHome;
 };
 

@@ -300,8 +300,8 @@ TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
 // A system-wide data directory is only readable, as a CD-ROM was: reading is all a search
 // needs, so the path holds.
 TEST(BookSelection, AcceptsADataDirectoryThatCanOnlyBeRead) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
   ASSERT_EQ(::chmod((dir.path() / "data/GEN.TXT").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir.path() / "data").c_str(), 0555), 0);
   HeadlessBackend screen;

@@ -215,7 +215,7 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
 
 // Only what was asked for goes to standard output; every fault and error to standard error.
 TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
-  TestDirectory capture;
+  test_support::TempDir capture;
   const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
     const std::string command = std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" +
                                 capture.Name("out") + " 2>" + capture.Name("err");
