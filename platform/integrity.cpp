@@ -143,8 +143,11 @@ std::vector<Segment> LoadedSegments() {
         for (std::size_t i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& program = info->dlpi_phdr[i];
           if (!IsReadOnlyLoad(program)) continue;
-          found.push_back({reinterpret_cast<const std::uint8_t*>(info->dlpi_addr + program.p_vaddr),
-                           program.p_filesz});
+          // The loader gives the segment as a number: its base plus the segment's address.
+          const auto* start =
+              reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
+                  info->dlpi_addr + program.p_vaddr);
+          found.push_back({start, program.p_filesz});
         }
         return 1;  // the program itself comes first; its libraries are not ours to check
       },
@@ -188,8 +191,9 @@ using UnalignedWord [[gnu::may_alias, gnu::aligned(1)]] = std::uint64_t;
 
 // The loaded image is read whole, the address sanitizer's red zones between globals included:
 // those reads are meant, so they are not checked.
-[[gnu::no_sanitize("address")]] std::uint64_t SumPiece(std::uint64_t sum, const std::uint8_t* bytes,
-                                                       std::size_t size) {
+__attribute__((no_sanitize("address"))) std::uint64_t SumPiece(std::uint64_t sum,
+                                                               const std::uint8_t* bytes,
+                                                               std::size_t size) {
   const std::uint8_t* const end = bytes + size;
   for (; end - bytes >= 8; bytes += 8)
     sum = Mix(sum, *reinterpret_cast<const UnalignedWord*>(bytes));

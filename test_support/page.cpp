@@ -7,7 +7,8 @@ namespace test_support {
 namespace {
 
 std::size_t CellIndex(int column, int row) {
-  return static_cast<std::size_t>((row - 1) * platform::kColumns + (column - 1));
+  const int index = (row - 1) * platform::kColumns + (column - 1);
+  return static_cast<std::size_t>(index);
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {

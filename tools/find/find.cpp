@@ -122,6 +122,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::vector<std::string> words{"veradyne-find"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
