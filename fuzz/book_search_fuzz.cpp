@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<std::string>> books;
   for (int b = 0; b < 3; ++b) {
     const std::string path =
-        (fuzz::PrivateDirectory() / ("B" + std::to_string(b) + ".TXT")).string();
+        (fuzz::PrivateDirectory() / std::string("B").append(std::to_string(b)).append(".TXT"))
+            .string();
     fuzz::WriteFile(path, parts[b]);
     table[b + 1].FileName.Assign(path);
     table[b + 1].Title.Assign("Book " + std::to_string(b));

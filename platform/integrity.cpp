@@ -143,11 +143,11 @@ std::vector<Segment> LoadedSegments() {
         for (std::size_t i = 0; i < info->dlpi_phnum; ++i) {
           const ElfW(Phdr)& program = info->dlpi_phdr[i];
           if (!IsReadOnlyLoad(program)) continue;
-          // The loader gives the segment as a number: its base plus the segment's address.
-          const auto* start =
+          // The loader gives the program's base as a number.
+          const auto* bytes =
               reinterpret_cast<const std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
                   info->dlpi_addr + program.p_vaddr);
-          found.push_back({start, program.p_filesz});
+          found.push_back({bytes, program.p_filesz});
         }
         return 1;  // the program itself comes first; its libraries are not ours to check
       },

@@ -3,11 +3,15 @@
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
 # The optional ones (clang and libFuzzer for the fuzz targets) are tried as well; without them
 # only the fuzz runs are left out.
+# With --package, also what scripts/check-package.sh uses: dpkg-shlibdeps, file, man, strip.
 # With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           libsword-dev libpugixml-dev sword-text-kjv tmux)
+if [ "${1:-}" = --package ]; then
+  packages+=(dpkg-dev file man-db gzip binutils)
+fi
 if [ "${1:-}" = --bench ]; then
   packages+=(ripgrep hyperfine time util-linux)
 fi

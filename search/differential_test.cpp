@@ -135,9 +135,9 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::vector<std::string>> books;
     for (int b = 0; b < 12; ++b) {
-      const std::string code = std::string("B") + std::to_string(10 + b);
+      const std::string code = std::string("B").append(std::to_string(10 + b));
       WriteBook(dir, code, generate.Book());
-      rows.push_back({code, "Book " + code});
+      rows.push_back({code, std::string("Book ").append(code)});
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
     const BookTable table = BookTableOf(dir, rows);
@@ -168,9 +168,9 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::vector<std::string>> books;
     for (int b = 0; b < 8; ++b) {
-      const std::string code = "B" + std::to_string(10 + b);
+      const std::string code = std::string("B").append(std::to_string(10 + b));
       WriteBook(dir, code, generate.Book());
-      rows.push_back({code, "Book " + code});
+      rows.push_back({code, std::string("Book ").append(code)});
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
     const BookTable table = BookTableOf(dir, rows);

@@ -200,7 +200,8 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   std::string criterion;
   // getopt_long has moved the words that are not options behind the options, in their order.
   for (int i = ::optind; i < argc; ++i) {
-    criterion += (criterion.empty() ? "" : " ") + std::string(argv[static_cast<std::size_t>(i)]);
+    if (!criterion.empty()) criterion += ' ';
+    criterion += argv[static_cast<std::size_t>(i)];
   }
   request.criterion.Assign(criterion);
   base::TrimSpaces(request.criterion, request.criterion);
