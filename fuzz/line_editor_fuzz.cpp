@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tui::ResetKit();
     tui::ScreenStartup();
     tui::SetOutputRect(10, 5, 70, 17);
-    tui::SetColors(15, 1);
+    tui::SetColors(tui::Role::Panel);
     std::copy_n(platform::TextPage(), platform::kCells, before);
     String255 text(start);
     if (flags & 2) {

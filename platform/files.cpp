@@ -599,6 +599,21 @@ int TakeTextLine(File& file, std::string_view& line) {
   return ReadError(file);
 }
 
+std::string OpenFailureReason(std::string_view dosName, int dosError) {
+  const std::string host = HostPath(dosName);
+  const int fd = OpenWithoutWaiting(host, O_RDONLY);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info;
+  const int statError = ::fstat(fd, &info) != 0 ? errno : 0;
+  ::close(fd);
+  if (statError != 0) return std::strerror(statError);
+  if (S_ISDIR(info.st_mode)) return "not a regular file (a directory)";
+  if (S_ISFIFO(info.st_mode)) return "not a regular file (a FIFO)";
+  if (S_ISSOCK(info.st_mode)) return "not a regular file (a socket)";
+  if (!S_ISREG(info.st_mode)) return "not a regular file (a device)";
+  return "DOS error " + std::to_string(dosError);
+}
+
 void LimitWrites(std::size_t bytes) {
   gFiles.writesLeft = bytes;
 }

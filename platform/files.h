@@ -75,6 +75,11 @@ int BufferRestOfFile(File& file, std::string_view& rest);
 // As ReadTextLine, but the line (at most 255 characters of it) is left where it stands in the
 // read buffer. Pre: !AtEndOfText(file), and the rest of the file buffered by BufferRestOfFile.
 int TakeTextLine(File& file, std::string_view& line);
+// Why the file does not open for reading now, in the system's words ("No such file or
+// directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
+// the DOS error code an earlier open answered with.
+std::string OpenFailureReason(std::string_view dosName, int dosError);
+
 // From now on, writes fail as on a full disk once `bytes` more have been written; for tests.
 void LimitWrites(std::size_t bytes);
 void UnlimitWrites();

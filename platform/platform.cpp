@@ -62,6 +62,7 @@ struct MachineState {
   int cursorRow = 1;
   std::uint16_t cursorShape = kInitialCursorShape;
   std::vector<std::string> consoleLines;
+  std::vector<std::string> errorLines;
   std::optional<std::uint8_t> consoleAttr;  // taken from the page by the first console line
   std::optional<std::uint64_t> lastPresent;
   Backend* backend = &gNoBackend;
@@ -213,6 +214,8 @@ std::string FirstArgument() {
 
 void Exit(int code) {
   gMachine.backend->Shutdown(gMachine.consoleLines);
+  for (const std::string& line : gMachine.errorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
   gMachine.backend->Terminate(code);
   // Terminate never returns; the compiler cannot see that through the virtual call.
   std::abort();
@@ -264,6 +267,10 @@ void WriteConsoleLine(std::string_view line) {
   }
   NewLine(attr);
   gMachine.consoleLines.emplace_back(line);
+}
+
+void WriteErrorLine(std::string_view line) {
+  gMachine.errorLines.emplace_back(line);
 }
 
 void Refresh() {

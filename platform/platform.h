@@ -48,6 +48,9 @@ void SetCursorShape(std::uint16_t shape);
 // when the first line was written. Each line is kept for the normal screen, where it stands
 // when the program ends.
 void WriteConsoleLine(std::string_view line);
+// Keeps a line for standard error, written when the program ends, after the terminal is back
+// and the console lines stand on the normal screen.
+void WriteErrorLine(std::string_view line);
 
 // Brings the display up to date with the page now. Reading a key, a tone, a pause and running
 // a program do it first.

@@ -45,8 +45,9 @@ struct TextLine {
   std::uint16_t length;
 };
 
-// Wrapping breaks at blanks, so a line holds at least half the width but for a word that ends
-// near the end: a verse needs at most its length over half the width, plus one, lines.
+// Lines break at blanks, so two lines in a row hold at least a width of text: a verse's text
+// takes at most twice its length over the width, plus one, lines; then its heading, the blank
+// line before it and the mark of a cut verse.
 constexpr int kLinesPerVerse = static_cast<int>(search::kVerseTextCapacity) / (kTextWidth / 2) + 4;
 constexpr int kMaxLines = search::kPassageVerses * kLinesPerVerse;
 

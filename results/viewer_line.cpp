@@ -1,5 +1,6 @@
 #include "results/viewer_line.h"
 
+#include <cstdint>
 #include <string>
 
 #include "memory/blocks.h"
@@ -26,18 +27,8 @@ bool IsCapital(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-}  // namespace
-
-int FindBookRow(std::string_view reference) {
-  const std::string_view code = reference.substr(0, 3);
-  const search::BookTable& catalogue = search::BookCatalogue();
-  // Row 66 is not compared: whatever matches none of the others opens the last book.
-  for (int row = 1; row < search::kBooks; ++row) {
-    if (catalogue[row].FileName.view() == code) return row;
-  }
-  return search::kBooks;
-}
-
+// The line of the reference's verse-start line in the book file; 1 when the file or the verse
+// cannot be found or there is no memory to read it.
 std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(search::VersePassage));
@@ -49,6 +40,18 @@ std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
   }
   memory::FreeBlock(block);
   return line;
+}
+
+}  // namespace
+
+int FindBookRow(std::string_view reference) {
+  const std::string_view code = reference.substr(0, 3);
+  const search::BookTable& catalogue = search::BookCatalogue();
+  // Row 66 is not compared: whatever matches none of the others opens the last book.
+  for (int row = 1; row < search::kBooks; ++row) {
+    if (catalogue[row].FileName.view() == code) return row;
+  }
+  return search::kBooks;
 }
 
 void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,

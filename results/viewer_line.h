@@ -1,7 +1,6 @@
 // The command line that runs the viewer on a book through the command interpreter.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -22,9 +21,5 @@ int FindBookRow(std::string_view reference);
 // Any other % stands as it is, so a viewer without placeholders gives exactly the line above.
 void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,
                      std::string_view reference, String255& line);
-
-// The line of the verse-start line of the reference in the book file; 1 when the file or the
-// verse cannot be found or there is no memory to read it.
-std::uint32_t VerseLine(std::string_view fileName, std::string_view reference);
 
 }  // namespace results

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
+#include "platform/files.h"
 #include "platform/integrity.h"
 #include "platform/platform.h"
 #include "results/browse_results.h"
@@ -52,7 +54,10 @@ void Search(ProgramState& state) {
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
+    const std::string file = run.search.unopenedFile.str();
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
+    platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
+                             platform::OpenFailureReason(file, run.search.openError));
     platform::Exit(1);
   }
 }

@@ -508,5 +508,37 @@ TEST(Monochrome, WhatTheColoursSetApartStaysApart) {
   }
 }
 
+// A book file that cannot be opened in a search: the specified line on the console, and on
+// standard error a line that names the file and the system's reason.
+TEST(Program, ABookThatCannotBeOpenedIsNamedWithTheReason) {
+  const struct {
+    const char* what;
+    const char* reason;
+  } kCases[] = {
+      {"missing", "No such file or directory"},
+      {"fifo", "not a regular file (a FIFO)"},
+      {"directory", "not a regular file (a directory)"},
+  };
+  for (const auto& c : kCases) {
+    ProgramDir dir;
+    dir.WriteDataDirAndConfig();
+    const std::filesystem::path exodus = dir.path() / "data" / "EXO.TXT";
+    if (std::string_view(c.what) == "fifo") {
+      ASSERT_EQ(mkfifo(exodus.c_str(), 0644), 0);
+    }
+    if (std::string_view(c.what) == "directory") std::filesystem::create_directory(exodus);
+    HeadlessBackend screen;
+    screen.Type("<Space><Space><Enter>1<Enter>x<Enter>");
+    ::testing::internal::CaptureStderr();
+    const int code = RunProgram(dir, screen);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1) << c.what;
+    EXPECT_EQ(screen.printedLines().back(), "Veradyne Software Subsystem failed.  Error 1.");
+    EXPECT_EQ(error, "veradyne: cannot open the book file " + (dir.path() / "data").string() +
+                         "/EXO.TXT: " + c.reason + "\n")
+        << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace shell
