@@ -520,8 +520,8 @@ TEST(Program, ABookThatCannotBeOpenedIsNamedWithTheReason) {
       {"directory", "not a regular file (a directory)"},
   };
   for (const auto& c : kCases) {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     const std::filesystem::path exodus = dir.path() / "data" / "EXO.TXT";
     if (std::string_view(c.what) == "fifo") {
       ASSERT_EQ(mkfifo(exodus.c_str(), 0644), 0);
