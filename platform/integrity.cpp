@@ -190,7 +190,8 @@ std::uint64_t Mix(std::uint64_t sum, std::uint64_t word) {
 using UnalignedWord [[gnu::may_alias, gnu::aligned(1)]] = std::uint64_t;
 
 // The loaded image is read whole, the address sanitizer's red zones between globals included:
-// those reads are meant, so they are not checked.
+// those reads are meant, so they are not checked (the attribute in the form GCC and Clang both
+// know).
 __attribute__((no_sanitize("address"))) std::uint64_t SumPiece(std::uint64_t sum,
                                                                const std::uint8_t* bytes,
                                                                std::size_t size) {

@@ -12,6 +12,7 @@
 #include "base/whole_number.h"
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
@@ -203,7 +204,14 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!criterion.empty()) criterion += ' ';
     criterion += argv[static_cast<std::size_t>(i)];
   }
-  request.criterion.Assign(criterion);
+  // Typed in the locale's encoding; the book files, like the searcher's screen, are code page 437.
+  std::string cp437;
+  std::string problem;
+  if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
+    error = "veradyne-find: in the criterion, " + problem + "\n";
+    return std::nullopt;
+  }
+  request.criterion.Assign(cp437);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
     error = Usage("no search criterion");
@@ -258,7 +266,8 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     result = search::SearchCriterion(table, request->criterion, request->verses, found);
   }
   if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error = "veradyne-find: invalid search criterion '" + request->criterion.str() +
+    error = "veradyne-find: invalid search criterion '" +
+            platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
             "': make sure that the brackets match and every & and | stands between two terms\n";
     return kError;
   }

@@ -32,8 +32,8 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
 // The 66 book codes with their titles, a tab between, one book a line.
 void WriteBooksList(std::string& out);
 
-// Text of the book files and the catalogue, in code page 437, on its way to the output: the one
-// place where printed text is converted.
+// Text of the book files and the catalogue, in code page 437 as all of the output is; the
+// program turns the whole output into the locale's encoding as it prints it.
 void AppendText(std::string& out, std::string_view text);
 
 }  // namespace find

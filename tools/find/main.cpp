@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/locale_text.h"
 #include "platform/platform.h"
 #include "tools/find/find.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   std::string output;
   std::string error;
   const int code = find::FindReferences(arguments, output, error);
+  // What is printed comes from the book files, in code page 437.
+  output = platform::Cp437ToLocale(output, platform::LocaleCharset());
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fputs(error.c_str(), stderr);
   // Ends through the platform, which prints the console lines (the failure line) last.

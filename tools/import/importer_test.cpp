@@ -193,10 +193,12 @@ TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }
 
-// Runs the importer program; gives its exit code and what it printed.
-int RunImporter(const std::string& arguments, std::string& output) {
+// Runs the importer program, in `locale` when one is named; gives its exit code and what it
+// printed.
+int RunImporter(const std::string& arguments, std::string& output, const std::string& locale = "") {
   test_support::TempDir capture;
   const std::string command =
+      (locale.empty() ? "" : "env -u LANG -u LC_CTYPE LC_ALL=" + locale + " ") +
       std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" + capture.Name("out") + " 2>&1";
   const int status = std::system(command.c_str());
   output = capture.Read("out");
@@ -211,6 +213,24 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   EXPECT_EQ(RunImporter("--check " + dir.Name("nothing"), output), 1);
   EXPECT_NE(output.find("GEN.TXT: missing\n"), std::string::npos) << output;
   EXPECT_EQ(RunImporter("--check", output), 2);
+}
+
+// The check quotes the book files' text in the locale's encoding.
+TEST(ImportProgram, TheCheckQuotesTheBooksInTheLocalesEncoding) {
+  test_support::TempDir dir;
+  fs::create_directories(dir.path() / "data");
+  std::ofstream(dir.path() / "data" / "GEN.TXT", std::ios::binary)
+      << "Genesis\r\n\x1F"
+         "C\x91S 1:1  Render unto C\x91sar\r\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"C.UTF-8", "reference \"C\xC3\xA6S 1:1\" does not begin with GEN"},
+      {"C", "reference \"CaeS 1:1\" does not begin with GEN"},
+  };
+  for (const auto& [locale, quoted] : cases) {
+    std::string output;
+    EXPECT_EQ(RunImporter("--check " + dir.Name("data"), output, locale), 1);
+    EXPECT_NE(output.find(quoted), std::string::npos) << locale << ": " << output;
+  }
 }
 
 // Only what was asked for goes to standard output; every fault and error to standard error.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "settings/config_record.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
@@ -56,7 +57,7 @@ int Check(const std::string& directory) {
     if (++shown[fault.file] > kFaultsShownPerFile) continue;
     std::cerr << fault.file;
     if (fault.line > 0) std::cerr << " line " << fault.line;
-    std::cerr << ": " << fault.what << '\n';
+    std::cerr << ": " << platform::Cp437ToLocale(fault.what, platform::LocaleCharset()) << '\n';
   }
   for (const auto& [file, count] : shown) {
     if (count > kFaultsShownPerFile) {

@@ -30,7 +30,7 @@ struct Scene {
 constexpr Scene kScenes[] = {
     {"book-selection.svg", "N<Down><Space><Space><Down><Space><Home><Down><Down><Down>"},
     {"criterion-dialog.svg", "A<Enter>3<Enter>love & (brother | sister)"},
-    {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>"},
+    {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>T"},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
