@@ -64,7 +64,7 @@ summary() {
 
 peak_kib() {
   if [[ -x /usr/bin/time ]]; then
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+    { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1
   else
     echo "?"
   fi
@@ -81,11 +81,11 @@ compare() {
   local rg_cmd=(rg -j1 -c -i -F "${greps[@]}" "${codes[@]/%/.TXT}")
   local json times=()
   json=$(mktemp)
-  (cd "$dir" && "${pin[@]}" hyperfine -N --output=pipe -w 2 -r 1 -- "$(printf '%q ' "${ours[@]}")" \
+  (cd "$dir" && "${pin[@]}" hyperfine -N -i --output=pipe -w 2 -r 1 -- "$(printf '%q ' "${ours[@]}")" \
     "$(printf '%q ' "${grep_cmd[@]}")" "$(printf '%q ' "${rg_cmd[@]}")" >/dev/null 2>&1) || true
   local round
   for ((round = 0; round < runs; round++)); do
-    (cd "$dir" && "${pin[@]}" hyperfine -N --output=pipe -r 1 --export-json "$json" -- \
+    (cd "$dir" && "${pin[@]}" hyperfine -N -i --output=pipe -r 1 --export-json "$json" -- \
       "$(printf '%q ' "${ours[@]}")" "$(printf '%q ' "${grep_cmd[@]}")" \
       "$(printf '%q ' "${rg_cmd[@]}")" >/dev/null 2>&1)
     times+=("$(sed -n 's/.*"mean": *\([0-9.e+-]*\).*/\1/p' "$json" | tr '\n' ' ')")

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -265,11 +265,7 @@ bool IsOpen(const File& file) {
 bool Refill(File& file) {
   file.begin = 0;
   file.end = 0;
-  if (file.physicalEnd) {
-    if (file.readError == kOk) file.readError = file.laterError;
-    file.laterError = kOk;
-    return false;
-  }
+  if (file.physicalEnd) return false;
   if (file.discard || file.fd < 0) {
     file.physicalEnd = true;
     return false;
@@ -548,57 +544,6 @@ int ReadTextLine(File& file, char* out, std::uint8_t& length) {
   return ReadError(file);
 }
 
-int BufferRestOfFile(File& file, std::string_view& rest) {
-  rest = {};
-  if (!IsOpen(file)) return kInvalidHandle;
-  std::size_t held = file.end - file.begin;
-  if (!file.physicalEnd && !file.discard) {
-    std::size_t expected = 0;
-    struct stat info;
-    const off_t at = ::lseek(file.fd, 0, SEEK_CUR);
-    if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && at >= 0 && info.st_size > at) {
-      expected = static_cast<std::size_t>(info.st_size - at);
-    }
-    // One byte more than expected, so that the read that finds the end needs no growth.
-    std::string whole(held + expected + 1, '\0');
-    std::memcpy(whole.data(), file.buffer.data() + file.begin, held);
-    while (true) {
-      if (held == whole.size()) whole.resize(2 * whole.size());
-      const ssize_t got = ::read(file.fd, whole.data() + held, whole.size() - held);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        if (got < 0) file.laterError = errno == EBADF ? kAccessDenied : kReadFault;
-        file.physicalEnd = true;
-        break;
-      }
-      held += static_cast<std::size_t>(got);
-    }
-    file.buffer = std::move(whole);
-    file.begin = 0;
-    file.end = held;
-  }
-  rest = std::string_view(file.buffer.data() + file.begin, file.end - file.begin);
-  return kOk;
-}
-
-int TakeTextLine(File& file, std::string_view& line) {
-  line = {};
-  if (!IsOpen(file)) return kInvalidHandle;
-  if (!file.textEnd && (file.begin < file.end || Refill(file))) {
-    const char* start = file.buffer.data() + file.begin;
-    const char* limit = file.buffer.data() + file.end;
-    const char* stop = FindLineStop(start, limit);
-    line = std::string_view(start, std::min(static_cast<std::size_t>(stop - start), kLineCapacity));
-    file.begin += static_cast<std::size_t>(stop - start);
-    if (stop != limit) {
-      PassLineEnd(file, stop);
-    } else {
-      Refill(file);  // the end of the bytes read: a read error met there is reported now
-    }
-  }
-  return ReadError(file);
-}
-
 std::string OpenFailureReason(std::string_view dosName, int dosError) {
   const std::string host = HostPath(dosName);
   const int fd = OpenWithoutWaiting(host, O_RDONLY);
@@ -622,45 +567,6 @@ void UnlimitWrites() {
   gFiles.writesLeft.reset();
 }
 
-int RegularFileSize(File& file, std::uint64_t& size) {
-  size = 0;
-  if (file.fd < 0) return kInvalidHandle;
-  struct stat info;
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kAccessDenied;
-  size = static_cast<std::uint64_t>(info.st_size);
-  return kOk;
-}
-
-std::size_t ViewGranule() {
-  static const auto granule = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return granule;
-}
-
-int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& view) {
-  view = FileView{};
-  if (file.fd < 0) return kInvalidHandle;
-  void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd,
-                      static_cast<off_t>(offset));
-  if (base == MAP_FAILED) return kReadFault;
-  view.base = base;
-  view.mapped = length;
-  view.data = static_cast<const char*>(base);
-  return kOk;
-}
-
-void ReleaseFileView(FileView& view) {
-  if (view.base != nullptr) ::munmap(view.base, view.mapped);
-  view = FileView{};
-}
-
-int SeekFile(File& file, std::uint64_t offset) {
-  if (file.fd < 0) return kInvalidHandle;
-  if (::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return kReadFault;
-  file.begin = file.end = 0;
-  file.physicalEnd = file.textEnd = false;
-  return kOk;
-}
-
 std::string ReadFailure(std::string_view dosName) {
   const std::string host = HostPath(dosName);
   const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -669,6 +575,22 @@ std::string ReadFailure(std::string_view dosName) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return regular ? std::string() : host + ": not a regular file";
+}
+
+std::string WriteStandardStream(int stream, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(stream, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return {};
+}
+
+void IgnoreBrokenPipe() {
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool CanOpenToRead(std::string_view dosName) {

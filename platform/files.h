@@ -40,7 +40,6 @@ struct File {
   bool physicalEnd = false;
   bool textEnd = false;  // character 26 is next
   int readError = kOk;   // the first failed read, reported by the next ReadTextLine
-  int laterError = kOk;  // a failed read of BufferRestOfFile, due when the bytes before it are
   bool writeFailed = false;
   off_t appendedFrom = -1;  // appending: the length before, to cut back to after a failed write
   std::string replacement;  // creating: the copy being written, renamed over `replaced` at close
@@ -68,13 +67,6 @@ bool AtEndOfText(File& file);
 // Reads one text line into out (at most 255 characters kept; the rest of a longer line is
 // passed over). Pre: !AtEndOfText(file).
 int ReadTextLine(File& file, char* out, std::uint8_t& length);
-// Reads the rest of the file into the read buffer in one go, so that the lines TakeTextLine
-// gives stay in place until the file is closed; rest is then every byte not yet taken. A read
-// error is kept for the line that runs into it, as ReadTextLine would meet it.
-int BufferRestOfFile(File& file, std::string_view& rest);
-// As ReadTextLine, but the line (at most 255 characters of it) is left where it stands in the
-// read buffer. Pre: !AtEndOfText(file), and the rest of the file buffered by BufferRestOfFile.
-int TakeTextLine(File& file, std::string_view& line);
 // Why the file does not open for reading now, in the system's words ("No such file or
 // directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
 // the DOS error code an earlier open answered with.
@@ -84,28 +76,22 @@ std::string OpenFailureReason(std::string_view dosName, int dosError);
 void LimitWrites(std::size_t bytes);
 void UnlimitWrites();
 
-// Size of an open regular file; kAccessDenied for anything else (a device, a pipe).
-int RegularFileSize(File& file, std::uint64_t& size);
-// A read-only view of part of an open regular file, in place of reading it.
-struct FileView {
-  const char* data = nullptr;  // the first byte asked for
-  void* base = nullptr;
-  std::size_t mapped = 0;
-};
-// The granule of views: a view begins at a multiple of it.
-std::size_t ViewGranule();
-// Maps [offset, offset + length) of an open regular file; offset is a multiple of
-// ViewGranule(). Bytes past the file's end up to the end of its last granule read as zero.
-int MapFilePart(File& file, std::uint64_t offset, std::size_t length, FileView& view);
-void ReleaseFileView(FileView& view);
-// Moves the reading position of a file opened for reading; what was buffered is dropped.
-int SeekFile(File& file, std::uint64_t offset);
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);
 // Why the file does not open for reading now, in the system's words ("No such file or
 // directory", or that it is not a regular file), after its host path and a colon; empty when
 // it opens.
 std::string ReadFailure(std::string_view dosName);
+
+// Standard output and standard error of the process, by their file descriptors.
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+// Writes all of bytes to one of them; empty when done, else why not in the system's words
+// ("Broken pipe", "No space left on device").
+std::string WriteStandardStream(int stream, std::string_view bytes);
+// A reader of the standard output that goes away makes writes fail with "Broken pipe" instead
+// of ending the process, so a tool can say so and end with its own code.
+void IgnoreBrokenPipe();
 
 // The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
 // a four-character extension, or appended when its file name has none.

@@ -340,30 +340,6 @@ std::vector<std::string> ReadAllLines(File& file) {
   return lines;
 }
 
-// The same lines taken in place after the first `copied` lines are read as copies; every view
-// is read only after the last line is taken, so each must have stayed where it was.
-std::vector<std::string> TakeAllLines(File& file, int copied = 0) {
-  std::vector<std::string> lines;
-  char line[255];
-  for (; copied > 0 && !AtEndOfText(file); --copied) {
-    std::uint8_t length = 0;
-    EXPECT_EQ(ReadTextLine(file, line, length), kOk);
-    lines.emplace_back(line, length);
-  }
-  std::string_view rest;
-  EXPECT_EQ(BufferRestOfFile(file, rest), kOk);
-  std::vector<std::string_view> views;
-  while (!AtEndOfText(file)) {
-    std::string_view view;
-    EXPECT_EQ(TakeTextLine(file, view), kOk);
-    EXPECT_TRUE(view.empty() || (view.data() >= rest.data() &&
-                                 view.data() + view.size() <= rest.data() + rest.size()));
-    views.push_back(view);
-  }
-  lines.insert(lines.end(), views.begin(), views.end());
-  return lines;
-}
-
 TEST_F(FilesTest, TextLinesEndAtCrCrLfOrLfAndTextEndsAt26) {
   const std::string longLine(300, 'x');
   const struct {
@@ -403,12 +379,6 @@ TEST_F(FilesTest, TextLinesEndAtCrCrLfOrLfAndTextEndsAt26) {
     ASSERT_EQ(OpenFile(file, Dos("T.TXT"), OpenMode::kRead), kOk);
     EXPECT_EQ(ReadAllLines(file), c.lines) << testing::PrintToString(c.bytes);
     EXPECT_EQ(CloseFile(file), kOk);
-    for (const int copied : {0, 1}) {
-      ASSERT_EQ(OpenFile(file, Dos("T.TXT"), OpenMode::kRead), kOk);
-      EXPECT_EQ(TakeAllLines(file, copied), c.lines)
-          << testing::PrintToString(c.bytes) << " taken after " << copied << " copied";
-      EXPECT_EQ(CloseFile(file), kOk);
-    }
   }
 }
 
@@ -447,10 +417,6 @@ TEST_F(FilesTest, LongFilesReadAcrossBufferBoundariesLikeThePlainRules) {
   File file;
   ASSERT_EQ(OpenFile(file, Dos("LONG.TXT"), OpenMode::kRead), kOk);
   EXPECT_EQ(ReadAllLines(file), PlainLines(bytes));
-  EXPECT_EQ(CloseFile(file), kOk);
-  // Taken in place after the reader's first buffer is partly used.
-  ASSERT_EQ(OpenFile(file, Dos("LONG.TXT"), OpenMode::kRead), kOk);
-  EXPECT_EQ(TakeAllLines(file, 100), PlainLines(bytes));
   EXPECT_EQ(CloseFile(file), kOk);
 }
 

@@ -79,7 +79,7 @@ bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
     const void* mark = std::memchr(text + at, VerseMark, upTo - at);
     if (mark == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
-    if (at == reader.pieceBegin || IsLineEnd(text[at - 1])) {
+    if (at == 0 || IsLineEnd(text[at - 1])) {
       reader.waitingForVerse = false;
       reader.heldCount = 0;
       reader.heldEndsAt = at;
@@ -189,9 +189,9 @@ std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t fr
   return words;
 }
 
-// Every line of [pieceBegin, cut) that holds a word in its first 80 characters is looked at.
+// Every line of [0, cut) that holds a word in its first 80 characters is looked at.
 void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
-  std::size_t from = reader.pieceBegin;  // a line start
+  std::size_t from = 0;  // a line start
   while (from < cut) {
     if (reader.everyLine) {
       const std::size_t end = FindLineEnd(text, from, cut);
@@ -203,11 +203,18 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     std::uint32_t found = 0;
     const std::size_t at = FindWords(reader.scan, text, from, cut, found);
     if (at >= cut) break;
-    // The line's start is at most 80 characters back, or the word lies past the stored part.
-    const std::size_t floor = at >= from + kStoredLength ? at - kStoredLength : from;
-    const std::size_t start = LineStartBefore(text, floor, at);
-    const std::size_t end = FindLineEnd(text, at, cut);
-    if (start > floor || floor == from || IsLineEnd(text[floor - 1])) {
+    // Most often the word stands in the line at `from`; otherwise the line's start is at most
+    // 80 characters back, or the word lies past the stored part.
+    std::size_t start = from;
+    std::size_t end = FindLineEnd(text, from, cut);
+    bool stored = true;
+    if (at > end) {
+      const std::size_t floor = at >= end + kStoredLength ? at - kStoredLength : end;
+      start = LineStartBefore(text, floor, at);
+      end = FindLineEnd(text, at, cut);
+      stored = start > floor || IsLineEnd(text[floor - 1]);
+    }
+    if (stored) {
       const std::size_t limit = std::min(end, start + kStoredLength);
       std::uint32_t words = 0;
       for (int w = 0; w < reader.scan.wordCount; ++w) {
@@ -234,75 +241,24 @@ void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) 
   }
 }
 
-// A piece begins at `begin` of its text, at a line start.
-void StartPiece(BookReader& reader, std::size_t begin) {
-  reader.pieceBegin = begin;
-  reader.heldEndsAt = begin;
-  reader.verseFrom = begin;
-  reader.countedTo = begin;
-}
-
-// The piece and its end, as the pieces read are looked at.
-void LookThrough(BookReader& reader, const char* text, std::size_t begin, std::size_t cut,
-                 bool last) {
-  StartPiece(reader, begin);
+// The piece [0, cut) and its end.
+void LookThrough(BookReader& reader, const char* text, std::size_t cut, bool last) {
+  reader.heldEndsAt = 0;
+  reader.verseFrom = 0;
+  reader.countedTo = 0;
   ScanPiece(reader, text, cut);
   EndPiece(reader, text, cut, last);
 }
 
-// The end of the last whole line in [begin, size), or begin: a CR at the very end may yet be
-// followed by its LF, so its line waits for the next piece.
-std::size_t CompleteLines(const char* text, std::size_t begin, std::size_t size) {
-  std::size_t cut = LineStartBefore(text, begin, size);
-  if (cut == size && text[size - 1] == kCarriageReturn) {
-    cut = LineStartBefore(text, begin, size - 1);
-  }
+// The end of the last whole line in [0, size), or 0: a CR at the very end may yet be followed
+// by its LF, so its line waits for the next piece.
+std::size_t CompleteLines(const char* text, std::size_t size) {
+  std::size_t cut = LineStartBefore(text, 0, size);
+  if (cut == size && text[size - 1] == kCarriageReturn) cut = LineStartBefore(text, 0, size - 1);
   return cut;
 }
 
-// Looks at a regular file in place, a view of pieceBytes at a time, as long as its lines end
-// within a view; returns where the rest is to be read from, or true in `done` when the file
-// has been looked at to its end.
-std::uint64_t ViewBook(BookReader& reader, platform::File& file, std::size_t window, bool& done) {
-  done = false;
-  std::uint64_t fileSize = 0;
-  if (platform::RegularFileSize(file, fileSize) != platform::kOk) return 0;
-  const std::size_t granule = platform::ViewGranule();
-  std::uint64_t offset = 0;  // a line start
-  while (true) {
-    const std::uint64_t aligned = offset / granule * granule;
-    const auto begin = static_cast<std::size_t>(offset - aligned);
-    const std::uint64_t rest = fileSize - offset;
-    // A view that is not the last one reaches a granule further, for the vector loops.
-    const bool last = rest <= window + granule;
-    std::size_t size = begin + static_cast<std::size_t>(last ? rest : window);
-    if (last && (granule - size % granule) % granule < kScanPadding) return offset;
-    platform::FileView view;
-    if (platform::MapFilePart(file, aligned, last ? size : size + granule, view) != platform::kOk) {
-      return offset;
-    }
-    const char* text = view.data;
-    bool ended = last;
-    if (const void* end = std::memchr(text + begin, kEndOfText, size - begin)) {
-      size = static_cast<std::size_t>(static_cast<const char*>(end) - text);
-      ended = true;
-    }
-    const std::size_t cut = ended ? size : CompleteLines(text, begin, size);
-    if (cut == begin && !ended) {  // a line longer than a view: it is read
-      platform::ReleaseFileView(view);
-      return offset;
-    }
-    LookThrough(reader, text, begin, cut, ended);
-    platform::ReleaseFileView(view);
-    if (ended) {
-      done = true;
-      return fileSize;
-    }
-    offset = aligned + cut;
-  }
-}
-
-// Reads the file from its reading position to its end, a piece at a time.
+// Reads the file to its end, a piece at a time.
 void ReadPieces(BookReader& reader, platform::File& file) {
   const std::size_t capacity = reader.pieceSize - kScanPadding;
   char* text = reader.piece.get();
@@ -319,9 +275,9 @@ void ReadPieces(BookReader& reader, platform::File& file) {
     size += got;
     // A read error ends the book as its end would, without the line it broke into.
     const bool whole = last && status == platform::kOk;
-    const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, 0, size);
+    const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, size);
     std::memset(text + size, 0, kScanPadding);
-    LookThrough(reader, text, 0, cut, last);
+    LookThrough(reader, text, cut, last);
     if (last) break;
     // The line carried over: only its first 80 characters matter, and a CR at its end.
     const std::size_t rest = size - cut;
@@ -373,15 +329,7 @@ void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, Boo
   reader.progressLine = 0;
   reader.matchCount = 0;
 
-  bool done = false;
-  std::uint64_t rest = 0;
-  if (BookReaderSettings().viewFiles) {
-    rest = ViewBook(reader, file, reader.pieceSize - kScanPadding, done);
-  }
-  // A read error ends the book as its end would.
-  if (!done && (rest == 0 || platform::SeekFile(file, rest) == platform::kOk)) {
-    ReadPieces(reader, file);
-  }
+  ReadPieces(reader, file);
   reader.report = nullptr;
   reader.window = nullptr;
 }

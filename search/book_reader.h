@@ -27,9 +27,11 @@ class BookReport {
 };
 
 struct ReaderSettings {
-  std::size_t pieceBytes = 1 << 18;  // at least 256; this size stays in a core's own cache
-  bool vectorScan = true;            // the vector loops where the processor has them
-  bool viewFiles = true;             // regular files looked at in place rather than read
+  // At least 256. A piece this size stays in a core's nearest caches, where the copy from
+  // the file lands and the scan reads it back (faster, whole processes, than larger pieces
+  // read or larger or smaller views of the file mapped in place).
+  std::size_t pieceBytes = 1 << 16;
+  bool vectorScan = true;  // the vector loops where the processor has them
 };
 
 // A line of the window, copied out of its piece: only its first 80 characters take part.
@@ -51,7 +53,6 @@ struct BookReader {
   // every byte looked at is read first.
   std::unique_ptr<char[]> piece;
   std::size_t pieceSize;
-  std::size_t pieceBegin;  // where the piece's text begins (a line start) in `text`
 
   // The window as of the last line that entered it and was looked at, oldest line first.
   WindowLine held[kWindowLines];

@@ -154,13 +154,9 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
 
 // Books read in pieces far smaller than themselves, so that lines, line ends (a CR in one piece,
 // its LF in the next), lines longer than a piece and words cross from piece to piece; with the
-// vector loops and without them, looked at in place and read.
+// vector loops and without them.
 TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
-  const ReaderSettings settings[] = {{256, true, true},
-                                     {301, false, true},
-                                     {997, true, false},
-                                     {4096, false, false},
-                                     {256, true, false}};
+  const ReaderSettings settings[] = {{256, true}, {301, false}, {997, true}, {4096, false}};
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 7; seed <= 9; ++seed) {
     Generator generate(seed);
@@ -182,8 +178,7 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
           BookReaderSettings() = setting;
           EXPECT_EQ(EngineSearch(table, criterion, n), expected)
               << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses, "
-              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain")
-              << (setting.viewFiles ? ", in place" : ", read");
+              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain");
         }
       }
     }
@@ -208,11 +203,8 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   ASSERT_EQ(expected, std::vector<std::string>{"GEN 1:1"});
   for (std::size_t at = 255; at < bytes.size(); ++at) {
     if (bytes[at] != '\r') continue;
-    for (const bool inPlace : {true, false}) {
-      BookReaderSettings() = {at + 1, true, inPlace};
-      EXPECT_EQ(EngineSearch(table, "love & brother", 2), expected)
-          << "piece of " << at + 1 << (inPlace ? ", in place" : ", read");
-    }
+    BookReaderSettings() = {at + 1, true};
+    EXPECT_EQ(EngineSearch(table, "love & brother", 2), expected) << "piece of " << at + 1;
   }
   BookReaderSettings() = ReaderSettings();
 }
@@ -228,7 +220,7 @@ class ProgressFigures : public BookReport {
 };
 
 TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
-  const ReaderSettings kSettings[] = {{256, true, true}, {1000, true, false}, ReaderSettings()};
+  const ReaderSettings kSettings[] = {{256, true}, {1000, false}, ReaderSettings()};
   Generator generate(12);
   TempDir dir;
   for (int b = 0; b < 6; ++b) {
@@ -256,8 +248,7 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
           ReadBook(*reader, file, window, report, true);
           platform::CloseFile(file);
           EXPECT_EQ(report.figures, expected)
-              << "book " << b << ", " << +n << " verses, pieces of " << setting.pieceBytes
-              << (setting.viewFiles ? ", in place" : ", read");
+              << "book " << b << ", " << +n << " verses, pieces of " << setting.pieceBytes;
         }
       }
     }

@@ -59,8 +59,8 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   const char* criterion = GetParam();
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   // The program's pieces, and small ones that cut every book many times, with and without
-  // the vector loops, looked at in place and read.
-  const ReaderSettings settings[] = {ReaderSettings(), {4093, true, true}, {65536, false, false}};
+  // the vector loops.
+  const ReaderSettings settings[] = {ReaderSettings(), {4093, true}, {65536, false}};
   for (const std::uint8_t n : {1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
     for (const ReaderSettings& setting : settings) {

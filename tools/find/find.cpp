@@ -234,28 +234,40 @@ search::BookTable BooksToSearch(const Request& request, const std::string& dataP
   return table;
 }
 
-}  // namespace
+// Flushes both streams; an output that could not be written is an error, said on error.
+int Finish(int code, OutputStream& output, OutputStream& error) {
+  if (!output.Flush()) {
+    error.Append("veradyne-find: standard output: " + output.failure() + "\n");
+    code = kError;
+  }
+  error.Flush();
+  return code;
+}
 
-int FindReferences(const std::vector<std::string>& arguments, std::string& output,
-                   std::string& error) {
-  const std::optional<Request> request = ParseArguments(arguments, error);
-  if (!request) return kError;
+// The search and its answer; the streams are flushed by the caller.
+int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputStream& error) {
+  std::string message;
+  const std::optional<Request> request = ParseArguments(arguments, message);
+  if (!request) {
+    error.Append(message);
+    return kError;
+  }
   switch (request->action) {
     case Action::kBooksList:
       WriteBooksList(output);
       return kFound;
     case Action::kHelp:
-      output = kUsage;
+      output.Append(kUsage);
       return kFound;
     case Action::kVersion:
-      output = std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n";
+      output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
     case Action::kSearch:
       break;
   }
   const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
   if (dataPath.size() > kLongestDataPath) {
-    error = "veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n";
+    error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
     return kError;
   }
   const search::BookTable table = BooksToSearch(*request, dataPath);
@@ -266,9 +278,10 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
     result = search::SearchCriterion(table, request->criterion, request->verses, found);
   }
   if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error = "veradyne-find: invalid search criterion '" +
-            platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-            "': make sure that the brackets match and every & and | stands between two terms\n";
+    error.Append("veradyne-find: invalid search criterion '" +
+                 platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                 "': make sure that the brackets match and every & and | stands between two "
+                 "terms\n");
     return kError;
   }
   if (result.outcome == search::SearchOutcome::kBookNotOpened) {
@@ -280,13 +293,20 @@ int FindReferences(const std::vector<std::string>& arguments, std::string& outpu
       why = result.unopenedFile.str() + ": cannot be opened (DOS error " +
             std::to_string(result.openError) + ")";
     }
-    error = "veradyne-find: " + why + "\n";
+    error.Append("veradyne-find: " + why + "\n");
     return kError;
   }
   WriteFound(found, dataPath, request->verses, request->output, output, error);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
   return any ? kFound : kNothingFound;
+}
+
+}  // namespace
+
+int FindReferences(const std::vector<std::string>& arguments, OutputStream& output,
+                   OutputStream& error) {
+  return Finish(Run(arguments, output, error), output, error);
 }
 
 }  // namespace find

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/find/output_stream.h"
+
 namespace find {
 
 inline constexpr int kFound = 0;
@@ -14,8 +16,10 @@ inline constexpr int kError = 2;
 
 // Runs `veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] CRITERION` (arguments without the
 // program name, options as getopt_long takes them): the references go to output, one per line,
-// every message to error. Returns the exit code, as grep's: found, nothing found, or an error.
-int FindReferences(const std::vector<std::string>& arguments, std::string& output,
-                   std::string& error);
+// every message to error, both written as they are made and flushed before the return. Returns
+// the exit code, as grep's: found, nothing found, or an error (output that cannot be written
+// included).
+int FindReferences(const std::vector<std::string>& arguments, OutputStream& output,
+                   OutputStream& error);
 
 }  // namespace find

@@ -38,16 +38,31 @@ struct Result {
   std::string output;
   std::string error;
   std::vector<std::string> printed;
+  std::vector<std::string> writes;  // of the output, one by one
 };
 
-// Runs the tool as if it were installed in `programDir`.
-Result RunTool(const std::vector<std::string>& arguments, const std::string& programDir = "") {
+// Runs the tool as if it were installed in `programDir`; after `goodWrites` writes of its
+// output (when not negative), each write fails with "Broken pipe".
+Result RunTool(const std::vector<std::string>& arguments, const std::string& programDir = "",
+               int goodWrites = -1) {
   platform::HeadlessBackend screen;
   Result result;
   result.code = platform::RunHeadless(screen, [&] {
     platform::ResetArenas();
     if (!programDir.empty()) platform::SetExecutablePath(programDir + "/veradyne-find");
-    return FindReferences(arguments, result.output, result.error);
+    OutputStream output([&](std::string_view bytes) -> std::string {
+      if (goodWrites >= 0 && result.writes.size() >= static_cast<std::size_t>(goodWrites)) {
+        return "Broken pipe";
+      }
+      result.writes.emplace_back(bytes);
+      result.output.append(bytes);
+      return {};
+    });
+    OutputStream error([&](std::string_view bytes) {
+      result.error.append(bytes);
+      return std::string();
+    });
+    return FindReferences(arguments, output, error);
   });
   result.printed = screen.printedLines();
   return result;
@@ -244,6 +259,56 @@ TEST_F(FindTool, ListsTheBookCodes) {
   EXPECT_EQ(r.output.substr(0, 22), "GEN\tGenesis\nEXO\tExodus");
   EXPECT_NE(r.output.find("\nSA1\t"), std::string::npos);
   EXPECT_NE(r.output.find("\nREV\tRevelation"), std::string::npos);
+}
+
+// However many references there are, the output leaves in pieces of about one chunk, each
+// ending at the end of a reference's record; a write that fails is an error, said on error.
+TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
+  std::vector<std::string> texts(12000, "love");
+  books_.Write("GEN", Verses("GEN", texts));
+  for (const std::string form : {"", "--text", "--json"}) {
+    std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
+    if (!form.empty()) arguments.insert(arguments.begin(), form);
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kFound) << form;
+    EXPECT_GT(r.writes.size(), 2u) << form;
+    std::string joined;
+    for (const std::string& piece : r.writes) {
+      EXPECT_LT(piece.size(), OutputStream::kChunk + 200) << form;
+      EXPECT_TRUE(piece.back() == '\n' || piece.back() == '}') << form;
+      joined += piece;
+    }
+    EXPECT_EQ(joined, r.output) << form;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'),
+              12000 + (form == "--json" ? 2 : 0))
+        << form;
+
+    const Result broken = RunTool(arguments, "", 1);
+    EXPECT_EQ(broken.code, kError) << form;
+    EXPECT_EQ(broken.output, r.writes[0]) << form;
+    EXPECT_EQ(broken.error, "veradyne-find: standard output: Broken pipe\n") << form;
+  }
+}
+
+// The real program writing to a full disk, and to a reader that has gone before the output
+// (more than a pipe holds) is written: the reason on standard error, exit code 2.
+TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
+  books_.Write("GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
+  BookDir capture;
+  const std::string err = (capture.path() / "err").string();
+  const std::string code = (capture.path() / "code").string();
+  const std::string program =
+      std::string(VERADYNE_FIND_PROGRAM) + " -b GEN -d " + Data() + " love 2>" + err;
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const int status = std::system((program + " >/dev/full").c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_EQ(read(err), "veradyne-find: standard output: No space left on device\n");
+  ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | true").c_str()), 0);
+  EXPECT_EQ(read(code), "2\n");
+  EXPECT_EQ(read(err), "veradyne-find: standard output: Broken pipe\n");
 }
 
 TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/locale_text.h"
 #include "search/book_table.h"
 #include "search/verse_passage.h"
 
@@ -64,7 +65,7 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
 
 void WriteTextLines(const search::FoundNode& node, const search::VersePassage* passage,
                     bool context, std::string& out) {
-  out.append(node.Reference.view());
+  AppendText(out, node.Reference.view());
   out += '\t';
   if (passage == nullptr) {
     out += '\n';
@@ -74,7 +75,7 @@ void WriteTextLines(const search::FoundNode& node, const search::VersePassage* p
   out += '\n';
   for (int i = 1; context && i < passage->VerseCount; ++i) {
     out += "  ";
-    out.append(passage->Verses[i].Reference.view());
+    AppendText(out, passage->Verses[i].Reference.view());
     out += '\t';
     AppendText(out, passage->Verses[i].text());
     out += '\n';
@@ -147,19 +148,21 @@ const char* Reason(search::PassageOutcome outcome) {
 }  // namespace
 
 void AppendText(std::string& out, std::string_view text) {
-  out.append(text);
+  out += platform::Cp437ToLocale(text, platform::LocaleCharset());
 }
 
 void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, std::string& out, std::string& error) {
+                const Output& output, OutputStream& out, OutputStream& error) {
   if (output.form == OutputForm::kCount) {
-    out += std::to_string(search::CountFound(found)) + "\n";
+    out.Append(std::to_string(search::CountFound(found)) + "\n");
     return;
   }
   if (output.form == OutputForm::kReferences) {
-    for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
-      out.append(search::NodeAt(node)->Reference.view());
-      out += '\n';
+    for (search::FoundList node = found; node != memory::kNil && !out.failed();
+         node = search::NodeAt(node)->Next) {
+      AppendText(out.text(), search::NodeAt(node)->Reference.view());
+      out.Append("\n");
+      out.EndRecord();
     }
     return;
   }
@@ -172,23 +175,26 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
     const search::VersePassage* read =
         outcome == search::PassageOutcome::kFound ? &passage : nullptr;
     if (read == nullptr) {
-      error += "veradyne-find: ";
-      error.append(node.Reference.view());
-      error += ": ";
-      error += Reason(outcome);
-      error += '\n';
+      std::string& message = error.text();
+      message += "veradyne-find: ";
+      message.append(node.Reference.view());
+      message += ": ";
+      message += Reason(outcome);
+      message += '\n';
+      error.EndRecord();
     }
     if (json) {
-      WriteJsonObject(node, read, output.context, first, out);
+      WriteJsonObject(node, read, output.context, first, out.text());
     } else {
-      WriteTextLines(node, read, output.context, out);
+      WriteTextLines(node, read, output.context, out.text());
     }
+    out.EndRecord();
     first = false;
   };
-  if (json) out += '[';
+  if (json) out.Append("[");
   // The references of one book stand together in the list: each run of them is read in one
   // pass over the book's file.
-  for (search::FoundList node = found; node != memory::kNil;) {
+  for (search::FoundList node = found; node != memory::kNil && !out.failed();) {
     const int book = BookOf(search::NodeAt(node)->Reference.view());
     search::FoundList last = node;
     std::int32_t count = 1;
@@ -208,16 +214,16 @@ void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8
     }
     node = after;
   }
-  if (json) out += first ? "]\n" : "\n]\n";
+  if (json) out.Append(first ? "]\n" : "\n]\n");
 }
 
-void WriteBooksList(std::string& out) {
+void WriteBooksList(OutputStream& out) {
   const search::BookTable& catalogue = search::BookCatalogue();
   for (int row = 1; row <= search::kBooks; ++row) {
-    out.append(catalogue[row].FileName.view());
-    out += '\t';
-    AppendText(out, catalogue[row].Title.view());
-    out += '\n';
+    out.Append(catalogue[row].FileName.view());
+    out.Append("\t");
+    AppendText(out.text(), catalogue[row].Title.view());
+    out.Append("\n");
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "search/found_list.h"
+#include "tools/find/output_stream.h"
 
 namespace find {
 
@@ -26,14 +27,16 @@ struct Output {
 // Writes the found list in the form asked for. The text is read back from the book files: a
 // reference's book is the catalogue book whose code it begins with, its file dataPath, the code
 // and ".TXT". A verse that cannot be read keeps its place with no text, and error tells why.
+// Stops early once out has failed.
 void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, std::string& out, std::string& error);
+                const Output& output, OutputStream& out, OutputStream& error);
 
 // The 66 book codes with their titles, a tab between, one book a line.
-void WriteBooksList(std::string& out);
+void WriteBooksList(OutputStream& out);
 
-// Text of the book files and the catalogue, in code page 437 as all of the output is; the
-// program turns the whole output into the locale's encoding as it prints it.
+// Text of the book files and the catalogue (references included), in code page 437, appended
+// in the locale's encoding: the one place where printed text is converted. The rest of the
+// output is ASCII, the same in every encoding.
 void AppendText(std::string& out, std::string_view text);
 
 }  // namespace find
