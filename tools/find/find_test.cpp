@@ -265,7 +265,7 @@ TEST_F(FindTool, ListsTheBookCodes) {
 // ending at the end of a reference's record; a write that fails is an error, said on error.
 TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   std::vector<std::string> texts(12000, "love");
-  books_.Write("GEN", Verses("GEN", texts));
+  WriteBook(books_, "GEN", Verses("GEN", texts));
   for (const std::string form : {"", "--text", "--json"}) {
     std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
     if (!form.empty()) arguments.insert(arguments.begin(), form);
@@ -293,8 +293,8 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
 // The real program writing to a full disk, and to a reader that has gone before the output
 // (more than a pipe holds) is written: the reason on standard error, exit code 2.
 TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
-  books_.Write("GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
-  BookDir capture;
+  WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
+  TempDir capture;
   const std::string err = (capture.path() / "err").string();
   const std::string code = (capture.path() / "code").string();
   const std::string program =
