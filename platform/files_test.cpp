@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "test_support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -34,15 +35,12 @@ void Put(const fs::path& path, std::string_view bytes) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/veradyne-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = temp_.path();
     fs::create_directories(root_ / "Data" / "KJV");
     Put(root_ / "Data" / "KJV" / "gen.TXT", "In the beginning\r\n");
   }
   void TearDown() override {
     if (!previousDir_.empty()) fs::current_path(previousDir_);
-    fs::remove_all(root_);
   }
 
   // The temporary root written as a user would type it on DOS: drive, backslashes.
@@ -58,6 +56,7 @@ class FilesTest : public ::testing::Test {
     fs::current_path(root_);
   }
 
+  test_support::TempDir temp_;
   fs::path root_;
   fs::path previousDir_;
 };

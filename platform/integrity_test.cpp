@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "test_support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -35,19 +36,14 @@ void Put(const fs::path& path, const std::string& bytes) {
 class IntegrityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/veradyne-integrity-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = temp_.path();
     program_ = dir_ / "program";
     unstamped_ = Slurp("/proc/self/exe");
     Put(program_, unstamped_);
     ASSERT_EQ(StampFile(program_.string()), kOk);
     stamped_ = Slurp(program_);
   }
-  void TearDown() override {
-    SetIntegrityCheckForTesting(true);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { SetIntegrityCheckForTesting(true); }
 
   // Where the checksum lies: the first byte the stamp changed.
   std::size_t SumOffset() const {
@@ -56,6 +52,7 @@ class IntegrityTest : public ::testing::Test {
     return at;
   }
 
+  test_support::TempDir temp_;
   fs::path dir_;
   fs::path program_;
   std::string unstamped_;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/headless.h"
+#include "test_support/temp_dir.h"
 
 namespace platform {
 namespace {
@@ -145,12 +146,7 @@ class RunProgramTest : public PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    dir_ = fs::temp_directory_path() / ("veradyne-run-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    PlatformTest::TearDown();
+    dir_ = temp_.path();
   }
   std::string Script(const std::string& name, const std::string& body, bool executable) {
     const fs::path path = dir_ / name;
@@ -174,6 +170,7 @@ class RunProgramTest : public PlatformTest {
     }
     return runs;
   }
+  test_support::TempDir temp_;
   fs::path dir_;
 };
 

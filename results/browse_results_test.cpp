@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "results/browse_test_support.h"
+#include "test_support/program_runs.h"
+#include "test_support/recording_backend.h"
 
 namespace results {
 namespace {
 
-using testing::Genesis;
-using testing::Picture;
-using testing::RecordingBackend;
-using testing::RunBrowser;
+using test_support::Genesis;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::RunBrowser;
 
 constexpr std::uint8_t kTitleAttr = 0x7F;      // white on light grey
 constexpr std::uint8_t kFlashAttr = 0xF4;      // blinking red on light grey
@@ -28,7 +29,7 @@ TEST(BrowseResults, EmptyListShowsNoneFoundAndTakesAnExtendedKeyWhole) {
   EXPECT_EQ(screen.keysLeft(), 0u);
   // One wait per key byte: the 0 and the scan code.
   ASSERT_EQ(screen.waits.size(), 2u);
-  const Picture& p = screen.waits[0];
+  const Page& p = screen.waits[0];
   EXPECT_EQ(p.Text(21, 7, 39), std::string(15, ' ') + "None Found" + std::string(14, ' '));
   EXPECT_TRUE(p.AllAttr(21, 7, 39, kTitleAttr));
   EXPECT_EQ(p.Text(23, 9, 36), "No match found with the given books,");
@@ -47,7 +48,7 @@ TEST(BrowseResults, ShowsHelpTitleAndListWithTheFirstReferenceHighlighted) {
   String255 viewer;
   ASSERT_EQ(RunBrowser(screen, {"GEN 1:1", "EXO 2:3", "JOHN 3:16ab"}, "<Esc>", viewer), 0);
   ASSERT_EQ(screen.waits.size(), 1u);
-  const Picture& p = screen.waits[0];
+  const Page& p = screen.waits[0];
   EXPECT_EQ(p.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));
   EXPECT_TRUE(p.AllAttr(41, 8, 34, 0x7E));
   const struct {
@@ -81,7 +82,7 @@ struct ListState {
   int current = 0;
 };
 
-ListState ReadList(const Picture& p) {
+ListState ReadList(const Page& p) {
   ListState state;
   const auto number = [&](int row) { return std::stoi(p.Text(kListColumn + 8, row, 3)); };
   state.top = number(kFirstListRow);
@@ -139,7 +140,7 @@ TEST(BrowseResults, ShortListLeavesTheRowsBehindItEmpty) {
   RecordingBackend screen;
   String255 viewer;
   ASSERT_EQ(RunBrowser(screen, Genesis(7), "<Down><Down><Esc>", viewer), 0);
-  const Picture& p = screen.waits.back();
+  const Page& p = screen.waits.back();
   for (int r = 1; r <= 7; ++r) {
     EXPECT_EQ(p.Text(kListColumn, kFirstListRow + r - 1, 17),
               "  GEN 1:" + std::to_string(r) + "        ");
@@ -174,10 +175,10 @@ TEST(BrowseResults, ViewWithoutViewerFlashesInvalidViewer) {
         << key;
     ExpectFlash(screen, 600);
     ASSERT_EQ(screen.pauses.size(), 2u) << key;
-    const Picture& flash = screen.pauses[0];
+    const Page& flash = screen.pauses[0];
     EXPECT_EQ(flash.Text(6, 4, 19), "   Invalid Viewer  ") << key;
     EXPECT_TRUE(flash.AllAttr(6, 4, 19, kFlashAttr)) << key;
-    const Picture& after = screen.waits.back();
+    const Page& after = screen.waits.back();
     EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "3 Found" + std::string(6, ' '));
     EXPECT_TRUE(after.AllAttr(6, 4, 19, kTitleAttr));
     EXPECT_EQ(ReadList(after).current, 2) << key;
@@ -210,7 +211,7 @@ TEST(BrowseResults, ChangeViewerDialog) {
     ASSERT_EQ(RunBrowser(screen, Genesis(2), "c" + c.keys + "<Esc>", viewer), 0) << c.keys;
     EXPECT_EQ(viewer.str(), c.after) << c.keys;
     // The dialog while its first key is read: the label, then the field with the old command.
-    const Picture& editing = screen.waits[1];
+    const Page& editing = screen.waits[1];
     EXPECT_EQ(editing.Text(9, 22, 15), "File and Path: ") << c.keys;
     EXPECT_TRUE(editing.AllAttr(7, 22, 68, 0x1F)) << c.keys;
     EXPECT_EQ(editing.Text(24, 22, 40), (c.before + std::string(40, ' ')).substr(0, 40));
@@ -218,7 +219,7 @@ TEST(BrowseResults, ChangeViewerDialog) {
     EXPECT_EQ(editing.cursorRow, 22);
     // The command as kept, shown for 400 ms; then the dialog is gone.
     ASSERT_FALSE(screen.pauses.empty());
-    const Picture& shown = screen.pauses.back();
+    const Page& shown = screen.pauses.back();
     EXPECT_EQ(shown.Text(24, 22, static_cast<int>(c.after.size())), c.after) << c.keys;
     EXPECT_EQ(screen.events().back().value, 400u);
     EXPECT_EQ(screen.waits.back().Text(1, 22, 80), std::string(80, ' ')) << c.keys;

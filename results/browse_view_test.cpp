@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "results/browse_results.h"
-#include "results/browse_test_support.h"
+#include "test_support/fresh_program.h"
+#include "test_support/program_runs.h"
+#include "test_support/recording_backend.h"
 
 namespace results {
 namespace {
 
-using testing::MakeWorkTable;
-using testing::Picture;
-using testing::RecordingBackend;
-using testing::WorkDir;
+using test_support::MakeWorkTable;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::TempDir;
 using Kind = platform::HeadlessBackend::Event::Kind;
 
 std::string BuildDir() {
@@ -82,11 +84,10 @@ class ViewerFixture : public ::testing::Test {
     viewer_.Assign(viewer);
     screen_.Type(keys);
     return platform::RunHeadless(screen_, [&] {
+      test_support::FreshProgram();
       platform::SetExecutablePath(BuildDir() + "/veradyne");
-      tui::ResetKit();
-      tui::ScreenStartup();
-      tui::WindowStartup();
-      search::FoundList head = testing::BuildList(references);
+      test_support::StartKit();
+      search::FoundList head = test_support::BuildList(references);
       BrowseResults(head, table_, viewer_);
       search::FreeFoundList(head);
       return 0;
@@ -99,7 +100,7 @@ class ViewerFixture : public ::testing::Test {
     return n;
   }
 
-  WorkDir dir_;
+  TempDir dir_{TempDir::Use::kWorkingDirectory};
   ScopedVariable path_;
   search::BookTable table_;
   RecordingBackend screen_;
@@ -115,9 +116,9 @@ TEST_F(ViewerFixture, BundledInterpreterRunsTheViewerOnTheBooksHostFile) {
   EXPECT_EQ(Count(Kind::kTone), 0u);
   // Both windows are off the screen while the viewer runs, and back afterwards.
   ASSERT_EQ(screen_.suspends.size(), 1u);
-  EXPECT_EQ(screen_.suspends[0].rows[3], std::string(80, ' '));
-  EXPECT_EQ(screen_.suspends[0].rows[7], std::string(80, ' '));
-  const Picture& after = screen_.waits.back();
+  EXPECT_EQ(screen_.suspends[0].Row(4), std::string(80, ' '));
+  EXPECT_EQ(screen_.suspends[0].Row(8), std::string(80, ' '));
+  const Page& after = screen_.waits.back();
   EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "2 Found" + std::string(6, ' '));
   EXPECT_EQ(after.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));
   EXPECT_EQ(after.Attr(8, 8), 0x4E);
@@ -147,7 +148,7 @@ TEST_F(ViewerFixture, ComspecNamingNothingFlashesError2) {
   ASSERT_EQ(screen_.pauses.size(), 2u);
   EXPECT_EQ(screen_.pauses[1].Text(6, 4, 19), "      Error: 2     ");
   EXPECT_TRUE(screen_.pauses[1].AllAttr(6, 4, 19, 0xF4));
-  const Picture& after = screen_.waits.back();
+  const Page& after = screen_.waits.back();
   EXPECT_EQ(after.Text(6, 4, 19), std::string(6, ' ') + "2 Found" + std::string(6, ' '));
   EXPECT_TRUE(after.AllAttr(6, 4, 19, 0x7F));
   EXPECT_EQ(after.Text(41, 8, 34), std::string(15, ' ') + "Help" + std::string(15, ' '));

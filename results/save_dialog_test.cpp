@@ -2,29 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/files.h"
-#include "results/browse_test_support.h"
+#include "test_support/program_runs.h"
+#include "test_support/recording_backend.h"
 
 namespace results {
 namespace {
 
-using testing::Picture;
-using testing::RecordingBackend;
-using testing::RunBrowser;
-using testing::WorkDir;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::RunBrowser;
+using test_support::TempDir;
 
 const std::vector<std::string> kThree = {"GEN 1:1", "EXO 20:13", "REV 22:21"};
 constexpr const char* kThreeLines = "GEN 1:1\r\nEXO 20:13\r\nREV 22:21\r\n";
 
 TEST(SaveDialog, ShowsItsTextsAndWritesTheListToANewFile) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   RecordingBackend screen;
   String255 viewer;
   ASSERT_EQ(RunBrowser(screen, kThree, "smyfind<Enter><Esc>", viewer), 0);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"MYFIND"});
   EXPECT_EQ(dir.Read("MYFIND"), kThreeLines);
 
-  const Picture& p = screen.waits[1];
+  const Page& p = screen.waits[1];
   EXPECT_EQ(p.Text(21, 7, 39), std::string(13, ' ') + "Write to File" + std::string(13, ' '));
   EXPECT_TRUE(p.AllAttr(21, 7, 39, 0x7F));
   EXPECT_EQ(p.Text(23, 9, 34), "Enter the full file name and path.");
@@ -33,7 +36,7 @@ TEST(SaveDialog, ShowsItsTextsAndWritesTheListToANewFile) {
   EXPECT_EQ(p.cursorColumn, 23);
   EXPECT_EQ(p.cursorRow, 12);
   // The name is upper-cased as it is typed, in a field of 34 cells.
-  const Picture& typed = screen.waits[7];
+  const Page& typed = screen.waits[7];
   EXPECT_EQ(typed.Text(23, 12, 35), "MYFIND" + std::string(29, ' '));
   // The dialog is gone before the list comes back.
   EXPECT_EQ(screen.waits.back().Text(21, 9, 39), std::string(39, ' '));
@@ -54,7 +57,7 @@ TEST(SaveDialog, NamesAndTheAppendRule) {
       {"", "A,", "A,", kThreeLines},
   };
   for (const auto& c : cases) {
-    WorkDir dir;
+    TempDir dir{TempDir::Use::kWorkingDirectory};
     if (!c.existing.empty()) dir.Write(c.file, c.existing);
     RecordingBackend screen;
     String255 viewer;
@@ -65,7 +68,7 @@ TEST(SaveDialog, NamesAndTheAppendRule) {
 }
 
 TEST(SaveDialog, SavingTwiceKeepsOnlyTheSecondList) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   RecordingBackend screen;
   String255 viewer;
   ASSERT_EQ(RunBrowser(screen, kThree, "sLIST<Enter>sLIST<Enter><Esc>", viewer), 0);
@@ -74,7 +77,7 @@ TEST(SaveDialog, SavingTwiceKeepsOnlyTheSecondList) {
 
 TEST(SaveDialog, EscOrNothingTypedWritesNothingAndKeepsTheHighlight) {
   for (const char* keys : {"sLIST<Esc>", "s<Enter>", "s   <Enter>"}) {
-    WorkDir dir;
+    TempDir dir{TempDir::Use::kWorkingDirectory};
     RecordingBackend screen;
     String255 viewer;
     ASSERT_EQ(RunBrowser(screen, kThree, std::string("<Down><Down>") + keys + "<Esc>", viewer), 0)
@@ -85,14 +88,14 @@ TEST(SaveDialog, EscOrNothingTypedWritesNothingAndKeepsTheHighlight) {
 }
 
 TEST(SaveDialog, AppendingToAMissingFileShowsIoErrorAndCreatesNothing) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   RecordingBackend screen;
   String255 viewer;
   ASSERT_EQ(RunBrowser(screen, kThree, "sLIST,A<Enter><Down><Esc>", viewer), 0);
   EXPECT_TRUE(dir.Names().empty());
   EXPECT_EQ(screen.keysLeft(), 0u);
   // The error window waits for a key (here an extended one, taken whole).
-  const Picture& p = screen.waits[screen.waits.size() - 2];
+  const Page& p = screen.waits[screen.waits.size() - 2];
   EXPECT_EQ(p.Text(21, 7, 39), std::string(15, ' ') + "I/O Error" + std::string(15, ' '));
   EXPECT_TRUE(p.AllAttr(21, 7, 39, 0x7F));
   EXPECT_EQ(p.Text(23, 9, 32), "Unable to write to the specified");

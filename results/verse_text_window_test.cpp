@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "results/browse_results.h"
-#include "results/browse_test_support.h"
+#include "test_support/fresh_program.h"
+#include "test_support/program_runs.h"
+#include "test_support/recording_backend.h"
 
 namespace results {
 namespace {
 
-using testing::MakeWorkTable;
-using testing::Picture;
-using testing::RecordingBackend;
-using testing::WorkDir;
+using test_support::MakeWorkTable;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::TempDir;
 
 const std::string kMark(1, '\x1f');
 
@@ -47,16 +49,15 @@ class TextWindow : public ::testing::Test {
     }
     return dos;
   }
-  std::vector<Picture> Run(const std::vector<std::string>& references, const std::string& keys,
-                           std::uint8_t verses, const std::string& criterion) {
+  std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
+                        std::uint8_t verses, const std::string& criterion) {
     const String255 words(criterion);
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
-      tui::ResetKit();
-      tui::ScreenStartup();
-      tui::WindowStartup();
-      search::FoundList head = testing::BuildList(references);
+      test_support::FreshProgram();
+      test_support::StartKit();
+      search::FoundList head = test_support::BuildList(references);
       BrowseResults(head, table_, viewer, verses, &words);
       search::FreeFoundList(head);
       return 0;
@@ -64,8 +65,8 @@ class TextWindow : public ::testing::Test {
     return BeforeKeys(keys);
   }
   // The picture before each key of the run (an extended key is read as two bytes).
-  std::vector<Picture> BeforeKeys(const std::string& keys) const {
-    std::vector<Picture> pictures;
+  std::vector<Page> BeforeKeys(const std::string& keys) const {
+    std::vector<Page> pictures;
     std::size_t wait = 0;
     for (std::size_t i = 0; i < keys.size() && wait < screen_.waits.size(); ++i) {
       pictures.push_back(screen_.waits[wait]);
@@ -81,7 +82,7 @@ class TextWindow : public ::testing::Test {
     return pictures;
   }
   // The text rows of a picture, each cut to the text columns.
-  static std::vector<std::string> TextRows(const Picture& p) {
+  static std::vector<std::string> TextRows(const Page& p) {
     std::vector<std::string> rows;
     for (int r = kTop; r < kTop + kRows; ++r) {
       std::string row = p.Text(kLeft, r, kWidth);
@@ -91,7 +92,7 @@ class TextWindow : public ::testing::Test {
     return rows;
   }
   // The characters of a text row in the criterion words' colours (yellow on red).
-  static std::string Marked(const Picture& p, int row) {
+  static std::string Marked(const Page& p, int row) {
     std::string marked;
     for (int c = kLeft; c < kLeft + kWidth; ++c) {
       marked += p.Attr(c, row) == 0x4E ? p.Text(c, row, 1) : std::string(" ");
@@ -104,15 +105,15 @@ class TextWindow : public ::testing::Test {
     return rows;
   }
 
-  WorkDir dir_;
+  TempDir dir_{TempDir::Use::kWorkingDirectory};
   search::BookTable table_;
   RecordingBackend screen_;
 };
 
 TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
-  const std::vector<Picture> shots = Run({"GEN 1:2"}, "T<Esc><Esc>", 1, "(EARTH | spirit) & deep");
+  const std::vector<Page> shots = Run({"GEN 1:2"}, "T<Esc><Esc>", 1, "(EARTH | spirit) & deep");
   ASSERT_EQ(shots.size(), 3u);
-  const Picture& p = shots[1];
+  const Page& p = shots[1];
   // Blank frame and interior in white on blue, the title in white on light grey.
   for (int c = 28; c <= 78; ++c) {
     EXPECT_EQ(p.Attr(c, 3), 0x1F) << c;
@@ -139,9 +140,9 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
 }
 
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {
-  const std::vector<Picture> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
   ASSERT_EQ(shots.size(), 3u);
-  const Picture& p = shots[1];
+  const Page& p = shots[1];
   EXPECT_EQ(p.Text(29, 4, 49), std::string(21, ' ') + "GEN 1:1" + std::string(21, ' '));
   EXPECT_EQ(TextRows(p),
             Rows({"\x10 GEN 1:1", "In the beginning God created the heaven and the", "earth.", "",
@@ -162,7 +163,7 @@ TEST_F(TextWindow, ArrowsAndPagesScrollALongText) {
     book += "\r\n" + std::string(44, 'x') + (i < 10 ? " 0" : " ") + std::to_string(i);
   }
   dir_.Write("data/gen.txt", book + "\r\n");
-  const std::vector<Picture> shots =
+  const std::vector<Page> shots =
       Run({"GEN 1:1"}, "T<Down><Down><PgDn><PgDn><Up><PgUp><Home><End><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 11u);
   // The first text row after each key.
@@ -181,12 +182,12 @@ TEST_F(TextWindow, ArrowsAndPagesScrollALongText) {
 }
 
 TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
-  const std::vector<Picture> shots =
+  const std::vector<Page> shots =
       Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 7u);
   const char* titles[] = {"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:3", "GEN 1:2"};
   for (int i = 0; i < 5; ++i) {
-    const Picture& p = shots[i + 1];
+    const Page& p = shots[i + 1];
     EXPECT_EQ(p.Text(50, 4, 7), titles[i]) << i;
     EXPECT_EQ(TextRows(p)[0], std::string("\x10 ") + titles[i]) << i;
     // The list's highlight (yellow on red) stands on the same reference.
@@ -202,17 +203,17 @@ TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
 TEST_F(TextWindow, EscOrTClosesBackToTheScreenAsItWas) {
   for (const char* close : {"<Esc>", "T", "t"}) {
     screen_.waits.clear();
-    const std::vector<Picture> shots =
+    const std::vector<Page> shots =
         Run({"GEN 1:1", "GEN 1:2"}, std::string("<Down>T<PgDn>") + close + "<Esc>", 2, "earth");
     ASSERT_EQ(shots.size(), 5u) << close;
-    EXPECT_EQ(shots[4].rows, shots[1].rows) << close;
-    EXPECT_EQ(shots[4].attrs, shots[1].attrs) << close;
-    EXPECT_NE(shots[2].rows, shots[1].rows) << close;
+    EXPECT_EQ(shots[4].Rows(), shots[1].Rows()) << close;
+    EXPECT_EQ(shots[4].Attrs(), shots[1].Attrs()) << close;
+    EXPECT_NE(shots[2].Rows(), shots[1].Rows()) << close;
   }
 }
 
 TEST_F(TextWindow, AMissingOrChangedBookFileIsToldInTheWindow) {
-  const std::vector<Picture> shots = Run({"EXO 1:1", "GEN 9:9"}, "T<Right><Esc><Esc>", 1, "");
+  const std::vector<Page> shots = Run({"EXO 1:1", "GEN 9:9"}, "T<Right><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 4u);
   const std::vector<std::string> missing = TextRows(shots[1]);
   EXPECT_EQ(missing[0], "The book file cannot be opened:");

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "results/browse_test_support.h"
+#include "test_support/program_runs.h"
 
 namespace results {
 namespace {
@@ -19,7 +19,7 @@ TEST(FindBookRow, ComparesTheCodeWithRowsOneTo65) {
 }
 
 TEST(BuildViewerLine, SlashCViewerBlankFileName) {
-  const search::BookTable table = testing::MakeWorkTable("C:\\QORVEX\\KJV\\");
+  const search::BookTable table = test_support::MakeWorkTable("C:\\QORVEX\\KJV\\");
   String255 line;
   BuildViewerLine(String255("LESS -R"), table, "GEN 1:1", line);
   EXPECT_EQ(line.str(), "/CLESS -R C:\\QORVEX\\KJV\\GEN.TXT");
@@ -28,7 +28,7 @@ TEST(BuildViewerLine, SlashCViewerBlankFileName) {
 }
 
 TEST(BuildViewerLine, TextWithoutAPlaceholderStaysAsItIs) {
-  const search::BookTable table = testing::MakeWorkTable("C:\\QORVEX\\KJV\\");
+  const search::BookTable table = test_support::MakeWorkTable("C:\\QORVEX\\KJV\\");
   const struct {
     const char* viewer;
     const char* line;

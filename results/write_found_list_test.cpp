@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "results/browse_test_support.h"
+#include "test_support/fresh_program.h"
+#include "test_support/program_runs.h"
+#include "test_support/recording_backend.h"
 
 namespace results {
 namespace {
 
-using testing::BuildList;
-using testing::RecordingBackend;
-using testing::WorkDir;
+using test_support::BuildList;
+using test_support::RecordingBackend;
+using test_support::TempDir;
 
 // Runs WriteFoundList headless on a list of the references, with one key at hand; true when
 // it returned without showing a window.
@@ -18,9 +20,8 @@ bool Write(const std::vector<std::string>& references, const std::string& name, 
   RecordingBackend screen;
   screen.Type("<Esc>");
   const int code = platform::RunHeadless(screen, [&] {
-    tui::ResetKit();
-    tui::ScreenStartup();
-    tui::WindowStartup();
+    test_support::FreshProgram();
+    test_support::StartKit();
     search::FoundList head = BuildList(references);
     WriteFoundList(head, name, append);
     search::FreeFoundList(head);
@@ -33,13 +34,13 @@ bool Write(const std::vector<std::string>& references, const std::string& name, 
 }
 
 TEST(WriteFoundList, OneLinePerReferenceWithCrLfAndNoPadding) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   ASSERT_TRUE(Write({"GEN 1:1", "", "PSA 119:176"}, "OUT.TXT", false));
   EXPECT_EQ(dir.Read("OUT.TXT"), "GEN 1:1\r\n\r\nPSA 119:176\r\n");
 }
 
 TEST(WriteFoundList, NilListTouchesNoFile) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   dir.Write("KEEP", "as it was");
   ASSERT_TRUE(Write({}, "KEEP", false));
   ASSERT_TRUE(Write({}, "NEW", false));
@@ -49,7 +50,7 @@ TEST(WriteFoundList, NilListTouchesNoFile) {
 }
 
 TEST(WriteFoundList, DosNamesFindTheFileWithoutRegardToCase) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   std::filesystem::create_directory(dir.path() / "lists");
   dir.Write("lists/found.txt", "x\r\n");
   ASSERT_TRUE(Write({"GEN 1:1"}, "LISTS\\FOUND.TXT", true));
@@ -57,7 +58,7 @@ TEST(WriteFoundList, DosNamesFindTheFileWithoutRegardToCase) {
 }
 
 TEST(WriteFoundList, AFailedOpenWaitsForAKey) {
-  WorkDir dir;
+  TempDir dir{TempDir::Use::kWorkingDirectory};
   EXPECT_FALSE(Write({"GEN 1:1"}, "NODIR\\OUT.TXT", false));
   EXPECT_TRUE(dir.Names().empty());
 }
@@ -72,7 +73,7 @@ TEST(WriteFoundList, AFailedWriteStopsAndWaitsForAKey) {
 TEST(WriteFoundList, AFullDiskLeavesTheOldFileAndSaysSo) {
   for (const bool append : {false, true}) {
     for (const std::size_t room : {0u, 12u}) {
-      WorkDir dir;
+      TempDir dir{TempDir::Use::kWorkingDirectory};
       dir.Write("MYFIND", "EXO 20:12\r\n");
       platform::LimitWrites(room);
       const bool quiet = Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "MYFIND", append);

@@ -13,12 +13,14 @@
 #include "search/evaluator.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
-#include "search/search_test_support.h"
+#include "test_support/books.h"
 
 namespace search {
 namespace {
 
-using testing::BookDir;
+using test_support::BookTableOf;
+using test_support::TempDir;
+using test_support::WriteBook;
 
 const char* const kVocabulary[] = {
     "love",    "Love", "LOVED", "brother", "brethren", "sister", "sisters",   "faith",    "hope",
@@ -129,16 +131,16 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 1; seed <= 6; ++seed) {
     Generator generate(seed);
-    BookDir dir;
+    TempDir dir;
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::vector<std::string>> books;
     for (int b = 0; b < 12; ++b) {
       const std::string code = std::string("B").append(std::to_string(10 + b));
-      dir.Write(code, generate.Book());
+      WriteBook(dir, code, generate.Book());
       rows.push_back({code, std::string("Book ").append(code)});
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const BookTable table = dir.Table(rows);
+    const BookTable table = BookTableOf(dir, rows);
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
@@ -158,16 +160,16 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 7; seed <= 9; ++seed) {
     Generator generate(seed);
-    BookDir dir;
+    TempDir dir;
     std::vector<std::pair<std::string, std::string>> rows;
     std::vector<std::vector<std::string>> books;
     for (int b = 0; b < 8; ++b) {
       const std::string code = std::string("B").append(std::to_string(10 + b));
-      dir.Write(code, generate.Book());
+      WriteBook(dir, code, generate.Book());
       rows.push_back({code, std::string("Book ").append(code)});
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const BookTable table = dir.Table(rows);
+    const BookTable table = BookTableOf(dir, rows);
     for (int c = 0; c < 12; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
@@ -192,9 +194,9 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   std::string bytes = "\x1fGEN 1:1  love\r\n";
   for (int i = 2; i <= 39; ++i) bytes += "line " + std::to_string(i) + " of the verse\r\n";
   bytes += "\x1fGEN 1:2  brother\r\n";
-  BookDir dir;
-  dir.Write("GEN", bytes);
-  const BookTable table = dir.Table({{"GEN", "Genesis"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", bytes);
+  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   const std::vector<std::string> expected = plain::Search(books, "love & brother", 2);
@@ -220,11 +222,11 @@ class ProgressFigures : public BookReport {
 TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
   const ReaderSettings kSettings[] = {{256, true}, {1000, false}, ReaderSettings()};
   Generator generate(12);
-  BookDir dir;
+  TempDir dir;
   for (int b = 0; b < 6; ++b) {
     std::string bytes;
     for (int part = 0; part < 6; ++part) bytes += generate.Book();
-    dir.Write("B", bytes);
+    WriteBook(dir, "B", bytes);
     const std::string path = (dir.path() / "B.TXT").string();
     const std::vector<std::string> lines = plain::ReadLines(path);
     for (int c = 0; c < 4; ++c) {
@@ -265,9 +267,9 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
     book.erase(std::remove(book.begin(), book.end(), '\x1a'), book.end());
     bytes += book + "\r\n";
   }
-  BookDir dir;
-  dir.Write("BIG", bytes);
-  const BookTable table = dir.Table({{"BIG", "Big"}});
+  TempDir dir;
+  WriteBook(dir, "BIG", bytes);
+  const BookTable table = BookTableOf(dir, {{"BIG", "Big"}});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "BIG.TXT").string())};
   for (int c = 0; c < 6; ++c) {

@@ -6,39 +6,27 @@
 #include <vector>
 
 #include "platform/arena.h"
-#include "search/search_test_support.h"
+#include "test_support/books.h"
+#include "test_support/fresh_program.h"
 
 namespace search {
 namespace {
 
-using testing::BookDir;
-using testing::RunEngine;
+using test_support::BookTableOf;
+using test_support::References;
+using test_support::RunFresh;
+using test_support::TempDir;
+using test_support::Verses;
+using test_support::WriteBook;
 
 const std::string kMark(1, VerseMark);
-
-// One verse per line: "GEN 1:<n>  <text>", CR LF line ends.
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
-
-std::vector<std::string> References(FoundList head) {
-  std::vector<std::string> out;
-  for (; head != memory::kNil; head = NodeAt(head)->Next) {
-    out.push_back(NodeAt(head)->Reference.str());
-  }
-  return out;
-}
 
 // Searches the table without dialogs and gives the references found (-1 list on an end).
 std::vector<std::string> Search(const BookTable& table, const std::string& criterion,
                                 std::uint8_t n) {
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
-  const int code = RunEngine(screen, "", [&] {
+  const int code = RunFresh(screen, "", [&] {
     FoundList head = memory::kNil;
     EXPECT_EQ(SearchCriterion(table, String255(criterion), n, head).outcome,
               SearchOutcome::kSearched);
@@ -50,12 +38,13 @@ std::vector<std::string> Search(const BookTable& table, const std::string& crite
 }
 
 TEST(SearchBook, FindsWordsAsTheWindowHoldsThem) {
-  BookDir dir;
-  dir.Write("GEN", kMark + "GEN 1:1  love is here\r\nand a brother too\r\n" + kMark +
-                       "GEN 1:2  love alone\r\n" + kMark + "GEN 1:3  BROTHER alone\r\n" + kMark +
-                       "GEN 1:4  brother again\r\n" + kMark + "GEN 1:5  the sisters\r\n" + kMark +
-                       "GEN 1:6  Gloves\r\n");
-  const BookTable table = dir.Table({{"GEN", "Genesis"}});
+  TempDir dir;
+  WriteBook(dir, "GEN",
+            kMark + "GEN 1:1  love is here\r\nand a brother too\r\n" + kMark +
+                "GEN 1:2  love alone\r\n" + kMark + "GEN 1:3  BROTHER alone\r\n" + kMark +
+                "GEN 1:4  brother again\r\n" + kMark + "GEN 1:5  the sisters\r\n" + kMark +
+                "GEN 1:6  Gloves\r\n");
+  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   const struct {
     const char* criterion;
     std::uint8_t n;
@@ -81,11 +70,11 @@ TEST(SearchBook, FindsWordsAsTheWindowHoldsThem) {
 }
 
 TEST(SearchBook, SearchesTheTableInItsOrderAndStopsAtAnEmptyTitle) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"faith", "hope"}));
-  dir.Write("EXO", Verses("EXO", {"hope", "faith"}));
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"faith", "hope"}));
+  WriteBook(dir, "EXO", Verses("EXO", {"hope", "faith"}));
   BookTable table =
-      dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", ""}, {"NUM", "Numbers"}});
+      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", ""}, {"NUM", "Numbers"}});
   // Row 4 names a missing file: it is never reached.
   EXPECT_EQ(Search(table, "faith", 1), (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
 }
@@ -106,19 +95,19 @@ class RecordedProgress : public SearchProgress {
 };
 
 TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
-  BookDir dir;
+  TempDir dir;
   std::vector<std::string> texts(100, "text");
   texts[39] = "zebra";  // line 40
   texts[63] = "zebra";  // line 64: not yet counted in the report for it
-  dir.Write("GEN", Verses("GEN", texts));
+  WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not reported.
   std::string headed(40 * 2, ' ');
   for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
-  dir.Write("EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
-  const BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
+  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
   RecordedProgress progress;
   platform::HeadlessBackend screen;
-  RunEngine(screen, "", [&] {
+  RunFresh(screen, "", [&] {
     FoundList head = memory::kNil;
     EXPECT_EQ(SearchCriterion(table, String255("zebra"), 1, head, &progress).outcome,
               SearchOutcome::kSearched);
@@ -130,17 +119,18 @@ TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
 }
 
 TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"x"}));
-  dir.Write("LEV", Verses("LEV", {"x"}));
-  const BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x"}));
+  WriteBook(dir, "LEV", Verses("LEV", {"x"}));
+  const BookTable table =
+      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
   RecordedProgress progress;
   platform::HeadlessBackend screen;
   SearchResult result;
   std::vector<std::string> found;
   std::int32_t freeBefore = 0;
   std::int32_t freeAfter = 0;
-  const int code = RunEngine(screen, "", [&] {
+  const int code = RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
     FoundList head = memory::kNil;
@@ -163,11 +153,12 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
 }
 
 TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"x"}));
-  dir.Write("EXO", Verses("EXO", {"x"}));
-  dir.Write("LEV", Verses("LEV", {"x"}));
-  const BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x"}));
+  WriteBook(dir, "EXO", Verses("EXO", {"x"}));
+  WriteBook(dir, "LEV", Verses("LEV", {"x"}));
+  const BookTable table =
+      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
   RecordedProgress progress;
   progress.refused = "Exodus";
   platform::HeadlessBackend screen;
@@ -175,7 +166,7 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
   std::vector<std::string> found;
   std::int32_t freeBefore = 0;
   std::int32_t freeAfter = 0;
-  RunEngine(screen, "", [&] {
+  RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
     FoundList head = memory::kNil;
@@ -200,7 +191,7 @@ std::vector<std::string> SearchWithMemory(const BookTable& table, std::uint32_t 
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   SearchOutcome answered = SearchOutcome::kSearched;
-  RunEngine(screen, "", [&] {
+  RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(bytes);
     FoundList head = memory::kNil;
     answered = SearchCriterion(table, String255("x"), 1, head).outcome;
@@ -213,8 +204,8 @@ std::vector<std::string> SearchWithMemory(const BookTable& table, std::uint32_t 
 
 TEST(SearchRun, SkipsABookWithoutMoreThanFourKilobytesFree) {
   // A missing book file: trying to open it ends the search.
-  BookDir dir;
-  const BookTable table = dir.Table({{"EXO", "Exodus"}});
+  TempDir dir;
+  const BookTable table = BookTableOf(dir, {{"EXO", "Exodus"}});
   SearchOutcome outcome = SearchOutcome::kBookNotOpened;
   SearchWithMemory(table, kTokenListBytes + 4096, &outcome);
   EXPECT_EQ(outcome, SearchOutcome::kSearched);
@@ -223,9 +214,9 @@ TEST(SearchRun, SkipsABookWithoutMoreThanFourKilobytesFree) {
 }
 
 TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"x", "x", "x", "x", "x"}));
-  const BookTable table = dir.Table({{"GEN", "Genesis"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x", "x", "x", "x", "x"}));
+  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   // Two nodes fit before the free memory is down to 2,048 bytes; then nothing more is recorded,
   // and the book is still read to its end.
   EXPECT_EQ(SearchWithMemory(table, kTokenListBytes + kWindowBytes + 2048 + 32),

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "search/search_test_support.h"
+#include "test_support/books.h"
 
 namespace search {
 namespace {
 
-using testing::BookDir;
+using test_support::TempDir;
+using test_support::WriteBook;
 
 const std::string kMark(1, VerseMark);
 
@@ -42,7 +43,7 @@ class Passage : public ::testing::Test {
     return verses;
   }
 
-  BookDir dir_;
+  TempDir dir_;
   std::unique_ptr<VersePassage> passage_ = std::make_unique<VersePassage>();
 };
 
@@ -54,7 +55,7 @@ void PrintTo(const Verse& v, std::ostream* out) {
 }
 
 TEST_F(Passage, TakesTheRecordedVerseAndTheNextOnesWithTheirLines) {
-  dir_.Write("TST", kBook);
+  WriteBook(dir_, "TST", kBook);
   const Verse first{"TST 1:1", 2, "In the beginning was the Word."};
   const Verse second{"TST 1:2", 6, "Second."};
   const Verse third{"TST 1:3", 7, "Third."};
@@ -80,8 +81,9 @@ TEST_F(Passage, TakesTheRecordedVerseAndTheNextOnesWithTheirLines) {
 
 TEST_F(Passage, LinesEndAsTheSearchReadsThem) {
   // CR alone, LF alone, CR LF; character 26 ends the text.
-  dir_.Write("TST", kMark + "TST 2:1  One\rtwo\n" + kMark + "TST 2:2  Three\r\n\x1a" + kMark +
-                        "TST 2:3  Gone\r\n");
+  WriteBook(dir_, "TST",
+            kMark + "TST 2:1  One\rtwo\n" + kMark + "TST 2:2  Three\r\n\x1a" + kMark +
+                "TST 2:3  Gone\r\n");
   EXPECT_EQ(Read("TST 2:1", 9), PassageOutcome::kFound);
   EXPECT_EQ(Verses(), (std::vector<Verse>{{"TST 2:1", 1, "One two"}, {"TST 2:2", 3, "Three"}}));
 }
@@ -89,7 +91,7 @@ TEST_F(Passage, LinesEndAsTheSearchReadsThem) {
 TEST_F(Passage, ReferenceIsComparedAsTheFoundListKeepsIt) {
   // Only the first 11 characters of a long reference are recorded; a line without the two
   // spaces has an empty reference and all of its text after the mark.
-  dir_.Write("TST", kMark + "TST 119:1000  Long.\r\n" + kMark + "No pair here\r\n");
+  WriteBook(dir_, "TST", kMark + "TST 119:1000  Long.\r\n" + kMark + "No pair here\r\n");
   EXPECT_EQ(Read("TST 119:100", 2), PassageOutcome::kFound);
   EXPECT_EQ(Verses(), (std::vector<Verse>{{"TST 119:100", 1, "Long."}, {"", 2, "No pair here"}}));
   EXPECT_EQ(Read("TST 119:1000", 1), PassageOutcome::kNoVerse);
@@ -100,7 +102,7 @@ TEST_F(Passage, ReferenceIsComparedAsTheFoundListKeepsIt) {
 TEST_F(Passage, AVerseLongerThanItsRoomIsCutAndSaysSo) {
   std::string book = kMark + "TST 3:1  start\r\n";
   for (int i = 0; i < 40; ++i) book += std::string(60, 'w') + "\r\n";
-  dir_.Write("TST", book + kMark + "TST 3:2  Next.\r\n");
+  WriteBook(dir_, "TST", book + kMark + "TST 3:2  Next.\r\n");
   ASSERT_EQ(Read("TST 3:1", 2), PassageOutcome::kFound);
   ASSERT_EQ(passage_->VerseCount, 2);
   EXPECT_TRUE(passage_->Verses[0].Cut);
@@ -113,10 +115,10 @@ TEST_F(Passage, AVerseLongerThanItsRoomIsCutAndSaysSo) {
 TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
   EXPECT_EQ(Read("TST 1:1", 1, "NOB"), PassageOutcome::kNoFile);
   EXPECT_EQ(passage_->VerseCount, 0);
-  dir_.Write("TST", kBook);
+  WriteBook(dir_, "TST", kBook);
   EXPECT_EQ(Read("TST 9:9", 3), PassageOutcome::kNoVerse);
   EXPECT_EQ(passage_->VerseCount, 0);
-  dir_.Write("TST", "");
+  WriteBook(dir_, "TST", "");
   EXPECT_EQ(Read("TST 1:1", 1), PassageOutcome::kNoVerse);
   // A directory in place of the file cannot be read.
   std::filesystem::create_directories(dir_.path() / "DIR.TXT");
@@ -127,7 +129,7 @@ TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
 // One pass over the file gives every node what ReadPassage gives it alone, overlapping
 // passages included; a node whose verse is not there, and all after it, are told so.
 TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
-  dir_.Write("TST", kBook);
+  WriteBook(dir_, "TST", kBook);
   const std::string file = (dir_.path() / "TST.TXT").string();
   struct Case {
     std::vector<std::string> references;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/temp_dir.h"
+
 namespace search {
 namespace {
 
@@ -95,14 +97,9 @@ class BookFile : public ::testing::Test {
  protected:
   void TearDown() override {
     if (open_) platform::CloseFile(file_);
-    std::filesystem::remove(path_);
   }
   void Open(const std::string& bytes) {
-    path_ =
-        std::filesystem::temp_directory_path() /
-        ("verse_window_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".TXT");
-    std::ofstream(path_, std::ios::binary) << bytes;
+    path_ = dir_.Write("BOOK.TXT", bytes);
     ASSERT_EQ(platform::OpenFile(file_, path_.string(), platform::OpenMode::kRead), platform::kOk);
     open_ = true;
   }
@@ -121,6 +118,7 @@ class BookFile : public ::testing::Test {
     return got;
   }
 
+  test_support::TempDir dir_;
   std::filesystem::path path_;
   platform::File file_;
   bool open_ = false;

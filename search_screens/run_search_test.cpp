@@ -8,44 +8,34 @@
 #include "platform/arena.h"
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
-#include "search_screens/screens_test_support.h"
+#include "test_support/books.h"
+#include "test_support/fresh_program.h"
+#include "test_support/recording_backend.h"
 
 namespace search_screens {
 namespace {
 
 using search::FoundList;
-using testing::BookDir;
-using testing::RunScreens;
-using testing::Snapshot;
+using test_support::BookTableOf;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::References;
+using test_support::RunOnKit;
+using test_support::TempDir;
+using test_support::Verses;
+using test_support::WriteBook;
 
 const std::string kMark(1, search::VerseMark);
 
-// One verse per line: "GEN 1:<n>  <text>", CR LF line ends.
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
-
-std::vector<std::string> References(FoundList head) {
-  std::vector<std::string> out;
-  for (; head != memory::kNil; head = search::NodeAt(head)->Next) {
-    out.push_back(search::NodeAt(head)->Reference.str());
-  }
-  return out;
-}
-
 TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"love", "brother", "love brother"}));
-  search::BookTable table = dir.Table({{"GEN", "Genesis"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"love", "brother", "love brother"}));
+  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   RunResult result;
   String255 remembered;
-  RunScreens(screen, "2<Enter>love & brother<Enter>", [&] {
+  RunOnKit(screen, "2<Enter>love & brother<Enter>", [&] {
     FoundList head = memory::kNil;
     result = RunSearch(table, head, remembered);
     found = References(head);
@@ -60,8 +50,8 @@ TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
 }
 
 TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
-  BookDir dir;  // no book files: nothing may be opened
-  search::BookTable table = dir.Table({{"GEN", "Genesis"}});
+  TempDir dir;  // no book files: nothing may be opened
+  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   const struct {
     const char* keys;
     int verseCount;
@@ -73,19 +63,16 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
       {"3<Enter><Enter>", 3, 3},
   };
   for (const auto& c : cases) {
-    platform::HeadlessBackend screen;
-    std::vector<Snapshot> waits;
+    RecordingBackend screen;
+    const std::vector<Page>& waits = screen.waits;
     RunResult result;
     result.verseCount = 99;
     String255 remembered;
-    const int code = RunScreens(
-        screen, c.keys,
-        [&] {
-          FoundList head = memory::kNil;
-          result = RunSearch(table, head, remembered);
-          EXPECT_EQ(head, memory::kNil) << c.keys;
-        },
-        &waits);
+    const int code = RunOnKit(screen, c.keys, [&] {
+      FoundList head = memory::kNil;
+      result = RunSearch(table, head, remembered);
+      EXPECT_EQ(head, memory::kNil) << c.keys;
+    });
     EXPECT_EQ(code, 0) << c.keys;
     EXPECT_EQ(result.verseCount, c.verseCount) << c.keys;
     EXPECT_EQ(result.search.outcome, search::SearchOutcome::kSearched) << c.keys;
@@ -95,20 +82,17 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
 }
 
 TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
-  BookDir dir;  // a missing book: searching it would end the search
-  search::BookTable table = dir.Table({{"GEN", "Genesis"}});
-  platform::HeadlessBackend screen;
-  std::vector<Snapshot> waits;
+  TempDir dir;  // a missing book: searching it would end the search
+  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  RecordingBackend screen;
+  const std::vector<Page>& waits = screen.waits;
   RunResult result;
   String255 remembered;
-  const int code = RunScreens(
-      screen, "1<Enter>love &<Enter><Enter><Esc>",
-      [&] {
-        FoundList head = memory::kNil;
-        result = RunSearch(table, head, remembered);
-        EXPECT_EQ(head, memory::kNil);
-      },
-      &waits);
+  const int code = RunOnKit(screen, "1<Enter>love &<Enter><Enter><Esc>", [&] {
+    FoundList head = memory::kNil;
+    result = RunSearch(table, head, remembered);
+    EXPECT_EQ(head, memory::kNil);
+  });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(result.verseCount, 1);
   EXPECT_EQ(result.search.outcome, search::SearchOutcome::kInvalidCriterion);
@@ -122,14 +106,14 @@ TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
 }
 
 TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
-  BookDir dir;
-  dir.Write("GEN", Verses("GEN", {"x"}));
-  search::BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x"}));
+  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
   platform::HeadlessBackend screen;
   RunResult result;
   std::vector<std::string> found;
   String255 remembered;
-  const int code = RunScreens(screen, "1<Enter>x<Enter>", [&] {
+  const int code = RunOnKit(screen, "1<Enter>x<Enter>", [&] {
     FoundList head = memory::kNil;
     result = RunSearch(table, head, remembered);
     found = References(head);
@@ -146,20 +130,17 @@ TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
 
 TEST(SearchRun, IsRefusedBelowEightKilobytes) {
   for (const std::uint32_t bytes : {8176u, 8192u}) {
-    BookDir dir;
-    search::BookTable table = dir.Table({{"GEN", "Genesis"}});
-    platform::HeadlessBackend screen;
-    std::vector<Snapshot> waits;
+    TempDir dir;
+    search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+    RecordingBackend screen;
+    const std::vector<Page>& waits = screen.waits;
     RunResult result;
     String255 remembered;
-    RunScreens(
-        screen, "<Esc>",
-        [&] {
-          platform::ConventionalMemory().Reset(bytes);
-          FoundList head = memory::kNil;
-          result = RunSearch(table, head, remembered);
-        },
-        &waits);
+    RunOnKit(screen, "<Esc>", [&] {
+      platform::ConventionalMemory().Reset(bytes);
+      FoundList head = memory::kNil;
+      result = RunSearch(table, head, remembered);
+    });
     EXPECT_EQ(waits.size(), bytes < 8192 ? 0u : 1u) << bytes;
     // A refused run gives no verse count: the caller keeps the one it had.
     EXPECT_EQ(result.refused, bytes < 8192) << bytes;
@@ -193,18 +174,18 @@ class ProgressScreen : public platform::HeadlessBackend {
 };
 
 TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
-  BookDir dir;
+  TempDir dir;
   std::vector<std::string> texts(100, "text");
   texts[39] = "zebra";  // line 40
   texts[63] = "zebra";  // line 64: not yet counted in the line written for it
-  dir.Write("GEN", Verses("GEN", texts));
+  WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not shown.
   std::string headed(40 * 2, ' ');
   for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
-  dir.Write("EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
-  const search::BookTable table = dir.Table({{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
+  const search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
   ProgressScreen screen;
-  RunScreens(screen, "", [&] {
+  RunOnKit(screen, "", [&] {
     FoundList head = memory::kNil;
     ProgressWindow progress;
     search::SearchCriterion(table, String255("zebra"), 1, head, &progress);

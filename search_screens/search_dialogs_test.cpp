@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "search_screens/screens_test_support.h"
+#include "test_support/fresh_program.h"
+#include "test_support/recording_backend.h"
 
 namespace search_screens {
 namespace {
 
-using testing::RunScreens;
-using testing::Snapshot;
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::RunOnKit;
 
 constexpr std::uint8_t kText = 0x2E;     // yellow on green
 constexpr std::uint8_t kField = 0x0E;    // yellow on black
@@ -24,12 +26,12 @@ struct Expected {
   std::uint8_t attr;
 };
 
-void ExpectShows(const Snapshot& shot, const std::vector<Expected>& expected) {
+void ExpectShows(const Page& shot, const std::vector<Expected>& expected) {
   for (const Expected& e : expected) {
     EXPECT_EQ(shot.Text(e.column, e.row, static_cast<int>(e.text.size())), e.text)
         << "at " << e.column << "," << e.row;
     for (int i = 0; i < static_cast<int>(e.text.size()); ++i) {
-      EXPECT_EQ(shot.attr[e.row][e.column + i], e.attr)
+      EXPECT_EQ(shot.Attr(e.column + i, e.row), e.attr)
           << "attribute at " << e.column + i << "," << e.row << " of \"" << e.text << "\"";
     }
   }
@@ -40,21 +42,19 @@ std::string Centred(const std::string& title, int width) {
   return std::string((d + 1) / 2, ' ') + title + std::string(d / 2, ' ');
 }
 
-std::uint8_t AskCount(const std::string& keys, std::vector<Snapshot>* waits = nullptr) {
+std::uint8_t AskCount(const std::string& keys) {
   platform::HeadlessBackend screen;
   std::uint8_t count = 99;
-  RunScreens(
-      screen, keys, [&count] { AskVerseCount(count); }, waits);
+  RunOnKit(screen, keys, [&count] { AskVerseCount(count); });
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
   return count;
 }
 
 TEST(AskVerseCount, ShowsItsQuestionAndClosesAgain) {
-  std::vector<Snapshot> waits;
-  platform::HeadlessBackend screen;
+  RecordingBackend screen;
+  const std::vector<Page>& waits = screen.waits;
   std::uint8_t count = 0;
-  RunScreens(
-      screen, "5<Enter>", [&] { AskVerseCount(count); }, &waits);
+  RunOnKit(screen, "5<Enter>", [&] { AskVerseCount(count); });
   ASSERT_FALSE(waits.empty());
   ExpectShows(waits.front(),
               {
@@ -89,20 +89,17 @@ TEST(AskVerseCount, AcceptsOnlyWholeNumbersFromOneToNine) {
 }
 
 TEST(AskCriterion, ShowsTheHelpAndStartsWithTheLastCriterion) {
-  std::vector<Snapshot> waits;
-  platform::HeadlessBackend screen;
+  RecordingBackend screen;
+  const std::vector<Page>& waits = screen.waits;
   String255 remembered;
   String255 first;
   String255 second;
   String255 third;
-  RunScreens(
-      screen, "love & brother<Enter><Esc><Enter>",
-      [&] {
-        AskCriterion(remembered, first);
-        AskCriterion(remembered, second);  // Esc: empty, and the remembered one stays
-        AskCriterion(remembered, third);   // Enter: the remembered one as it stands
-      },
-      &waits);
+  RunOnKit(screen, "love & brother<Enter><Esc><Enter>", [&] {
+    AskCriterion(remembered, first);
+    AskCriterion(remembered, second);  // Esc: empty, and the remembered one stays
+    AskCriterion(remembered, third);   // Enter: the remembered one as it stands
+  });
   EXPECT_EQ(first, "love & brother");
   EXPECT_EQ(second, "");
   EXPECT_EQ(third, "love & brother");
@@ -131,7 +128,7 @@ TEST(AskCriterion, ShowsTheHelpAndStartsWithTheLastCriterion) {
            kText},
       });
   // The second dialog offers the criterion entered in the first.
-  const Snapshot& later = waits.back();
+  const Page& later = waits.back();
   EXPECT_EQ(later.Text(3, 5, 14), "love & brother");
 }
 
@@ -139,7 +136,7 @@ TEST(AskCriterion, CutsALongRememberedCriterionToTheField) {
   platform::HeadlessBackend screen;
   String255 criterion;
   const std::string longCriterion = std::string(70, 'a') + " & bbbbbbbbbb";
-  RunScreens(screen, "<Enter>", [&] {
+  RunOnKit(screen, "<Enter>", [&] {
     String255 remembered(longCriterion);
     AskCriterion(remembered, criterion);
   });
@@ -150,17 +147,16 @@ TEST(AskCriterion, SpacesOnlyLeaveTheLastCriterionAlone) {
   platform::HeadlessBackend screen;
   String255 criterion;
   String255 kept("faith");
-  RunScreens(screen, "<^Q>Y   <Enter>", [&] { AskCriterion(kept, criterion); });
+  RunOnKit(screen, "<^Q>Y   <Enter>", [&] { AskCriterion(kept, criterion); });
   EXPECT_EQ(criterion, "");
   EXPECT_EQ(kept, "faith");
 }
 
 TEST(ShowInvalidCriterion, WaitsForEscAlone) {
-  std::vector<Snapshot> waits;
-  platform::HeadlessBackend screen;
+  RecordingBackend screen;
+  const std::vector<Page>& waits = screen.waits;
   // Enter, Space, arrows and an extended key whose second code is 27 are all ignored.
-  RunScreens(
-      screen, "<Enter><Space><Up><Left>x<#0><#27><Esc>", [] { ShowInvalidCriterion(); }, &waits);
+  RunOnKit(screen, "<Enter><Space><Up><Left>x<#0><#27><Esc>", [] { ShowInvalidCriterion(); });
   EXPECT_FALSE(screen.ranOutOfKeys());
   EXPECT_EQ(screen.keysLeft(), 0u);
   ASSERT_FALSE(waits.empty());

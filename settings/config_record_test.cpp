@@ -9,18 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/temp_dir.h"
+
 namespace settings {
 namespace {
 
 class ConfigRecordFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "veradyne-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { dir_ = temp_.path(); }
 
   std::string Name() const { return (dir_ / "veradyne.CFG").string(); }
   std::string Bytes() const {
@@ -30,6 +26,7 @@ class ConfigRecordFile : public ::testing::Test {
     return out.str();
   }
 
+  test_support::TempDir temp_;
   std::filesystem::path dir_;
 };
 

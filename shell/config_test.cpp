@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "shell/test_support.h"
+#include "test_support/program_runs.h"
 
 namespace shell {
 namespace {
@@ -52,7 +52,7 @@ class ConfigFile : public ::testing::Test {
 
   std::string Bytes() const { return dir.Read("veradyne.CFG"); }
 
-  testing::ProgramDir dir;
+  test_support::TempDir dir;
 };
 
 TEST_F(ConfigFile, FirstRunUsesDefaultsAndWritesTheRecord) {
@@ -180,7 +180,7 @@ class InstalledSettings : public ::testing::Test {
   }
   std::string UserFile() const { return dir.Read("home/.config/veradyne/veradyne.CFG"); }
 
-  testing::ProgramDir dir;
+  test_support::TempDir dir;
   std::optional<std::string> savedHome;
 };
 

@@ -17,14 +17,18 @@
 #include "platform/monochrome.h"
 #include "search/search_run.h"
 #include "shell/config.h"
-#include "shell/test_support.h"
+#include "test_support/page.h"
+#include "test_support/program_runs.h"
 
 namespace shell {
 namespace {
 
 using platform::HeadlessBackend;
-using testing::ProgramDir;
-using testing::RunProgram;
+using test_support::ConfigPath;
+using test_support::Page;
+using test_support::RunProgram;
+using test_support::TempDir;
+using test_support::WriteDataDirAndConfig;
 
 constexpr std::uint8_t kNormalLine = 0x1E;   // yellow on blue
 constexpr std::uint8_t kHighlighted = 0x4E;  // yellow on red
@@ -32,21 +36,12 @@ constexpr int kListColumn = 8;               // screen column of the list lines
 constexpr int kFirstListRow = 7;             // screen row of list line 1
 
 // The page as it stood at the last wait for a key before the final Esc.
-struct Snapshot {
-  std::string rows[26];
-  std::uint8_t attr[26][81] = {};
-};
-
-Snapshot LastDialogBefore(const std::string& keys, ProgramDir& dir) {
+Page LastDialogBefore(const std::string& keys, TempDir& dir) {
   HeadlessBackend screen;
   screen.Type(keys + "<Esc>");
-  Snapshot shot;
+  Page shot;
   screen.onWait = [&](HeadlessBackend& s) {
-    if (s.keysLeft() != 1) return;
-    for (int r = 1; r <= 25; ++r) {
-      shot.rows[r] = s.Row(r);
-      for (int c = 1; c <= 80; ++c) shot.attr[r][c] = s.AttrAt(c, r);
-    }
+    if (s.keysLeft() == 1) shot = Page::Of(s);
   };
   EXPECT_EQ(RunProgram(dir, screen), 0) << keys;
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
@@ -54,30 +49,30 @@ Snapshot LastDialogBefore(const std::string& keys, ProgramDir& dir) {
 }
 
 // The list line (1 to 10) that carries the highlight, 0 when none does.
-int HighlightedLine(const Snapshot& shot) {
+int HighlightedLine(const Page& shot) {
   for (int line = 1; line <= 10; ++line) {
-    if (shot.attr[kFirstListRow + line - 1][kListColumn] == kHighlighted) return line;
+    if (shot.Attr(kListColumn, kFirstListRow + line - 1) == kHighlighted) return line;
   }
   return 0;
 }
 
-std::string ListLine(const Snapshot& shot, int line) {
-  return shot.rows[kFirstListRow + line - 1].substr(kListColumn - 1, 32);
+std::string ListLine(const Page& shot, int line) {
+  return shot.Row(kFirstListRow + line - 1).substr(kListColumn - 1, 32);
 }
 
 TEST(Program, ArgumentIAnswersThreeLinesAndTouchesNoSettings) {
-  ProgramDir dir;
+  TempDir dir;
   HeadlessBackend screen;
   EXPECT_EQ(RunProgram(dir, screen, {"i"}), 0);
   const std::vector<std::string> expected = {kTitleLine, kVersionLine, search::RevisionText};
   EXPECT_EQ(screen.printedLines(), expected);
-  EXPECT_FALSE(std::filesystem::exists(dir.ConfigPath()));
+  EXPECT_FALSE(std::filesystem::exists(ConfigPath(dir)));
 }
 
 // An allocation that finds no memory, wherever it happens, ends the program as a window
 // without room for its background does: blank screen, "Out of memory.", exit code 1.
 TEST(Program, MemoryExhaustionEndsWithOutOfMemory) {
-  ProgramDir dir;
+  TempDir dir;
   HeadlessBackend screen;
   screen.Type("<Down><Esc>");
   screen.onWait = [](HeadlessBackend& s) {
@@ -115,8 +110,8 @@ TEST(Program, AWindowWithoutRoomEndsWithOutOfMemory) {
       {"the criterion dialog", 3200, "<Enter>1<Enter>"},
   };
   for (const auto& c : cases) {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     HeadlessBackend screen;
     screen.Type(c.keys);
     // As RunProgram runs it, but on the smaller heap.
@@ -143,16 +138,16 @@ TEST(Program, AWindowWithoutRoomEndsWithOutOfMemory) {
 
 TEST(Program, OtherArgumentsStartNormally) {
   for (const char* argument : {"I", "-i", "/i"}) {
-    ProgramDir dir;
+    TempDir dir;
     HeadlessBackend screen;
     screen.Type("<Esc>");
     EXPECT_EQ(RunProgram(dir, screen, {argument}), 0) << argument;
-    EXPECT_TRUE(std::filesystem::exists(dir.ConfigPath())) << argument;
+    EXPECT_TRUE(std::filesystem::exists(ConfigPath(dir))) << argument;
   }
 }
 
 TEST(Program, EscInTheFirstDialogWritesTheSettingsAndRestoresTheScreen) {
-  ProgramDir dir;
+  TempDir dir;
   HeadlessBackend screen;
   screen.Type("<Space>T<Esc>");  // Genesis on, Exodus (now current) on
   EXPECT_EQ(RunProgram(dir, screen), 0);
@@ -170,41 +165,41 @@ TEST(Program, EscInTheFirstDialogWritesTheSettingsAndRestoresTheScreen) {
 }
 
 TEST(BookSelection, DrawsItsThreeWindows) {
-  ProgramDir dir;
-  const Snapshot shot = LastDialogBefore("", dir);
+  TempDir dir;
+  const Page shot = LastDialogBefore("", dir);
   // Path bar: white on blue, no shadow.
-  EXPECT_EQ(shot.rows[22].substr(8, 20), "Path: C:\\QORVEX\\KJV\\");
-  EXPECT_EQ(shot.attr[22][9], 0x1F);
-  EXPECT_EQ(shot.attr[21][6], 0x1F);
-  EXPECT_EQ(shot.attr[23][75], 0x1F);
-  EXPECT_EQ(shot.attr[22][76], 0x07);
+  EXPECT_EQ(shot.Row(22).substr(8, 20), "Path: C:\\QORVEX\\KJV\\");
+  EXPECT_EQ(shot.Attr(9, 22), 0x1F);
+  EXPECT_EQ(shot.Attr(6, 21), 0x1F);
+  EXPECT_EQ(shot.Attr(75, 23), 0x1F);
+  EXPECT_EQ(shot.Attr(76, 22), 0x07);
   // Help panel with its centred title in yellow on light grey.
-  EXPECT_EQ(shot.rows[4].substr(60, 14), "     Help     ");
-  EXPECT_EQ(shot.attr[4][61], 0x7E);
+  EXPECT_EQ(shot.Row(4).substr(60, 14), "     Help     ");
+  EXPECT_EQ(shot.Attr(61, 4), 0x7E);
   const char* help[] = {"A      All",    "N      None",   "I      Invert",
                         "T      Toggle", "Space  Toggle", "P      Path"};
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(shot.rows[6 + i].substr(61, 13),
+    EXPECT_EQ(shot.Row(6 + i).substr(61, 13),
               std::string(help[i]).append(13 - std::string(help[i]).size(), ' '));
-  EXPECT_EQ(shot.rows[13].substr(61, 12), "Esc    Abort");
-  EXPECT_EQ(shot.rows[14].substr(61, 12), "Enter  Start");
-  EXPECT_EQ(shot.rows[15].substr(61, 12), "            ");  // no found list yet
-  EXPECT_EQ(shot.rows[17].substr(61, 12), "Mem    640 k");
-  EXPECT_EQ(shot.attr[17][62], 0x1F);
+  EXPECT_EQ(shot.Row(13).substr(61, 12), "Esc    Abort");
+  EXPECT_EQ(shot.Row(14).substr(61, 12), "Enter  Start");
+  EXPECT_EQ(shot.Row(15).substr(61, 12), "            ");  // no found list yet
+  EXPECT_EQ(shot.Row(17).substr(61, 12), "Mem    640 k");
+  EXPECT_EQ(shot.Attr(62, 17), 0x1F);
   // Half-block shadows in green.
-  EXPECT_EQ(shot.attr[5][76], 0x20);
-  EXPECT_EQ(static_cast<unsigned char>(shot.rows[19][60]), 223);
+  EXPECT_EQ(shot.Attr(76, 5), 0x20);
+  EXPECT_EQ(static_cast<unsigned char>(shot.Row(19)[60]), 223);
   // The list: centred white-on-grey title, Genesis highlighted.
-  EXPECT_EQ(shot.rows[4].substr(5, 49),
+  EXPECT_EQ(shot.Row(4).substr(5, 49),
             std::string(14, ' ') + "Select Books to Search" + std::string(13, ' '));
-  EXPECT_EQ(shot.attr[4][6], 0x7F);
+  EXPECT_EQ(shot.Attr(6, 4), 0x7F);
   EXPECT_EQ(ListLine(shot, 1), "  Genesis" + std::string(23, ' '));
-  EXPECT_EQ(shot.attr[kFirstListRow][kListColumn], kHighlighted);
-  EXPECT_EQ(shot.attr[kFirstListRow][kListColumn + 31], kHighlighted);
-  EXPECT_EQ(shot.attr[kFirstListRow + 1][kListColumn], kNormalLine);
+  EXPECT_EQ(shot.Attr(kListColumn, kFirstListRow), kHighlighted);
+  EXPECT_EQ(shot.Attr(kListColumn + 31, kFirstListRow), kHighlighted);
+  EXPECT_EQ(shot.Attr(kListColumn, kFirstListRow + 1), kNormalLine);
   EXPECT_EQ(ListLine(shot, 10).substr(0, 20), "  2 Samuel (2 Kings)");
-  EXPECT_EQ(static_cast<unsigned char>(shot.rows[20][5]), 223);
-  EXPECT_EQ(shot.attr[20][6], 0x02);
+  EXPECT_EQ(static_cast<unsigned char>(shot.Row(20)[5]), 223);
+  EXPECT_EQ(shot.Attr(6, 20), 0x02);
 }
 
 TEST(BookSelection, MovesAndScrollsAsTheKeysSay) {
@@ -232,8 +227,8 @@ TEST(BookSelection, MovesAndScrollsAsTheKeysSay) {
       {"<#0><#28>", 1, "Genesis"},  // an unknown extended key does nothing
   };
   for (const auto& c : cases) {
-    ProgramDir dir;
-    const Snapshot shot = LastDialogBefore(c.keys, dir);
+    TempDir dir;
+    const Page shot = LastDialogBefore(c.keys, dir);
     ASSERT_EQ(HighlightedLine(shot), c.line) << c.keys;
     EXPECT_EQ(ListLine(shot, c.line).substr(2, c.title.size()), c.title) << c.keys;
   }
@@ -248,7 +243,7 @@ TEST(BookSelection, MarksBooks) {
       {"<Space>I", "0111"}, {"<End><Space>", "0000"}, {"<#0><#57>", "0000"},
   };
   for (const auto& c : cases) {
-    ProgramDir dir;
+    TempDir dir;
     HeadlessBackend screen;
     screen.Type(c.keys + "<Esc>");
     ASSERT_EQ(RunProgram(dir, screen), 0) << c.keys;
@@ -258,14 +253,14 @@ TEST(BookSelection, MarksBooks) {
     for (int i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
     EXPECT_EQ(flags, c.flags) << c.keys;
   }
-  ProgramDir dir;
-  const Snapshot shot = LastDialogBefore("<End><Space>", dir);
+  TempDir dir;
+  const Page shot = LastDialogBefore("<End><Space>", dir);
   EXPECT_EQ(HighlightedLine(shot), 10);  // Space on row 66 stays there
   EXPECT_EQ(ListLine(shot, 10).substr(0, 4), "* Re");
 }
 
 TEST(BookSelection, RefusesAPathWithoutGenesisWithAFlash) {
-  ProgramDir dir;
+  TempDir dir;
   HeadlessBackend screen;
   screen.Type("<Enter><Esc>");
   ASSERT_EQ(RunProgram(dir, screen), 0);
@@ -282,7 +277,7 @@ TEST(BookSelection, RefusesAPathWithoutGenesisWithAFlash) {
 }
 
 TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
-  ProgramDir dir;
+  TempDir dir;
   dir.Write("Data/GEN.TXT", "\x1FGEN 1:1  In the beginning.\r\n");
   const std::string typed = dir.path().string() + "/data";
   HeadlessBackend screen;
@@ -305,8 +300,8 @@ TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {
 // A system-wide data directory is only readable, as a CD-ROM was: reading is all a search
 // needs, so the path holds.
 TEST(BookSelection, AcceptsADataDirectoryThatCanOnlyBeRead) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
   ASSERT_EQ(::chmod((dir.path() / "data/GEN.TXT").c_str(), 0444), 0);
   ASSERT_EQ(::chmod((dir.path() / "data").c_str(), 0555), 0);
   HeadlessBackend screen;
@@ -324,7 +319,7 @@ TEST(BookSelection, AcceptsADataDirectoryThatCanOnlyBeRead) {
 }
 
 TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
-  ProgramDir dir;
+  TempDir dir;
   ConfigRecord record{};
   record.DataPath.Assign("C:\\BIBLE");
   dir.Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
@@ -335,18 +330,18 @@ TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
 }
 
 TEST(BookSelection, ShowsAPathOf255CharactersWholeBehindTheLabel) {
-  ProgramDir dir;
+  TempDir dir;
   ConfigRecord record{};
   record.DataPath.Assign(std::string(254, 'A') + "Z");
   dir.Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
-  const Snapshot shot = LastDialogBefore("", dir);
+  const Page shot = LastDialogBefore("", dir);
   // From screen column 9 of row 22, 6 + 255 characters run on to column 29 of row 25.
-  EXPECT_EQ(shot.rows[22].substr(8, 7), "Path: A");
-  EXPECT_EQ(shot.rows[25].substr(27, 3), "AZ ");
+  EXPECT_EQ(shot.Row(22).substr(8, 7), "Path: A");
+  EXPECT_EQ(shot.Row(25).substr(27, 3), "AZ ");
 }
 
 TEST(BookSelection, BackspaceWithoutASearchOpensTheDialogAgain) {
-  ProgramDir dir;
+  TempDir dir;
   HeadlessBackend screen;
   screen.Type("<BkSp><Esc>");
   int dialogs = 0;
@@ -377,7 +372,7 @@ class Executable : public ::testing::Test {
     return WEXITSTATUS(status);
   }
 
-  ProgramDir dir;
+  TempDir dir;
   std::filesystem::path copy;
 };
 
@@ -449,8 +444,8 @@ TEST_F(Executable, NeedsATerminalForANormalStart) {
 // missing one, instead of waiting in the open for ever.
 TEST(BookSelection, RefusesAGenesisThatIsNotARegularFile) {
   for (const bool fifo : {true, false}) {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     const std::filesystem::path genesis = dir.path() / "data" / "GEN.TXT";
     std::filesystem::remove(genesis);
     if (fifo) {
@@ -481,23 +476,23 @@ TEST(Monochrome, WhatTheColoursSetApartStaysApart) {
   };
   using platform::MonochromeLookOf;
   {
-    ProgramDir dir;  // no data: Enter is refused with the notice
+    TempDir dir;  // no data: Enter is refused with the notice
     Screen screen;
     screen.Type("<Down><Enter><Esc>");
-    const Snapshot shot = LastDialogBefore("<Down><Enter>", dir);
+    const Page shot = LastDialogBefore("<Down><Enter>", dir);
     ASSERT_EQ(RunProgram(dir, screen), 0);
-    const auto title = MonochromeLookOf(shot.attr[4][25]);
-    EXPECT_NE(MonochromeLookOf(shot.attr[8][kListColumn]),
-              MonochromeLookOf(shot.attr[7][kListColumn]))
+    const auto title = MonochromeLookOf(shot.Attr(25, 4));
+    EXPECT_NE(MonochromeLookOf(shot.Attr(kListColumn, 8)),
+              MonochromeLookOf(shot.Attr(kListColumn, 7)))
         << "the current book";
-    EXPECT_NE(title, MonochromeLookOf(shot.attr[3][5])) << "the title and its frame";
-    EXPECT_NE(title, MonochromeLookOf(shot.attr[5][25])) << "the title and the list";
+    EXPECT_NE(title, MonochromeLookOf(shot.Attr(5, 3))) << "the title and its frame";
+    EXPECT_NE(title, MonochromeLookOf(shot.Attr(25, 5))) << "the title and the list";
     ASSERT_NE(screen.flashed, 0);
     EXPECT_NE(MonochromeLookOf(screen.flashed), title) << "the notice and the title";
   }
   {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     Screen screen;
     screen.Type("<Enter><Esc><Esc>");
     std::uint8_t field = 0;
@@ -525,8 +520,8 @@ TEST(Program, ABookThatCannotBeOpenedIsNamedWithTheReason) {
       {"directory", "not a regular file (a directory)"},
   };
   for (const auto& c : kCases) {
-    ProgramDir dir;
-    dir.WriteDataDirAndConfig();
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
     const std::filesystem::path exodus = dir.path() / "data" / "EXO.TXT";
     if (std::string_view(c.what) == "fifo") {
       ASSERT_EQ(mkfifo(exodus.c_str(), 0644), 0);

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "shell/test_support.h"
+#include "test_support/program_runs.h"
 
 namespace shell {
 namespace {
 
 using platform::HeadlessBackend;
-using testing::ProgramDir;
-using testing::RunProgram;
+using test_support::RunProgram;
+using test_support::TempDir;
+using test_support::WriteDataDirAndConfig;
 
 constexpr const char* kGenesis =
     "Genesis\r\n"
@@ -21,8 +22,8 @@ constexpr const char* kGenesis =
     "and light.\r\n";
 
 TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
   dir.Write("data/GEN.TXT", kGenesis);
   HeadlessBackend screen;
   // Genesis only, one verse, "love"; then the browser, Esc, Backspace, the browser again.
@@ -55,8 +56,8 @@ TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
 }
 
 TEST(Session, AMissingBookEndsTheProgramWithTheFailureLine) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();  // Genesis only
+  TempDir dir;
+  WriteDataDirAndConfig(dir);  // Genesis only
   HeadlessBackend screen;
   // Genesis and Exodus marked, one verse, "x".
   screen.Type("<Space><Space><Enter>1<Enter>x<Enter>");
@@ -69,8 +70,8 @@ TEST(Session, AMissingBookEndsTheProgramWithTheFailureLine) {
 }
 
 TEST(Session, EscAtTheVerseCountShowsNoBrowserAndBackspaceHasNothing) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
   HeadlessBackend screen;
   screen.Type("<Enter><Esc><BkSp><Esc>");
   int browsers = 0;
@@ -82,8 +83,8 @@ TEST(Session, EscAtTheVerseCountShowsNoBrowserAndBackspaceHasNothing) {
 }
 
 TEST(Session, AnInvalidCriterionStillOpensTheBrowserOnTheEmptyList) {
-  ProgramDir dir;
-  dir.WriteDataDirAndConfig();
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
   HeadlessBackend screen;
   screen.Type("A<Enter>2<Enter>love &<Enter><Esc><Space><Esc>");
   bool sawInvalid = false;

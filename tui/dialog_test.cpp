@@ -7,31 +7,21 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "test_support/fresh_program.h"
+#include "test_support/page.h"
 #include "tui/screen.h"
 
 namespace tui {
 namespace {
 
-using Page = std::vector<std::uint16_t>;
+using test_support::Page;
+using test_support::RunOnKit;
 
 Page Snapshot() {
-  return Page(platform::TextPage(), platform::TextPage() + platform::kCells);
+  return Page::OfTextPage();
 }
 
 constexpr WindowStyle kStyle = {Role::List, Role::ResultsShadow};
-
-// Runs body on a fresh kit with the keys typed; returns the exit code.
-template <typename Body>
-int RunKit(platform::HeadlessBackend& backend, std::string_view keys, Body body) {
-  backend.Type(keys);
-  return platform::RunHeadless(backend, [&] {
-    ResetKit();
-    ScreenStartup();
-    WindowStartup();
-    body();
-    return 0;
-  });
-}
 
 // Keeps the title row of the window at (5, 3) as each pause begins.
 class PauseRecorder : public platform::HeadlessBackend {
@@ -49,7 +39,7 @@ TEST(FlashTitle, ShowsTheNoticeWithItsToneThenTheTitleCellForCell) {
   PauseRecorder backend;
   Page before;
   Page after;
-  RunKit(backend, "", [&] {
+  RunOnKit(backend, "", [&] {
     Window w;
     EXPECT_TRUE(OpenWindow({5, 3, 25, 19}, kStyle, w));
     // A title longer than the interior runs on over the frame; it must come back whole.
@@ -79,7 +69,7 @@ TEST(MessageBox, EscOnlyIgnoresAnExtendedKeyWhoseScanCodeIs27) {
   platform::HeadlessBackend backend;
   bool closed = false;
   // Home, then an extended key with scan code 27, then Enter: none of them closes it.
-  const int code = RunKit(backend, "<Home><#0><#27><Enter>", [&] {
+  const int code = RunOnKit(backend, "<Home><#0><#27><Enter>", [&] {
     EXPECT_TRUE(MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::Esc));
     closed = true;
   });
@@ -92,7 +82,7 @@ TEST(MessageBox, AnyKeyTakesAnExtendedKeyWholeAndPutsTheScreenBack) {
   platform::HeadlessBackend backend;
   Page before;
   Page after;
-  RunKit(backend, "<Down>", [&] {
+  RunOnKit(backend, "<Down>", [&] {
     before = Snapshot();
     EXPECT_TRUE(MessageBox({20, 6, 60, 13}, kStyle, "Title", {{3, 4, "Line"}}, Dismiss::AnyKey));
     after = Snapshot();

@@ -7,15 +7,15 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "test_support/page.h"
 #include "tui/screen.h"
-#include "tui/test_page.h"
 #include "tui/window.h"
 
 namespace tui {
 namespace {
 
-using testing::AttrAt;
-using testing::TextAt;
+using test_support::AttrAt;
+using test_support::TextAt;
 
 // The field stands at (3, 4) of a window rectangle from (10, 5): screen column 12, row 8.
 constexpr int kColumn = 3;
@@ -155,8 +155,8 @@ TEST(LineEditorTest, OverwriteAtTheLastCharacterRewritesOnlyItsCell) {
   std::string after;
   Edit({"abc", 5, false, "<Right><Right>x<Enter>"}, [&](platform::HeadlessBackend& b) {
     if (b.keysLeft() == 2) {
-      testing::CellAt(kScreenColumn, kScreenRow) = '#' | 0x1F00;
-      testing::CellAt(kScreenColumn + 1, kScreenRow) = '#' | 0x1F00;
+      test_support::CellAt(kScreenColumn, kScreenRow) = '#' | 0x1F00;
+      test_support::CellAt(kScreenColumn + 1, kScreenRow) = '#' | 0x1F00;
       before = TextAt(kScreenColumn, kScreenRow, 5);
     }
     if (b.keysLeft() == 1) after = TextAt(kScreenColumn, kScreenRow, 5);

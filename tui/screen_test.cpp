@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tui/test_page.h"
+#include "test_support/page.h"
 #include "tui/window.h"
 
 namespace tui {
 namespace {
 
-using testing::AttrAt;
-using testing::CellAt;
-using testing::CharAt;
-using testing::TextAt;
+using test_support::AttrAt;
+using test_support::CellAt;
+using test_support::CharAt;
+using test_support::TextAt;
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -187,7 +187,7 @@ TEST_F(ScreenTest, FillRectFillsRelativeCellsAndKeepsThePosition) {
 }
 
 TEST_F(ScreenTest, SaveAndRestoreARectangleElsewhere) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   EXPECT_EQ(SaveImageSize(1, 1, 3, 2), 16u);
   std::uint8_t buffer[20];
   std::memset(buffer, 0xEE, sizeof buffer);
@@ -211,7 +211,7 @@ TEST_F(ScreenTest, SaveAndRestoreARectangleElsewhere) {
 }
 
 TEST_F(ScreenTest, ClearScreenInAWindowBlanksEverythingAndGoesToItsCorner) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   SetOutputRect(10, 5, 70, 17);
   GotoCell(30, 8);
   SetColors(14, 1);
@@ -235,7 +235,7 @@ TEST_F(ScreenTest, NothingIsWrittenOutsideThePage) {
   FillRect(75, 24, 90, 30, '+');
   EXPECT_EQ(TextAt(75, 25, 6), "++++++");
 
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const std::uint16_t corner = CellAt(70, 20);
   std::vector<std::uint8_t> image(SaveImageSize(70, 20, 95, 30));
   SaveRect(70, 20, 95, 30, image.data());

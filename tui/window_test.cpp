@@ -9,27 +9,27 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "test_support/page.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
-#include "tui/test_page.h"
 
 namespace tui {
 namespace {
 
-using testing::AttrAt;
-using testing::CellAt;
-using testing::CharAt;
-using testing::Picture;
-using testing::TextAt;
+using test_support::AttrAt;
+using test_support::CellAt;
+using test_support::CharAt;
+using test_support::Picture;
+using test_support::TextAt;
 
-using Page = std::vector<std::uint16_t>;
+using test_support::Page;
 
 Page Snapshot() {
-  return Page(platform::TextPage(), platform::TextPage() + platform::kCells);
+  return Page::OfTextPage();
 }
 
 std::uint16_t CellOf(const Page& page, int column, int row) {
-  return page[(row - 1) * platform::kColumns + column - 1];
+  return page.cells[(row - 1) * platform::kColumns + column - 1];
 }
 
 bool Inside(int column, int row, int x1, int y1, int x2, int y2) {
@@ -67,7 +67,7 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, OpenDrawsFrameInteriorAndHalfBlockShadow) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   platform::SetHardwareCursor(2, 3);
   Window w;
@@ -106,10 +106,10 @@ TEST_F(WindowTest, HalfBlockTakesTheShadowBackgroundOverTheOldOne) {
   Window w;
   EXPECT_TRUE(OpenWindow(3, 2, 8, 5, 15, 1, 4, 9, 2, 3, w));
   EXPECT_EQ(Screen().CurrentAttr, 0x94);
-  EXPECT_EQ(testing::CellAt(9, 3), 0x9020) << "spaces in the shadow background, blink kept";
-  EXPECT_EQ(testing::CellAt(4, 6), 223 | 0xC9 << 8)
+  EXPECT_EQ(test_support::CellAt(9, 3), 0x9020) << "spaces in the shadow background, blink kept";
+  EXPECT_EQ(test_support::CellAt(4, 6), 223 | 0xC9 << 8)
       << "old background and blink stay; the shadow's blink bit becomes the bright bit";
-  EXPECT_EQ(testing::CellAt(10, 6), 'x' | 0xC7 << 8);
+  EXPECT_EQ(test_support::CellAt(10, 6), 'x' | 0xC7 << 8);
   CloseWindow(w);
 }
 
@@ -204,7 +204,7 @@ TEST_F(WindowTest, LongTitleRunsOverTheFrame) {
 }
 
 TEST_F(WindowTest, NoShadowStillCountsTheWidestButSavesOnlyTheWindow) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
   EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 4, w));
@@ -217,7 +217,7 @@ TEST_F(WindowTest, NoShadowStillCountsTheWidestButSavesOnlyTheWindow) {
 }
 
 TEST_F(WindowTest, CloseRestoresExactlyAndKeepsWritesOutside) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window outer;
   Window inner;
@@ -248,7 +248,7 @@ TEST_F(WindowTest, CloseRestoresExactlyAndKeepsWritesOutside) {
 }
 
 TEST_F(WindowTest, HideAndShowGiveBackTheSamePicture) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
   EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
@@ -305,7 +305,7 @@ TEST_F(WindowTest, HiddenWindowClosesToItsOwnImage) {
 }
 
 TEST_F(WindowTest, ClosingAWindowThatIsNotOpenChangesNothing) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
   CloseWindow(w);
@@ -313,7 +313,7 @@ TEST_F(WindowTest, ClosingAWindowThatIsNotOpenChangesNothing) {
 }
 
 TEST_F(WindowTest, WithoutRoomNothingIsDrawnAndTheAnswerIsFalse) {
-  testing::PaintPattern();
+  test_support::PaintPattern();
   const Page before = Snapshot();
   Window shown;
   ASSERT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, shown));
@@ -349,7 +349,7 @@ TEST_P(OutOfMemoryTest, EndsWithAMessageOnAClearedScreen) {
     ResetKit();
     ScreenStartup();
     WindowStartup();
-    testing::PaintPattern();
+    test_support::PaintPattern();
     platform::RuntimeHeap().Reset(c.heapBytes);
     // What the shell does when a window finds no room: the screen blanked, the line, exit 1.
     const auto endOutOfMemory = [] {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_support/temp_dir.h"
+
 namespace command {
 namespace {
 
@@ -17,14 +19,7 @@ namespace fs = std::filesystem;
 // A private directory holding a bin/ folder of stand-in programs.
 class Sandbox {
  public:
-  Sandbox() {
-    std::string pattern = (fs::temp_directory_path() / "vrdcmdXXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    fs::create_directory(dir_ / "bin");
-  }
-  ~Sandbox() { fs::remove_all(dir_); }
-  Sandbox(const Sandbox&) = delete;
-  Sandbox& operator=(const Sandbox&) = delete;
+  Sandbox() { fs::create_directory(dir_ / "bin"); }
 
   const fs::path& path() const { return dir_; }
   fs::path bin() const { return dir_ / "bin"; }
@@ -43,7 +38,8 @@ class Sandbox {
   }
 
  private:
-  fs::path dir_;
+  test_support::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 // The DOS form of a host path: drive C: and backslashes, all in capitals.

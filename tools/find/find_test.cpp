@@ -14,23 +14,17 @@
 
 #include "platform/arena.h"
 #include "platform/headless.h"
-#include "search/search_test_support.h"
 #include "search/verse_window.h"
+#include "test_support/books.h"
 
 namespace find {
 namespace {
 
-using search::testing::BookDir;
+using test_support::TempDir;
+using test_support::Verses;
+using test_support::WriteBook;
 
 const std::string kMark(1, search::VerseMark);
-
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
 
 struct Result {
   int code;
@@ -70,13 +64,13 @@ Result RunTool(const std::vector<std::string>& arguments, const std::string& pro
 class FindTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    books_.Write("GEN", Verses("GEN", {"love", "hate", "brother"}));
-    books_.Write("EXO", Verses("EXO", {"brother", "love"}));
-    books_.Write("MAT", Verses("MAT", {"love and brother"}));
+    WriteBook(books_, "GEN", Verses("GEN", {"love", "hate", "brother"}));
+    WriteBook(books_, "EXO", Verses("EXO", {"brother", "love"}));
+    WriteBook(books_, "MAT", Verses("MAT", {"love and brother"}));
   }
   std::string Data() const { return books_.path().string(); }
 
-  BookDir books_;
+  TempDir books_;
 };
 
 TEST_F(FindTool, PrintsTheReferencesInCatalogueOrder) {
@@ -137,7 +131,7 @@ TEST_F(FindTool, TakesOptionsInEveryForm) {
     EXPECT_EQ(r.output, "EXO 1:1\n") << arguments[0];
   }
   // After "--" a word that looks like an option is one of the criterion's.
-  books_.Write("GEN", Verses("GEN", {"a -q b"}));
+  WriteBook(books_, "GEN", Verses("GEN", {"a -q b"}));
   const Result dashed = RunTool({"-b", "GEN", "-d", Data(), "--", "-q"});
   EXPECT_EQ(dashed.code, kFound) << dashed.error;
   EXPECT_EQ(dashed.output, "GEN 1:1\n");
@@ -164,7 +158,7 @@ TEST_F(FindTool, AMissingBookIsAnErrorNamingTheFileAndWhy) {
 }
 
 TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
-  BookDir capture;
+  TempDir capture;
   const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
     const std::string outFile = (capture.path() / "out").string();
     const std::string errFile = (capture.path() / "err").string();
@@ -193,7 +187,7 @@ TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
-  BookDir program;
+  TempDir program;
   std::string record(834, '\0');
   const std::string path = Data() + "/";
   record[0] = static_cast<char>(path.size());
@@ -218,8 +212,9 @@ TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
 }
 
 TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
-  books_.Write("GEN", kMark + "GEN 1:1  In the beginning\r\nGod  created.  \r\n" +
-                          Verses("GEN", {"x", "light", "dark"}).substr(13));
+  WriteBook(books_, "GEN",
+            kMark + "GEN 1:1  In the beginning\r\nGod  created.  \r\n" +
+                Verses("GEN", {"x", "light", "dark"}).substr(13));
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
@@ -239,8 +234,8 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 }
 
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
-  books_.Write("EXO",
-               kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
+  WriteBook(books_, "EXO",
+            kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
   const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
@@ -263,7 +258,7 @@ TEST_F(FindTool, ListsTheBookCodes) {
 // ending at the end of a reference's record; a write that fails is an error, said on error.
 TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   std::vector<std::string> texts(12000, "love");
-  books_.Write("GEN", Verses("GEN", texts));
+  WriteBook(books_, "GEN", Verses("GEN", texts));
   for (const std::string form : {"", "--text", "--json"}) {
     std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
     if (!form.empty()) arguments.insert(arguments.begin(), form);
@@ -291,8 +286,8 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
 // The real program writing to a full disk, and to a reader that has gone before the output
 // (more than a pipe holds) is written: the reason on standard error, exit code 2.
 TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
-  books_.Write("GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
-  BookDir capture;
+  WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
+  TempDir capture;
   const std::string err = (capture.path() / "err").string();
   const std::string code = (capture.path() / "code").string();
   const std::string program =

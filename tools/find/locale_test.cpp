@@ -16,7 +16,8 @@
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
-#include "search/search_test_support.h"
+#include "test_support/books.h"
+#include "test_support/fresh_program.h"
 
 namespace {
 
@@ -147,8 +148,9 @@ TEST(FindLocale, PrintedVerseTextRoundTripsToUtf8) {
 
 // A book whose references carry letters beyond ASCII prints them in the locale's encoding.
 TEST(FindLocale, PrintedTextInTheLocalesEncoding) {
-  search::testing::BookDir books;
-  books.Write("GEN", std::string("Genesis\r\n\x1F") + "C\x91S 1:1  Render unto C\x91sar\r\n");
+  test_support::TempDir books;
+  test_support::WriteBook(books, "GEN",
+                          std::string("Genesis\r\n\x1F") + "C\x91S 1:1  Render unto C\x91sar\r\n");
   const Outcome utf8 = RunFind("C.UTF-8", {"-b", "GEN", "-d", books.path().string(), "render"});
   EXPECT_EQ(utf8.output, "C\xC3\xA6S 1:1\n");
   const Outcome ascii = RunFind("C", {"-b", "GEN", "-d", books.path().string(), "render"});

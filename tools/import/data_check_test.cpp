@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "search/book_table.h"
-#include "tools/import/test_directory.h"
+#include "test_support/temp_dir.h"
 
 namespace importer {
 namespace {
@@ -31,7 +31,7 @@ class DataCheck : public ::testing::Test {
            " 1:1  In the beginning.\r\na continuation line\r\n" + second;
   }
 
-  TestDirectory dir_;
+  test_support::TempDir dir_;
 };
 
 TEST_F(DataCheck, PassesASoundDirectory) {

@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "test_support/temp_dir.h"
 #include "tools/import/book_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/sword_module.h"
-#include "tools/import/test_directory.h"
 
 namespace importer {
 namespace {
@@ -44,7 +45,7 @@ bool Import(const std::string& source, const std::string& directory, ImportRepor
 }
 
 TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ImportReport report;
   std::string error;
   ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error))
@@ -86,7 +87,7 @@ TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
 }
 
 TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ImportReport report;
   std::string error;
   ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.Name("out"), report, error, true))
@@ -97,7 +98,7 @@ TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
 }
 
 TEST(ImportErrors, FailCleanlyWithOneMessage) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("plain-file", "not a directory");
   const struct {
     std::string source;
@@ -124,7 +125,7 @@ TEST(ImportErrors, FailCleanlyWithOneMessage) {
 }
 
 TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("GEN.TXT", "the old Genesis");
   // A directory in the way of Matthew's temporary file makes the import fail late.
   fs::create_directory(dir.path() / ".MAT.TXT.new");
@@ -137,7 +138,7 @@ TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
 }
 
 TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("tobit.xml",
             "<osis><osisText><div type=\"book\" osisID=\"Tob\"><verse osisID=\"Tob.1.1\">Tobit"
             "</verse></div></osisText></osis>");
@@ -160,7 +161,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
        "verse Gen.99999999.99999999 has the reference \"GEN 99999999:99999999\""},
   };
   for (const auto& c : cases) {
-    TestDirectory dir;
+    test_support::TempDir dir;
     dir.Write("long.xml",
               "<osis><osisText><div type=\"book\" osisID=\"Gen\"><verse osisID=\"Gen.1.1\">In the "
               "beginning</verse></div><div type=\"book\"><verse osisID=\"" +
@@ -172,7 +173,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
     EXPECT_FALSE(fs::exists(dir.path() / "out")) << c.id;
   }
   // The longest reference that fits is written.
-  TestDirectory dir;
+  test_support::TempDir dir;
   dir.Write("fits.xml",
             "<osis><osisText><div type=\"book\"><verse osisID=\"Ps.119.999\">Fits</verse></div>"
             "</osisText></osis>");
@@ -184,7 +185,7 @@ TEST(ImportErrors, AReferenceLongerThanTheSearcherKeepsIsRefused) {
 
 // An OSIS file that is a FIFO is refused at once, not waited on.
 TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   ASSERT_EQ(mkfifo(dir.Name("bible.xml").c_str(), 0644), 0);
   ImportReport report;
   std::string error;
@@ -196,7 +197,7 @@ TEST(ImportErrors, AnOsisFileThatIsNotARegularFileIsRefused) {
 // Runs the importer program, in `locale` when one is named; gives its exit code and what it
 // printed.
 int RunImporter(const std::string& arguments, std::string& output, const std::string& locale = "") {
-  TestDirectory capture;
+  test_support::TempDir capture;
   const std::string command =
       (locale.empty() ? "" : "env -u LANG -u LC_CTYPE LC_ALL=" + locale + " ") +
       std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" + capture.Name("out") + " 2>&1";
@@ -206,7 +207,7 @@ int RunImporter(const std::string& arguments, std::string& output, const std::st
 }
 
 TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   std::string output;
   EXPECT_EQ(RunImporter("NoSuchModule " + dir.Name("out"), output), 1);
   EXPECT_EQ(output, "veradyne-import: no installed Bible module is named NoSuchModule\n");
@@ -217,7 +218,7 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
 
 // The check quotes the book files' text in the locale's encoding.
 TEST(ImportProgram, TheCheckQuotesTheBooksInTheLocalesEncoding) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   fs::create_directories(dir.path() / "data");
   std::ofstream(dir.path() / "data" / "GEN.TXT", std::ios::binary)
       << "Genesis\r\n\x1F"
@@ -235,7 +236,7 @@ TEST(ImportProgram, TheCheckQuotesTheBooksInTheLocalesEncoding) {
 
 // Only what was asked for goes to standard output; every fault and error to standard error.
 TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
-  TestDirectory capture;
+  test_support::TempDir capture;
   const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
     const std::string command = std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" +
                                 capture.Name("out") + " 2>" + capture.Name("err");
@@ -259,7 +260,7 @@ TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
 }
 
 TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
-  TestDirectory dir;
+  test_support::TempDir dir;
   std::string output;
   ASSERT_EQ(RunImporter("--write-config " + dir.Name("veradyne.CFG") + " /home/ann/kjv/", output),
             0)
@@ -285,7 +286,7 @@ class KingJames : public ::testing::Test {
     std::string name;
     std::string error;
     if (!FindBibleModule("KJV", name, error)) return;
-    directory_ = new TestDirectory;
+    directory_ = new test_support::TempDir;
     imported_ = Import("KJV", directory_->path().string(), report_, error_);
   }
   static void TearDownTestSuite() {
@@ -312,13 +313,13 @@ class KingJames : public ::testing::Test {
     return lines;
   }
 
-  static TestDirectory* directory_;
+  static test_support::TempDir* directory_;
   static ImportReport report_;
   static bool imported_;
   static std::string error_;
 };
 
-TestDirectory* KingJames::directory_ = nullptr;
+test_support::TempDir* KingJames::directory_ = nullptr;
 ImportReport KingJames::report_;
 bool KingJames::imported_ = false;
 std::string KingJames::error_;

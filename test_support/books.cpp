@@ -1,0 +1,78 @@
+#include "test_support/books.h"
+
+#include "memory/blocks.h"
+#include "search/verse_window.h"
+
+namespace test_support {
+
+void WriteBook(const TempDir& dir, const std::string& code, const std::string& bytes) {
+  dir.Write(code + ".TXT", bytes);
+}
+
+search::BookTable BookTableOf(const TempDir& dir,
+                              const std::vector<std::pair<std::string, std::string>>& books) {
+  search::BookTable table{};
+  int row = 1;
+  for (const auto& [code, title] : books) {
+    table[row].FileName.Assign(dir.Name(code + ".TXT"));
+    table[row].Title.Assign(title);
+    ++row;
+  }
+  return table;
+}
+
+search::BookTable MakeWorkTable(const std::string& dataPath) {
+  search::BookTable table = search::BookCatalogue();
+  for (int row = 1; row <= search::kBooks; ++row) {
+    String255 name(dataPath);
+    name.Append(table[row].FileName.view());
+    name.Append(".TXT");
+    table[row].FileName.Assign(name.view());
+  }
+  return table;
+}
+
+search::FoundList BuildList(const std::vector<std::string>& references) {
+  search::FoundList head = memory::kNil;
+  search::FoundList last = memory::kNil;
+  for (const std::string& reference : references) {
+    memory::MemoryBlock block = memory::kNil;
+    memory::AllocBlock(block, sizeof(search::FoundNode));
+    search::FoundNode* node = search::NodeAt(block);
+    node->Reference.Assign(reference);
+    node->Next = memory::kNil;
+    if (last == memory::kNil) {
+      head = block;
+    } else {
+      search::NodeAt(last)->Next = block;
+    }
+    last = block;
+  }
+  return head;
+}
+
+std::vector<std::string> Genesis(int n) {
+  std::vector<std::string> references;
+  references.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) references.push_back("GEN 1:" + std::to_string(i));
+  return references;
+}
+
+std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out += std::string(1, search::VerseMark) + code + " 1:" + std::to_string(i + 1) + "  " +
+           texts[i] + "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::string> References(search::FoundList head) {
+  std::vector<std::string> out;
+  for (; head != memory::kNil; head = search::NodeAt(head)->Next) {
+    out.push_back(search::NodeAt(head)->Reference.str());
+  }
+  return out;
+}
+
+}  // namespace test_support

@@ -1,0 +1,138 @@
+#include "test_support/page.h"
+
+#include "platform/cp437.h"
+
+namespace test_support {
+
+namespace {
+
+std::size_t CellIndex(int column, int row) {
+  const int index = (row - 1) * platform::kColumns + (column - 1);
+  return static_cast<std::size_t>(index);
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+  } else if (ch < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | ch >> 6));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | ch >> 12));
+    out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  }
+}
+
+}  // namespace
+
+Page Page::Of(platform::HeadlessBackend& backend) {
+  Page page;
+  for (int row = 1; row <= platform::kRows; ++row) {
+    for (int column = 1; column <= platform::kColumns; ++column) {
+      page.cells[CellIndex(column, row)] = static_cast<std::uint16_t>(
+          backend.CharAt(column, row) | backend.AttrAt(column, row) << 8);
+    }
+  }
+  page.cursorColumn = backend.cursorColumn();
+  page.cursorRow = backend.cursorRow();
+  page.at = backend.NowMilliseconds();
+  return page;
+}
+
+Page Page::OfTextPage() {
+  Page page;
+  for (int i = 0; i < platform::kCells; ++i) page.cells[i] = platform::TextPage()[i];
+  return page;
+}
+
+std::uint8_t Page::Char(int column, int row) const {
+  return static_cast<std::uint8_t>(cells[CellIndex(column, row)] & 0xFF);
+}
+
+std::uint8_t Page::Attr(int column, int row) const {
+  return static_cast<std::uint8_t>(cells[CellIndex(column, row)] >> 8);
+}
+
+std::string Page::Row(int row) const {
+  std::string text(platform::kColumns, ' ');
+  for (int column = 1; column <= platform::kColumns; ++column) {
+    const std::uint8_t ch = Char(column, row);
+    if (ch != 0) text[column - 1] = static_cast<char>(ch);
+  }
+  return text;
+}
+
+std::string Page::Text(int column, int row, int length) const {
+  return Row(row).substr(column - 1, length);
+}
+
+std::vector<std::string> Page::Rows() const {
+  std::vector<std::string> rows;
+  rows.reserve(platform::kRows);
+  for (int row = 1; row <= platform::kRows; ++row) rows.push_back(Row(row));
+  return rows;
+}
+
+std::vector<std::uint8_t> Page::Attrs() const {
+  std::vector<std::uint8_t> attrs;
+  attrs.reserve(platform::kCells);
+  for (const std::uint16_t cell : cells) attrs.push_back(static_cast<std::uint8_t>(cell >> 8));
+  return attrs;
+}
+
+bool Page::AllAttr(int column, int row, int length, std::uint8_t attr) const {
+  for (int c = column; c < column + length; ++c) {
+    if (Attr(c, row) != attr) return false;
+  }
+  return true;
+}
+
+std::string Page::Drawn(int x1, int y1, int x2, int y2) const {
+  std::string out;
+  for (int row = y1; row <= y2; ++row) {
+    for (int column = x1; column <= x2; ++column) {
+      AppendUtf8(out, platform::Cp437ToUnicode(Char(column, row)));
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void PrintTo(const Page& page, std::ostream* out) {
+  *out << "page at " << page.at << " ms, cursor (" << page.cursorColumn << ", " << page.cursorRow
+       << "):\n"
+       << page.Drawn(1, 1, platform::kColumns, platform::kRows);
+}
+
+std::uint16_t& CellAt(int column, int row) {
+  return platform::TextPage()[CellIndex(column, row)];
+}
+
+std::uint8_t CharAt(int column, int row) {
+  return static_cast<std::uint8_t>(CellAt(column, row) & 0xFF);
+}
+
+std::uint8_t AttrAt(int column, int row) {
+  return static_cast<std::uint8_t>(CellAt(column, row) >> 8);
+}
+
+std::string TextAt(int column, int row, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out.push_back(static_cast<char>(CharAt(column + i, row)));
+  return out;
+}
+
+std::string Picture(int x1, int y1, int x2, int y2) {
+  return Page::OfTextPage().Drawn(x1, y1, x2, y2);
+}
+
+void PaintPattern() {
+  for (int i = 0; i < platform::kCells; ++i) {
+    const int ch = 'a' + i % 26;
+    const int attr = (i * 7) % 256;
+    platform::TextPage()[i] = static_cast<std::uint16_t>(ch | attr << 8);
+  }
+}
+
+}  // namespace test_support
