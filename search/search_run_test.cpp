@@ -13,28 +13,13 @@ namespace search {
 namespace {
 
 using test_support::BookTableOf;
+using test_support::References;
 using test_support::RunFresh;
 using test_support::TempDir;
+using test_support::Verses;
 using test_support::WriteBook;
 
 const std::string kMark(1, VerseMark);
-
-// One verse per line: "GEN 1:<n>  <text>", CR LF line ends.
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
-
-std::vector<std::string> References(FoundList head) {
-  std::vector<std::string> out;
-  for (; head != memory::kNil; head = NodeAt(head)->Next) {
-    out.push_back(NodeAt(head)->Reference.str());
-  }
-  return out;
-}
 
 // Searches the table without dialogs and gives the references found (-1 list on an end).
 std::vector<std::string> Search(const BookTable& table, const std::string& criterion,

@@ -19,28 +19,13 @@ using search::FoundList;
 using test_support::BookTableOf;
 using test_support::Page;
 using test_support::RecordingBackend;
+using test_support::References;
 using test_support::RunOnKit;
 using test_support::TempDir;
+using test_support::Verses;
 using test_support::WriteBook;
 
 const std::string kMark(1, search::VerseMark);
-
-// One verse per line: "GEN 1:<n>  <text>", CR LF line ends.
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
-
-std::vector<std::string> References(FoundList head) {
-  std::vector<std::string> out;
-  for (; head != memory::kNil; head = search::NodeAt(head)->Next) {
-    out.push_back(search::NodeAt(head)->Reference.str());
-  }
-  return out;
-}
 
 TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
   TempDir dir;

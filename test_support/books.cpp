@@ -1,6 +1,7 @@
 #include "test_support/books.h"
 
 #include "memory/blocks.h"
+#include "search/verse_window.h"
 
 namespace test_support {
 
@@ -55,6 +56,23 @@ std::vector<std::string> Genesis(int n) {
   references.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) references.push_back("GEN 1:" + std::to_string(i));
   return references;
+}
+
+std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    out += std::string(1, search::VerseMark) + code + " 1:" + std::to_string(i + 1) + "  " +
+           texts[i] + "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::string> References(search::FoundList head) {
+  std::vector<std::string> out;
+  for (; head != memory::kNil; head = search::NodeAt(head)->Next) {
+    out.push_back(search::NodeAt(head)->Reference.str());
+  }
+  return out;
 }
 
 }  // namespace test_support

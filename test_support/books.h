@@ -25,4 +25,10 @@ search::FoundList BuildList(const std::vector<std::string>& references);
 // References "GEN 1:1" to "GEN 1:n".
 std::vector<std::string> Genesis(int n);
 
+// Book text of one verse a line: the verse mark, "<code> 1:<n>  <text>", CR LF line ends.
+std::string Verses(const std::string& code, const std::vector<std::string>& texts);
+
+// The references of a found list, in its order.
+std::vector<std::string> References(search::FoundList head);
+
 }  // namespace test_support

@@ -21,17 +21,10 @@ namespace find {
 namespace {
 
 using test_support::TempDir;
+using test_support::Verses;
 using test_support::WriteBook;
 
 const std::string kMark(1, search::VerseMark);
-
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += kMark + code + " 1:" + std::to_string(i + 1) + "  " + texts[i] + "\r\n";
-  }
-  return out;
-}
 
 struct Result {
   int code;
