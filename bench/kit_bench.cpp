@@ -16,7 +16,6 @@ void Start() {
   platform::RuntimeHeap().Reset(platform::kRuntimeHeapBytes);
   tui::ResetKit();
   tui::ScreenStartup();
-  tui::WindowStartup();
 }
 
 // One full line of text, as the list screens write it.

@@ -52,7 +52,6 @@ void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uin
       platform::ResetArenas();
       tui::ResetKit();
       tui::ScreenStartup();
-      tui::WindowStartup();
       memory::MemoryBlock block = memory::kNil;
       memory::AllocBlock(block, sizeof(search::FoundNode));
       search::NodeAt(block)->Reference.Assign(reference);

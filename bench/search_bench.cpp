@@ -92,7 +92,6 @@ void BM_SearchWithProgressWindow(benchmark::State& state, const char* criterion)
   platform::RunHeadless(screen, [&] {
     tui::ResetKit();
     tui::ScreenStartup();
-    tui::WindowStartup();
     search_screens::ProgressWindow progress;
     Search(state, criterion, &progress);
     return 0;

@@ -19,6 +19,9 @@
 # veradyne_program(<name> SOURCES files... [DEPS libs...])
 #   A program, written to the top of the build directory and installed into bin/.
 #
+# veradyne_tool(<name> SOURCES files... [DEPS libs...])
+#   A program the build or the repository's scripts use, left in its folder, not installed.
+#
 # veradyne_benchmark(<name> SOURCES files... [DEPS libs...])
 #   A Google Benchmark program (bench/ only), written to the top of the build directory.
 
@@ -62,6 +65,13 @@ function(veradyne_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+function(veradyne_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  veradyne_reject_unparsed()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 function(veradyne_benchmark name)

@@ -1,12 +1,15 @@
-// A search over books of any content: a verse count, a criterion (one of a few, or one of the
-// input's own), then the bytes of up to three book files. The engine must give the plain
-// search's references and release every memory block it took.
+// A search over books of any content: the reader's piece size and loops, a verse count, a
+// criterion (one of a few, or one of the input's own), then the bytes of up to three book files.
+// Small pieces make lines, words and CR LF pairs cross piece ends in inputs of a few hundred
+// bytes. The engine must give the plain search's references and release every memory block it
+// took.
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "memory/blocks.h"
 #include "platform/arena.h"
+#include "search/book_reader.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 
@@ -24,6 +27,10 @@ constexpr std::size_t kCriterionCount = sizeof kCriteria / sizeof kCriteria[0];
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
+  const std::uint8_t reading = input.Byte();
+  search::ReaderSettings& settings = search::BookReaderSettings();
+  settings.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3F) * 7;
+  settings.vectorScan = (reading & 0x80) != 0;
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
   const std::uint8_t choice = input.Byte();
   std::string criterion =

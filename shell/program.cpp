@@ -83,7 +83,6 @@ void EndOnMemoryExhaustion() {
 int VeradyneMain() {
   ProgramState state;
   tui::ScreenStartup();
-  tui::WindowStartup();
   tui::ResetStrings();
 
   platform::WriteConsoleLine(kTitleLine);

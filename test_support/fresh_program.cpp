@@ -15,7 +15,6 @@ void FreshProgram() {
 
 void StartKit() {
   tui::ScreenStartup();
-  tui::WindowStartup();
 }
 
 int RunFresh(platform::HeadlessBackend& backend, std::string_view keys,

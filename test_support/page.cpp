@@ -1,6 +1,7 @@
 #include "test_support/page.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace test_support {
 
@@ -9,19 +10,6 @@ namespace {
 std::size_t CellIndex(int column, int row) {
   const int index = (row - 1) * platform::kColumns + (column - 1);
   return static_cast<std::size_t>(index);
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | ch >> 6));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | ch >> 12));
-    out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
 }
 
 }  // namespace
@@ -92,7 +80,7 @@ std::string Page::Drawn(int x1, int y1, int x2, int y2) const {
   std::string out;
   for (int row = y1; row <= y2; ++row) {
     for (int column = x1; column <= x2; ++column) {
-      AppendUtf8(out, platform::Cp437ToUnicode(Char(column, row)));
+      platform::AppendUtf8(out, platform::Cp437ToUnicode(Char(column, row)));
     }
     out.push_back('\n');
   }

@@ -44,8 +44,6 @@ void ResetKit() {
   ResetStrings();
 }
 
-void WindowStartup() {}
-
 bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
                 std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
                 std::uint8_t shadowBackground, std::uint8_t frameStyle, std::uint8_t shadowStyle,

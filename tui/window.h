@@ -59,9 +59,6 @@ struct Window {
 
 // Back to the state at program load for the whole kit: screen driver and cursor stack.
 void ResetKit();
-// Prepares the window layer once, after ScreenStartup. The mouse stays inactive, so there is no
-// pointer to hide or show around the window layer's screen changes.
-void WindowStartup();
 // Saves the screen beneath and draws frame, interior and shadow; the title row stays blank.
 // False, with nothing drawn, when the run-time heap has no room for the save buffer: the
 // program then ends with "Out of memory." (the shell does that).

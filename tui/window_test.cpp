@@ -43,7 +43,6 @@ class WindowTest : public ::testing::Test {
     platform::RuntimeHeap().Reset(platform::kRuntimeHeapBytes);
     ResetKit();
     ScreenStartup();
-    WindowStartup();
   }
 
   void TearDown() override {
@@ -348,7 +347,6 @@ TEST_P(OutOfMemoryTest, EndsWithAMessageOnAClearedScreen) {
   const int code = platform::RunHeadless(backend, [&] {
     ResetKit();
     ScreenStartup();
-    WindowStartup();
     test_support::PaintPattern();
     platform::RuntimeHeap().Reset(c.heapBytes);
     // What the shell does when a window finds no room: the screen blanked, the line, exit 1.

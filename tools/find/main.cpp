@@ -1,22 +1,39 @@
 // veradyne-find: the search engine from the command line.
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "tools/find/find.h"
 
-int main(int argc, char** argv) {
-  platform::SetArguments(argc, argv);
+namespace {
+
+int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  platform::IgnoreBrokenPipe();
   find::OutputStream output([](std::string_view bytes) {
     return platform::WriteStandardStream(platform::kStandardOutput, bytes);
   });
   find::OutputStream error([](std::string_view bytes) {
     return platform::WriteStandardStream(platform::kStandardError, bytes);
   });
-  const int code = find::FindReferences(arguments, output, error);
+  return find::FindReferences(arguments, output, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetArguments(argc, argv);
+  platform::IgnoreBrokenPipe();
+  int code = 2;
+  // Memory running out is trouble like any other, with a message instead of an abort.
+  try {
+    code = Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    constexpr std::string_view kMessage = "veradyne-find: out of memory\n";
+    platform::WriteStandardStream(platform::kStandardError, kMessage);
+  }
   // Ends through the platform, which prints the console lines (the failure line) last.
   platform::Exit(code);
 }

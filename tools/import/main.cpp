@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,7 @@ int UsageError(const std::string& message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc == 1) return ListModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
@@ -179,4 +180,14 @@ int main(int argc, char** argv) {
   options.source = operands[0];
   options.directory = operands[1];
   return Import(options);
+}
+
+int main(int argc, char** argv) {
+  // A source too big for memory fails the import with a message instead of an abort.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "veradyne-import: out of memory\n";
+    return 1;
+  }
 }
