@@ -1,5 +1,6 @@
-# What the tmux tests share: failures counted by fail, and bounded waits on the screen of the
-# tmux session named by $session, reached through the caller's tmux_ function.
+# What the tmux tests share: failures counted by fail, the folder a program runs in, and bounded
+# waits on the screen of the tmux session named by $session, reached through the caller's tmux_
+# function.
 # shellcheck shell=bash
 
 failures=0
@@ -28,3 +29,23 @@ wait_for() {
   show_screen
   return 1
 }
+
+# A folder to run the searcher in: the program and its interpreter side by side, settings whose
+# data path is DATA_DIR, and a stand-in viewer (viewer.sh) that writes its arguments down in
+# viewer.args. Usage: prepare_program_folder FOLDER VERADYNE VERADYNE_COMMAND DATA_DIR
+prepare_program_folder() {
+  local folder=$1 path="$4/"
+  cp "$2" "$folder/veradyne"
+  cp "$3" "$folder/veradyne-command"
+  {
+    printf "\\$(printf '%03o' ${#path})"
+    printf '%s' "$path"
+  } >"$folder/veradyne.CFG"
+  truncate -s 834 "$folder/veradyne.CFG"
+  cat >"$folder/viewer.sh" <<VIEWER
+#!/bin/sh
+printf '%s\n' "\$@" >"$folder/viewer.args"
+VIEWER
+  chmod +x "$folder/viewer.sh"
+}
+

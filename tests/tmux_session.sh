@@ -36,22 +36,7 @@ source "$(dirname "$0")/tmux_lib.sh"
 keys() { tmux_ send-keys -t session "$@"; }
 type_text() { tmux_ send-keys -t session -l -- "$1"; }
 
-# The program, its interpreter beside it, and a configuration whose data path is the text.
-cp "$binary" "$work/veradyne"
-cp "$command_interpreter" "$work/veradyne-command"
-path="$kjv/"
-{
-  printf "\\$(printf '%03o' ${#path})"
-  printf '%s' "$path"
-} >"$work/veradyne.CFG"
-truncate -s 834 "$work/veradyne.CFG"
-
-# The stand-in viewer writes down its arguments.
-cat >"$work/viewer.sh" <<VIEWER
-#!/bin/sh
-printf '%s\n' "\$@" >"$work/viewer.args"
-VIEWER
-chmod +x "$work/viewer.sh"
+prepare_program_folder "$work" "$binary" "$command_interpreter" "$kjv"
 
 tmux_ new-session -d -s session -x 80 -y 25 \
   "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
