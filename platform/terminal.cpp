@@ -362,6 +362,10 @@ void Start() {
   noecho();
   nonl();
   meta(stdscr, TRUE);  // all eight bits of every byte, for UTF-8
+  // Until it has once come back from endwin(), ncurses sends its output at every cursor move,
+  // a write per screen line; left here and resumed by the first refresh, a frame is one write.
+  def_prog_mode();
+  endwin();
   SetUpColours();
   SetUpShapes();
   gTerminal.alternateScreen = StringCapability("smcup") != nullptr;
