@@ -28,27 +28,35 @@ class BookRecords : public BookReport {
   bool Record(const VerseWindow& window) override {
     // Free memory changes only when a match is recorded, so one measure serves every word
     // of the step; it is taken only when the words found make the criterion hold.
-    if (memory::LargestFreeBlock() <= kEvaluationMemory) return false;
+    if (memory::LargestFreeBlock() <= kEvaluationMemory) {
+      leftOut_ = true;
+      return false;
+    }
     AppendFound(window, found_, &tail_);
     return true;
   }
+  bool LeftOut() const { return leftOut_; }
 
  private:
   FoundList& found_;
   FoundList& tail_;
   SearchProgress* progress_;
+  bool leftOut_ = false;
 };
 
 }  // namespace
 
 int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
                const ShortString<79>& fileName, FoundList& found, FoundList& tail,
-               SearchProgress* progress) {
+               SearchProgress* progress, bool* leftOut) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(VerseWindow));
   VerseWindow* window = memory::BlockAs<VerseWindow>(block);
   // Without its window the book cannot be read; it is passed over.
-  if (window == nullptr) return platform::kOk;
+  if (window == nullptr) {
+    if (leftOut != nullptr) *leftOut = true;
+    return platform::kOk;
+  }
   ClearWindow(*window);
 
   if (progress != nullptr && !progress->BookStarted(title)) {
@@ -67,6 +75,7 @@ int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
   PrepareReader(reader, tokens, n);
   BookRecords records(found, tail, progress);
   ReadBook(reader, file, *window, records, progress != nullptr);
+  if (leftOut != nullptr && records.LeftOut()) *leftOut = true;
 
   platform::CloseFile(file);
   if (progress != nullptr) progress->BookFinished();
@@ -90,9 +99,12 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
   FoundList tail = memory::kNil;
   for (int i = 1; i <= kBooks && !table[i].Title.empty(); ++i) {
     // Too little memory for a book: it is passed over without notice.
-    if (memory::LargestFreeBlock() <= kBookMemory) continue;
-    const int opened =
-        SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, tail, progress);
+    if (memory::LargestFreeBlock() <= kBookMemory) {
+      result.matchesLeftOut = true;
+      continue;
+    }
+    const int opened = SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, tail,
+                                  progress, &result.matchesLeftOut);
     if (opened == kProgressFailed) {
       result.outcome = SearchOutcome::kProgressFailed;
       break;

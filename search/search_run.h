@@ -50,6 +50,9 @@ struct SearchResult {
   // was started and not finished.
   ShortString<79> unopenedFile;
   int openError = 0;
+  // Some matches were not recorded, or a book was passed over, because free memory fell
+  // below its guard: the found list is not the whole answer.
+  bool matchesLeftOut = false;
 };
 
 // Tokenizes the criterion, refuses an invalid one, and searches the books of the compacted
@@ -61,11 +64,12 @@ SearchResult SearchCriterion(const BookTable& table, const String255& criterion,
 // Reads one book's file through the verse window and records every matching window. tail is
 // the last node of found, kept from book to book (nil at first) so that an append need not
 // walk the list. Returns the DOS error code of opening the file (0 when it was read), or
-// kProgressFailed when the progress refused the book.
+// kProgressFailed when the progress refused the book; sets *leftOut when a match could not be
+// recorded for want of memory.
 // SearchBook's answer when the progress could not be shown; no DOS error code is negative.
 inline constexpr int kProgressFailed = -1;
 int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
                const ShortString<79>& fileName, FoundList& found, FoundList& tail,
-               SearchProgress* progress);
+               SearchProgress* progress, bool* leftOut = nullptr);
 
 }  // namespace search

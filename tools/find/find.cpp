@@ -299,6 +299,14 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   WriteFound(found, dataPath, request->verses, request->output, output, error);
   const bool any = found != memory::kNil;
   search::FreeFoundList(found);
+  if (result.matchesLeftOut) {
+    // The searcher passes over what its memory cannot hold without a word; a script must not
+    // take a cut list for the whole answer.
+    error.Append(
+        "veradyne-find: the memory for found references ran out; the references "
+        "printed are not all there are\n");
+    return kError;
+  }
   return any ? kFound : kNothingFound;
 }
 

@@ -283,6 +283,21 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   }
 }
 
+// The found list lives in the 640 KiB of conventional memory; more matches than it holds are
+// not all recorded, and the tool must not pass the cut list off as the whole answer.
+TEST_F(FindTool, AFoundListCutShortByMemoryIsAnError) {
+  WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(45000, "love")));
+  const Result r = RunTool({"-b", "GEN", "-d", Data(), "love"});
+  EXPECT_EQ(r.code, kError);
+  const auto printed = std::count(r.output.begin(), r.output.end(), '\n');
+  EXPECT_GT(printed, 30000);
+  EXPECT_LT(printed, 45000);
+  EXPECT_EQ(r.error,
+            "veradyne-find: the memory for found references ran out; the references printed "
+            "are not all there are\n");
+  EXPECT_EQ(RunTool({"-b", "GEN", "-d", Data(), "hate"}).code, kNothingFound);
+}
+
 // The real program writing to a full disk, and to a reader that has gone before the output
 // (more than a pipe holds) is written: the reason on standard error, exit code 2.
 TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
