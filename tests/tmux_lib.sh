@@ -49,3 +49,16 @@ VIEWER
   chmod +x "$folder/viewer.sh"
 }
 
+# A scratch folder ($work) and a private tmux server for one run, both gone when the script
+# ends; tmux_ reaches the server, keys and type_text send to its session "session".
+# Usage: start_private_tmux NAME
+start_private_tmux() {
+  work=$(mktemp -d)
+  socket="veradyne-$1-$$"
+  session=session
+  tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+  keys() { tmux_ send-keys -t session "$@"; }
+  type_text() { tmux_ send-keys -t session -l -- "$1"; }
+  trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
+}
+

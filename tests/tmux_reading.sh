@@ -18,20 +18,9 @@ if [[ ! -f $kjv/JOH.TXT ]]; then
   exit 77
 fi
 
-work=$(mktemp -d)
-socket="veradyne-reading-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-session=session
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-keys() { tmux_ send-keys -t session "$@"; }
-type_text() { tmux_ send-keys -t session -l -- "$1"; }
+start_private_tmux reading
 
 prepare_program_folder "$work" "$binary" "$command_interpreter" "$kjv"
 
