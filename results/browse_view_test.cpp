@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "results/browse_results.h"
+#include "test_support/flash_events.h"
 #include "test_support/fresh_program.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
@@ -137,14 +138,8 @@ TEST_F(ViewerFixture, ComspecNamingNothingFlashesError2) {
   EXPECT_EQ(Count(Kind::kRun), 0u);
   const auto& events = screen_.events();
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].kind, Kind::kTone);
-  EXPECT_EQ(events[0].value, 1000u);
-  EXPECT_EQ(events[1].kind, Kind::kPause);
-  EXPECT_EQ(events[1].value, 100u);
-  EXPECT_EQ(events[2].kind, Kind::kNoTone);
+  test_support::ExpectFlashEvents(events, 900);
   EXPECT_EQ(events[2].at, events[0].at + 100);
-  EXPECT_EQ(events[3].kind, Kind::kPause);
-  EXPECT_EQ(events[3].value, 900u);
   ASSERT_EQ(screen_.pauses.size(), 2u);
   EXPECT_EQ(screen_.pauses[1].Text(6, 4, 19), "      Error: 2     ");
   EXPECT_TRUE(screen_.pauses[1].AllAttr(6, 4, 19, 0xF4));

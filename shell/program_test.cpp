@@ -17,6 +17,7 @@
 #include "platform/monochrome.h"
 #include "search/search_run.h"
 #include "shell/config.h"
+#include "test_support/flash_events.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 
@@ -266,14 +267,7 @@ TEST(BookSelection, RefusesAPathWithoutGenesisWithAFlash) {
   ASSERT_EQ(RunProgram(dir, screen), 0);
   const auto& events = screen.events();
   ASSERT_GE(events.size(), 4u);
-  using Kind = HeadlessBackend::Event::Kind;
-  EXPECT_EQ(events[0].kind, Kind::kTone);
-  EXPECT_EQ(events[0].value, 1000u);
-  EXPECT_EQ(events[1].kind, Kind::kPause);
-  EXPECT_EQ(events[1].value, 100u);
-  EXPECT_EQ(events[2].kind, Kind::kNoTone);
-  EXPECT_EQ(events[3].kind, Kind::kPause);
-  EXPECT_EQ(events[3].value, 500u);
+  test_support::ExpectFlashEvents(events, 500);
 }
 
 TEST(BookSelection, EditsThePathInCapitalsAndProvesIt) {

@@ -7,6 +7,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "test_support/flash_events.h"
 #include "test_support/fresh_program.h"
 #include "test_support/page.h"
 #include "tui/screen.h"
@@ -50,16 +51,9 @@ TEST(FlashTitle, ShowsTheNoticeWithItsToneThenTheTitleCellForCell) {
     CloseWindow(w);
   });
   EXPECT_EQ(after, before);
-  using Kind = platform::HeadlessBackend::Event::Kind;
   const auto& events = backend.events();
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].kind, Kind::kTone);
-  EXPECT_EQ(events[0].value, 1000u);
-  EXPECT_EQ(events[1].kind, Kind::kPause);
-  EXPECT_EQ(events[1].value, 100u);
-  EXPECT_EQ(events[2].kind, Kind::kNoTone);
-  EXPECT_EQ(events[3].kind, Kind::kPause);
-  EXPECT_EQ(events[3].value, 600u);
+  test_support::ExpectFlashEvents(events, 600);
   const std::string notice = std::string(7, ' ') + "Notice" + std::string(6, ' ');
   EXPECT_EQ(backend.titles, (std::vector<std::string>{notice, notice}));
   EXPECT_EQ(backend.attrs, (std::vector<std::uint8_t>{0xF4, 0xF4}));
