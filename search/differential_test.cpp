@@ -93,7 +93,13 @@ class Generator {
   }
 
   std::string Operand(int depth) {
-    if (depth > 0 && Chance(35)) return std::string("(") + Criterion(depth - 1) + ")";
+    if (depth > 0 && Chance(35)) {
+      // Appended, not joined with +: GCC 12 at -O3 reports a false -Wrestrict for the join.
+      std::string grouped(1, '(');
+      grouped += Criterion(depth - 1);
+      grouped += ')';
+      return grouped;
+    }
     return Word();
   }
   std::string Criterion(int depth) {

@@ -47,13 +47,15 @@ std::string ReadAll(const std::filesystem::path& path) {
 Outcome RunFind(const std::string& locale, const std::vector<std::string>& arguments) {
   // Files of this process's own: ctest runs the tests side by side.
   static int runs = 0;
-  const std::string stem = "vfl" + std::to_string(getpid()) + "_" + std::to_string(++runs);
+  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for "literal" + string.
+  std::string stem("vfl");
+  stem.append(std::to_string(getpid())).append("_").append(std::to_string(++runs));
   const std::filesystem::path out = std::filesystem::temp_directory_path() / (stem + ".out");
   const std::filesystem::path err = std::filesystem::temp_directory_path() / (stem + ".err");
-  std::string command =
-      "env -u LANG -u LC_CTYPE LC_ALL=" + locale + " " + std::string(VERADYNE_FIND_PROGRAM);
-  for (const std::string& a : arguments) command += " " + Quoted(a);
-  command += " >" + out.string() + " 2>" + err.string();
+  std::string command("env -u LANG -u LC_CTYPE LC_ALL=");
+  command.append(locale).append(" ").append(VERADYNE_FIND_PROGRAM);
+  for (const std::string& a : arguments) command.append(" ").append(Quoted(a));
+  command.append(" >").append(out.string()).append(" 2>").append(err.string());
   Outcome run;
   const int status = std::system(command.c_str());
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
