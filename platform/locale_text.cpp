@@ -99,6 +99,14 @@ bool LocaleToCp437(std::string_view text, Charset charset, std::string& out, std
                 CodePoint(ch) + ") is not in code page 437";
       return false;
     }
+    if (ch != '\t' && (code == '\n' || code == '\r')) {
+      // The glyphs of LF and CR would end the line of the word: no verse could hold it.
+      std::string shown;
+      AppendUtf8(shown, ch);
+      problem = "the character \"" + shown + "\" (" + CodePoint(ch) +
+                ") stands for a line end in code page 437";
+      return false;
+    }
     out += static_cast<char>(code);
     at = next;
   }

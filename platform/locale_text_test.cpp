@@ -39,6 +39,10 @@ TEST(LocaleText, ArgumentsBecomeCodePage437) {
       {"love \xE2\x82\xAC", Charset::kUtf8, "",
        "the character \"\xE2\x82\xAC\" (U+20AC) is not in code page 437"},
       {"a\nb", Charset::kUtf8, "", "the character (U+000A) is not in code page 437"},
+      {"b\xE2\x97\x99"
+       "b",
+       Charset::kUtf8, "",
+       "the character \"\xE2\x97\x99\" (U+25D9) stands for a line end in code page 437"},
       {"C\xC3\xA6sar", Charset::kAscii, "",
        "byte 0xC3 is not ASCII, the character set of this locale (set LANG to a UTF-8 locale)"},
       {"\xA4", Charset::kLatin1, "", "the character (U+00A4) is not in code page 437"},
