@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/devices.h"
 #include "platform/files.h"
 #include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"

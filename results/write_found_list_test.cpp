@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
