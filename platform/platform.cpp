@@ -16,7 +16,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 
 namespace platform {
 namespace {
