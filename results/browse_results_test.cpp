@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support/program_runs.h"
+#include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
 
 namespace results {

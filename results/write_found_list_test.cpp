@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/disk_steps.h"
 #include "platform/files.h"
-#include "test_support/fresh_program.h"
-#include "test_support/program_runs.h"
+#include "test_support/books.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
@@ -20,7 +21,7 @@ bool Write(const std::vector<std::string>& references, const std::string& name, 
   RecordingBackend screen;
   screen.Type("<Esc>");
   const int code = platform::RunHeadless(screen, [&] {
-    test_support::FreshProgram();
+    test_support::FreshKit();
     test_support::StartKit();
     search::FoundList head = BuildList(references);
     WriteFoundList(head, name, append);

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "test_support/program_runs.h"
