@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/places.h"
 
