@@ -222,7 +222,7 @@ TEST_F(TextWindow, AMissingOrChangedBookFileIsToldInTheWindow) {
   const std::vector<std::string> changed = TextRows(shots[2]);
   EXPECT_EQ(changed[0], "The book file no longer holds this verse; it");
   EXPECT_EQ(changed[1], "has changed since the search.");
-  // The list goes on as before.
+  // The list goes on in its own colours.
   EXPECT_EQ(shots[3].Attr(10, 8), 0x4E);
 }
 

@@ -69,7 +69,7 @@ TEST(WriteFoundList, AFailedWriteStopsAndWaitsForAKey) {
   EXPECT_FALSE(Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "/dev/full", false));
 }
 
-// A disk that fills part-way: the list's I/O Error window, and the file as it was before,
+// A disk that fills part-way: the list's I/O Error window, and the old file untouched,
 // whether the list was to replace it or to be added to it.
 TEST(WriteFoundList, AFullDiskLeavesTheOldFileAndSaysSo) {
   for (const bool append : {false, true}) {

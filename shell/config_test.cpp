@@ -200,7 +200,7 @@ TEST_F(InstalledSettings, TheDefaultsInstalledWithTheProgramNameTheInstalledText
 }
 
 TEST_F(InstalledSettings, TheUsersOwnSettingsAreCreatedOnFirstSaveAndReadFromThenOn) {
-  ConfigRecord config = LoadConfig();  // no defaults installed: the specified ones
+  ConfigRecord config = LoadConfig();  // no defaults installed: the built-in ones
   EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
   config.ViewerCommand.Assign("LESS");
   SaveConfig(config);
