@@ -15,7 +15,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/dos_names.h"
 
 namespace command {
 
