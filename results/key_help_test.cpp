@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "test_support/program_runs.h"
+#include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
