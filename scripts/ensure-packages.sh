@@ -2,11 +2,13 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
 #   --programs  only what the four programs need to build and run (./run)
-#   (default)   also the tests' and the benchmarks' libraries and tmux, and, tried as well, clang
-#               and libFuzzer for the fuzz targets (without them only the fuzz runs are left out)
+#   (default)   also the tests' and the benchmarks' libraries, tmux and the other translations the
+#               tests import, and, tried as well, clang and libFuzzer for the fuzz targets
+#               (without them only the fuzz runs are left out)
 #   --package   the programs' packages and what scripts/check-package.sh uses:
 #               dpkg-buildpackage, debhelper, file, man, readelf (lintian when it is installed)
-#   --bench     the default set and what bench/compare.sh runs: ripgrep, hyperfine, time, taskset
+#   --bench     the default set and what bench/compare.sh runs: ripgrep, hyperfine, time, taskset,
+#               bible
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv)
@@ -15,10 +17,10 @@ case "${1:-}" in
   --programs) ;;
   --package) packages+=(dpkg-dev debhelper file man-db gzip binutils) ;;
   *)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux sword-text-web sword-text-sparv)
     optional=(clang libclang-rt-dev)
     if [ "${1:-}" = --bench ]; then
-      packages+=(ripgrep hyperfine time util-linux)
+      packages+=(ripgrep hyperfine time util-linux bible-kjv)
     fi
     ;;
 esac
