@@ -101,9 +101,9 @@ int WriteConfig(const std::string& file, const std::string& dataPath, bool first
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error = settings::WriteConfigRecord(
-      file, firstStart ? settings::FirstStartRecord(dataPath)
-                       : settings::RecordWithDataPath(dataPath));
+  const int error =
+      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
+                                                   : settings::RecordWithDataPath(dataPath));
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return 1;
@@ -237,11 +237,15 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
