@@ -55,14 +55,27 @@ TEST_F(InstalledSettingsFile, WithoutAUserFileTheInstalledDefaultsAreRead) {
   EXPECT_EQ(record->ViewerCommand.view(), "MORE");
 }
 
-// A user file that holds no whole record is the user's all the same: the installed defaults
-// do not stand in for it, and nothing is read.
-TEST_F(InstalledSettingsFile, AUserFileOfTheWrongSizeIsNotReplacedByTheDefaults) {
+// A user file that holds no whole record gives way to the installed defaults, and is left as
+// it is; a whole one is read in their place.
+TEST_F(InstalledSettingsFile, AUserFileOfTheWrongSizeGivesTheInstalledDefaults) {
   for (const std::size_t size :
        {std::size_t{0}, sizeof(ConfigRecord) - 1, sizeof(ConfigRecord) + 1}) {
-    dir_.Write("config/veradyne/veradyne.CFG", std::string(size, 'x'));
-    EXPECT_FALSE(Read().has_value()) << size << " bytes";
+    const std::string bytes(size, 'x');
+    dir_.Write("config/veradyne/veradyne.CFG", bytes);
+    const std::optional<ConfigRecord> record = Read();
+    ASSERT_TRUE(record.has_value()) << size << " bytes";
+    EXPECT_EQ(record->DataPath.str(), dir_.Name("prefix/share/veradyne/kjv/")) << size << " bytes";
+    EXPECT_EQ(record->ViewerCommand.view(), "MORE") << size << " bytes";
+    EXPECT_EQ(dir_.Read("config/veradyne/veradyne.CFG"), bytes) << size << " bytes";
   }
+  ConfigRecord own{};
+  own.DataPath.Assign("/home/kjv/");
+  dir_.Write("config/veradyne/veradyne.CFG",
+             std::string(reinterpret_cast<const char*>(&own), sizeof own));
+  const std::optional<ConfigRecord> record = Read();
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->DataPath.view(), "/home/kjv/");
+  EXPECT_EQ(record->ViewerCommand.view(), "");
 }
 
 }  // namespace
