@@ -7,7 +7,7 @@
 
 #include "base/short_string.h"
 #include "platform/headless.h"
-#include "search/book_table.h"
+#include "search/library.h"
 #include "test_support/books.h"
 #include "test_support/temp_dir.h"
 
@@ -17,7 +17,7 @@ namespace test_support {
 // is read and written. Returns the run's exit code (-1 when the keys ran out).
 int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
                const std::string& keys, String255& viewer,
-               const search::BookTable& table = MakeWorkTable("C:\\QORVEX\\KJV\\"));
+               const search::Library& library = search::Library("C:\\QORVEX\\KJV\\"));
 
 // The settings file of the program run in `dir`: <dir>/veradyne.CFG.
 std::filesystem::path ConfigPath(const TempDir& dir);
