@@ -19,7 +19,6 @@
 #include "search/library.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
-#include "test_support/fresh_program.h"
 
 namespace {
 
