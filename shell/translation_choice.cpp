@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/locale_text.h"
-#include "shell/catalogue.h"
+#include "search/library.h"
 #include "shell/config.h"
 #include "shell/program.h"
 #include "shell/select_books.h"
@@ -146,7 +146,7 @@ bool RewriteTitleLine(const String255& dataPath) {
   return true;
 }
 
-TranslationChoice ChooseTranslation(search::BookTable& table, String255& dataPath) {
+TranslationChoice ChooseTranslation(String255& dataPath) {
   const settings::TranslationList translations = ListedTranslations();
   const settings::Translation* current = settings::TranslationAtPath(translations, dataPath.view());
   tui::ListModel list{static_cast<std::int32_t>(translations.size()), 1, 10};
@@ -170,17 +170,13 @@ TranslationChoice ChooseTranslation(search::BookTable& table, String255& dataPat
     if (key.code != platform::key::kEnter) continue;
     if (translations.empty()) break;
     const settings::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
-    String255 path(chosen.dataPath);
-    search::BookTable chosenTable = search::BookCatalogue();
-    BuildFileNames(chosenTable, path);
     // The path is proven as Enter in the book selection proves it, by the first book's file.
     if (chosen.dataPath.size() > String255::kCapacity ||
-        !FileExists(chosenTable[1].FileName.view())) {
+        !FileExists(search::Library(chosen.dataPath).FileOf(1).view())) {
       tui::FlashTitle(window, "Invalid File Path", kInvalidPathPauseMs);
       continue;
     }
-    dataPath.Assign(path);
-    table = chosenTable;
+    dataPath.Assign(chosen.dataPath);
     choice = TranslationChoice::Chosen;
     open = false;
   }

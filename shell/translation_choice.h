@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
 #include "settings/translations.h"
 
 namespace shell {
@@ -34,8 +33,7 @@ enum class TranslationChoice : std::uint8_t {
 
 // The translations window: the listed translations (name, title, data path), the current one
 // marked and highlighted first. Enter proves the highlighted one's folder by its first book's
-// file as Enter in the book selection does, and makes it the data path, the table's file names
-// built from it; Esc leaves both as they are.
-TranslationChoice ChooseTranslation(search::BookTable& table, String255& dataPath);
+// file as Enter in the book selection does, and makes it the data path; Esc leaves it as it is.
+TranslationChoice ChooseTranslation(String255& dataPath);
 
 }  // namespace shell
