@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "results/book_bars_window.h"
 #include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/save_dialog.h"
@@ -108,6 +109,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'T':
       return ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list,
                            [&b] { DrawList(b); });
+    case 'B':
+      return ShowBookBars(b.head, b.list);
     case '?':
       return ShowKeyHelp(HelpScreen::kResults);
     default:

@@ -38,6 +38,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "S", "Save To Text File"},
     {kResults, "P", "Print"},
     {kResults, "T", "Text of the verses"},
+    {kResults, "B", "Bars: references per book"},
     {kResults, "Esc", "Done"},
     {kResults, "F1, ?", "This help"},
 };
