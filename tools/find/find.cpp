@@ -234,9 +234,11 @@ search::BookTable BooksToSearch(const Request& request, const std::string& dataP
   return table;
 }
 
-// Flushes both streams; an output that could not be written is an error, said on error.
+// Flushes both streams; an output that could not be written is an error, said on error. A
+// reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
+// code is the search's.
 int Finish(int code, OutputStream& output, OutputStream& error) {
-  if (!output.Flush()) {
+  if (!output.Flush() && !output.readerGone()) {
     error.Append("veradyne-find: standard output: " + output.failure() + "\n");
     code = kError;
   }

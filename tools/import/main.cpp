@@ -38,7 +38,8 @@ void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
          "       veradyne-import --check DIR                    check a data directory\n"
-         "       veradyne-import --write-config FILE DATAPATH   write a first settings file\n"
+         "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
+         "                                      write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n"
          "Each import is listed in the searcher's translations; --list FILE names another list.\n";
 }
@@ -93,13 +94,16 @@ int Check(const std::string& directory) {
   return 1;
 }
 
-// The searcher's first settings record: DATAPATH as the data path, everything else empty.
-int WriteConfig(const std::string& file, const std::string& dataPath) {
+// The searcher's first settings record: DATAPATH as the data path, everything else empty, or
+// with firstStart every book marked and less as the viewer.
+int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
   if (dataPath.size() > String255::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error = settings::WriteConfigRecord(file, settings::RecordWithDataPath(dataPath));
+  const int error =
+      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
+                                                   : settings::RecordWithDataPath(dataPath));
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return 1;
@@ -233,10 +237,15 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"write-config", no_argument, nullptr, 'w'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
@@ -251,6 +260,7 @@ static int Run(int argc, char** argv) {
   if (argc == 1) return ListModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
+  bool firstStart = false;
   std::string listName;
   ::opterr = 0;  // the messages are ours
   for (int option; (option = ::getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
@@ -269,6 +279,9 @@ static int Run(int argc, char** argv) {
         break;
       case 'w':
         action = Action::kWriteConfig;
+        break;
+      case 'f':
+        firstStart = true;
         break;
       case 'h':
         action = Action::kHelp;
@@ -293,7 +306,7 @@ static int Run(int argc, char** argv) {
       return Check(operands[0]);
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
-      return WriteConfig(operands[0], operands[1]);
+      return WriteConfig(operands[0], operands[1], firstStart);
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
