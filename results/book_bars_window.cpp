@@ -42,22 +42,13 @@ struct Bars {
   std::int32_t largest = 0;
 };
 
-// The book whose code a recorded reference begins with; 0 for none.
-int BookOfReference(std::string_view reference) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (int book = 1; book <= search::kBooks; ++book) {
-    if (catalogue[book].FileName.view() == reference.substr(0, 3)) return book;
-  }
-  return 0;
-}
-
 // The counts in book order, whatever the order of the list.
 void CountBooks(search::FoundList head, Bars& bars, int& bookOfCurrent, std::int32_t current) {
   BookCount byBook[search::kBooks + 1] = {};
   std::int32_t entry = 1;
   for (search::FoundList node = head; node != memory::kNil;
        node = search::NodeAt(node)->Next, ++entry) {
-    const int book = BookOfReference(search::NodeAt(node)->Reference.view());
+    const int book = search::BookWithCode(search::NodeAt(node)->Reference.view().substr(0, 3));
     if (book == 0) continue;
     if (byBook[book].count++ == 0) byBook[book].firstEntry = entry;
     if (entry == current) bookOfCurrent = book;
@@ -72,7 +63,7 @@ void CountBooks(search::FoundList head, Bars& bars, int& bookOfCurrent, std::int
 
 // "GEN ████████▌   123": the bar in halves of a cell, at least one half for any count.
 void DrawBar(const BookCount& entry, std::int32_t largest) {
-  tui::WriteText(search::BookCatalogue()[entry.book].FileName.view());
+  tui::WriteText(search::BookCatalogue()[entry.book].Code.view());
   tui::WriteChar(' ');
   const std::int64_t halves =
       (static_cast<std::int64_t>(entry.count) * kBarWidth * 2 + largest - 1) / largest;

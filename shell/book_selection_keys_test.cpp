@@ -83,8 +83,8 @@ std::string MarkedAfter(const std::string& keys) {
   std::string out;
   for (int book = 1; book <= 66; ++book) {
     if (!marked(book)) continue;
-    if (!marked(book - 1)) out += (out.empty() ? "" : ",") + catalogue[book].FileName.str();
-    if (marked(book - 1) && !marked(book + 1)) out += "-" + catalogue[book].FileName.str();
+    if (!marked(book - 1)) out += (out.empty() ? "" : ",") + catalogue[book].Code.str();
+    if (marked(book - 1) && !marked(book + 1)) out += "-" + catalogue[book].Code.str();
   }
   return out;
 }

@@ -284,18 +284,24 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   }
 }
 
-// The found list lives in the 640 KiB of conventional memory; more matches than it holds are
-// not all recorded, and the tool must not pass the cut list off as the whole answer.
-TEST_F(FindTool, AFoundListCutShortByMemoryIsAnError) {
+// The searcher's found list lives in the 640 KiB of conventional memory and holds about 40,000
+// references; the tool prints as it finds, so it has no such bound: every reference is printed.
+TEST_F(FindTool, MoreReferencesThanTheFoundListHoldsAreAllPrinted) {
   WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(45000, "love")));
-  const Result r = RunTool({"-b", "GEN", "-d", Data(), "love"});
-  EXPECT_EQ(r.code, kError);
-  const auto printed = std::count(r.output.begin(), r.output.end(), '\n');
-  EXPECT_GT(printed, 30000);
-  EXPECT_LT(printed, 45000);
-  EXPECT_EQ(r.error,
-            "veradyne-find: the memory for found references ran out; the references printed "
-            "are not all there are\n");
+  for (const std::string form : {"", "--text", "--count"}) {
+    std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
+    if (!form.empty()) arguments.insert(arguments.begin(), form);
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kFound) << form;
+    EXPECT_EQ(r.error, "") << form;
+    if (form == "--count") {
+      EXPECT_EQ(r.output, "45000\n");
+    } else {
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 45000) << form;
+      EXPECT_EQ(r.output.substr(r.output.rfind("GEN 1:")),
+                form.empty() ? "GEN 1:45000\n" : "GEN 1:45000\tlove\n");
+    }
+  }
   EXPECT_EQ(RunTool({"-b", "GEN", "-d", Data(), "hate"}).code, kNothingFound);
 }
 
