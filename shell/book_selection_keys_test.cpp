@@ -44,21 +44,21 @@ Bible Text Searcher (King James Version)
    Up Down PgUp PgDn Home End  Move the highlight            l
    Space                       Toggle, then down             n
    T                           Toggle                        v
-   A                           All                           g
-   N                           None                          g
-   I                           Invert                        t
-   O                           Old Testament                  
-   E                           New Testament                 o
-   G                           Groups of books               a
-   /                           Go to book                     
-   P                           Path                           
-   Enter                       Start                         0
-   BkSpc                       Found                          
-   Esc                         Abort                         ▀
-   F1, ?                       This help                      
+   A, N, I                     All, None, Invert             g
+   O                           Old Testament                 g
+   E                           New Testament                 t
+   G                           Groups of books                
+   /                           Go to book                    o
+   P                           Path                          a
+   D                           Translation to search          
+   Enter                       Start                          
+   BkSpc                       Found                         0
+   Esc                         Abort                          
+   F1, ?                       This help                     ▀
                                                               
                                                               
- ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
+a▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
+                                                              
                                                               
                                                               
 )");
