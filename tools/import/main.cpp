@@ -15,6 +15,7 @@
 #include "settings/config_record.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
+#include "tools/import/lexicon_import.h"
 #include "tools/import/sword_module.h"
 
 namespace {
@@ -28,6 +29,8 @@ std::string Count(long n, const std::string& thing) {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
+         "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
+         "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --write-config FILE DATAPATH   write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n";
@@ -117,10 +120,23 @@ int Import(const importer::ImportOptions& options) {
   return 0;
 }
 
-enum class Action { kImport, kCheck, kWriteConfig, kHelp, kVersion };
+int ImportLexicon(const std::string& directory) {
+  importer::LexiconReport report;
+  std::string error;
+  if (!importer::ImportLexicon(directory, report, error)) {
+    std::cerr << "veradyne-import: " << error << '\n';
+    return 1;
+  }
+  std::cout << "Imported the lexicon: " << report.greek << " Greek and " << report.hebrew
+            << " Hebrew entries into " << directory << ".\n";
+  return 0;
+}
+
+enum class Action { kImport, kCheck, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
     {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'l'},
     {"write-config", no_argument, nullptr, 'w'}, {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
 };
@@ -142,6 +158,12 @@ static int Run(int argc, char** argv) {
     switch (option) {
       case 'a':
         options.ascii = true;
+        break;
+      case 's':
+        options.strongs = true;
+        break;
+      case 'l':
+        action = Action::kLexicon;
         break;
       case 'c':
         action = Action::kCheck;
@@ -173,6 +195,9 @@ static int Run(int argc, char** argv) {
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
       return WriteConfig(operands[0], operands[1]);
+    case Action::kLexicon:
+      if (operands.size() != 1) return UsageError("--lexicon takes one directory");
+      return ImportLexicon(operands[0]);
     case Action::kImport:
       break;
   }
