@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/save_dialog.h"
 #include "results/verse_text_window.h"
@@ -107,6 +108,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'T':
       return ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list,
                            [&b] { DrawList(b); });
+    case '?':
+      return ShowKeyHelp(HelpScreen::kResults);
     default:
       return true;
   }
@@ -133,7 +136,9 @@ bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
   do {
     DrawList(b);
     key = tui::ReadWholeKey();
-    if (key.extended) {
+    if (key.extended && key.code == kF1) {
+      if (!ShowKeyHelp(HelpScreen::kResults)) return false;
+    } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));

@@ -137,6 +137,28 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
   EXPECT_EQ(p.Attr(kLeft, kTop + 1), 0x1F);
   // All the text fits: no arrows in the bottom frame.
   EXPECT_EQ(p.Text(28, 22, 51), std::string(51, ' '));
+  EXPECT_EQ(p.Picture(28, 3, 80, 23), R"(
+
+                      GEN 1:2
+  ► GEN 1:2
+  And the earth was without form, and void; and
+  darkness was upon the face of the deep. And the
+  Spirit of God moved upon the face of the
+  waters.
+
+
+
+
+
+
+
+
+
+
+
+
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-          libsword-dev libpugixml-dev sword-text-kjv tmux)
+          libsword-dev libpugixml-dev sword-text-kjv sword-text-web sword-text-sparv tmux)
 if [ "${1:-}" = --package ]; then
   packages+=(dpkg-dev file man-db gzip binutils)
 fi

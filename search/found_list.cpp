@@ -43,6 +43,18 @@ void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
   if (tail != nullptr) *tail = block;
 }
 
+bool AppendReference(std::string_view reference, FoundList& head, FoundList& tail) {
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(FoundNode));
+  FoundNode* node = NodeAt(block);
+  if (node == nullptr) return false;
+  node->Reference.Assign(reference);
+  node->Next = memory::kNil;
+  (tail == memory::kNil ? head : NodeAt(tail)->Next) = block;
+  tail = block;
+  return true;
+}
+
 void FreeFoundList(FoundList& head) {
   while (head != memory::kNil) {
     memory::MemoryBlock first = head;

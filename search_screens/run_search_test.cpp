@@ -126,6 +126,16 @@ TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
   // The progress window of the missing book stays open for the caller that ends the program.
   EXPECT_TRUE(screen.Shows(21, 7, "            Searching Exodus"));
+  EXPECT_EQ(Page::Of(screen).Picture(20, 6, 62, 14), R"(
+
+             Searching Exodus
+
+  Please wait ...
+
+
+
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
 TEST(SearchRun, IsRefusedBelowEightKilobytes) {

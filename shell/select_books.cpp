@@ -6,6 +6,7 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
+#include "results/key_help.h"
 #include "shell/catalogue.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
@@ -112,6 +113,13 @@ struct Selecting {
   tui::ListModel list{search::kBooks};
 };
 
+// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
+bool ShowHelp(SelectOutcome& outcome) {
+  if (results::ShowKeyHelp(results::HelpScreen::kBookSelection)) return false;
+  outcome = SelectOutcome::OutOfMemory;
+  return true;
+}
+
 // What an ordinary key does; true when it ends the dialog with outcome.
 bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
   search::BookSelection& selection = s.selection;
@@ -150,6 +158,8 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kBackspace:
       outcome = SelectOutcome::Found;
       return true;
+    case '?':
+      return ShowHelp(outcome);
     default:
       return false;
   }
@@ -178,7 +188,9 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
   while (!ended) {
     DrawList(window, s.list, table, selection);
     const tui::Key key = tui::ReadWholeKey();
-    if (key.extended) {
+    if (key.extended && key.code == kF1) {
+      ended = ShowHelp(outcome);
+    } else if (key.extended) {
       tui::MoveInList(s.list, key.code);
     } else {
       const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
