@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/key_help.h"
-#include "shell/catalogue.h"
+#include "search/library.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -68,7 +68,7 @@ bool ShowHelpPanel(tui::Window& help, bool foundListShown) {
   return true;
 }
 
-void DrawList(const tui::Window& window, const tui::ListModel& list, const search::BookTable& table,
+void DrawList(const tui::Window& window, const tui::ListModel& list,
               const search::BookSelection& selection) {
   tui::ActivateWindow(window);
   const int top = tui::TopEntry(list);
@@ -78,7 +78,7 @@ void DrawList(const tui::Window& window, const tui::ListModel& list, const searc
     tui::GotoCell(4, static_cast<std::uint16_t>(line + 4));
     tui::WriteText(selection.flag[row - 1] != 0 ? "* " : "  ");
     String255 title;
-    tui::PadText(table[row].Title.view(), title, 30, tui::JustifyLeft);
+    tui::PadText(search::BookCatalogue()[row].Title.view(), title, 30, tui::JustifyLeft);
     tui::WriteText(title.view());
   }
   tui::DeactivateWindow(window);
@@ -88,7 +88,7 @@ void Flip(std::uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
 }
 
-void EditDataPath(search::BookTable& table, String255& path) {
+void EditDataPath(String255& path) {
   tui::SetColors(tui::Role::Panel);
   String255 edited;
   edited.Assign(path);
@@ -100,13 +100,10 @@ void EditDataPath(search::BookTable& table, String255& path) {
   if (!endsInSeparator) path.Append("\\");
   tui::SetColors(tui::Role::Panel);
   tui::WriteAt(kPathColumn, kPathRow, path.view());
-  table = search::BookCatalogue();
-  BuildFileNames(table, path);
 }
 
 // What the keys act on while the dialog is open.
 struct Selecting {
-  search::BookTable& table;
   search::BookSelection& selection;
   String255& dataPath;
   tui::Window& window;
@@ -142,11 +139,11 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       for (auto& f : selection.flag) Flip(f);
       return false;
     case 'P':
-      EditDataPath(s.table, s.dataPath);
+      EditDataPath(s.dataPath);
       return false;
     case kEnter:
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(s.table[1].FileName.view())) {
+      if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
         outcome = SelectOutcome::Start;
         return true;
       }
@@ -171,8 +168,8 @@ bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
-SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found, String255& dataPath) {
+SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
+                          String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -182,11 +179,11 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{table, selection, dataPath, window};
+  Selecting s{selection, dataPath, window};
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {
-    DrawList(window, s.list, table, selection);
+    DrawList(window, s.list, selection);
     const tui::Key key = tui::ReadWholeKey();
     if (key.extended && key.code == kF1) {
       ended = ShowHelp(outcome);

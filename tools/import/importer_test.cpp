@@ -280,6 +280,22 @@ TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
   EXPECT_EQ(RunImporter("--write-config " + dir.Name("x.CFG"), output), 2);
 }
 
+// The record of a first start: every book marked and less opened at the verse as the viewer.
+TEST(ImportProgram, WritesTheFirstStartSettings) {
+  test_support::TempDir dir;
+  std::string output;
+  ASSERT_EQ(RunImporter("--write-config --first-start " + dir.Name("veradyne.CFG") + " kjv/",
+                        output),
+            0)
+      << output;
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 5), "\x04kjv/");
+  EXPECT_EQ(bytes.substr(256, 9), "\x08LESS +%L");
+  EXPECT_EQ(bytes.substr(512, 256), std::string(256, '\0'));
+  EXPECT_EQ(bytes.substr(768), std::string(66, '\x01'));
+}
+
 // Every import puts its entry in the list of translations; another import of the same name
 // replaces it in its place.
 TEST(ImportProgram, ListsEachImportInTheTranslations) {

@@ -41,7 +41,8 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
          "       veradyne-import --check DIR                    check a data directory\n"
-         "       veradyne-import --write-config FILE DATAPATH   write a first settings file\n"
+         "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
+         "                                      write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n"
          "Each import is listed in the searcher's translations; --list FILE names another list.\n";
 }
@@ -96,13 +97,16 @@ int Check(const std::string& directory) {
   return 1;
 }
 
-// The searcher's first settings record: DATAPATH as the data path, everything else empty.
-int WriteConfig(const std::string& file, const std::string& dataPath) {
+// The searcher's first settings record: DATAPATH as the data path, everything else empty, or
+// with firstStart every book marked and less as the viewer.
+int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
   if (dataPath.size() > String255::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error = settings::WriteConfigRecord(file, settings::RecordWithDataPath(dataPath));
+  const int error =
+      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
+                                                   : settings::RecordWithDataPath(dataPath));
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return 1;
@@ -248,11 +252,17 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},
+    {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
@@ -267,6 +277,7 @@ static int Run(int argc, char** argv) {
   if (argc == 1) return ListModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
+  bool firstStart = false;
   std::string listName;
   ::opterr = 0;  // the messages are ours
   for (int option; (option = ::getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
@@ -292,6 +303,9 @@ static int Run(int argc, char** argv) {
       case 'w':
         action = Action::kWriteConfig;
         break;
+      case 'f':
+        firstStart = true;
+        break;
       case 'h':
         action = Action::kHelp;
         break;
@@ -315,10 +329,14 @@ static int Run(int argc, char** argv) {
       return Check(operands[0]);
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
+<<<<<<< HEAD
       return WriteConfig(operands[0], operands[1]);
     case Action::kLexicon:
       if (operands.size() != 1) return UsageError("--lexicon takes one directory");
       return ImportLexicon(operands[0]);
+=======
+      return WriteConfig(operands[0], operands[1], firstStart);
+>>>>>>> main
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
