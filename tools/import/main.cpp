@@ -329,14 +329,10 @@ static int Run(int argc, char** argv) {
       return Check(operands[0]);
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
-<<<<<<< HEAD
-      return WriteConfig(operands[0], operands[1]);
+      return WriteConfig(operands[0], operands[1], firstStart);
     case Action::kLexicon:
       if (operands.size() != 1) return UsageError("--lexicon takes one directory");
       return ImportLexicon(operands[0]);
-=======
-      return WriteConfig(operands[0], operands[1], firstStart);
->>>>>>> main
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
