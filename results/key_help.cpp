@@ -23,6 +23,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "N", "None"},
     {kSelection, "I", "Invert"},
     {kSelection, "P", "Path"},
+    {kSelection, "D", "Translation to search"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},

@@ -34,17 +34,18 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
   ASSERT_EQ(f1.size(), 7u);
   EXPECT_EQ(f1[6], f1[2]);
   EXPECT_EQ(f1[5], f1[4]) << "x is passed over";
-  EXPECT_EQ("\n" + f1[4].Drawn(10, 5, 71, 21), R"(
+  EXPECT_EQ("\n" + f1[4].Drawn(10, 4, 71, 21), R"(
                                                               
-                          All Keys                           l
-                                                             n
-   Up Down PgUp PgDn Home End  Move the highlight            v
-   Space                       Toggle, then down             g
+                          All Keys                            
+                                                             l
+   Up Down PgUp PgDn Home End  Move the highlight            n
+   Space                       Toggle, then down             v
    T                           Toggle                        g
-   A                           All                           t
-   N                           None                           
-   I                           Invert                        o
-   P                           Path                          a
+   A                           All                           g
+   N                           None                          t
+   I                           Invert                         
+   P                           Path                          o
+   D                           Translation to search         a
    Enter                       Start                          
    BkSpc                       Found                          
    Esc                         Abort                         0

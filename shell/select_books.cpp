@@ -8,6 +8,7 @@
 #include "platform/key_codes.h"
 #include "results/key_help.h"
 #include "search/library.h"
+#include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -26,6 +27,8 @@ constexpr unsigned kInvalidPathPauseMs = 500;
 constexpr std::uint16_t kPathColumn = 15;
 constexpr std::uint16_t kPathRow = 22;
 constexpr std::uint8_t kPathWidth = 40;
+// The bar's columns from the path field to its right edge.
+constexpr std::uint8_t kPathBarWidth = 60;
 
 constexpr tui::WindowStyle kPathBarStyle = {tui::Role::Panel, tui::Role::BooksShadow,
                                             tui::Role::Title, tui::FrameStyle::Blank,
@@ -107,8 +110,30 @@ struct Selecting {
   search::BookSelection& selection;
   String255& dataPath;
   tui::Window& window;
+  tui::Window& pathBar;
+  tui::Window& help;
   tui::ListModel list{search::kBooks};
 };
+
+// The translations window (D); a chosen translation's path stands in the bar and its title
+// on the banner line. False when a window found no memory.
+bool ChooseTranslationKey(Selecting& s) {
+  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  if (choice == TranslationChoice::OutOfMemory) return false;
+  if (choice == TranslationChoice::Kept) return true;
+  tui::SetColors(tui::Role::Panel);
+  String255 shown;
+  tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow,
+               s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
 
 // The help window of the dialog's keys; true, ending the dialog, when it found no memory.
 bool ShowHelp(SelectOutcome& outcome) {
@@ -141,6 +166,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'P':
       EditDataPath(s.dataPath);
       return false;
+    case 'D':
+      if (ChooseTranslationKey(s)) return false;
+      outcome = SelectOutcome::OutOfMemory;
+      return true;
     case kEnter:
       // The path is proven by the first book's file, whichever books are selected.
       if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
@@ -179,7 +208,7 @@ SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList fo
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{selection, dataPath, window};
+  Selecting s{selection, dataPath, window, pathBar, help};
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {
