@@ -28,6 +28,10 @@ inline FoundNode* NodeAt(FoundList node) {
 // keeps its first 11 characters.
 std::string_view VerseReference(std::string_view line);
 
+// The reference of the window's first verse start, as the found list records it; false when the
+// window holds no verse start.
+bool WindowReference(const VerseWindow& window, ShortString<11>& reference);
+
 // Records the reference of the window's first verse start as a new last node. A search that
 // keeps `tail` (nil at first, then the last node) spares the walk along the list; a window
 // without a verse start, or a block that cannot be had, records nothing.

@@ -397,7 +397,7 @@ std::string NameKey(std::string_view name) {
 int BookOfCode(std::string_view code) {
   const BookTable& catalogue = BookCatalogue();
   for (int row = 1; row <= kBooks; ++row) {
-    if (SameIgnoringCase(catalogue[row].FileName.view(), code)) return row;
+    if (SameIgnoringCase(catalogue[row].Code.view(), code)) return row;
   }
   return 0;
 }
@@ -545,7 +545,7 @@ bool VerseSpan::EndsBefore(std::uint32_t chapter, std::uint32_t verse) const {
 }
 
 std::string SpanText(const VerseSpan& span) {
-  std::string out(BookCatalogue()[span.book].FileName.view());
+  std::string out(BookCatalogue()[span.book].Code.view());
   const bool wholeChapters = span.firstVerse == 1 && span.lastVerse == kLastOne;
   if (wholeChapters && span.firstChapter == 1 && span.lastChapter == kLastOne) return out;
   out += ' ';

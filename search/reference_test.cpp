@@ -151,8 +151,8 @@ std::string Marked(const std::string& list) {
     if (selection.flag[book - 1] == 0) continue;
     const bool runStarts = book == 1 || selection.flag[book - 2] == 0;
     const bool runEnds = book == kBooks || selection.flag[book] == 0;
-    if (runStarts) out += (out.empty() ? "" : ",") + BookCatalogue()[book].FileName.str();
-    if (runEnds && !runStarts) out += "-" + BookCatalogue()[book].FileName.str();
+    if (runStarts) out += (out.empty() ? "" : ",") + BookCatalogue()[book].Code.str();
+    if (runEnds && !runStarts) out += "-" + BookCatalogue()[book].Code.str();
   }
   return out;
 }

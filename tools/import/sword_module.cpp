@@ -75,7 +75,17 @@ bool FindBibleModule(const std::string& wanted, std::string& name, std::string& 
   return false;
 }
 
-bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error) {
+bool HasStrongsNumbers(const std::string& name) {
+  const auto library = OpenLibrary();
+  sword::SWModule* module = library->getModule(name.c_str());
+  if (module == nullptr || !IsBible(*module)) return false;
+  const char* sourceType = module->getConfigEntry("SourceType");
+  return sourceType != nullptr && platform::SameIgnoringCase(sourceType, "osis") &&
+         module->getConfig().has("Feature", "StrongsNumbers");
+}
+
+bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error,
+                     bool strongs) {
   const auto library = OpenLibrary();
   sword::SWModule* module = library->getModule(name.c_str());
   if (module == nullptr || !IsBible(*module)) {
@@ -104,7 +114,7 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       book = SourceBook{key->getOSISBookName(), {}};
     }
     std::string text =
-        osis ? PlainTextOfEntry(module->getRawEntry()) : CleanPlainText(module->stripText());
+        osis ? PlainTextOfEntry(module->getRawEntry(), strongs) : CleanPlainText(module->stripText());
     book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
   }
   if (!book.osisId.empty() && !sink(std::move(book))) {
