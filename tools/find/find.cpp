@@ -10,27 +10,32 @@
 #include "base/short_string.h"
 #include "base/text.h"
 #include "base/whole_number.h"
-#include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
-#include "search/found_list.h"
+#include "search/library.h"
 #include "search/search_run.h"
 #include "settings/settings_file.h"
+#include "settings/translations.h"
 #include "tools/find/found_text.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
-    "                     --json [--context]] CRITERION\n"
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
+    "|\n"
+    "                     --count | --json [--context]] CRITERION\n"
     "       veradyne-find --books-list\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
+    "  -t NAME      a translation of the searcher's list by its short name, or all of them;\n"
+    "               with more than one translation (-d and -t, each repeatable), every line\n"
+    "               begins with the translation's name and a tab, --count gives one\n"
+    "               NAME<TAB>COUNT line each, --json objects a translation\n"
     "  --text       each reference, a tab and the text of its verse\n"
     "  --context    with -n above 1: the match's other verses too, indented\n"
     "  --count      only the number of references\n"
@@ -55,7 +60,6 @@ std::string ConfiguredDataPath() {
 // catalogue does not have.
 bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::string& error) {
   const std::string_view all = codes;
-  const search::BookTable& catalogue = search::BookCatalogue();
   while (!codes.empty()) {
     const std::size_t comma = codes.find(',');
     String255 code(codes.substr(0, comma));
@@ -63,14 +67,9 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
     base::UpperCopy(code, code);
     codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
     if (code.empty()) continue;
-    bool known = false;
-    for (int i = 1; i <= search::kBooks; ++i) {
-      if (catalogue[i].FileName.view() == code.view()) {
-        selection.flag[i - 1] = 1;
-        known = true;
-      }
-    }
-    if (!known) {
+    const int book = search::BookWithCode(code.view());
+    if (book != 0) selection.flag[book - 1] = 1;
+    if (book == 0) {
       error = "veradyne-find: no book with the code '" + code.str() + "'\n";
       return false;
     }
@@ -89,14 +88,20 @@ std::string Usage(const std::string& message) {
 
 enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
 
+// A translation asked for: a data directory (-d) or a short name of the list (-t).
+struct Source {
+  bool listed = false;  // -t: value is a short name, or "all"
+  std::string value;    // -d: the directory, ending in a separator
+};
+
 // What the command line asks for.
 struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
   search::BookSelection selection{};
-  std::optional<std::string> dataPath;  // -d given, ending in a separator
-  String255 criterion;                  // trimmed, not empty
-  Output output;                        // the form of what is printed
+  std::vector<Source> sources;  // -d and -t in the order given; none: the searcher's path
+  String255 criterion;          // trimmed, not empty
+  Output output;                // the form of what is printed
   Action action = Action::kSearch;
 };
 
@@ -106,6 +111,7 @@ constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
     {"data", required_argument, nullptr, 'd'},
+    {"translation", required_argument, nullptr, 't'},
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
@@ -116,127 +122,249 @@ constexpr ::option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The request of the arguments, or nothing with a message in error. Options are taken as
-// getopt_long takes them (-n3, -n 3, --verses=3, --verses 3, anywhere before "--").
-std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
-                                      std::string& error) {
-  std::vector<std::string> words{"veradyne-find"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
+// The argument vector getopt_long takes, the program's name first.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments) : words_{"veradyne-find"} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    argv_.reserve(words_.size() + 1);
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return argv_.data(); }
+  std::string operator[](int i) const { return argv_[static_cast<std::size_t>(i)]; }
 
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+// What the options said so far, beyond the request.
+struct Parsing {
   Request request;
   bool formGiven = false;
   bool context = false;
-  ::optind = 0;  // a fresh scan of this argument vector
-  ::opterr = 0;  // the messages are ours
-  for (int option;
-       (option = ::getopt_long(argc, argv.data(), ":n:b:d:", kOptions, nullptr)) != -1;) {
-    const std::string value = ::optarg != nullptr ? ::optarg : "";
-    switch (option) {
-      case 'n': {
-        std::int32_t verses = 0;
-        if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
-          error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
-          return std::nullopt;
-        }
-        request.verses = static_cast<std::uint8_t>(verses);
-        break;
-      }
-      case 'b':
-        request.someBooks = true;
-        if (!SelectCodes(value, request.selection, error)) return std::nullopt;
-        break;
-      case 'd': {
-        std::string path = value;
-        if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-        request.dataPath = path;
-        break;
-      }
-      case kText:
-      case kCount:
-      case kJson: {
-        const OutputForm asked = option == kText    ? OutputForm::kText
-                                 : option == kCount ? OutputForm::kCount
-                                                    : OutputForm::kJson;
-        if (formGiven && request.output.form != asked) {
-          error = Usage("--text, --count and --json exclude each other");
-          return std::nullopt;
-        }
-        formGiven = true;
-        request.output.form = asked;
-        break;
-      }
-      case kContext:
-        context = true;
-        break;
-      case kBooksList:
-        request.action = Action::kBooksList;
-        return request;
-      case kHelp:
-        request.action = Action::kHelp;
-        return request;
-      case kVersion:
-        request.action = Action::kVersion;
-        return request;
-      case ':':
-        error = Usage(std::string(argv[::optind - 1]) + " needs a value");
-        return std::nullopt;
-      default:
-        error = Usage("unknown option '" + std::string(argv[::optind - 1]) + "'");
-        return std::nullopt;
-    }
+  bool ended = false;  // an option that needs nothing more (--help, ...) was given
+};
+
+bool TakeVerses(const std::string& value, Request& request, std::string& error) {
+  std::int32_t verses = 0;
+  if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
+    error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
+    return false;
   }
-  if (context) {
-    if (request.output.form == OutputForm::kCount) {
-      error = Usage("--context does not go with --count");
-      return std::nullopt;
-    }
-    if (request.output.form == OutputForm::kReferences) request.output.form = OutputForm::kText;
-    request.output.context = true;
+  request.verses = static_cast<std::uint8_t>(verses);
+  return true;
+}
+
+bool TakeForm(int option, Parsing& p, std::string& error) {
+  const OutputForm asked = option == kText    ? OutputForm::kText
+                           : option == kCount ? OutputForm::kCount
+                                              : OutputForm::kJson;
+  if (p.formGiven && p.request.output.form != asked) {
+    error = Usage("--text, --count and --json exclude each other");
+    return false;
   }
+  p.formGiven = true;
+  p.request.output.form = asked;
+  return true;
+}
+
+// One option of getopt_long's answers; false with a message in error.
+bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
+                std::string& error) {
+  switch (option) {
+    case 'n':
+      return TakeVerses(value, p.request, error);
+    case 'b':
+      p.request.someBooks = true;
+      return SelectCodes(value, p.request.selection, error);
+    case 'd': {
+      std::string path = value;
+      if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+      p.request.sources.push_back(Source{false, path});
+      return true;
+    }
+    case 't':
+      p.request.sources.push_back(Source{true, value});
+      return true;
+    case kText:
+    case kCount:
+    case kJson:
+      return TakeForm(option, p, error);
+    case kContext:
+      p.context = true;
+      return true;
+    case kBooksList:
+    case kHelp:
+    case kVersion:
+      p.request.action = option == kBooksList ? Action::kBooksList
+                         : option == kHelp    ? Action::kHelp
+                                              : Action::kVersion;
+      p.ended = true;
+      return true;
+    case ':':
+      error = Usage(word + " needs a value");
+      return false;
+    default:
+      error = Usage("unknown option '" + word + "'");
+      return false;
+  }
+}
+
+// --context turns the plain references into text; it has nothing to add to a count.
+bool ApplyContext(Parsing& p, std::string& error) {
+  if (!p.context) return true;
+  Output& output = p.request.output;
+  if (output.form == OutputForm::kCount) {
+    error = Usage("--context does not go with --count");
+    return false;
+  }
+  if (output.form == OutputForm::kReferences) output.form = OutputForm::kText;
+  output.context = true;
+  return true;
+}
+
+// The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
+// files, like the searcher's screen, are code page 437.
+bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
   std::string criterion;
-  // getopt_long has moved the words that are not options behind the options, in their order.
-  for (int i = ::optind; i < argc; ++i) {
+  for (int i = first; i < words.argc(); ++i) {
     if (!criterion.empty()) criterion += ' ';
-    criterion += argv[static_cast<std::size_t>(i)];
+    criterion += words[i];
   }
-  // Typed in the locale's encoding; the book files, like the searcher's screen, are code page 437.
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
     error = "veradyne-find: in the criterion, " + problem + "\n";
-    return std::nullopt;
+    return false;
   }
   request.criterion.Assign(cp437);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
     error = Usage("no search criterion");
+    return false;
+  }
+  return true;
+}
+
+// The request of the arguments, or nothing with a message in error. Options are taken as
+// getopt_long takes them (-n3, -n 3, --verses=3, --verses 3, anywhere before "--").
+std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error) {
+  ArgumentVector words(arguments);
+  Parsing p;
+  ::optind = 0;  // a fresh scan of this argument vector
+  ::opterr = 0;  // the messages are ours
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:", kOptions,
+                                           nullptr)) != -1;) {
+    const std::string value = ::optarg != nullptr ? ::optarg : "";
+    if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
+    if (p.ended) return p.request;
+  }
+  // getopt_long has moved the words that are not options behind the options, in their order.
+  if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
     return std::nullopt;
   }
-  return request;
+  return p.request;
 }
 
-// The books asked for in catalogue order, each with its full file name.
-search::BookTable BooksToSearch(const Request& request, const std::string& dataPath) {
-  search::BookTable table{};
-  const search::BookTable& catalogue = search::BookCatalogue();
-  int row = 1;
-  for (int i = 1; i <= search::kBooks; ++i) {
-    if (request.someBooks && request.selection.flag[i - 1] == 0) continue;
-    table[row].FileName.Assign(dataPath + catalogue[i].FileName.str() + ".TXT");
-    table[row].Title = catalogue[i].Title;
-    ++row;
+// The books asked for.
+search::BookSelection BooksToSearch(const Request& request) {
+  if (request.someBooks) return request.selection;
+  search::BookSelection all;
+  for (auto& flag : all.flag) flag = 1;
+  return all;
+}
+
+// The first selected book whose file does not open, or 0: a book the search cannot read is an
+// error, and what it found before that book is not to be printed as if it were the answer.
+int FirstUnreadableBook(const search::Library& library, const search::BookSelection& selection) {
+  for (int book = 1; book <= search::kBooks; ++book) {
+    if (selection.Selected(book) && !platform::CanOpenToRead(library.FileOf(book).view())) {
+      return book;
+    }
   }
-  return table;
+  return 0;
 }
 
-// Flushes both streams; an output that could not be written is an error, said on error.
+// Why book k's file cannot be read.
+std::string UnreadableBook(const search::Library& library, int book, int openError) {
+  const std::string_view file = library.FileOf(book).view();
+  std::string why = platform::ReadFailure(file);
+  if (why.empty()) {
+    why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
+  }
+  return "veradyne-find: " + why + "\n";
+}
+
+// A translation to search: the name its lines carry and its data path.
+struct Translation {
+  std::string name;
+  std::string dataPath;
+};
+
+// The searcher's list of translations, where the searcher keeps it.
+settings::TranslationList ListedTranslations() {
+  return settings::ReadTranslations(
+      settings::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+}
+
+// The name of a directory given with -d: that of its entry in the list, else its own folder's.
+std::string NameOfDirectory(const settings::TranslationList& list, const std::string& path) {
+  if (const settings::Translation* entry = settings::TranslationAtPath(list, path)) {
+    return entry->name;
+  }
+  std::string name = path;
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The translations the request names, in its order; the searcher's data path when it names
+// none. False with a message for a name the list does not have.
+bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
+                          std::string& error) {
+  if (request.sources.empty()) {
+    translations.push_back(Translation{"", ConfiguredDataPath()});
+    return true;
+  }
+  const settings::TranslationList list = ListedTranslations();
+  for (const Source& source : request.sources) {
+    if (!source.listed) {
+      translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
+      continue;
+    }
+    if (source.value == "all") {
+      if (list.empty()) {
+        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        return false;
+      }
+      for (const settings::Translation& entry : list) {
+        translations.push_back(Translation{entry.name, entry.dataPath});
+      }
+      continue;
+    }
+    const settings::Translation* entry = settings::FindTranslation(list, source.value);
+    if (entry == nullptr) {
+      std::string names;
+      for (const settings::Translation& listed : list)
+        names += (names.empty() ? "" : ", ") + listed.name;
+      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
+              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      return false;
+    }
+    translations.push_back(Translation{entry->name, entry->dataPath});
+  }
+  return true;
+}
+
+// Flushes both streams; an output that could not be written is an error, said on error. A
+// reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
+// code is the search's.
 int Finish(int code, OutputStream& output, OutputStream& error) {
-  if (!output.Flush()) {
+  if (!output.Flush() && !output.readerGone()) {
     error.Append("veradyne-find: standard output: " + output.failure() + "\n");
     code = kError;
   }
@@ -265,49 +393,64 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kSearch:
       break;
   }
-  const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
-  if (dataPath.size() > kLongestDataPath) {
-    error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
+  std::vector<Translation> translations;
+  if (!TranslationsToSearch(*request, translations, message)) {
+    error.Append(message);
     return kError;
   }
-  const search::BookTable table = BooksToSearch(*request, dataPath);
-
-  search::FoundList found = memory::kNil;
-  search::SearchResult result;
-  if (memory::LargestFreeBlock() >= search::kRunMemory) {
-    result = search::SearchCriterion(table, request->criterion, request->verses, found);
-  }
-  if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error.Append("veradyne-find: invalid search criterion '" +
-                 platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                 "': make sure that the brackets match and every & and | stands between two "
-                 "terms\n");
-    return kError;
-  }
-  if (result.outcome == search::SearchOutcome::kBookNotOpened) {
-    // As grep does: an unreadable file is an error, said on standard error, and what was
-    // found before it is not printed as if it were the answer.
-    search::FreeFoundList(found);
-    std::string why = platform::ReadFailure(result.unopenedFile.view());
-    if (why.empty()) {
-      why = result.unopenedFile.str() + ": cannot be opened (DOS error " +
-            std::to_string(result.openError) + ")";
+  std::vector<search::Library> libraries;
+  libraries.reserve(translations.size());
+  const search::BookSelection selection = BooksToSearch(*request);
+  for (const Translation& translation : translations) {
+    if (translation.dataPath.size() > kLongestDataPath) {
+      error.Append("veradyne-find: the data path is longer than 72 characters: " +
+                   translation.dataPath + "\n");
+      return kError;
     }
-    error.Append("veradyne-find: " + why + "\n");
-    return kError;
+    libraries.emplace_back(translation.dataPath);
+    if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
+      error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+      return kError;
+    }
   }
-  WriteFound(found, dataPath, request->verses, request->output, output, error);
-  const bool any = found != memory::kNil;
-  search::FreeFoundList(found);
-  if (result.matchesLeftOut) {
-    // The searcher passes over what its memory cannot hold without a word; a script must not
-    // take a cut list for the whole answer.
-    error.Append(
-        "veradyne-find: the memory for found references ran out; the references "
-        "printed are not all there are\n");
-    return kError;
+
+  // With one translation the lines are as they always were; with more, each names its own.
+  const bool labelled = translations.size() > 1;
+  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
+  printer.Begin();
+  for (std::size_t i = 0; i < translations.size(); ++i) {
+    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    const search::SearchResult result = search::SearchCriterion(
+        libraries[i], selection, request->criterion, request->verses, printer);
+    switch (result.outcome) {
+      case search::SearchOutcome::kInvalidCriterion:
+        error.Append("veradyne-find: invalid search criterion '" +
+                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                     "': make sure that the brackets match and every & and | stands between two "
+                     "terms\n");
+        return kError;
+      case search::SearchOutcome::kNoMemory:
+        error.Append("veradyne-find: out of memory\n");
+        return kError;
+      case search::SearchOutcome::kBookNotOpened:
+        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+        return kError;
+      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
+      case search::SearchOutcome::kSearched:
+        break;
+    }
+    printer.TranslationFinished();
+    if (result.matchesLeftOut) {
+      // A book passed over for want of memory: a script must not take a cut list for the whole
+      // answer.
+      error.Append(
+          "veradyne-find: the memory for the search ran out; the references printed are not all "
+          "there are\n");
+      return kError;
+    }
   }
-  return any ? kFound : kNothingFound;
+  printer.End();
+  return printer.Found() ? kFound : kNothingFound;
 }
 
 }  // namespace

@@ -137,6 +137,102 @@ TEST_F(FindTool, TakesOptionsInEveryForm) {
   EXPECT_EQ(dashed.output, "GEN 1:1\n");
 }
 
+// Two translations of two books in <dir>/one and <dir>/two, listed as "one" and "two" in the
+// list beside a program in <dir>.
+class FindTranslations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBook(one_, "GEN", Verses("GEN", {"love", "hate", "brother"}));
+    WriteBook(one_, "MAT", Verses("MAT", {"love and brother", "x"}));
+    WriteBook(two_, "GEN", Verses("GEN", {"loved", "brother love", "hate"}));
+    WriteBook(two_, "MAT", Verses("MAT", {"x", "x", "brother"}));
+    program_.Write("veradyne.translations",
+                   "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  }
+  std::string One() const { return one_.path().string(); }
+  std::string Two() const { return two_.path().string(); }
+  Result Run(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"-b", "GEN,MAT"});
+    return RunTool(arguments, program_.path().string());
+  }
+
+  TempDir one_;
+  TempDir two_;
+  TempDir program_;
+};
+
+// Each translation's lines are those of a run on it alone, its name and a tab before each, in
+// the order the translations are given.
+TEST_F(FindTranslations, EachTranslationAnswersAsARunOnItAlone) {
+  const std::vector<std::vector<std::string>> criteria = {
+      {"love"},
+      {"brother"},
+      {"love", "&", "brother"},
+      {"-n", "2", "love & brother"},
+      {"hate | x"},
+      {"zebra"},
+      {"--text", "love"},
+      {"--text", "--context", "-n", "2", "love"},
+  };
+  for (const auto& criterion : criteria) {
+    std::string shown;
+    for (const std::string& word : criterion) shown += word + " ";
+    std::vector<std::string> both = {"-t", "two", "-d", One()};
+    both.insert(both.end(), criterion.begin(), criterion.end());
+    std::vector<std::string> alone[2] = {{"-t", "two"}, {"-d", One()}};
+    std::string expected;
+    int code = kNothingFound;
+    for (int i = 0; i < 2; ++i) {
+      alone[i].insert(alone[i].end(), criterion.begin(), criterion.end());
+      const Result single = Run(alone[i]);
+      ASSERT_NE(single.code, kError) << shown << single.error;
+      if (single.code == kFound) code = kFound;
+      std::size_t at = 0;
+      for (std::size_t end; (end = single.output.find('\n', at)) != std::string::npos;
+           at = end + 1) {
+        expected += (i == 0 ? "two\t" : "one\t") + single.output.substr(at, end + 1 - at);
+      }
+    }
+    const Result r = Run(both);
+    EXPECT_EQ(r.output, expected) << shown;
+    EXPECT_EQ(r.code, code) << shown;
+    EXPECT_EQ(r.error, "") << shown;
+  }
+}
+
+TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
+  const Result count = Run({"--count", "-t", "all", "love"});
+  EXPECT_EQ(count.output, "one\t2\ntwo\t2\n");
+  EXPECT_EQ(Run({"--count", "-t", "one", "love"}).output, "2\n");
+  const Result json = Run({"--json", "-t", "all", "-b", "GEN", "hate"});
+  EXPECT_EQ(
+      json.output,
+      "[\n{\"translation\": \"one\", \"reference\": \"GEN 1:2\", \"code\": \"GEN\", \"book\": "
+      "\"Genesis\", \"chapter\": 1, \"verse\": 2, \"line\": 2, \"text\": \"hate\"},\n"
+      "{\"translation\": \"two\", \"reference\": \"GEN 1:3\", \"code\": \"GEN\", \"book\": "
+      "\"Genesis\", \"chapter\": 1, \"verse\": 3, \"line\": 3, \"text\": \"hate\"}\n]\n");
+  // A directory the list does not have goes by its folder's name.
+  TempDir other;
+  WriteBook(other, "GEN", Verses("GEN", {"love"}));
+  WriteBook(other, "MAT", Verses("MAT", {"x"}));
+  const std::string folder = other.path().filename().string();
+  EXPECT_EQ(Run({"--count", "-d", other.path().string(), "-t", "one", "love"}).output,
+            folder + "\t1\none\t2\n");
+}
+
+TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
+  const Result r = Run({"-t", "niv", "love"});
+  EXPECT_EQ(r.code, kError);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.error, "veradyne-find: no translation named 'niv' is listed (one, two)\n");
+  // A translation whose books cannot be read stops the search before anything is printed.
+  std::filesystem::remove(two_.path() / "MAT.TXT");
+  const Result missing = Run({"-t", "one", "-t", "two", "love"});
+  EXPECT_EQ(missing.code, kError);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
+}
+
 TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   const Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, kFound);
@@ -255,7 +351,7 @@ TEST_F(FindTool, ListsTheBookCodes) {
 }
 
 // However many references there are, the output leaves in pieces of about one chunk, each
-// ending at the end of a reference's record; a write that fails is an error, said on error.
+// ending at the end of a reference's record; a reader that goes away ends the output quietly.
 TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   std::vector<std::string> texts(12000, "love");
   WriteBook(books_, "GEN", Verses("GEN", texts));
@@ -276,30 +372,38 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
               12000 + (form == "--json" ? 2 : 0))
         << form;
 
-    const Result broken = RunTool(arguments, "", 1);
-    EXPECT_EQ(broken.code, kError) << form;
-    EXPECT_EQ(broken.output, r.writes[0]) << form;
-    EXPECT_EQ(broken.error, "veradyne-find: standard output: Broken pipe\n") << form;
+    // A reader that has gone took what it wanted: no message, the code of the search.
+    const Result gone = RunTool(arguments, "", 1);
+    EXPECT_EQ(gone.code, kFound) << form;
+    EXPECT_EQ(gone.output, r.writes[0]) << form;
+    EXPECT_EQ(gone.error, "") << form;
   }
 }
 
-// The found list lives in the 640 KiB of conventional memory; more matches than it holds are
-// not all recorded, and the tool must not pass the cut list off as the whole answer.
-TEST_F(FindTool, AFoundListCutShortByMemoryIsAnError) {
+// The searcher's found list lives in the 640 KiB of conventional memory and holds about 40,000
+// references; the tool prints as it finds, so it has no such bound: every reference is printed.
+TEST_F(FindTool, MoreReferencesThanTheFoundListHoldsAreAllPrinted) {
   WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(45000, "love")));
-  const Result r = RunTool({"-b", "GEN", "-d", Data(), "love"});
-  EXPECT_EQ(r.code, kError);
-  const auto printed = std::count(r.output.begin(), r.output.end(), '\n');
-  EXPECT_GT(printed, 30000);
-  EXPECT_LT(printed, 45000);
-  EXPECT_EQ(r.error,
-            "veradyne-find: the memory for found references ran out; the references printed "
-            "are not all there are\n");
+  for (const std::string form : {"", "--text", "--count"}) {
+    std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
+    if (!form.empty()) arguments.insert(arguments.begin(), form);
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kFound) << form;
+    EXPECT_EQ(r.error, "") << form;
+    if (form == "--count") {
+      EXPECT_EQ(r.output, "45000\n");
+    } else {
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 45000) << form;
+      EXPECT_EQ(r.output.substr(r.output.rfind("GEN 1:")),
+                form.empty() ? "GEN 1:45000\n" : "GEN 1:45000\tlove\n");
+    }
+  }
   EXPECT_EQ(RunTool({"-b", "GEN", "-d", Data(), "hate"}).code, kNothingFound);
 }
 
-// The real program writing to a full disk, and to a reader that has gone before the output
-// (more than a pipe holds) is written: the reason on standard error, exit code 2.
+// The real program writing to a full disk: the reason on standard error, exit code 2; to a
+// reader that has gone before the output (more than a pipe holds) is written, as grep to
+// `head -1`: nothing on standard error, exit code 0 (references were found).
 TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
   WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
   TempDir capture;
@@ -314,9 +418,11 @@ TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
   const int status = std::system((program + " >/dev/full").c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
   EXPECT_EQ(read(err), "veradyne-find: standard output: No space left on device\n");
-  ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | true").c_str()), 0);
-  EXPECT_EQ(read(code), "2\n");
-  EXPECT_EQ(read(err), "veradyne-find: standard output: Broken pipe\n");
+  for (const std::string reader : {"true", "head -1 >/dev/null"}) {
+    ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | " + reader).c_str()), 0);
+    EXPECT_EQ(read(code), "0\n") << reader;
+    EXPECT_EQ(read(err), "") << reader;
+  }
 }
 
 TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {

@@ -24,14 +24,14 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 fs::path BookPath(const fs::path& directory, int book) {
-  return directory / (search::BookCatalogue()[book].FileName.str() + ".TXT");
+  return directory / (search::BookCatalogue()[book].Code.str() + ".TXT");
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the
 // process number and a count make it this import's own.
 fs::path TemporaryPath(const fs::path& directory, int book, int count) {
   std::string name = ".";
-  name.append(search::BookCatalogue()[book].FileName.view())
+  name.append(search::BookCatalogue()[book].Code.view())
       .append(".TXT.")
       .append(std::to_string(::getpid()))
       .append("-")
@@ -186,7 +186,7 @@ bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& 
   BookWriter writer(options, report, progress);
   const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
   const bool read =
-      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error);
+      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error, options.strongs);
   writer.EndProgress();
   if (!writer.error().empty()) error = writer.error();
   if (!read || !writer.error().empty()) return false;
@@ -213,6 +213,10 @@ bool ImportScripture(const ImportOptions& options, ImportReport& report, std::st
   const bool osisFile = IsOsisFileName(options.source);
   std::string module;
   if (!osisFile && !FindBibleModule(options.source, module, error)) return false;
+  if (options.strongs && (osisFile || !HasStrongsNumbers(module))) {
+    error = options.source + " carries no Strong's numbers";
+    return false;
+  }
 
   std::error_code failure;
   const bool existed = fs::exists(options.directory, failure);

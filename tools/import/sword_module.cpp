@@ -86,7 +86,17 @@ bool FindBibleModule(const std::string& wanted, std::string& name, std::string& 
   return false;
 }
 
-bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error) {
+bool HasStrongsNumbers(const std::string& name) {
+  const auto library = OpenLibrary();
+  sword::SWModule* module = library->getModule(name.c_str());
+  if (module == nullptr || !IsBible(*module)) return false;
+  const char* sourceType = module->getConfigEntry("SourceType");
+  return sourceType != nullptr && platform::SameIgnoringCase(sourceType, "osis") &&
+         module->getConfig().has("Feature", "StrongsNumbers");
+}
+
+bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error,
+                     bool strongs) {
   const auto library = OpenLibrary();
   sword::SWModule* module = library->getModule(name.c_str());
   if (module == nullptr || !IsBible(*module)) {
@@ -148,7 +158,8 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
     std::string text;
     if (index.HasText(testament, place)) {
       ++count.indexed;
-      text = osis ? PlainTextOfEntry(module->getRawEntry()) : CleanPlainText(module->stripText());
+      text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs)
+                  : CleanPlainText(module->stripText());
       if (!text.empty()) ++count.read;
     }
     book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
