@@ -19,6 +19,7 @@
 #include "search/search_run.h"
 #include "settings/settings_file.h"
 #include "tools/find/found_text.h"
+#include "tools/find/opened_books.h"
 
 namespace find {
 namespace {
@@ -262,17 +263,6 @@ search::BookSelection BooksToSearch(const Request& request) {
   return all;
 }
 
-// The first selected book whose file does not open, or 0: a book the search cannot read is an
-// error, and what it found before that book is not to be printed as if it were the answer.
-int FirstUnreadableBook(const search::Library& library, const search::BookSelection& selection) {
-  for (int book = 1; book <= search::kBooks; ++book) {
-    if (selection.Selected(book) && !platform::CanOpenToRead(library.FileOf(book).view())) {
-      return book;
-    }
-  }
-  return 0;
-}
-
 // Why book k's file cannot be read.
 std::string UnreadableBook(const search::Library& library, int book, int openError) {
   const std::string_view file = library.FileOf(book).view();
@@ -323,15 +313,18 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   }
   const search::Library library(dataPath);
   const search::BookSelection selection = BooksToSearch(*request);
-  if (const int book = FirstUnreadableBook(library, selection); book != 0) {
-    error.Append(UnreadableBook(library, book, platform::kFileNotFound));
+  // As grep does: a book that cannot be read is an error, and what the search would find
+  // before it is not printed as if it were the answer.
+  OpenedBooks books(library, selection);
+  if (books.FirstUnopened() != 0) {
+    error.Append(UnreadableBook(library, books.FirstUnopened(), books.OpenError()));
     return kError;
   }
 
   FoundPrinter printer(library, request->verses, request->output, output, error);
   printer.Begin();
   const search::SearchResult result =
-      search::SearchCriterion(library, selection, request->criterion, request->verses, printer);
+      search::SearchCriterion(books, selection, request->criterion, request->verses, printer);
   switch (result.outcome) {
     case search::SearchOutcome::kInvalidCriterion:
       error.Append("veradyne-find: invalid search criterion '" +
