@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "search_screens/run_search.h"
 #include "shell/config.h"
 #include "shell/select_books.h"
+#include "shell/translation_choice.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -86,19 +88,24 @@ int VeradyneMain() {
   tui::ScreenStartup();
   tui::ResetStrings();
 
-  platform::WriteConsoleLine(kTitleLine);
+  // The settings are read before the banners, as the first line names the translation they
+  // search; the argument "i" reads none.
+  const bool revisionOnly = platform::FirstArgument() == "i";
+  if (!revisionOnly) state.Config = LoadConfig();
+  const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
+  platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);
   if (!platform::ExecutableIsIntact()) {
     platform::WriteConsoleLine(kModifiedLine);
     platform::Exit(1);
   }
-  if (platform::FirstArgument() == "i") {
+  if (revisionOnly) {
     platform::WriteConsoleLine(search::RevisionText);
     return 0;
   }
   int column = 1;
   platform::GetHardwareCursor(column, state.SavedCursorRow);
-  state.Config = LoadConfig();
+  NoteTitleLine(std::max(1, state.SavedCursorRow - 2), titleLine);
   state.RememberedCriterion.Assign(state.Config.LastCriterion);
   state.CurrentSelection = state.Config.Selection;
   // Told to end from outside, or left at the too-small screen, the program keeps its settings

@@ -8,6 +8,9 @@
 #include "platform/key_codes.h"
 #include "results/key_help.h"
 #include "search/library.h"
+#include "shell/go_to_book.h"
+#include "shell/groups_window.h"
+#include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -26,6 +29,8 @@ constexpr unsigned kInvalidPathPauseMs = 500;
 constexpr std::uint16_t kPathColumn = 15;
 constexpr std::uint16_t kPathRow = 22;
 constexpr std::uint8_t kPathWidth = 40;
+// The bar's columns from the path field to its right edge.
+constexpr std::uint8_t kPathBarWidth = 60;
 
 constexpr tui::WindowStyle kPathBarStyle = {tui::Role::Panel, tui::Role::BooksShadow,
                                             tui::Role::Title, tui::FrameStyle::Blank,
@@ -107,14 +112,49 @@ struct Selecting {
   search::BookSelection& selection;
   String255& dataPath;
   tui::Window& window;
+  tui::Window& pathBar;
+  tui::Window& help;
   tui::ListModel list{search::kBooks};
 };
 
-// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
-bool ShowHelp(SelectOutcome& outcome) {
-  if (results::ShowKeyHelp(results::HelpScreen::kBookSelection)) return false;
+// The translations window (D); a chosen translation's path stands in the bar and its title
+// on the banner line. False when a window found no memory.
+bool ChooseTranslationKey(Selecting& s) {
+  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  if (choice == TranslationChoice::OutOfMemory) return false;
+  if (choice == TranslationChoice::Kept) return true;
+  tui::SetColors(tui::Role::Panel);
+  String255 shown;
+  tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow,
+               s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
+
+// A window of the dialog found no memory: the dialog ends, and the program with it.
+bool EndWithoutMemory(SelectOutcome& outcome) {
   outcome = SelectOutcome::OutOfMemory;
   return true;
+}
+
+// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
+bool ShowHelp(SelectOutcome& outcome) {
+  return !results::ShowKeyHelp(results::HelpScreen::kBookSelection) && EndWithoutMemory(outcome);
+}
+
+// The / key: the highlight moves to the book named, the list scrolling by its own rule.
+bool GoToBook(Selecting& s, SelectOutcome& outcome) {
+  int book = 0;
+  if (!AskBookToGoTo(book)) return EndWithoutMemory(outcome);
+  if (book > 0) s.list.Current = book;
+  if (book < 0) tui::FlashTitle(s.window, "No Such Book", kInvalidPathPauseMs);
+  return false;
 }
 
 // What an ordinary key does; true when it ends the dialog with outcome.
@@ -141,6 +181,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'P':
       EditDataPath(s.dataPath);
       return false;
+    case 'D':
+      if (ChooseTranslationKey(s)) return false;
+      outcome = SelectOutcome::OutOfMemory;
+      return true;
     case kEnter:
       // The path is proven by the first book's file, whichever books are selected.
       if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
@@ -155,6 +199,17 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kBackspace:
       outcome = SelectOutcome::Found;
       return true;
+    case 'O':
+    case 'E':
+      // The Old Testament is books 1 to 39, the New 40 to 66.
+      for (int book = key == 'O' ? 1 : 40; book <= (key == 'O' ? 39 : search::kBooks); ++book) {
+        selection.flag[book - 1] = 1;
+      }
+      return false;
+    case 'G':
+      return !ChooseGroup(selection) && EndWithoutMemory(outcome);
+    case '/':
+      return GoToBook(s, outcome);
     case '?':
       return ShowHelp(outcome);
     default:
@@ -179,7 +234,7 @@ SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList fo
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{selection, dataPath, window};
+  Selecting s{selection, dataPath, window, pathBar, help};
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {
