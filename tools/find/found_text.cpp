@@ -1,6 +1,7 @@
 #include "tools/find/found_text.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
@@ -45,8 +46,9 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
 }
 
-void WriteTextLines(std::string_view reference, const search::VersePassage* passage, bool context,
-                    std::string& out) {
+void WriteTextLines(std::string_view label, std::string_view reference,
+                    const search::VersePassage* passage, bool context, std::string& out) {
+  out += label;
   AppendText(out, reference);
   out += '\t';
   if (passage == nullptr) {
@@ -56,6 +58,7 @@ void WriteTextLines(std::string_view reference, const search::VersePassage* pass
   AppendText(out, passage->Verses[0].text());
   out += '\n';
   for (int i = 1; context && i < passage->VerseCount; ++i) {
+    out += label;
     out += "  ";
     AppendText(out, passage->Verses[i].Reference.view());
     out += '\t';
@@ -72,14 +75,31 @@ void WriteJsonVerse(const search::PassageVerse& verse, std::string& out) {
   out += '}';
 }
 
-void WriteJsonObject(std::string_view reference, const search::VersePassage* passage, bool context,
-                     bool first, std::string& out) {
+// A JSON string of text in the locale's encoding, as a name of a translation is.
+void AppendJsonName(std::string& out, std::string_view name) {
+  out += '"';
+  for (const char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<std::uint8_t>(c) >= 0x20) out += c;
+  }
+  out += '"';
+}
+
+void WriteJsonObject(std::string_view translation, std::string_view reference,
+                     const search::VersePassage* passage, bool context, bool first,
+                     std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
   const bool numbered = search::ChapterAndVerse(reference, chapter, verse);
   out += first ? "\n" : ",\n";
-  out += "{\"reference\": ";
+  out += '{';
+  if (!translation.empty()) {
+    out += "\"translation\": ";
+    AppendJsonName(out, translation);
+    out += ", ";
+  }
+  out += "\"reference\": ";
   AppendJsonString(out, reference);
   out += ", \"code\": ";
   AppendJsonString(out, reference.substr(0, 3));
@@ -134,7 +154,7 @@ void AppendText(std::string& out, std::string_view text) {
 
 FoundPrinter::FoundPrinter(const search::Library& library, std::uint8_t verses,
                            const Output& output, OutputStream& out, OutputStream& error)
-    : library_(library),
+    : library_(&library),
       verses_(verses < 1 ? 1 : verses),
       output_(output),
       out_(out),
@@ -145,12 +165,32 @@ void FoundPrinter::Begin() {
   if (output_.form == OutputForm::kJson) out_.Append("[");
 }
 
+void FoundPrinter::ForTranslation(const search::Library& library, std::string name) {
+  library_ = &library;
+  label_ = std::move(name);
+  translationFound_ = 0;
+}
+
+void FoundPrinter::TranslationFinished() {
+  if (output_.stats && !label_.empty()) WriteStats();
+  if (output_.form == OutputForm::kCount && !label_.empty()) {
+    out_.Append(label_ + "\t" + std::to_string(translationFound_) + "\n");
+  }
+}
+
+void FoundPrinter::AppendLabel(std::string& out) const {
+  if (!label_.empty()) out.append(label_).append("\t");
+}
+
 void FoundPrinter::End() {
   if (output_.stats) {
-    WriteStats();
+    if (label_.empty()) WriteStats();
+    if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
     return;
   }
-  if (output_.form == OutputForm::kCount) out_.Append(std::to_string(found_) + "\n");
+  if (output_.form == OutputForm::kCount && label_.empty()) {
+    out_.Append(std::to_string(found_) + "\n");
+  }
   if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
 }
 
@@ -163,26 +203,35 @@ void FoundPrinter::WriteStats() {
     std::string& out = out_.text();
     if (json) {
       out += first_ ? "\n" : ",\n";
-      out += "{\"code\": ";
+      out += '{';
+      if (!label_.empty()) {
+        out += "\"translation\": ";
+        AppendJsonName(out, label_);
+        out += ", ";
+      }
+      out += "\"code\": ";
       AppendJsonString(out, catalogue[book].Code.view());
       out += ", \"book\": ";
       AppendJsonString(out, catalogue[book].Title.view());
       out += ", \"count\": " + count + "}";
     } else {
+      AppendLabel(out);
       out.append(catalogue[book].Code.view());
       out += "\t" + count + "\n";
     }
     first_ = false;
     out_.EndRecord();
+    perBook_[book] = 0;
   }
-  if (json) out_.Append(first_ ? "]\n" : "\n]\n");
 }
 
 bool FoundPrinter::Take(std::string_view reference) {
   ++found_;
+  ++translationFound_;
   if (output_.stats) {
     ++perBook_[BookOf(reference)];
   } else if (output_.form == OutputForm::kReferences) {
+    AppendLabel(out_.text());
     AppendText(out_.text(), reference);
     out_.Append("\n");
     out_.EndRecord();
@@ -217,9 +266,11 @@ void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome ou
     error_.EndRecord();
   }
   if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(reference, read, output_.context, first_, out_.text());
+    WriteJsonObject(label_, reference, read, output_.context, first_, out_.text());
   } else {
-    WriteTextLines(reference, read, output_.context, out_.text());
+    std::string label;
+    AppendLabel(label);
+    WriteTextLines(label, reference, read, output_.context, out_.text());
   }
   out_.EndRecord();
   first_ = false;
@@ -242,7 +293,7 @@ void FoundPrinter::WriteHeld() {
         Deliver(reference.view(), search::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      search::ReadPassages(library_.FileOf(book).view(), run, verses_, slots_.get(), deliver);
+      search::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
     }
     from = to;
   }
