@@ -22,6 +22,7 @@
 #include "search/verse_lookup.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
+#include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 
 namespace find {
@@ -34,6 +35,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b BOOKS     books to search: codes, names, ranges and groups, such as\n"
     "               GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
@@ -54,7 +56,9 @@ constexpr const char* kUsage =
     "  --stats      instead of the references, CODE, a tab and the count of each book\n"
     "               with any; with --json an object per book\n"
     "  --books-list the 66 book codes with their titles\n"
-    "  --groups-list the groups of books -b takes, with their first and last books\n";
+    "  --groups-list the groups of books -b takes, with their first and last books\n"
+    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
+    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -85,7 +89,15 @@ std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-enum class Action : std::uint8_t { kSearch, kLookUp, kBooksList, kGroupsList, kHelp, kVersion };
+enum class Action : std::uint8_t {
+  kSearch,
+  kLookUp,
+  kBooksList,
+  kGroupsList,
+  kDefine,
+  kHelp,
+  kVersion,
+};
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
 struct Source {
@@ -103,6 +115,7 @@ struct Request {
   std::vector<search::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                         // the form of what is printed
   Action action = Action::kSearch;
+  std::vector<std::string> numbers;  // --define
 };
 
 // The long options; the short ones are their first letters.
@@ -112,6 +125,8 @@ enum LongOnly : int {
   kJson,
   kContext,
   kBooksList,
+  kStrongs,
+  kDefine,
   kHelp,
   kVersion,
   kRef,
@@ -133,6 +148,8 @@ constexpr ::option kOptions[] = {
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
+    {"strongs", no_argument, nullptr, kStrongs},
+    {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -277,6 +294,13 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kContext:
       p.context = true;
       return true;
+    case kStrongs:
+      p.request.output.strongs = true;
+      return true;
+    case kDefine:
+      p.request.action = Action::kDefine;
+      p.request.numbers.push_back(value);
+      return true;
     case kBooksList:
     case kGroupsList:
     case kHelp:
@@ -359,6 +383,13 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   }
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kDefine) {
+    if (::optind < words.argc()) {
+      error = Usage("--define takes no criterion");
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action == Action::kLookUp) {
     if (::optind < words.argc()) {
       error =
@@ -533,12 +564,16 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       return kFound;
     case Action::kSearch:
     case Action::kLookUp:
+    case Action::kDefine:
       break;
   }
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, translations, message)) {
     error.Append(message);
     return kError;
+  }
+  if (request->action == Action::kDefine) {
+    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
   }
   std::vector<search::Library> libraries;
   libraries.reserve(translations.size());
