@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,6 +1,6 @@
-// Files with their DOS meaning on POSIX: drive letters, backslashes, names matched without
-// regard to case, the read-only attribute, the printer device. Every operation answers with a
-// DOS error code instead of aborting.
+// Files with their DOS meaning on POSIX: opened by DOS names (dos_names.h), devices among them
+// (devices.h), the read-only attribute kept, read in bytes or in text lines (text_lines.h).
+// Every operation answers with a DOS error code instead of aborting.
 #pragma once
 
 #include <sys/types.h>
@@ -10,17 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/dos_errors.h"
 
-// DOS error codes the operations answer with.
-inline constexpr int kOk = 0;
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;
-inline constexpr int kInvalidHandle = 6;
-inline constexpr int kWriteFault = 29;
-inline constexpr int kReadFault = 30;
+namespace platform {
 
 enum class OpenMode : std::uint8_t {
   kRead,       // existing file, read only
@@ -46,9 +38,6 @@ struct File {
   std::string replaced;
 };
 
-// The host path a DOS name stands for (case-insensitive lookup of each existing component).
-std::string HostPath(std::string_view dosName);
-
 // Opening never waits: anything but a regular file (a FIFO, a device) is refused for reading.
 // Creating replaces a regular file whole at CloseFile, or leaves it as it was when a write
 // failed; appending that fails part-way is cut back to the length before it.
@@ -60,21 +49,10 @@ int FileSize(File& file, std::uint32_t& size);
 // Reads up to `count` bytes; `got` tells how many came.
 int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got);
 int WriteBytes(File& file, const void* data, std::size_t count);
-// Writes `line` followed by CR LF.
-int WriteTextLine(File& file, std::string_view line);
-// True when no more text can be read: physical end, or character 26 next.
-bool AtEndOfText(File& file);
-// Reads one text line into out (at most 255 characters kept; the rest of a longer line is
-// passed over). Pre: !AtEndOfText(file).
-int ReadTextLine(File& file, char* out, std::uint8_t& length);
 // Why the file does not open for reading now, in the system's words ("No such file or
 // directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
 // the DOS error code an earlier open answered with.
 std::string OpenFailureReason(std::string_view dosName, int dosError);
-
-// From now on, writes fail as on a full disk once `bytes` more have been written; for tests.
-void LimitWrites(std::size_t bytes);
-void UnlimitWrites();
 
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);
@@ -82,22 +60,5 @@ bool CanOpenToRead(std::string_view dosName);
 // directory", or that it is not a regular file), after its host path and a colon; empty when
 // it opens.
 std::string ReadFailure(std::string_view dosName);
-
-// Standard output and standard error of the process, by their file descriptors.
-inline constexpr int kStandardOutput = 1;
-inline constexpr int kStandardError = 2;
-// Writes all of bytes to one of them; empty when done, else why not in the system's words
-// ("Broken pipe", "No space left on device").
-std::string WriteStandardStream(int stream, std::string_view bytes);
-// A reader of the standard output that goes away makes writes fail with "Broken pipe" instead
-// of ending the process, so a tool can say so and end with its own code.
-void IgnoreBrokenPipe();
-
-// The printer spool beside the program at `executablePath`: that path with ".PRN" in place of
-// a four-character extension, or appended when its file name has none.
-std::string PrinterSpoolNameFor(std::string executablePath);
-// The printer spool: beside the program, or, for an installed program or one whose directory
-// the user may not write, the same name in the user's state directory.
-std::string PrinterSpoolPath();
 
 }  // namespace platform

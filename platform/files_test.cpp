@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices.h"
+#include "platform/disk_steps.h"
+#include "platform/dos_names.h"
 #include "platform/platform.h"
+#include "platform/text_lines.h"
 #include "test_support/temp_dir.h"
 
 namespace platform {

@@ -33,8 +33,9 @@ bool KeyOfName(std::string_view name, std::vector<std::uint8_t>& keys) {
     keys.push_back(key.code);
     return true;
   }
-  if (name.size() == 2 && name[0] == '^' && std::isalpha(static_cast<unsigned char>(name[1]))) {
-    keys.push_back(static_cast<std::uint8_t>(std::toupper(name[1]) - 'A' + 1));
+  if (name.size() == 2 && name[0] == '^' && UpperChar(name[1]) >= 'A' &&
+      UpperChar(name[1]) <= 'Z') {
+    keys.push_back(static_cast<std::uint8_t>(UpperChar(name[1]) - 'A' + 1));
     return true;
   }
   if (name.size() >= 2 && name.size() <= 4 && name[0] == '#') {

@@ -1,5 +1,7 @@
 #include "platform/keys.h"
 
+#include <array>
+
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/utf8.h"
@@ -108,89 +110,45 @@ DecodedKey DecodeSequence(std::string_view input, bool settled, bool csi) {
   return settled ? Key(1, kEsc) : NeedMore();
 }
 
-// The PC scan code of the key that gives `c` on a US keyboard, shifted or not, as Alt with
-// that key reports it: Alt+A is 30, Alt+1 is 120, Alt+Enter 28, Alt+Tab 165. 0 for none.
-std::uint8_t AltScan(unsigned char c) {
-  // Letters in alphabetical order.
-  constexpr std::uint8_t kLetters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                         49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + c - '1');
-  switch (c) {
-    case '0':
-    case ')':
-      return 129;
-    case '!':
-      return 120;
-    case '@':
-      return 121;
-    case '#':
-      return 122;
-    case '$':
-      return 123;
-    case '%':
-      return 124;
-    case '^':
-      return 125;
-    case '&':
-      return 126;
-    case '*':
-      return 127;
-    case '(':
-      return 128;
-    case '-':
-    case '_':
-      return 130;
-    case '=':
-    case '+':
-      return 131;
-    case '[':
-    case '{':
-      return 26;
-    case ']':
-    case '}':
-      return 27;
-    case ';':
-    case ':':
-      return 39;
-    case '\'':
-    case '"':
-      return 40;
-    case '`':
-    case '~':
-      return 41;
-    case '\\':
-    case '|':
-      return 43;
-    case ',':
-    case '<':
-      return 51;
-    case '.':
-    case '>':
-      return 52;
-    case '/':
-    case '?':
-      return 53;
-    case ' ':
-      return 57;
-    case '\r':
-    case '\n':
-      return 28;
-    case '\b':
-    case 127:
-      return 14;
-    case '\t':
-      return 165;
-    default:
-      return 0;
+// The keys of a US keyboard by rows, plain and shifted: the characters of one row and the PC
+// scan code of its first key, as Alt with it reports it; the keys after it count on from there.
+struct AltRow {
+  std::string_view keys;
+  std::uint8_t firstScan;
+};
+constexpr AltRow kAltRows[] = {
+    {"1234567890-=", 120},
+    {"!@#$%^&*()_+", 120},
+    {"qwertyuiop[]", 16},
+    {"QWERTYUIOP{}", 16},
+    {"asdfghjkl;'`", 30},
+    {"ASDFGHJKL:\"~", 30},
+    {"\\zxcvbnm,./", 43},
+    {"|ZXCVBNM<>?", 43},
+    {" ", 57},
+    {"\r", 28},
+    {"\n", 28},
+    {"\b", 14},
+    {"\x7f", 14},
+    {"\t", 165},
+};
+
+// Alt's scan code for each byte; 0 where no key gives it: Alt+A is 30, Alt+1 is 120, Alt+Enter
+// 28, Alt+Tab 165.
+constexpr std::array<std::uint8_t, 256> kAltScans = [] {
+  std::array<std::uint8_t, 256> scans{};
+  for (const AltRow& row : kAltRows) {
+    for (std::size_t i = 0; i < row.keys.size(); ++i) {
+      scans[static_cast<unsigned char>(row.keys[i])] = static_cast<std::uint8_t>(row.firstScan + i);
+    }
   }
-}
+  return scans;
+}();
 
 // A terminal sends Alt with a key as Esc and the key's byte; the PC has an extended key for it.
 // Esc before any other byte is the Esc key, and the byte follows as typed.
 DecodedKey DecodeAlt(std::string_view input) {
-  const std::uint8_t scan = AltScan(static_cast<unsigned char>(input[1]));
+  const std::uint8_t scan = kAltScans[static_cast<unsigned char>(input[1])];
   return scan != 0 ? Extended(2, scan) : Key(1, kEsc);
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/files.h"
+#include "platform/dos_names.h"
 #include "platform/platform.h"
 
 namespace platform {

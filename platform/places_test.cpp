@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/text_lines.h"
 
 namespace platform {
 namespace {

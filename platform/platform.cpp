@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
-#include "platform/files.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_names.h"
 
 namespace platform {
 namespace {
@@ -65,6 +67,7 @@ struct MachineState {
   std::vector<std::string> errorLines;
   std::optional<std::uint8_t> consoleAttr;  // taken from the page by the first console line
   std::optional<std::uint64_t> lastPresent;
+  std::function<void()> interruptedEndStep;
   Backend* backend = &gNoBackend;
 };
 
@@ -159,6 +162,9 @@ int StartAndWait(const std::string& path, char* const argv[]) {
   }
   if (child == 0) {
     quiet.Restore();
+    // The searcher lets a write over the file-size limit fail; the program run gets the usual
+    // action.
+    signal(SIGXFSZ, SIG_DFL);
     close(report[0]);
     execv(path.c_str(), argv);
     const int error = errno;
@@ -219,6 +225,15 @@ void Exit(int code) {
   gMachine.backend->Terminate(code);
   // Terminate never returns; the compiler cannot see that through the virtual call.
   std::abort();
+}
+
+void SetInterruptedEndStep(std::function<void()> step) {
+  gMachine.interruptedEndStep = std::move(step);
+}
+
+void EndInterrupted(int code) {
+  if (const std::function<void()> step = std::exchange(gMachine.interruptedEndStep, {})) step();
+  Exit(code);
 }
 
 // ---- Text page --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,12 @@ std::string FirstArgument();
 // Ends the program with the given exit code: brings the terminal back, prints the console
 // lines that belong on the normal screen, then exits. Never returns.
 [[noreturn]] void Exit(int code);
+// What the program does before it ends on a signal, on losing its terminal or on the way out
+// of the too-small screen (the shell keeps the settings there); an empty step does nothing.
+void SetInterruptedEndStep(std::function<void()> step);
+// Ends the program so interrupted: the step once (it is dropped first, so a step that ends
+// again does not loop), then Exit with `code`.
+[[noreturn]] void EndInterrupted(int code);
 
 // ---- Text page --------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
@@ -29,7 +31,6 @@
 #include "platform/utf8.h"
 
 namespace platform {
-namespace {
 
 enum class ColourMode : std::uint8_t { kNone, kEight, kSixteen };
 
@@ -37,10 +38,7 @@ enum class ColourMode : std::uint8_t { kNone, kEight, kSixteen };
 // cursor of curses as the block.
 enum class ShapeControl : std::uint8_t { kDecscusr, kVisibility };
 
-constexpr int kBlinkingBlock = 1;
-constexpr int kBlinkingBar = 5;
-constexpr const char* kDefaultShape = "\033[0 q";
-
+// Everything the backend knows of the terminal it drives.
 struct TerminalState {
   bool started = false;
   bool stopped = false;
@@ -66,42 +64,49 @@ struct TerminalState {
   char restore[256] = {};
   std::size_t restoreLength = 0;
   int wake[2] = {-1, -1};  // the signal handlers wake a waiting poll through this pipe
-  volatile sig_atomic_t holdsTerminal = 0;  // the full-screen display is up: restore it
+  volatile sig_atomic_t holdsTerminal = 0;  // the terminal's modes or screen are changed
   volatile sig_atomic_t pendingSignal = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t suspended = 0;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 };
 
-TerminalState gTerminal;
+namespace {
 
-std::uint64_t Now() {
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingBar = 5;
+constexpr const char* kDefaultShape = "\033[0 q";
+
+// The terminal the signal handlers restore: one at a time holds it.
+std::atomic<TerminalState*> gHolder{nullptr};
+
+std::uint64_t Now(const TerminalState& t) {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - gTerminal.epoch)
+                                        std::chrono::steady_clock::now() - t.epoch)
                                         .count());
 }
 
 // ---- Signals ----------------------------------------------------------------------------------
 
-void Wake() {
-  if (gTerminal.wake[1] < 0) return;
+void Wake(const TerminalState& t) {
+  if (t.wake[1] < 0) return;
   const char byte = 0;
-  [[maybe_unused]] const ssize_t written = write(gTerminal.wake[1], &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(t.wake[1], &byte, 1);
 }
 
-void DrainWake() {
+void DrainWake(const TerminalState& t) {
   char bytes[64];
-  while (gTerminal.wake[0] >= 0 && read(gTerminal.wake[0], bytes, sizeof bytes) > 0) {
+  while (t.wake[0] >= 0 && read(t.wake[0], bytes, sizeof bytes) > 0) {
   }
 }
 
 // Only async-signal-safe calls: the saved modes and the prepared restoring sequences.
 void RestoreTerminalNow() {
-  if (gTerminal.holdsTerminal == 0) return;
-  gTerminal.holdsTerminal = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &gTerminal.savedModes);
-  [[maybe_unused]] const ssize_t written =
-      write(STDOUT_FILENO, gTerminal.restore, gTerminal.restoreLength);
+  TerminalState* t = gHolder.load();
+  if (t == nullptr || t->holdsTerminal == 0) return;
+  t->holdsTerminal = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &t->savedModes);
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, t->restore, t->restoreLength);
 }
 
 [[noreturn]] void EmergencyExit(int signal) {
@@ -109,24 +114,25 @@ void RestoreTerminalNow() {
   _exit(128 + signal);
 }
 
-// The program ends at its next wait or redraw, which restores the terminal properly; if it
-// does not get there within a second, or a second signal comes, it ends at once.
+// The program ends at its next wait or redraw, which restores the terminal properly and keeps
+// the settings; if it does not get there within a second (the alarm is that second signal),
+// or a second signal comes, it ends at once.
 void OnEndSignal(int signal) {
+  TerminalState* t = gHolder.load();
+  if (t == nullptr) return;
   // Ctrl+C and Ctrl+\ are meant for the program run.
-  if (gTerminal.suspended && (signal == SIGINT || signal == SIGQUIT)) return;
-  if (gTerminal.pendingSignal != 0) EmergencyExit(gTerminal.pendingSignal);
-  gTerminal.pendingSignal = signal;
-  if (!gTerminal.suspended) alarm(1);
-  Wake();
-}
-
-void OnAlarm(int) {
-  EmergencyExit(gTerminal.pendingSignal);
+  if (t->suspended && (signal == SIGINT || signal == SIGQUIT)) return;
+  if (t->pendingSignal != 0) EmergencyExit(t->pendingSignal);
+  t->pendingSignal = signal;
+  if (!t->suspended) alarm(1);
+  Wake(*t);
 }
 
 void OnResize(int) {
-  gTerminal.resized = 1;
-  Wake();
+  TerminalState* t = gHolder.load();
+  if (t == nullptr) return;
+  t->resized = 1;
+  Wake(*t);
 }
 
 // A fault or an abort: the terminal is restored, then the program dies of the same signal, so
@@ -145,8 +151,32 @@ void Handle(int signal, void (*handler)(int), int flags = SA_RESTART) {
   sigaction(signal, &action, nullptr);
 }
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal of the table and the real-time ones, with what the backend does for it.
+template <typename Act>
+void ForEachEndingSignal(Act act) {
+  for (const SignalRule& rule : SignalRules()) act(rule.signal, rule.end);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) act(signal, SignalEnd::kAtNextWait);
+}
+
+void HandleEndingSignals() {
+  ForEachEndingSignal([](int signal, SignalEnd end) {
+    switch (end) {
+      case SignalEnd::kAtNextWait:
+        Handle(signal, OnEndSignal);
+        break;
+      case SignalEnd::kRestoreAndDie:
+        Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+        break;
+      case SignalEnd::kIgnored:
+        Handle(signal, SIG_IGN);
+        break;
+    }
+  });
+}
+
+void DefaultEndingSignals() {
+  ForEachEndingSignal([](int signal, SignalEnd) { Handle(signal, SIG_DFL); });
+}
 
 // An exception nothing caught: the terminal first, then what it was, then the abort.
 [[noreturn]] void OnTerminate() {
@@ -178,12 +208,12 @@ const char* StringCapability(const char* name) {
   return Capability(value) ? value : nullptr;
 }
 
-void AppendRestore(const char* sequence) {
+void AppendRestore(TerminalState& t, const char* sequence) {
   if (sequence == nullptr) return;
   const std::size_t length = std::strlen(sequence);
-  if (gTerminal.restoreLength + length > sizeof gTerminal.restore) return;
-  std::memcpy(gTerminal.restore + gTerminal.restoreLength, sequence, length);
-  gTerminal.restoreLength += length;
+  if (t.restoreLength + length > sizeof t.restore) return;
+  std::memcpy(t.restore + t.restoreLength, sequence, length);
+  t.restoreLength += length;
 }
 
 // putp goes through standard output's buffer, past curses' own: flushing it at once keeps
@@ -193,9 +223,9 @@ void Emit(const char* sequence) {
   std::fflush(stdout);
 }
 
-void EmitShape(int style) {
-  if (gTerminal.setShape != nullptr) {
-    Emit(tiparm(gTerminal.setShape, style));
+void EmitShape(const TerminalState& t, int style) {
+  if (t.setShape != nullptr) {
+    Emit(tiparm(t.setShape, style));
   } else {
     char sequence[16];
     std::snprintf(sequence, sizeof sequence, "\033[%d q", style);
@@ -203,33 +233,33 @@ void EmitShape(int style) {
   }
 }
 
-void SetLook(CursorLook look) {
-  if (gTerminal.shownLook == look) return;
-  if (gTerminal.shapeControl == ShapeControl::kVisibility) {
+void SetLook(TerminalState& t, CursorLook look) {
+  if (t.shownLook == look) return;
+  if (t.shapeControl == ShapeControl::kVisibility) {
     curs_set(look == CursorLook::kHidden ? 0 : look == CursorLook::kBlock ? 2 : 1);
   } else if (look == CursorLook::kHidden) {
     curs_set(0);
   } else {
     curs_set(1);
-    EmitShape(look == CursorLook::kBlock ? kBlinkingBlock : kBlinkingBar);
+    EmitShape(t, look == CursorLook::kBlock ? kBlinkingBlock : kBlinkingBar);
   }
-  gTerminal.shownLook = look;
+  t.shownLook = look;
 }
 
 // The user's own cursor, for the normal screen.
-void ResetLook() {
+void ResetLook(TerminalState& t) {
   curs_set(1);
-  if (gTerminal.shapeControl == ShapeControl::kDecscusr) Emit(gTerminal.resetShape);
-  gTerminal.shownLook.reset();
+  if (t.shapeControl == ShapeControl::kDecscusr) Emit(t.resetShape);
+  t.shownLook.reset();
 }
 
-void DrawCell(int index) {
-  const std::uint16_t cell = gTerminal.latest[index];
+void DrawCell(const TerminalState& t, int index) {
+  const std::uint16_t cell = t.latest[index];
   const auto ch = static_cast<std::uint8_t>(cell & 0xFF);
   const auto attr = static_cast<std::uint8_t>(cell >> 8);
   attr_t attributes = (attr & 0x80) != 0 ? A_BLINK : A_NORMAL;
   short pair = 0;
-  switch (gTerminal.colours) {
+  switch (t.colours) {
     case ColourMode::kSixteen:
       pair = static_cast<short>(ColorPairOf(attr, true));
       break;
@@ -252,26 +282,25 @@ void DrawCell(int index) {
   mvadd_wch(index / kColumns, index % kColumns, &glyph);
 }
 
-void Draw(bool force) {
-  if (!gTerminal.haveLatest || gTerminal.tooSmall) return;
-  if (force || !gTerminal.shownValid) {
+void Draw(TerminalState& t, bool force) {
+  if (!t.haveLatest || t.tooSmall) return;
+  if (force || !t.shownValid) {
     clearok(curscr, TRUE);
-    for (int i = 0; i < kCells; ++i) DrawCell(i);
+    for (int i = 0; i < kCells; ++i) DrawCell(t, i);
   } else {
     for (int i = 0; i < kCells; ++i) {
-      if (gTerminal.latest[i] != gTerminal.shown[i]) DrawCell(i);
+      if (t.latest[i] != t.shown[i]) DrawCell(t, i);
     }
   }
-  std::memcpy(gTerminal.shown, gTerminal.latest, sizeof gTerminal.shown);
-  gTerminal.shownValid = true;
-  const CursorLook look =
-      CursorLookOf(gTerminal.latestShape, gTerminal.latestColumn, gTerminal.latestRow);
-  if (look != CursorLook::kHidden) move(gTerminal.latestRow - 1, gTerminal.latestColumn - 1);
-  SetLook(look);
+  std::memcpy(t.shown, t.latest, sizeof t.shown);
+  t.shownValid = true;
+  const CursorLook look = CursorLookOf(t.latestShape, t.latestColumn, t.latestRow);
+  if (look != CursorLook::kHidden) move(t.latestRow - 1, t.latestColumn - 1);
+  SetLook(t, look);
   refresh();
 }
 
-void ShowTooSmall() {
+void ShowTooSmall(TerminalState& t) {
   char message[200];
   std::snprintf(message, sizeof message,
                 "This terminal has %d columns and %d rows. Veradyne needs at least %d columns "
@@ -280,20 +309,20 @@ void ShowTooSmall() {
   attrset(A_NORMAL);
   erase();
   mvaddstr(0, 0, message);
-  SetLook(CursorLook::kHidden);
+  SetLook(t, CursorLook::kHidden);
   refresh();
-  gTerminal.shownValid = false;
+  t.shownValid = false;
 }
 
 // Follows the terminal's size; a terminal smaller than the page shows why nothing else shows.
-void CheckSize() {
+void CheckSize(TerminalState& t) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  gTerminal.tooSmall = COLS < kColumns || LINES < kRows;
-  if (gTerminal.tooSmall) ShowTooSmall();
+  t.tooSmall = COLS < kColumns || LINES < kRows;
+  if (t.tooSmall) ShowTooSmall(t);
 }
 
 // ---- Life -------------------------------------------------------------------------------------
@@ -304,13 +333,13 @@ void CheckSize() {
 }
 
 // NO_COLOR set to anything but the empty text asks for no colours, as the convention has it.
-void SetUpColours() {
+void SetUpColours(TerminalState& t) {
   const char* noColour = std::getenv("NO_COLOR");
   if (noColour != nullptr && *noColour != '\0') return;
   if (!has_colors() || start_color() != OK) return;
   const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 128;
   if (!sixteen && (COLORS < 8 || COLOR_PAIRS < 64)) return;
-  gTerminal.colours = sixteen ? ColourMode::kSixteen : ColourMode::kEight;
+  t.colours = sixteen ? ColourMode::kSixteen : ColourMode::kEight;
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attr = 0; attr < 128; ++attr) {
     const int pair = ColorPairOf(static_cast<std::uint8_t>(attr), sixteen);
@@ -321,27 +350,46 @@ void SetUpColours() {
   }
 }
 
-void SetUpShapes() {
+// The sequence back to the user's cursor when shapes are set by DECSCUSR, else nothing.
+const char* ShapeReset() {
   const char* term = std::getenv("TERM");
   const std::string_view name = term != nullptr ? term : "";
-  gTerminal.setShape = StringCapability("Ss");
-  gTerminal.resetShape = StringCapability("Se");
   // tmux understands DECSCUSR also when its terminal description does not say so.
-  if (gTerminal.setShape != nullptr || name.starts_with("tmux") || name.starts_with("screen")) {
-    gTerminal.shapeControl = ShapeControl::kDecscusr;
-    if (gTerminal.resetShape == nullptr) gTerminal.resetShape = kDefaultShape;
+  if (StringCapability("Ss") == nullptr && !name.starts_with("tmux") &&
+      !name.starts_with("screen")) {
+    return nullptr;
   }
+  const char* reset = StringCapability("Se");
+  return reset != nullptr ? reset : kDefaultShape;
 }
 
-void Start() {
-  if (gTerminal.started) return;
+void SetUpShapes(TerminalState& t) {
+  t.setShape = StringCapability("Ss");
+  t.resetShape = ShapeReset();
+  if (t.resetShape != nullptr) t.shapeControl = ShapeControl::kDecscusr;
+}
+
+// What a signal handler sends to leave the full-screen display, prepared while the
+// terminal's description is loaded.
+void PrepareRestore(TerminalState& t) {
+  t.alternateScreen = StringCapability("smcup") != nullptr;
+  AppendRestore(t, StringCapability("rmcup"));
+  AppendRestore(t, StringCapability("sgr0"));
+  AppendRestore(t, StringCapability("cnorm"));
+  AppendRestore(t, ShapeReset());
+}
+
+void Start(TerminalState& t) {
+  if (t.started) return;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     Fail("standard input and standard output must be a terminal.");
   }
+  TerminalState* none = nullptr;
+  if (!gHolder.compare_exchange_strong(none, &t)) Fail("the terminal is in use already.");
   std::setlocale(LC_CTYPE, "");
   // The glyphs go out as UTF-8 even when the locale names another character set.
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-  tcgetattr(STDIN_FILENO, &gTerminal.savedModes);
+  tcgetattr(STDIN_FILENO, &t.savedModes);
   const char* term = std::getenv("TERM");
   const std::string type = "the terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
   // Looked up before anything is sent: a terminal that cannot place the cursor (a dumb one,
@@ -351,10 +399,17 @@ void Start() {
     Fail(type + " is unknown; set TERM to one the system knows, such as xterm-256color.");
   }
   const bool addressable = StringCapability("cup") != nullptr;
+  if (addressable) PrepareRestore(t);
   del_curterm(cur_term);
   if (!addressable) {
     Fail(type + " cannot place the cursor; set TERM to one that can, such as xterm-256color.");
   }
+  // From here on the terminal's modes and screen change: every signal restores them.
+  if (pipe2(t.wake, O_CLOEXEC | O_NONBLOCK) != 0) t.wake[0] = -1;
+  t.holdsTerminal = 1;
+  HandleEndingSignals();
+  std::set_terminate(OnTerminate);
+  Handle(SIGWINCH, OnResize);
   if (newterm(nullptr, stdout, stdin) == nullptr) {
     Fail(type + " is unknown; set TERM to one the system knows, such as xterm-256color.");
   }
@@ -366,67 +421,93 @@ void Start() {
   // a write per screen line; left here and resumed by the first refresh, a frame is one write.
   def_prog_mode();
   endwin();
-  SetUpColours();
-  SetUpShapes();
-  gTerminal.alternateScreen = StringCapability("smcup") != nullptr;
-  AppendRestore(StringCapability("rmcup"));
-  AppendRestore(StringCapability("sgr0"));
-  AppendRestore(StringCapability("cnorm"));
-  if (gTerminal.shapeControl == ShapeControl::kDecscusr) AppendRestore(gTerminal.resetShape);
+  SetUpColours(t);
+  SetUpShapes(t);
+  t.started = true;
+  CheckSize(t);
+}
 
-  if (pipe2(gTerminal.wake, O_CLOEXEC | O_NONBLOCK) != 0) gTerminal.wake[0] = -1;
-  for (const int signal : kEndSignals) Handle(signal, OnEndSignal);
-  for (const int signal : kFatalSignals) Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
-  std::set_terminate(OnTerminate);
-  Handle(SIGALRM, OnAlarm);
-  Handle(SIGWINCH, OnResize);
-  gTerminal.holdsTerminal = 1;
-  gTerminal.started = true;
-  CheckSize();
+// How long the step before an end told from outside (the settings kept) may take before the
+// program ends at once.
+constexpr unsigned kEndingStepSeconds = 5;
+
+// Told to end by `signal`: the step before the end, then the end, which restores the
+// terminal. A second signal, or the alarm, ends it at once.
+[[noreturn]] void EndAsTold(TerminalState& t, int signal) {
+  t.exiting = true;
+  t.pendingSignal = signal;
+  alarm(kEndingStepSeconds);
+  EndInterrupted(128 + signal);
 }
 
 // A signal ends the program; a resize redraws.
-void HandleEvents() {
-  if (gTerminal.pendingSignal != 0 && !gTerminal.exiting && !gTerminal.suspended) {
-    gTerminal.exiting = true;
-    alarm(0);
-    Exit(128 + gTerminal.pendingSignal);
-  }
-  if (gTerminal.resized != 0 && gTerminal.started && !gTerminal.suspended) {
-    gTerminal.resized = 0;
-    CheckSize();
-    Draw(true);
+void HandleEvents(TerminalState& t) {
+  if (t.pendingSignal != 0 && !t.exiting && !t.suspended) EndAsTold(t, t.pendingSignal);
+  if (t.resized != 0 && t.started && !t.suspended) {
+    t.resized = 0;
+    CheckSize(t);
+    Draw(t, true);
   }
 }
 
 // Keys typed while the page cannot be seen are not taken, except that Esc and Ctrl+C leave
 // the program as an interrupt does: the user can always get out.
-void DropKeysWhileTooSmall() {
+void DropKeysWhileTooSmall(TerminalState& t) {
   constexpr std::uint8_t kCtrlC = 3;
   bool scanCode = false;
-  while (const auto key = gTerminal.keys.Next(Now())) {
+  while (const auto key = t.keys.Next(Now(t))) {
     if (scanCode) {
       scanCode = false;
     } else if (*key == 0) {
       scanCode = true;
     } else if (*key == kCtrlC || *key == key::kEsc) {
-      gTerminal.exiting = true;
-      Exit(128 + SIGINT);
+      EndAsTold(t, SIGINT);
     }
   }
 }
 
 // Waits for the keyboard or a signal for at most `timeout` ms (-1: no limit); returns whether
 // the keyboard has bytes.
-bool WaitForInput(bool keyboard, int timeout) {
-  pollfd fds[2] = {{gTerminal.wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+bool WaitForInput(const TerminalState& t, bool keyboard, int timeout) {
+  pollfd fds[2] = {{t.wake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   const int ready = poll(fds, keyboard ? 2 : 1, timeout);
   if (ready <= 0) return false;
-  if (fds[0].revents != 0) DrainWake();
+  if (fds[0].revents != 0) DrainWake(t);
   return keyboard && fds[1].revents != 0;
 }
 
 }  // namespace
+
+const std::vector<SignalRule>& SignalRules() {
+  static const std::vector<SignalRule> kRules = {
+      // Told to end, by the user, the system or another program.
+      {SIGTERM, SignalEnd::kAtNextWait},
+      {SIGHUP, SignalEnd::kAtNextWait},
+      {SIGINT, SignalEnd::kAtNextWait},
+      {SIGQUIT, SignalEnd::kAtNextWait},
+      {SIGUSR1, SignalEnd::kAtNextWait},
+      {SIGUSR2, SignalEnd::kAtNextWait},
+      {SIGPIPE, SignalEnd::kAtNextWait},
+      {SIGALRM, SignalEnd::kAtNextWait},
+      {SIGVTALRM, SignalEnd::kAtNextWait},
+      {SIGPROF, SignalEnd::kAtNextWait},
+      {SIGIO, SignalEnd::kAtNextWait},
+      {SIGPWR, SignalEnd::kAtNextWait},
+      {SIGSTKFLT, SignalEnd::kAtNextWait},
+      {SIGXCPU, SignalEnd::kAtNextWait},
+      // Faults, aborts, traps and refused system calls.
+      {SIGSEGV, SignalEnd::kRestoreAndDie},
+      {SIGBUS, SignalEnd::kRestoreAndDie},
+      {SIGFPE, SignalEnd::kRestoreAndDie},
+      {SIGILL, SignalEnd::kRestoreAndDie},
+      {SIGABRT, SignalEnd::kRestoreAndDie},
+      {SIGTRAP, SignalEnd::kRestoreAndDie},
+      {SIGSYS, SignalEnd::kRestoreAndDie},
+      // A write over the file-size limit fails with EFBIG and is reported as any failed write.
+      {SIGXFSZ, SignalEnd::kIgnored},
+  };
+  return kRules;
+}
 
 int PcToAnsi(int pc) {
   return (pc & 0x0A) | (pc & 0x01) << 2 | (pc & 0x04) >> 2;
@@ -447,101 +528,110 @@ CursorLook CursorLookOf(std::uint16_t shape, int column, int row) {
   return end - start <= 1 ? CursorLook::kBar : CursorLook::kBlock;
 }
 
+TerminalBackend::TerminalBackend() : state_(std::make_unique<TerminalState>()) {}
+
 TerminalBackend::~TerminalBackend() {
-  if (gTerminal.started && !gTerminal.stopped) Shutdown({});
+  if (state_->started && !state_->stopped) Shutdown({});
 }
 
 void TerminalBackend::Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
                               std::uint16_t cursorShape, bool force) {
-  Start();
-  std::memcpy(gTerminal.latest, page, sizeof gTerminal.latest);
-  gTerminal.latestColumn = cursorColumn;
-  gTerminal.latestRow = cursorRow;
-  gTerminal.latestShape = cursorShape;
-  gTerminal.haveLatest = true;
-  HandleEvents();
-  if (!gTerminal.suspended) Draw(force);
+  TerminalState& t = *state_;
+  Start(t);
+  std::memcpy(t.latest, page, sizeof t.latest);
+  t.latestColumn = cursorColumn;
+  t.latestRow = cursorRow;
+  t.latestShape = cursorShape;
+  t.haveLatest = true;
+  HandleEvents(t);
+  if (!t.suspended) Draw(t, force);
 }
 
 std::uint8_t TerminalBackend::ReadKey() {
-  Start();
+  TerminalState& t = *state_;
+  Start(t);
   for (;;) {
-    HandleEvents();
-    if (gTerminal.tooSmall) {
-      DropKeysWhileTooSmall();
-    } else if (const auto key = gTerminal.keys.Next(Now())) {
+    HandleEvents(t);
+    if (t.tooSmall) {
+      DropKeysWhileTooSmall(t);
+    } else if (const auto key = t.keys.Next(Now(t))) {
       return *key;
     }
-    if (!WaitForInput(true, gTerminal.keys.WaitMilliseconds(Now()))) continue;
+    if (!WaitForInput(t, true, t.keys.WaitMilliseconds(Now(t)))) continue;
     char bytes[256];
     const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
     if (got > 0) {
-      gTerminal.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now());
+      t.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now(t));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // The terminal went away.
-      gTerminal.exiting = true;
-      Exit(128 + SIGHUP);
+      // The terminal went away, as a hang-up says.
+      EndAsTold(t, SIGHUP);
     }
   }
 }
 
 void TerminalBackend::Tone(unsigned) {
-  if (gTerminal.started && !gTerminal.stopped) beep();
+  if (state_->started && !state_->stopped) beep();
 }
 
 void TerminalBackend::NoTone() {}
 
 void TerminalBackend::Pause(unsigned milliseconds) {
-  if (gTerminal.started && !gTerminal.stopped && !gTerminal.suspended) refresh();
-  const std::uint64_t until = Now() + milliseconds;
-  for (std::uint64_t now = Now(); now < until; now = Now()) {
-    HandleEvents();
-    WaitForInput(false, static_cast<int>(until - now));
+  TerminalState& t = *state_;
+  if (t.started && !t.stopped && !t.suspended) refresh();
+  const std::uint64_t until = Now(t) + milliseconds;
+  for (std::uint64_t now = Now(t); now < until; now = Now(t)) {
+    HandleEvents(t);
+    WaitForInput(t, false, static_cast<int>(until - now));
   }
 }
 
 std::uint64_t TerminalBackend::NowMilliseconds() {
-  return Now();
+  return Now(*state_);
 }
 
 void TerminalBackend::Suspend() {
-  if (!gTerminal.started || gTerminal.stopped || gTerminal.suspended) return;
-  ResetLook();
+  TerminalState& t = *state_;
+  if (!t.started || t.stopped || t.suspended) return;
+  ResetLook(t);
   def_prog_mode();
   endwin();
-  gTerminal.holdsTerminal = 0;
-  gTerminal.suspended = 1;
+  t.holdsTerminal = 0;
+  t.suspended = 1;
 }
 
 void TerminalBackend::Resume() {
-  if (!gTerminal.started || gTerminal.stopped || !gTerminal.suspended) return;
-  gTerminal.suspended = 0;
-  gTerminal.holdsTerminal = 1;
+  TerminalState& t = *state_;
+  if (!t.started || t.stopped || !t.suspended) return;
+  t.suspended = 0;
+  t.holdsTerminal = 1;
   reset_prog_mode();
-  gTerminal.resized = 0;
-  CheckSize();
-  Draw(true);
-  HandleEvents();
+  t.resized = 0;
+  CheckSize(t);
+  Draw(t, true);
+  HandleEvents(t);
 }
 
 void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
-  if (gTerminal.started && !gTerminal.stopped) {
+  TerminalState& t = *state_;
+  if (t.started && !t.stopped) {
     alarm(0);
-    gTerminal.holdsTerminal = 0;
-    if (!gTerminal.suspended) {
-      ResetLook();
+    if (!t.suspended) {
+      ResetLook(t);
       endwin();
     }
     // Without an alternate screen the page would stay; the lines start on a clear screen,
     // as they did when the program started.
-    if (!gTerminal.alternateScreen) {
+    if (!t.alternateScreen) {
       if (const char* clear = StringCapability("clear")) Emit(clear);
     }
     std::fflush(stdout);
-    for (const int signal : kEndSignals) Handle(signal, SIG_DFL);
-    for (const int signal : kFatalSignals) Handle(signal, SIG_DFL);
+    // Only now is the terminal back: a signal during endwin restores it itself.
+    t.holdsTerminal = 0;
+    DefaultEndingSignals();
     Handle(SIGWINCH, SIG_DFL);
-    gTerminal.stopped = true;
+    alarm(0);
+    gHolder.store(nullptr);
+    t.stopped = true;
   }
   std::string text;
   for (const std::string& line : consoleLines) {

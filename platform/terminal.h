@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,29 @@ int ColorPairOf(std::uint8_t attr, bool sixteenColours);
 enum class CursorLook : std::uint8_t { kHidden, kBlock, kBar };
 CursorLook CursorLookOf(std::uint16_t shape, int column, int row);
 
+// The signals whose default would end the program, and what the terminal backend makes of
+// them while it holds the terminal.
+enum class SignalEnd : std::uint8_t {
+  kAtNextWait,     // told to end: ends at its next wait or redraw with 128 + the number
+  kRestoreAndDie,  // a fault or an abort: the terminal restored, then dies of the signal
+  kIgnored,        // the failing call reports it instead
+};
+struct SignalRule {
+  int signal;
+  SignalEnd end;
+};
+// Every such signal but the real-time ones, which all end at the next wait.
+const std::vector<SignalRule>& SignalRules();
+
+struct TerminalState;
+
 class TerminalBackend : public Backend {
  public:
-  TerminalBackend() = default;
+  TerminalBackend();
   // Leaves the terminal sane when the program returns without Exit.
   ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
                std::uint16_t cursorShape, bool force) override;
@@ -42,6 +61,9 @@ class TerminalBackend : public Backend {
   void Resume() override;
   void Shutdown(const std::vector<std::string>& lines) override;
   [[noreturn]] void Terminate(int code) override;
+
+ private:
+  std::unique_ptr<TerminalState> state_;
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -244,17 +245,18 @@ TEST_F(TerminalPty, SignalToABusyProgramRestoresTheTerminal) {
   EXPECT_NE(out_.find("\x1B[?1049l"), std::string::npos) << "still on the alternate screen";
 }
 
-// A busy child that shows the page and never waits, its modes before the display came up, and
-// the checks that the terminal came back.
+// A child that shows the page, its modes before the display came up, and the checks that
+// the terminal came back.
 class BusyTerminalPty : public TerminalPty {
  protected:
-  // Starts a child that shows READY, then runs `then`, then sleeps for ever.
+  // Starts a child that shows READY, then runs `then`, then sleeps for ever (busy) or waits
+  // for a key. Ending as told, it first writes STEP on standard error.
   template <typename Then>
-  std::string StartBusy(Then then) {
+  std::string StartBusy(Then then, bool waitsForKey = false) {
     if (master_ >= 0) close(master_);
     master_ = -1;
     out_.clear();
-    Start([then] {
+    Start([then, waitsForKey] {
       const rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);  // the signals that dump core leave no file behind
       termios before{};
@@ -263,8 +265,10 @@ class BusyTerminalPty : public TerminalPty {
       std::fflush(stdout);
       static TerminalBackend terminal;
       SetBackend(&terminal);
+      SetInterruptedEndStep([] { WriteErrorLine("STEP"); });
       ShowReady(terminal);
       then();
+      if (waitsForKey) terminal.ReadKey();
       for (;;) pause();
     });
     if (!ReadUntil("READY")) return {};
@@ -280,7 +284,69 @@ class BusyTerminalPty : public TerminalPty {
     EXPECT_NE(out_.find("\x1B[?1049l"), std::string::npos)
         << what << ": still on the alternate screen";
   }
+
+  // Whether the step before an end told from outside ran, after the terminal came back.
+  bool StepRan() {
+    ReadUntil("STEP");
+    const std::size_t step = out_.find("STEP");
+    return step != std::string::npos && out_.find("\x1B[?1049l") < step;
+  }
 };
+
+// Every signal told to end a waiting program ends it at once: the settings step, the terminal
+// back, and 128 + the signal's number; the real-time signals too.
+TEST_F(BusyTerminalPty, EverySignalThatWouldEndTheProgramRestoresTheTerminalFirst) {
+  std::vector<int> signals = {SIGRTMIN, SIGRTMAX};
+  for (const SignalRule& rule : SignalRules()) {
+    if (rule.end == SignalEnd::kAtNextWait) signals.push_back(rule.signal);
+  }
+  for (const int signal : signals) {
+    const std::string before = StartBusy([] {}, true);
+    ASSERT_FALSE(before.empty()) << Tail();
+    kill(child_, signal);
+    const int status = Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal)
+        << strsignal(signal) << ": status " << status;
+    ExpectRestored(before, strsignal(signal));
+    EXPECT_TRUE(StepRan()) << strsignal(signal) << ": " << Tail();
+  }
+}
+
+// An alarm from outside is a signal to end like the others, also for a program that is busy
+// (the backend's own alarm is its second signal).
+TEST_F(BusyTerminalPty, AnAlarmFromOutsideEndsABusyProgramWithItsOwnStatus) {
+  const std::string before = StartBusy([] {});
+  ASSERT_FALSE(before.empty()) << Tail();
+  kill(child_, SIGALRM);
+  const int status = Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGALRM) << "status " << status;
+  ExpectRestored(before, "SIGALRM");
+}
+
+// A file-size limit does not end the program: the write over it fails with EFBIG, which the
+// program reports as any failed write.
+TEST_F(BusyTerminalPty, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+  const std::string path = testing::TempDir() + "veradyne-terminal-fsize";
+  const std::string before = StartBusy([path] {
+    const rlimit small{2, 2};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const ssize_t written = write(file, "four", 4);
+    const ssize_t over = write(file, "more", 4);
+    const int error = errno;
+    close(file);
+    unlink(path.c_str());
+    std::printf("WROTE %zd %zd %s END\n", written, over, error == EFBIG ? "EFBIG" : "other");
+    std::fflush(stdout);
+  });
+  ASSERT_FALSE(before.empty()) << Tail();
+  EXPECT_TRUE(ReadUntil("WROTE 2 -1 EFBIG END")) << Tail();
+  kill(child_, SIGXFSZ);  // ignored
+  kill(child_, SIGTERM);
+  const int status = Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << "status " << status;
+  ExpectRestored(before, "SIGXFSZ");
+}
 
 // Ctrl+\ from elsewhere, a hang-up and an interrupt end the program as a termination does.
 TEST_F(BusyTerminalPty, EveryEndSignalRestoresTheTerminal) {
@@ -297,7 +363,12 @@ TEST_F(BusyTerminalPty, EveryEndSignalRestoresTheTerminal) {
 
 // A fault or an abort restores the terminal, then the program dies of that very signal.
 TEST_F(BusyTerminalPty, AFatalSignalRestoresTheTerminalAndStillKills) {
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  std::vector<int> signals;
+  for (const SignalRule& rule : SignalRules()) {
+    if (rule.end == SignalEnd::kRestoreAndDie) signals.push_back(rule.signal);
+  }
+  EXPECT_EQ(signals, (std::vector<int>{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}));
+  for (const int signal : signals) {
     const std::string before = StartBusy([] {});
     ASSERT_FALSE(before.empty()) << Tail();
     kill(child_, signal);
@@ -338,6 +409,7 @@ TEST_F(TerminalPty, TooSmallATerminalStillLetsTheUserLeave) {
     Start([] {
       static TerminalBackend terminal;
       SetBackend(&terminal);
+      SetInterruptedEndStep([] { WriteErrorLine("STEP"); });
       ShowReady(terminal);
       const int got = terminal.ReadKey();
       std::printf("RESULT %d END\n", got);
@@ -352,6 +424,7 @@ TEST_F(TerminalPty, TooSmallATerminalStillLetsTheUserLeave) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT)
         << "key " << static_cast<int>(key[0]) << ": status " << status;
     EXPECT_EQ(out_.find("RESULT"), std::string::npos) << Tail();
+    EXPECT_TRUE(ReadUntil("STEP")) << "the settings are kept: " << Tail();
   }
 }
 

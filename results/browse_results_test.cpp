@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support/program_runs.h"
+#include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
@@ -37,7 +37,7 @@ TEST(BrowseResults, EmptyListShowsNoneFoundAndTakesAnExtendedKeyWhole) {
   EXPECT_EQ(p.Text(23, 12, 12), "Press a key.");
   EXPECT_TRUE(p.AllAttr(23, 9, 36, kRowAttr));
   EXPECT_TRUE(p.AllAttr(23, 12, 12, kRowAttr));
-  // Closed again: the page is as blank as before.
+  // Closed again: the page is blank again.
   for (int row = 1; row <= platform::kRows; ++row) {
     EXPECT_EQ(screen.Row(row), std::string(80, ' ')) << "row " << row;
   }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "results/browse_results.h"
+#include "test_support/books.h"
 #include "test_support/flash_events.h"
-#include "test_support/fresh_program.h"
-#include "test_support/program_runs.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
@@ -85,7 +85,7 @@ class ViewerFixture : public ::testing::Test {
     viewer_.Assign(viewer);
     screen_.Type(keys);
     return platform::RunHeadless(screen_, [&] {
-      test_support::FreshProgram();
+      test_support::FreshKit();
       platform::SetExecutablePath(BuildDir() + "/veradyne");
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);

@@ -4,9 +4,11 @@
 
 #include <fstream>
 
+#include "platform/devices.h"
 #include "platform/files.h"
-#include "test_support/program_runs.h"
+#include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
+#include "test_support/temp_dir.h"
 
 namespace results {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "memory/blocks.h"
+#include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/viewer_line.h"
 #include "search/tokenizer.h"
@@ -127,14 +128,6 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   LayOut(view);
 }
 
-bool SameIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
-  if (at + word.size() > text.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (base::UpperChar(text[at + i]) != base::UpperChar(word[i])) return false;
-  }
-  return true;
-}
-
 // Marks the characters of line [start, start + length) of text that belong to a criterion
 // word, as the search finds words: parts of words, without regard to case.
 void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
@@ -144,7 +137,10 @@ void MarkWords(const search::TokenList& words, std::string_view text, std::size_
     const std::string_view word = words[t].Text.view();
     const std::size_t from = start >= word.size() ? start - word.size() + 1 : 0;
     for (std::size_t p = from; p < start + length; ++p) {
-      if (!SameIgnoringCase(text, p, word)) continue;
+      if (p + word.size() > text.size() ||
+          !platform::SameIgnoringCase(text.substr(p, word.size()), word)) {
+        continue;
+      }
       const std::size_t last = p + word.size() < start + length ? p + word.size() : start + length;
       for (std::size_t c = p < start ? start : p; c < last; ++c) marked[c - start] = true;
     }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "results/browse_results.h"
-#include "test_support/fresh_program.h"
-#include "test_support/program_runs.h"
+#include "test_support/books.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
@@ -55,7 +55,7 @@ class TextWindow : public ::testing::Test {
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
-      test_support::FreshProgram();
+      test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
       BrowseResults(head, table_, viewer, verses, &words);
@@ -222,7 +222,7 @@ TEST_F(TextWindow, AMissingOrChangedBookFileIsToldInTheWindow) {
   const std::vector<std::string> changed = TextRows(shots[2]);
   EXPECT_EQ(changed[0], "The book file no longer holds this verse; it");
   EXPECT_EQ(changed[1], "has changed since the search.");
-  // The list goes on as before.
+  // The list goes on in its own colours.
   EXPECT_EQ(shots[3].Attr(10, 8), 0x4E);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "memory/blocks.h"
-#include "platform/files.h"
+#include "platform/dos_names.h"
 #include "search/verse_passage.h"
 
 namespace results {

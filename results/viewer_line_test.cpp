@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support/program_runs.h"
+#include "test_support/books.h"
 
 namespace results {
 namespace {

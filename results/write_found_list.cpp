@@ -1,6 +1,7 @@
 #include "results/write_found_list.h"
 
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "results/io_error_dialog.h"
 
 namespace results {

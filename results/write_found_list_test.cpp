@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/disk_steps.h"
 #include "platform/files.h"
-#include "test_support/fresh_program.h"
-#include "test_support/program_runs.h"
+#include "test_support/books.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace results {
@@ -20,7 +21,7 @@ bool Write(const std::vector<std::string>& references, const std::string& name, 
   RecordingBackend screen;
   screen.Type("<Esc>");
   const int code = platform::RunHeadless(screen, [&] {
-    test_support::FreshProgram();
+    test_support::FreshKit();
     test_support::StartKit();
     search::FoundList head = BuildList(references);
     WriteFoundList(head, name, append);
@@ -68,7 +69,7 @@ TEST(WriteFoundList, AFailedWriteStopsAndWaitsForAKey) {
   EXPECT_FALSE(Write({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "/dev/full", false));
 }
 
-// A disk that fills part-way: the list's I/O Error window, and the file as it was before,
+// A disk that fills part-way: the list's I/O Error window, and the old file untouched,
 // whether the list was to replace it or to be added to it.
 TEST(WriteFoundList, AFullDiskLeavesTheOldFileAndSaysSo) {
   for (const bool append : {false, true}) {

@@ -4,7 +4,7 @@
 # The optional ones (clang and libFuzzer for the fuzz targets) are tried as well; without them
 # only the fuzz runs are left out.
 # With --package, also what scripts/check-package.sh uses: dpkg-shlibdeps, file, man, strip.
-# With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset.
+# With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset, bible.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
@@ -13,7 +13,7 @@ if [ "${1:-}" = --package ]; then
   packages+=(dpkg-dev file man-db gzip binutils)
 fi
 if [ "${1:-}" = --bench ]; then
-  packages+=(ripgrep hyperfine time util-linux)
+  packages+=(ripgrep hyperfine time util-linux bible-kjv)
 fi
 optional=(clang libclang-rt-dev)
 

@@ -8,7 +8,8 @@
 
 namespace search {
 
-// The evaluator's answer; the values are the letters it has always been written with.
+// The evaluator's answer, a letter that prints as itself in tests and traces: T the criterion
+// holds, F it fails, E it is not a valid criterion.
 enum Answer : char { kHolds = 'T', kFails = 'F', kInvalid = 'E' };
 
 // Works on a copy in a memory block of its own; the caller's list is never changed.

@@ -7,7 +7,7 @@
 
 #include "platform/arena.h"
 #include "test_support/books.h"
-#include "test_support/fresh_program.h"
+#include "test_support/fresh_machine.h"
 
 namespace search {
 namespace {

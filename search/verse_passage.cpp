@@ -1,6 +1,7 @@
 #include "search/verse_passage.h"
 
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/found_list.h"
 #include "search/verse_window.h"
 

@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 
 namespace search {
 

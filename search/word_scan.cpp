@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/ascii.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VERADYNE_X86 1
@@ -43,10 +45,6 @@ std::uint64_t HighBitCount(std::uint64_t bits) {
   return ((bits >> 7) * 0x0101010101010101) >> 56;
 }
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
 // Of an upper-case word's character: the bit that case may change (only a to z are upper-cased,
 // so only A to Z have one).
 std::uint8_t FoldBit(char c) {
@@ -55,7 +53,7 @@ std::uint8_t FoldBit(char c) {
 
 bool SameUpper(const char* at, const ShortString<15>& word) {
   for (std::size_t j = 0; j < word.length; ++j) {
-    if (Upper(at[j]) != word.text[j]) return false;
+    if (platform::UpperChar(at[j]) != word.text[j]) return false;
   }
   return true;
 }

@@ -9,7 +9,7 @@
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
 #include "test_support/books.h"
-#include "test_support/fresh_program.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace search_screens {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/fresh_program.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
 
 namespace search_screens {

@@ -1,5 +1,5 @@
-// Where a user's settings record lives: the configuration file beside the program, as
-// specified, for a copy in a build tree or a portable folder; for an installed program, or one
+// Where a user's settings record lives: the configuration file beside the program, for a
+// copy in a build tree or a portable folder; for an installed program, or one
 // whose directory the user may not write, the same name in the user's configuration directory,
 // with the installed default settings read until the user has a file there.
 #pragma once

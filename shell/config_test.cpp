@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "test_support/program_runs.h"
@@ -199,7 +200,7 @@ TEST_F(InstalledSettings, TheDefaultsInstalledWithTheProgramNameTheInstalledText
 }
 
 TEST_F(InstalledSettings, TheUsersOwnSettingsAreCreatedOnFirstSaveAndReadFromThenOn) {
-  ConfigRecord config = LoadConfig();  // no defaults installed: the specified ones
+  ConfigRecord config = LoadConfig();  // no defaults installed: the built-in ones
   EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
   config.ViewerCommand.Assign("LESS");
   SaveConfig(config);

@@ -73,6 +73,13 @@ void OnMemoryExhausted() {
   EndOutOfMemory();
 }
 
+// The settings the next run starts with: the selection, the data path and the criterion.
+void KeepSettings(ProgramState& state) {
+  state.Config.Selection = state.CurrentSelection;
+  KeepCriterion(state.Config, state.RememberedCriterion);
+  SaveConfig(state.Config);
+}
+
 }  // namespace
 
 void EndOnMemoryExhaustion() {
@@ -100,6 +107,9 @@ int VeradyneMain() {
   state.Config = LoadConfig();
   state.RememberedCriterion.Assign(state.Config.LastCriterion);
   state.CurrentSelection = state.Config.Selection;
+  // Told to end from outside, or left at the too-small screen, the program keeps its settings
+  // as Esc from the book list does.
+  platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
 
   SelectOutcome outcome;
   do {
@@ -124,9 +134,8 @@ int VeradyneMain() {
 
   search::FreeFoundList(state.FoundHead);
   platform::SetHardwareCursor(1, state.SavedCursorRow);
-  state.Config.Selection = state.CurrentSelection;
-  KeepCriterion(state.Config, state.RememberedCriterion);
-  SaveConfig(state.Config);
+  platform::SetInterruptedEndStep({});
+  KeepSettings(state);
   return 0;
 }
 

@@ -502,8 +502,8 @@ TEST(Monochrome, WhatTheColoursSetApartStaysApart) {
   }
 }
 
-// A book file that cannot be opened in a search: the specified line on the console, and on
-// standard error a line that names the file and the system's reason.
+// A book file that cannot be opened in a search: the subsystem's failure line on the console,
+// and on standard error a line that names the file and the system's reason.
 TEST(Program, ABookThatCannotBeOpenedIsNamedWithTheReason) {
   const struct {
     const char* what;

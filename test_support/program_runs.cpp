@@ -2,21 +2,14 @@
 
 #include "platform/integrity.h"
 #include "platform/platform.h"
-#include "results/browse_results.h"
-#include "search/found_list.h"
 #include "settings/config_record.h"
 #include "shell/program.h"
-#include "test_support/fresh_program.h"
+#include "test_support/fresh_kit.h"
 
 namespace test_support {
 
-int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
-               const std::string& keys, String255& viewer, const search::BookTable& table) {
-  return RunOnKit(backend, keys, [&] {
-    search::FoundList head = BuildList(references);
-    results::BrowseResults(head, table, viewer);
-    search::FreeFoundList(head);
-  });
+void FreshProgram() {
+  FreshKit();
 }
 
 std::filesystem::path ConfigPath(const TempDir& dir) {

@@ -1,23 +1,18 @@
-// Headless runs of the results browser and of the whole program.
+// The whole program for the tests: its fresh start and headless runs of it.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/short_string.h"
 #include "platform/headless.h"
-#include "search/book_table.h"
-#include "test_support/books.h"
 #include "test_support/temp_dir.h"
 
 namespace test_support {
 
-// Runs the browser from a fresh start with the references and the keys; the viewer command
-// is read and written. Returns the run's exit code (-1 when the keys ran out).
-int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
-               const std::string& keys, String255& viewer,
-               const search::BookTable& table = MakeWorkTable("C:\\QORVEX\\KJV\\"));
+// Every subsystem's state as the program finds it when it is loaded: the machine, the memory
+// arenas and the window kit (the layers above the kit keep none between runs).
+void FreshProgram();
 
 // The settings file of the program run in `dir`: <dir>/veradyne.CFG.
 std::filesystem::path ConfigPath(const TempDir& dir);

@@ -132,8 +132,9 @@ done
 run="$work/alt"
 start_program "$run"
 wait_for "Select Books to Search" 20
+# Keys are read in order, so the Space shows what became of Alt+A: taken as Esc it would end
+# the dialog, taken as a it would mark every book and the Space would unmark Genesis.
 tmux_ send-keys -t e2e M-a
-sleep 0.3
 tmux_ send-keys -t e2e Space
 wait_for "* Genesis" 10
 tmux_ send-keys -t e2e Escape

@@ -30,18 +30,27 @@ wait_for() {
   return 1
 }
 
+# wait_gone TEXT [SECONDS]: until TEXT no longer stands on the screen.
+wait_gone() {
+  local text=$1 tenths=$((${2:-20} * 10))
+  for ((i = 0; i < tenths; i++)); do
+    screen | grep -qF -- "$text" || return 0
+    sleep 0.1
+  done
+  fail "\"$text\" did not go"
+  show_screen
+  return 1
+}
+
 # A folder to run the searcher in: the program and its interpreter side by side, settings whose
-# data path is DATA_DIR, and a stand-in viewer (viewer.sh) that writes its arguments down in
-# viewer.args. Usage: prepare_program_folder FOLDER VERADYNE VERADYNE_COMMAND DATA_DIR
+# data path is DATA_DIR (written by veradyne-import --write-config), and a stand-in viewer
+# (viewer.sh) that writes its arguments down in viewer.args.
+# Usage: prepare_program_folder FOLDER VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT DATA_DIR
 prepare_program_folder() {
-  local folder=$1 path="$4/"
+  local folder=$1
   cp "$2" "$folder/veradyne"
   cp "$3" "$folder/veradyne-command"
-  {
-    printf "\\$(printf '%03o' ${#path})"
-    printf '%s' "$path"
-  } >"$folder/veradyne.CFG"
-  truncate -s 834 "$folder/veradyne.CFG"
+  "$4" --write-config "$folder/veradyne.CFG" "$5/" || fail "veradyne-import --write-config failed"
   cat >"$folder/viewer.sh" <<VIEWER
 #!/bin/sh
 printf '%s\n' "\$@" >"$folder/viewer.args"

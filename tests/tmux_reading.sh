@@ -3,12 +3,13 @@
 # "jesus & wept" within 3 verses, open the text window on JOH 11:33, scroll it, move the list
 # under it, close it; then view the book with a stand-in viewer given "+%L", which must get
 # the line of the verse in JOH.TXT. Every wait is bounded.
-# Usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND KJV_DIR
+# Usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND KJV_DIR}
+binary=${1:?usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
 command_interpreter=${2:?}
-kjv=${3:?}
+importer=${3:?}
+kjv=${4:?}
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed; skipping"
   exit 77
@@ -22,7 +23,7 @@ fi
 source "$(dirname "$0")/tmux_lib.sh"
 start_private_tmux reading
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$kjv"
+prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
 
 tmux_ new-session -d -s session -x 80 -y 25 \
   "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
@@ -62,7 +63,8 @@ keys c
 wait_for "File and Path:" || exit 1
 type_text "$work/viewer.sh +%L"
 keys Enter
-sleep 0.6
+# The command stands in the field a moment before the dialog closes.
+wait_gone "File and Path:" || exit 1
 keys v
 for ((i = 0; i < 100; i++)); do
   [[ -s $work/viewer.args ]] && break

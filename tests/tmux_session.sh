@@ -5,13 +5,14 @@
 # quit. The saved list must equal what veradyne-find reports, the viewer must get the real
 # path of the book's file, and the terminal must be back in its old modes. Every wait is
 # bounded.
-# Usage: tmux_session.sh VERADYNE VERADYNE_COMMAND VERADYNE_FIND KJV_DIR
+# Usage: tmux_session.sh VERADYNE VERADYNE_COMMAND VERADYNE_FIND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_session.sh VERADYNE VERADYNE_COMMAND VERADYNE_FIND KJV_DIR}
+binary=${1:?usage: tmux_session.sh VERADYNE VERADYNE_COMMAND VERADYNE_FIND VERADYNE_IMPORT KJV_DIR}
 command_interpreter=${2:?}
 finder=${3:?}
-kjv=${4:?}
+importer=${4:?}
+kjv=${5:?}
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed; skipping"
   exit 77
@@ -25,7 +26,7 @@ fi
 source "$(dirname "$0")/tmux_lib.sh"
 start_private_tmux session
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$kjv"
+prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
 
 tmux_ new-session -d -s session -x 80 -y 25 \
   "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
@@ -53,7 +54,8 @@ keys c
 wait_for "File and Path:" || exit 1
 type_text "$work/viewer.sh"
 keys Enter
-sleep 0.6
+# The command stands in the field a moment before the dialog closes.
+wait_gone "File and Path:" || exit 1
 keys v
 for ((i = 0; i < 100; i++)); do
   [[ -s $work/viewer.args ]] && break

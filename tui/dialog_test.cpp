@@ -8,7 +8,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "test_support/flash_events.h"
-#include "test_support/fresh_program.h"
+#include "test_support/fresh_kit.h"
 #include "test_support/page.h"
 #include "tui/screen.h"
 

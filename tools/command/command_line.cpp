@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/ascii.h"
-#include "platform/files.h"
+#include "platform/dos_names.h"
 
 namespace command {
 
@@ -115,6 +115,16 @@ std::string FindProgram(std::string_view name, std::string_view searchPath) {
     }
   }
   return found;
+}
+
+std::string SearchPathFrom(const char* path) {
+  if (path != nullptr && *path != '\0') return path;
+  const std::size_t length = ::confstr(_CS_PATH, nullptr, 0);
+  if (length == 0) return "/bin:/usr/bin";
+  std::string standard(length, '\0');
+  ::confstr(_CS_PATH, standard.data(), length);
+  standard.resize(length - 1);
+  return standard;
 }
 
 std::string HostArgument(const std::string& argument) {

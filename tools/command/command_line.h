@@ -18,6 +18,9 @@ std::vector<std::string> SplitAtBlanks(std::string_view command);
 // Host path of the program `name`, found as DOS would without regard to case: a DOS or POSIX
 // path, or a name looked up in the directories of `searchPath`. Empty when not found.
 std::string FindProgram(std::string_view name, std::string_view searchPath);
+// The directories programs are looked up in: PATH as set, or when it is unset or empty the
+// system's default path, which holds no "." (as the C library and the shells have it).
+std::string SearchPathFrom(const char* path);
 // An argument that names an existing file or directory in DOS form becomes its host path;
 // any other argument stays as it is.
 std::string HostArgument(const std::string& argument);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "test_support/temp_dir.h"
@@ -52,9 +53,10 @@ std::string DosForm(const fs::path& host) {
   return dos;
 }
 
-// Runs the built interpreter with the arguments and PATH; gives its exit status.
-int RunCommand(const std::vector<std::string>& arguments, const std::string& searchPath,
-               const fs::path& workDir) {
+// Runs the built interpreter with the arguments and PATH (unset when nullopt); gives its exit
+// status.
+int RunCommand(const std::vector<std::string>& arguments,
+               const std::optional<std::string>& searchPath, const fs::path& workDir) {
   const char* build = std::getenv("VERADYNE_BUILD");
   const std::string program = std::string(build ? build : ".") + "/veradyne-command";
   const pid_t child = ::fork();
@@ -65,7 +67,11 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& sea
     std::vector<std::string> copies = arguments;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::setenv("PATH", searchPath.c_str(), 1);
+    if (searchPath) {
+      ::setenv("PATH", searchPath->c_str(), 1);
+    } else {
+      ::unsetenv("PATH");
+    }
     if (::chdir(workDir.c_str()) != 0) ::_exit(90);
     // Not a terminal: a failure message does not wait for Enter.
     if (std::freopen("/dev/null", "r", stdin) == nullptr) ::_exit(92);
@@ -178,6 +184,24 @@ TEST(VeradyneCommand, FailsClearlyWithoutAProgram) {
   EXPECT_EQ(RunCommand({"/CNOSUCHPROGRAM X"}, box.bin().string(), box.path()), 127);
   EXPECT_EQ(RunCommand({"LESS"}, box.bin().string(), box.path()), 1);
   EXPECT_EQ(RunCommand({"/C"}, box.bin().string(), box.path()), 0);
+}
+
+// Without PATH the default path is searched, never the current folder, where anyone who may
+// write there could have left a program of the viewer's name.
+TEST(VeradyneCommand, WithoutPathAProgramInTheCurrentFolderIsNotRun) {
+  Sandbox box;
+  box.Script("planted", "touch \"" + (box.path() / "ran").string() + "\"");
+  fs::copy_file(box.bin() / "planted", box.path() / "planted");
+  EXPECT_EQ(SearchPathFrom(nullptr).find("."), std::string::npos);
+  EXPECT_EQ(SearchPathFrom(""), SearchPathFrom(nullptr));
+  EXPECT_EQ(SearchPathFrom("/opt/x"), "/opt/x");
+  for (const std::optional<std::string>& searchPath :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    EXPECT_EQ(RunCommand({"/CPLANTED"}, searchPath, box.path()), 127);
+    EXPECT_FALSE(fs::exists(box.path() / "ran")) << (searchPath ? "PATH empty" : "PATH unset");
+  }
+  // The default path still finds the system's programs.
+  EXPECT_EQ(RunCommand({"/CTRUE"}, std::nullopt, box.path()), 0);
 }
 
 }  // namespace

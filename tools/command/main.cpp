@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = command::SplitAtBlanks(text);
   if (words.empty()) return 0;
 
-  const char* searchPath = std::getenv("PATH");
-  const std::string program = command::FindProgram(words[0], searchPath ? searchPath : "");
+  const std::string program =
+      command::FindProgram(words[0], command::SearchPathFrom(std::getenv("PATH")));
   if (program.empty()) {
     std::fprintf(stderr, "veradyne-command: %s: bad command or file name\n", words[0].c_str());
     HoldMessage();

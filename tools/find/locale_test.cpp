@@ -17,7 +17,6 @@
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
-#include "test_support/fresh_program.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 #include "tools/find/find.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/files.h"
+#include "platform/dos_names.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
 #include "tools/import/regular_file.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ascii.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
@@ -143,10 +143,7 @@ class BookWriter {
 };
 
 bool EndsWithXml(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".xml";
+  return name.size() >= 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".xml");
 }
 
 bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& module,

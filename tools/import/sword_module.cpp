@@ -7,10 +7,10 @@
 #include <versekey.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "tools/import/verse_text.h"
 
 namespace importer {
@@ -20,7 +20,7 @@ constexpr std::string_view kBibleType = "Biblical Texts";
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = platform::LowerChar(c);
   return out;
 }
 
@@ -52,16 +52,15 @@ std::vector<ModuleInfo> BibleModules() {
 
 bool FindBibleModule(const std::string& wanted, std::string& name, std::string& error) {
   const std::vector<ModuleInfo> modules = BibleModules();
-  const std::string key = Lower(wanted);
   for (const ModuleInfo& module : modules) {
-    if (Lower(module.name) == key) {
+    if (platform::SameIgnoringCase(module.name, wanted)) {
       name = module.name;
       return true;
     }
   }
   std::vector<std::string> matches;
   for (const ModuleInfo& module : modules) {
-    if (Lower(module.abbreviation) == key) matches.push_back(module.name);
+    if (platform::SameIgnoringCase(module.abbreviation, wanted)) matches.push_back(module.name);
   }
   if (matches.size() == 1) {
     name = matches.front();
@@ -86,7 +85,7 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
   // Raw OSIS entries are stripped here; any other markup is left to the library's own
   // stripping, with every option filter off so no notes or numbers come through.
   const char* sourceType = module->getConfigEntry("SourceType");
-  const bool osis = sourceType != nullptr && Lower(sourceType) == "osis";
+  const bool osis = sourceType != nullptr && platform::SameIgnoringCase(sourceType, "osis");
   if (!osis) {
     for (const auto& option : library->getGlobalOptions()) {
       library->setGlobalOption(option.c_str(), "Off");

@@ -1,0 +1,27 @@
+#include "platform/standard_streams.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace platform {
+
+std::string WriteStandardStream(int stream, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(stream, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return {};
+}
+
+void IgnoreBrokenPipe() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Standard output and standard error of the process, written without the C library's buffers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Standard output and standard error of the process, by their file descriptors.
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+// Writes all of bytes to one of them; empty when done, else why not in the system's words
+// ("Broken pipe", "No space left on device").
+std::string WriteStandardStream(int stream, std::string_view bytes);
+// A reader of the standard output that goes away makes writes fail with "Broken pipe" instead
+// of ending the process, so a tool can say so and end with its own code.
+void IgnoreBrokenPipe();
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+// Headless runs of the results browser.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/short_string.h"
+#include "platform/headless.h"
+#include "search/book_table.h"
+#include "test_support/books.h"
+
+namespace test_support {
+
+// Runs the browser from a fresh start with the references and the keys; the viewer command
+// is read and written. Returns the run's exit code (-1 when the keys ran out).
+int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
+               const std::string& keys, String255& viewer,
+               const search::BookTable& table = MakeWorkTable("C:\\QORVEX\\KJV\\"));
+
+}  // namespace test_support

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# bench/compare.sh times no cell whose answers disagree: a peer that miscounts, a finder that
+# ends with trouble or prints fewer references than it counts are each refused.
+# Usage: tests/compare_checks.sh VERADYNE_FIND KJV_DIR
+set -euo pipefail
+find_tool=$1
+kjv=$2
+here=$(cd "$(dirname "$0")" && pwd)
+command -v rg >/dev/null || { echo "ripgrep is not installed"; exit 77; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fake() {
+  printf '#!/usr/bin/env bash\n%s\n' "$2" >"$scratch/$1"
+  chmod +x "$scratch/$1"
+}
+fake rg-miscounting 'if [[ " $* " == *" -c "* ]]; then rg "$@" | sed "1s/:\([0-9]*\)$/:1\1/"; else rg "$@"; fi'
+fake find-in-trouble "$(printf "%q" "$find_tool") \"\$@\" || true; exit 2"
+fake find-cut-short "if [[ \" \$* \" == *\" --count \"* ]]; then $(printf '%q' "$find_tool") \"\$@\"; else $(printf '%q' "$find_tool") \"\$@\" | head -5; fi"
+
+failures=0
+expect() {
+  local name=$1 pattern=$2
+  shift 2
+  local out
+  out=$(env CHECK_ONLY=1 SCALES=1 QUERIES="1:love" FIND_TOOL="$find_tool" BIBLE=none "$@" \
+    "$here/../bench/compare.sh" "$scratch" "$kjv" 2>&1) || true
+  if ! grep -q -- "$pattern" <<<"$out"; then
+    echo "FAIL $name: expected '$pattern' in:"
+    echo "$out"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "same answers" "love .* checked: 547 references"
+expect "a peer that miscounts" "refused: grep .* lines, rg .*" RG="$scratch/rg-miscounting"
+expect "a finder in trouble" "refused: finder exit 2" FIND_TOOL="$scratch/find-in-trouble"
+expect "a finder cut short" "refused: finder printed 5 of 547" FIND_TOOL="$scratch/find-cut-short"
+((failures == 0)) && echo "compare.sh refuses every disagreeing cell"
+exit $((failures > 0))
