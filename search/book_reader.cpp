@@ -131,12 +131,30 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
+// The extended criterion over the held lines' verse text.
+bool TextHolds(BookReader& reader) {
+  const bool exactCase = reader.extended->exactCase;
+  extended::StartWindowText(reader.text);
+  for (int j = 0; j < reader.heldCount; ++j) {
+    const WindowLine& line = reader.held[j];
+    extended::AppendWindowLine(reader.text, std::string_view(line.text, line.length),
+                               line.verseStart, exactCase);
+  }
+  return extended::Holds(*reader.extended, reader.text.view());
+}
+
 bool WindowHolds(BookReader& reader) {
   std::uint32_t seen = 0;
   for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
   std::uint8_t& known = reader.answer[seen];
-  if (known == 0) known = Evaluate(reader, seen) == 'T' ? 2 : 1;
-  return known == 2;
+  if (known == 0) {
+    const bool holds = reader.extended != nullptr
+                           ? extended::BoundHolds(*reader.extended, reader.bound, seen)
+                           : Evaluate(reader, seen) == 'T';
+    known = holds ? 2 : 1;
+  }
+  if (known != 2) return false;
+  return reader.extended == nullptr || TextHolds(reader);
 }
 
 // Lines past LineCount have no meaning, and are left as they are.
@@ -193,7 +211,7 @@ std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t fr
 void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
   std::size_t from = 0;  // a line start
   while (from < cut) {
-    if (reader.everyLine) {
+    if (reader.everyLine || reader.allLines) {
       const std::size_t end = FindLineEnd(text, from, cut);
       const std::uint32_t words = WordsIn(reader, text, from, std::min(end, from + kStoredLength));
       LookAtLine(reader, text, cut, {from, end, words});
@@ -296,13 +314,10 @@ ReaderSettings& BookReaderSettings() {
   return settings;
 }
 
-void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
-  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
-  ShortString<15> words[kMaxWords];
-  int count = 0;
-  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
-  }
+namespace {
+
+// The scan of the words (upper case), the answers not known, the piece.
+void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n) {
   const ReaderSettings& settings = BookReaderSettings();
   PrepareWordScan(reader.scan, words, count, settings.vectorScan);
   std::memset(reader.answer, 0, std::size_t{1} << count);
@@ -312,6 +327,29 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
     reader.piece.reset(new char[size]);
     reader.pieceSize = size;
   }
+}
+
+}  // namespace
+
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
+  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
+  ShortString<15> words[kMaxWords];
+  int count = 0;
+  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
+    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
+  }
+  reader.extended = nullptr;
+  reader.allLines = false;
+  PrepareScan(reader, words, count, n);
+}
+
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
+                           std::uint8_t n) {
+  reader.pattern[1].Kind = kTerminator;
+  reader.extended = &criterion;
+  extended::PrepareBound(criterion, reader.bound);
+  reader.allLines = criterion.negates || !reader.bound.complete;
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n);
 }
 
 void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,

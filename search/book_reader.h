@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "search/extended_criterion.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
 #include "search/word_scan.h"
@@ -68,6 +69,14 @@ struct BookReader {
   std::uint32_t matchCount;
 
   std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
+
+  // An extended criterion in place of the tokens (nil: none). Its words in the scan only bound
+  // the answer, which the window's verse text then gives; with a ! (a line that drops out of
+  // the window can make it hold) or more words than the scan holds, every line is looked at.
+  const extended::Criterion* extended;
+  extended::ScanBound bound;
+  bool allLines;
+  extended::WindowText text;
 };
 
 // Settings of every reader from now on (tests and benchmarks change them).
@@ -75,6 +84,9 @@ ReaderSettings& BookReaderSettings();
 
 // Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n);
+// The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
+                           std::uint8_t n);
 // Reads the open book file to its end (character 26, its physical end or a read error),
 // reporting each progress line and each matching window, written out into `window`.
 void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
