@@ -12,8 +12,8 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "results/browse_results.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/library.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -27,11 +27,8 @@ std::filesystem::path KjvDir() {
 using Clock = std::chrono::steady_clock;
 
 void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uint8_t verses) {
-  search::BookTable table = search::BookCatalogue();
-  for (int i = 1; i <= search::kBooks; ++i) {
-    table[i].FileName.Assign((KjvDir() / (table[i].FileName.str() + ".TXT")).string());
-  }
-  if (!std::filesystem::exists(table[1].FileName.str())) {
+  const search::Library library((KjvDir() / "").string());
+  if (!std::filesystem::exists(library.FileOf(1).str())) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
     return;
   }
@@ -57,7 +54,7 @@ void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uin
       search::NodeAt(block)->Reference.Assign(reference);
       search::NodeAt(block)->Next = memory::kNil;
       String255 viewer;
-      results::BrowseResults(block, table, viewer, verses, &criterion);
+      results::BrowseResults({block, &library, verses, &criterion}, viewer);
       search::FreeFoundList(block);
       return 0;
     });

@@ -12,6 +12,8 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "search/book_table.h"
+#include "search/found_list_sink.h"
+#include "search/library.h"
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
 #include "tui/screen.h"
@@ -25,7 +27,7 @@ std::filesystem::path KjvDir() {
 }
 
 struct Bible {
-  search::BookTable table{};
+  search::Library library;
   double lines = 0;  // lines in all 66 files
   double bytes = 0;
   bool present = false;
@@ -34,12 +36,11 @@ struct Bible {
 const Bible& TheBible() {
   static const Bible bible = [] {
     Bible b;
-    b.table = search::BookCatalogue();
+    b.library = search::Library((KjvDir() / "").string());
     b.present = true;
     for (int i = 1; i <= search::kBooks; ++i) {
-      const std::filesystem::path path = KjvDir() / (b.table[i].FileName.str() + ".TXT");
+      const std::filesystem::path path = b.library.FileOf(i).str();
       b.present = b.present && std::filesystem::exists(path);
-      b.table[i].FileName.Assign(path.string());
       if (b.present) b.bytes += static_cast<double>(std::filesystem::file_size(path));
       std::ifstream in(path, std::ios::binary);
       std::string line;
@@ -50,18 +51,25 @@ const Bible& TheBible() {
   return bible;
 }
 
-void Search(benchmark::State& state, const char* criterion, search::SearchProgress* progress) {
+// The searcher's found list, shown through the progress window when there is one.
+void Search(benchmark::State& state, const char* criterion, bool progressWindow) {
   const Bible& bible = TheBible();
   if (!bible.present) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
     return;
   }
   const auto n = static_cast<std::uint8_t>(state.range(0));
+  search::BookSelection all;
+  for (auto& flag : all.flag) flag = 1;
   std::int32_t found = 0;
   for (auto _ : state) {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     search::FoundList head = memory::kNil;
-    search::SearchCriterion(bible.table, String255(criterion), n, head, progress);
+    search::FoundListSink records(head);
+    search_screens::ProgressWindow progress(records);
+    search::SearchSink& sink =
+        progressWindow ? static_cast<search::SearchSink&>(progress) : records;
+    search::SearchCriterion(bible.library, all, String255(criterion), n, sink);
     found = search::CountFound(head);
     search::FreeFoundList(head);
   }
@@ -73,7 +81,7 @@ void Search(benchmark::State& state, const char* criterion, search::SearchProgre
 }
 
 void BM_Search(benchmark::State& state, const char* criterion) {
-  Search(state, criterion, nullptr);
+  Search(state, criterion, false);
 }
 
 // A headless display on the real clock, so that the progress window reaches it as often as it
@@ -92,8 +100,7 @@ void BM_SearchWithProgressWindow(benchmark::State& state, const char* criterion)
   platform::RunHeadless(screen, [&] {
     tui::ResetKit();
     tui::ScreenStartup();
-    search_screens::ProgressWindow progress;
-    Search(state, criterion, &progress);
+    Search(state, criterion, true);
     return 0;
   });
 }

@@ -8,6 +8,9 @@
 #   executable <name>_test from its *_test.cpp files (less EXCLUDE_TESTS), linked to the library
 #   and TEST_DEPS. TEST_NEEDS are programs the tests run, built before them.
 #
+#   A test executable may link only its folder's libraries, what they link, and test support
+#   libraries that link no more than that (veradyne_check_test_layers, at the end).
+#
 # veradyne_library(<name> SOURCES files... [DEPS libs...])
 #   A further static library of the folder.
 #
@@ -104,5 +107,75 @@ function(veradyne_folder_library name)
   if(tests)
     veradyne_test(${name}_test SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS}
                   NEEDS ${ARG_TEST_NEEDS} DEFINITIONS ${ARG_TEST_DEFINITIONS})
+    if(BUILD_TESTING)
+      set_property(GLOBAL APPEND PROPERTY VERADYNE_FOLDER_TESTS ${name})
+    endif()
   endif()
+endfunction()
+
+# The targets of this project that `target` links, itself included, following the links of
+# each; imported targets (GTest, SWORD, ...) are left out.
+function(veradyne_link_closure target out)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo item)
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(links ${item} LINK_LIBRARIES)
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The static libraries of the folder `folder`.
+function(veradyne_folder_libraries folder out)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  set(libraries "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND libraries ${target})
+    endif()
+  endforeach()
+  set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a folder's test executable links a library above that folder.
+# At or below it are the folder's libraries, what they link, and every library of the folders
+# those are in (platform_headless beside platform); a test may link those and the
+# *_test_support libraries, whose own links are held to the same bound. Called once, after
+# every folder is read.
+function(veradyne_check_test_layers)
+  get_property(names GLOBAL PROPERTY VERADYNE_FOLDER_TESTS)
+  foreach(name IN LISTS names)
+    get_target_property(folder ${name} SOURCE_DIR)
+    veradyne_folder_libraries(${folder} own)
+    set(below "")
+    foreach(library IN LISTS own)
+      veradyne_link_closure(${library} closure)
+      list(APPEND below ${closure})
+    endforeach()
+    set(allowed "")
+    foreach(library IN LISTS below)
+      get_target_property(library_folder ${library} SOURCE_DIR)
+      veradyne_folder_libraries(${library_folder} beside)
+      list(APPEND allowed ${beside})
+    endforeach()
+    veradyne_link_closure(${name}_test linked)
+    list(REMOVE_ITEM linked ${name}_test)
+    foreach(library IN LISTS linked)
+      if(NOT library IN_LIST allowed AND NOT library MATCHES "_test_support$")
+        message(FATAL_ERROR "${name}_test links ${library}, which is not at or below ${name}")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

@@ -5,6 +5,7 @@
 #                             module when it is installed
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
 #   share/doc/veradyne/       the copyright notice
+#   share/bash-completion/completions/  completion of the four programs' options and words
 
 set(installed_data ${CMAKE_INSTALL_DATADIR}/veradyne)
 
@@ -23,11 +24,12 @@ install(CODE "
     message(\"The King James text is not built (Debian package sword-text-kjv): none installed.\")
   endif()")
 
-# The default settings: their data path, relative, names the installed text beside them.
+# The default settings: their data path, relative, names the installed text beside them; every
+# book is marked and less is the viewer, so a new user's first Enter and V work.
 set(default_settings ${CMAKE_BINARY_DIR}/share/veradyne.CFG)
 add_custom_command(OUTPUT ${default_settings}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share
-                   COMMAND veradyne-import --write-config ${default_settings} kjv/
+                   COMMAND veradyne-import --write-config --first-start ${default_settings} kjv/
                    DEPENDS veradyne-import
                    COMMENT "Writing the default settings")
 add_custom_target(default_settings ALL DEPENDS ${default_settings})
@@ -49,21 +51,17 @@ endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# cpack -G DEB in the build directory: veradyne_<version>_<arch>.deb.
-set(CPACK_PACKAGE_NAME veradyne)
-set(CPACK_PACKAGE_VENDOR "The veradyne developers")
-set(CPACK_PACKAGE_CONTACT "The veradyne developers <veradyne@localhost>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "full-screen searcher for the King James Bible")
-set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/packaging/description)
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS less)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR DEB)
-include(CPack)
+# bash completion, found by the name of the command: one script, the other three names linked
+# to it.
+set(completions ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${CMAKE_SOURCE_DIR}/completion/veradyne DESTINATION ${completions})
+foreach(program veradyne-find veradyne-import veradyne-command)
+  install(CODE "
+    file(CREATE_LINK veradyne \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${completions}/${program}\"
+         SYMBOLIC)
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${completions}/${program}\")")
+endforeach()
+
+# The Debian packages are built from debian/ (dpkg-buildpackage, see scripts/check-package.sh).

@@ -10,6 +10,8 @@
 #include "memory/blocks.h"
 #include "platform/arena.h"
 #include "search/book_reader.h"
+#include "search/found_list_sink.h"
+#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 
@@ -48,15 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view parts[] = {bytes.substr(0, first), bytes.substr(first, second - first),
                                     bytes.substr(second)};
 
-  search::BookTable table{};
+  const search::Library library((fuzz::PrivateDirectory() / "").string());
+  search::BookSelection selection;
   std::vector<std::vector<std::string>> books;
-  for (int b = 0; b < 3; ++b) {
-    const std::string path =
-        (fuzz::PrivateDirectory() / std::string("B").append(std::to_string(b)).append(".TXT"))
-            .string();
-    fuzz::WriteFile(path, parts[b]);
-    table[b + 1].FileName.Assign(path);
-    table[b + 1].Title.Assign("Book " + std::to_string(b));
+  for (int b = 1; b <= 3; ++b) {
+    const std::string path = library.FileOf(b).str();
+    fuzz::WriteFile(path, parts[b - 1]);
+    selection.flag[b - 1] = 1;
     books.push_back(search::plain::ReadLines(path));
   }
 
@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);  // the first run only
   }
   search::FoundList head = memory::kNil;
-  search::SearchCriterion(table, String255(criterion), n, head);
+  search::FoundListSink records(head);
+  search::SearchCriterion(library, selection, String255(criterion), n, records);
   std::vector<std::string> engine;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     engine.push_back(search::NodeAt(node)->Reference.str());

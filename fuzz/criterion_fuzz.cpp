@@ -3,17 +3,20 @@
 // flags, the caller's list must come back unchanged, and the search over a book made of the
 // criterion's own words must give the plain search's references.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "fuzz/fuzz_support.h"
 #include "memory/blocks.h"
 #include "platform/arena.h"
 #include "search/evaluator.h"
+#include "search/found_list_sink.h"
+#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
-#include "base/text.h"
 
 namespace {
 
@@ -103,13 +106,15 @@ std::string BookOf(const search::TokenList& list, std::string_view seed, unsigne
   return book;
 }
 
-std::vector<std::string> EngineSearch(const std::string& path, const String255& criterion,
-                                      std::uint8_t n) {
-  search::BookTable table{};
-  table[1].FileName.Assign(path);
-  table[1].Title.Assign("Genesis");
+// The engine over the Genesis file of the directory.
+std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
+                                      const String255& criterion, std::uint8_t n) {
+  search::BookSelection genesis;
+  genesis.flag[0] = 1;
   search::FoundList head = memory::kNil;
-  search::SearchCriterion(table, criterion, n, head);
+  search::FoundListSink records(head);
+  search::SearchCriterion(search::Library((directory / "").string()), genesis, criterion, n,
+                          records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());
@@ -146,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (memory::LargestFreeBlock() != static_cast<std::int32_t>(platform::kConventionalBytes)) {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);  // the first run only
   }
-  const std::vector<std::string> engine = EngineSearch(path, criterion, n);
+  const std::vector<std::string> engine = EngineSearch(fuzz::PrivateDirectory(), criterion, n);
   const std::vector<std::string> plain =
       search::plain::Search({search::plain::ReadLines(path)}, criterion.str(), n);
   fuzz::Require(engine == plain, "the engine and the plain search differ", [&] {

@@ -13,6 +13,7 @@ std::string WriteStandardStream(int stream, std::string_view bytes) {
     const ssize_t put = ::write(stream, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE) return std::string(kReaderGone);
       return std::strerror(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));

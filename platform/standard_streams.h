@@ -10,10 +10,11 @@ namespace platform {
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 // Writes all of bytes to one of them; empty when done, else why not in the system's words
-// ("Broken pipe", "No space left on device").
+// ("No space left on device"), or kReaderGone when the reader of a pipe has gone.
 std::string WriteStandardStream(int stream, std::string_view bytes);
-// A reader of the standard output that goes away makes writes fail with "Broken pipe" instead
-// of ending the process, so a tool can say so and end with its own code.
+inline constexpr std::string_view kReaderGone = "Broken pipe";
+// A reader of the standard output that goes away makes writes fail with kReaderGone instead
+// of ending the process, so a tool can end with its own code.
 void IgnoreBrokenPipe();
 
 }  // namespace platform

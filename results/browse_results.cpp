@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/save_dialog.h"
 #include "results/verse_text_window.h"
@@ -32,11 +33,8 @@ constexpr tui::WindowStyle kHelpStyle = {tui::Role::Panel, tui::Role::ResultsSha
 constexpr tui::WindowStyle kListStyle = {tui::Role::List, tui::Role::ResultsShadow};
 
 struct Browser {
-  search::FoundList head = memory::kNil;
-  const search::BookTable* workTable = nullptr;
+  FoundText found;
   String255* viewerCommand = nullptr;
-  std::uint8_t verses = 1;
-  const String255* criterion = nullptr;
   tui::ListModel list;
   tui::Window listWindow;
   tui::Window helpWindow;
@@ -56,7 +54,7 @@ bool OpenHelp(tui::Window& help) {
 void DrawList(const Browser& b) {
   const std::int32_t top = tui::TopEntry(b.list);
   tui::ActivateWindow(b.listWindow);
-  search::FoundList cursor = b.head;
+  search::FoundList cursor = b.found.head;
   search::SkipFound(cursor, top);
   for (int r = 1; r <= b.list.Rows && cursor != memory::kNil; ++r) {
     const search::FoundNode* node = search::NodeAt(cursor);
@@ -80,10 +78,11 @@ bool ViewBook(Browser& b) {
   }
   // The screen under the windows is what the user sees while the viewer runs.
   if (!tui::HideWindow(b.listWindow) || !tui::HideWindow(b.helpWindow)) return false;
-  search::FoundList cursor = b.head;
+  search::FoundList cursor = b.found.head;
   search::SkipFound(cursor, b.list.Current);
   String255 line;
-  BuildViewerLine(*b.viewerCommand, *b.workTable, search::NodeAt(cursor)->Reference.view(), line);
+  BuildViewerLine(*b.viewerCommand, *b.found.library, search::NodeAt(cursor)->Reference.view(),
+                  line);
   const int error = platform::RunProgram(platform::GetEnvironment("COMSPEC"), line.view());
   if (!tui::ShowWindow(b.listWindow) || !tui::ShowWindow(b.helpWindow)) return false;
   if (error != 0) {
@@ -101,12 +100,13 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'C':
       return ChangeViewer(*b.viewerCommand);
     case 'S':
-      return SaveFoundList(b.head);
+      return SaveFoundList(b.found.head);
     case 'P':
-      return PrintFoundList(b.head);
+      return PrintFoundList(b.found.head);
     case 'T':
-      return ShowFoundText({b.head, b.workTable, b.verses, b.criterion}, b.list,
-                           [&b] { DrawList(b); });
+      return ShowFoundText(b.found, b.list, [&b] { DrawList(b); });
+    case '?':
+      return ShowKeyHelp(HelpScreen::kResults);
     default:
       return true;
   }
@@ -114,17 +114,13 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
 
 }  // namespace
 
-bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
-                   String255& viewerCommand, std::uint8_t verses, const String255* criterion) {
+bool BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
-  b.verses = verses;
-  b.criterion = criterion;
-  b.head = head;
-  b.workTable = &workTable;
+  b.found = found;
   b.viewerCommand = &viewerCommand;
-  if (head == memory::kNil) return ShowNoneFound();
+  if (b.found.head == memory::kNil) return ShowNoneFound();
   if (!OpenHelp(b.helpWindow)) return false;
-  b.list.Total = search::CountFound(head);
+  b.list.Total = search::CountFound(b.found.head);
   String255 title(std::to_string(b.list.Total));
   title.Append(" Found");
   if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return false;
@@ -133,7 +129,9 @@ bool BrowseResults(search::FoundList head, const search::BookTable& workTable,
   do {
     DrawList(b);
     key = tui::ReadWholeKey();
-    if (key.extended) {
+    if (key.extended && key.code == kF1) {
+      if (!ShowKeyHelp(HelpScreen::kResults)) return false;
+    } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));

@@ -37,6 +37,16 @@ TEST(BrowseResults, EmptyListShowsNoneFoundAndTakesAnExtendedKeyWhole) {
   EXPECT_EQ(p.Text(23, 12, 12), "Press a key.");
   EXPECT_TRUE(p.AllAttr(23, 9, 36, kRowAttr));
   EXPECT_TRUE(p.AllAttr(23, 12, 12, kRowAttr));
+  EXPECT_EQ(p.Picture(20, 6, 62, 14), R"(
+
+                None Found
+
+   No match found with the given books,
+   search length and search string.
+
+   Press a key.
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   // Closed again: the page is blank again.
   for (int row = 1; row <= platform::kRows; ++row) {
     EXPECT_EQ(screen.Row(row), std::string(80, ' ')) << "row " << row;
@@ -71,6 +81,33 @@ TEST(BrowseResults, ShowsHelpTitleAndListWithTheFirstReferenceHighlighted) {
   EXPECT_TRUE(p.AllAttr(kListColumn, 7, 17, kHighlightAttr));
   EXPECT_TRUE(p.AllAttr(kListColumn, 8, 17, kRowAttr));
   EXPECT_EQ(p.Text(kListColumn, 10, 17), std::string(17, ' '));
+  // The whole screen: the list and the help panel, each with its shadow.
+  EXPECT_EQ(p.Picture(1, 1, 80, 25), R"(
+
+
+
+           3 Found
+
+
+         GEN 1:1
+         EXO 2:3                                       Help
+         JOHN 3:16ab
+                                            V      View Book
+                                            C      Change Viewer
+                                            S      Save To Text File
+                                            P      Print
+
+                                            Esc    Done
+
+                                        ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+
+
+
+)");
   // Both windows are closed on Esc.
   EXPECT_EQ(screen.Row(4), std::string(80, ' '));
   EXPECT_EQ(screen.Row(10), std::string(80, ' '));
@@ -217,6 +254,12 @@ TEST(BrowseResults, ChangeViewerDialog) {
     EXPECT_EQ(editing.Text(24, 22, 40), (c.before + std::string(40, ' ')).substr(0, 40));
     EXPECT_EQ(editing.cursorColumn, 24);
     EXPECT_EQ(editing.cursorRow, 22);
+    if (c.before.empty()) {
+      EXPECT_EQ(editing.Picture(6, 21, 75, 23), R"(
+
+   File and Path:
+)");
+    }
     // The command as kept, shown for 400 ms; then the dialog is gone.
     ASSERT_FALSE(screen.pauses.empty());
     const Page& shown = screen.pauses.back();

@@ -16,7 +16,6 @@
 namespace results {
 namespace {
 
-using test_support::MakeWorkTable;
 using test_support::Page;
 using test_support::RecordingBackend;
 using test_support::TempDir;
@@ -60,7 +59,7 @@ class ViewerFixture : public ::testing::Test {
  protected:
   ViewerFixture()
       : path_("PATH", (dir_.path() / "bin").string() + ":/usr/bin:/bin"),
-        table_(MakeWorkTable(DosForm(dir_.path()) + "\\DATA\\")) {
+        library_(DosForm(dir_.path()) + "\\DATA\\") {
     std::filesystem::create_directories(dir_.path() / "data");
     std::filesystem::create_directories(dir_.path() / "bin");
     dir_.Write("data/gen.txt", "genesis\r\n");
@@ -89,7 +88,7 @@ class ViewerFixture : public ::testing::Test {
       platform::SetExecutablePath(BuildDir() + "/veradyne");
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      BrowseResults(head, table_, viewer_);
+      BrowseResults({head, &library_}, viewer_);
       search::FreeFoundList(head);
       return 0;
     });
@@ -103,7 +102,7 @@ class ViewerFixture : public ::testing::Test {
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
   ScopedVariable path_;
-  search::BookTable table_;
+  search::Library library_;
   RecordingBackend screen_;
   String255 viewer_;
 };

@@ -37,6 +37,16 @@ TEST(SaveDialog, ShowsItsTextsAndWritesTheListToANewFile) {
   EXPECT_TRUE(p.AllAttr(21, 9, 39, 0x2F));
   EXPECT_EQ(p.cursorColumn, 23);
   EXPECT_EQ(p.cursorRow, 12);
+  EXPECT_EQ(p.Picture(20, 6, 62, 14), R"(
+
+              Write to File
+
+   Enter the full file name and path.
+   Use ",A" to append, e.g. "MYFIND,A".
+                                          w
+                                          x
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   // The name is upper-cased as it is typed, in a field of 34 cells.
   const Page& typed = screen.waits[7];
   EXPECT_EQ(typed.Text(23, 12, 35), "MYFIND" + std::string(29, ' '));
@@ -104,6 +114,16 @@ TEST(SaveDialog, AppendingToAMissingFileShowsIoErrorAndCreatesNothing) {
   EXPECT_EQ(p.Text(23, 10, 5), "file.");
   EXPECT_EQ(p.Text(23, 12, 12), "Press a key.");
   EXPECT_TRUE(p.AllAttr(21, 9, 39, 0x2E));
+  EXPECT_EQ(p.Picture(20, 6, 62, 14), R"(
+
+                I/O Error
+
+   Unable to write to the specified
+   file.
+                                          w
+   Press a key.                           x
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   // The Down went to the error window, not to the list.
   EXPECT_EQ(screen.waits.back().Attr(8, 7), 0x4E);
 }

@@ -107,7 +107,8 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
-  const std::string_view fileName = (*found.workTable)[FindBookRow(reference)].FileName.view();
+  const std::string_view fileName =
+      found.library->FileOf(found.library->BookNamedBy(reference)).view();
   view.message.Assign("");
   switch (search::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case search::PassageOutcome::kFound:

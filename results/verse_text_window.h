@@ -5,20 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "base/short_string.h"
-#include "search/book_table.h"
-#include "search/found_list.h"
+#include "results/found_text.h"
 #include "tui/list_model.h"
 
 namespace results {
-
-// What the window reads: the list and the books it was found in, and the search that found it.
-struct FoundText {
-  search::FoundList head = memory::kNil;
-  const search::BookTable* workTable = nullptr;  // all 66 books with their full file names
-  std::uint8_t verses = 1;                       // the verse count of the search, 1 to 9
-  const String255* criterion = nullptr;          // its words are highlighted; nullptr: none
-};
 
 // Shows the text of the list's highlighted entry until Esc or T. Up, Down, PgUp, PgDn, Home
 // and End scroll the text; Left and Right move the list's highlight as Up and Down move it in

@@ -14,7 +14,6 @@
 namespace results {
 namespace {
 
-using test_support::MakeWorkTable;
 using test_support::Page;
 using test_support::RecordingBackend;
 using test_support::TempDir;
@@ -38,7 +37,7 @@ constexpr int kRows = 17;
 
 class TextWindow : public ::testing::Test {
  protected:
-  TextWindow() : table_(MakeWorkTable(DosForm(dir_.path()) + "\\DATA\\")) {
+  TextWindow() : library_(DosForm(dir_.path()) + "\\DATA\\") {
     std::filesystem::create_directories(dir_.path() / "data");
     dir_.Write("data/gen.txt", kGenesis);
   }
@@ -58,7 +57,7 @@ class TextWindow : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      BrowseResults(head, table_, viewer, verses, &words);
+      BrowseResults({head, &library_, verses, &words}, viewer);
       search::FreeFoundList(head);
       return 0;
     });
@@ -106,7 +105,7 @@ class TextWindow : public ::testing::Test {
   }
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
-  search::BookTable table_;
+  search::Library library_;
   RecordingBackend screen_;
 };
 
@@ -137,6 +136,28 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
   EXPECT_EQ(p.Attr(kLeft, kTop + 1), 0x1F);
   // All the text fits: no arrows in the bottom frame.
   EXPECT_EQ(p.Text(28, 22, 51), std::string(51, ' '));
+  EXPECT_EQ(p.Picture(28, 3, 80, 23), R"(
+
+                      GEN 1:2
+  ► GEN 1:2
+  And the earth was without form, and void; and
+  darkness was upon the face of the deep. And the
+  Spirit of God moved upon the face of the
+  waters.
+
+
+
+
+
+
+
+
+
+
+
+
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {

@@ -44,19 +44,9 @@ std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
 
 }  // namespace
 
-int FindBookRow(std::string_view reference) {
-  const std::string_view code = reference.substr(0, 3);
-  const search::BookTable& catalogue = search::BookCatalogue();
-  // Row 66 is not compared: whatever matches none of the others opens the last book.
-  for (int row = 1; row < search::kBooks; ++row) {
-    if (catalogue[row].FileName.view() == code) return row;
-  }
-  return search::kBooks;
-}
-
-void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,
+void BuildViewerLine(const String255& viewer, const search::Library& library,
                      std::string_view reference, String255& line) {
-  const std::string_view fileName = workTable[FindBookRow(reference)].FileName.view();
+  const std::string_view fileName = library.FileOf(library.BookNamedBy(reference)).view();
   const std::string_view command = viewer.view();
   line.Assign("/C");
   for (std::size_t i = 0; i < command.size(); ++i) {

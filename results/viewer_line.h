@@ -4,22 +4,18 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
+#include "search/library.h"
 
 namespace results {
 
-// Row (1 to 66) of the book whose code the reference begins with: the first of rows 1 to 65
-// whose code equals the reference's first three characters, else row 66.
-int FindBookRow(std::string_view reference);
-
-// "/C" + viewer + " " + the file name of the reference's book in workTable. The viewer may
+// "/C" + viewer + " " + the file name of the reference's book in the library. The viewer may
 // hold placeholders, which no command of the line editor's upper-cased kind needs otherwise:
 //   %L  the line of the reference's verse in its book file (1 when it cannot be found)
 //   %F  the book file's host path; with it the file name is not appended
 //   %_  before a letter: that letter in lower case (LESS -%_I gives less the option -i)
 //   %%  a single %
 // Any other % stands as it is, so a viewer without placeholders gives exactly the line above.
-void BuildViewerLine(const String255& viewer, const search::BookTable& workTable,
+void BuildViewerLine(const String255& viewer, const search::Library& library,
                      std::string_view reference, String255& line);
 
 }  // namespace results

@@ -7,28 +7,17 @@
 namespace results {
 namespace {
 
-TEST(FindBookRow, ComparesTheCodeWithRowsOneTo65) {
-  const struct {
-    const char* reference;
-    int row;
-  } cases[] = {
-      {"GEN 1:1", 1},  {"EXO 20:13", 2}, {"SA1 3:4", 9}, {"JUD 1:25", 65}, {"REV 22:21", 66},
-      {"gen 1:1", 66}, {"XYZ 1:1", 66},  {"GE", 66},     {"", 66},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FindBookRow(c.reference), c.row) << c.reference;
-}
-
 TEST(BuildViewerLine, SlashCViewerBlankFileName) {
-  const search::BookTable table = test_support::MakeWorkTable("C:\\QORVEX\\KJV\\");
+  const search::Library library("C:\\QORVEX\\KJV\\");
   String255 line;
-  BuildViewerLine(String255("LESS -R"), table, "GEN 1:1", line);
+  BuildViewerLine(String255("LESS -R"), library, "GEN 1:1", line);
   EXPECT_EQ(line.str(), "/CLESS -R C:\\QORVEX\\KJV\\GEN.TXT");
-  BuildViewerLine(String255("LESS"), table, "ZZZ 1:1", line);
+  BuildViewerLine(String255("LESS"), library, "ZZZ 1:1", line);
   EXPECT_EQ(line.str(), "/CLESS C:\\QORVEX\\KJV\\REV.TXT");
 }
 
 TEST(BuildViewerLine, TextWithoutAPlaceholderStaysAsItIs) {
-  const search::BookTable table = test_support::MakeWorkTable("C:\\QORVEX\\KJV\\");
+  const search::Library library("C:\\QORVEX\\KJV\\");
   const struct {
     const char* viewer;
     const char* line;
@@ -39,7 +28,7 @@ TEST(BuildViewerLine, TextWithoutAPlaceholderStaysAsItIs) {
   };
   for (const auto& c : cases) {
     String255 line;
-    BuildViewerLine(String255(c.viewer), table, "GEN 1:1", line);
+    BuildViewerLine(String255(c.viewer), library, "GEN 1:1", line);
     EXPECT_EQ(line.str(), c.line) << c.viewer;
   }
 }

@@ -1,60 +1,96 @@
 #!/usr/bin/env bash
 # Usage: scripts/check-package.sh [BUILD_DIR]
-# Builds the Debian package as a packager would (Release, no tests, prefix /usr, Debian's
-# hardening flags), then checks it: its fields and dependencies, the files it holds, and that
-# the programs unpacked from it (stripped) start, answer --help and --version, and search the
-# King James text it carries with its default settings.
+# Builds the Debian packages from debian/ as a maintainer does (dpkg-buildpackage -us -uc on a
+# copy of the source in BUILD_DIR, so nothing is written beside the repository), runs lintian
+# on them when it is installed (an error or a warning fails), then checks them: their fields
+# and dependencies, the files they hold, and that the programs unpacked from them (stripped)
+# start, answer --help and --version, and search the King James text with its default
+# settings. JOBS (default: the number of processors) is how many compilers run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh --package
 build=${1:-build-package}
-jobs=$(nproc 2>/dev/null || echo 2)
-
-export CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build "$build" -j "$jobs"
-rm -f "$build"/veradyne_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/veradyne_*.deb)
-echo "Built $deb"
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 fail() { echo "check-package: $*" >&2; exit 1; }
 
-dpkg-deb -f "$deb" Package Version Architecture Depends Section Description
+version=$(dpkg-parsechangelog -S Version)
+source_dir=$build/source/veradyne-$version
+echo "Building the packages in $build/source/"
+rm -rf "$build/source"
+mkdir -p "$source_dir"
+# The sources as they stand, without build folders or anything git ignores.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+    tar --null -T - -cf - | tar -xf - -C "$source_dir"
+else
+  tar --exclude='./build*' -cf - . | tar -xf - -C "$source_dir"
+fi
+(cd "$source_dir" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc \
+   >../build.log 2>&1) || { tail -40 "$build/source/build.log" >&2; fail "dpkg-buildpackage failed"; }
+changes=$(ls "$build"/source/veradyne_"$version"_*.changes)
+deb=$(ls "$build"/source/veradyne_"$version"_*.deb)
+data=$(ls "$build"/source/veradyne-data_"$version"_all.deb)
+echo "Built $(basename "$deb") and $(basename "$data")"
+
+if command -v lintian >/dev/null; then
+  lintian_log=$build/lintian.txt
+  lintian --pedantic --display-info "$changes" >"$lintian_log" 2>&1 || true
+  grep -v '^running with root privileges' "$lintian_log" || true
+  if grep -qE '^[EW]: ' "$lintian_log"; then
+    fail "lintian reports errors or warnings (above)"
+  fi
+  echo "lintian: no errors, no warnings"
+else
+  echo "lintian is not installed: the packages are not linted"
+fi
+
+dpkg-deb -f "$deb" Package Version Architecture Depends Recommends Section Description
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libncursesw6 libsword libpugixml; do
+for library in libc6 libstdc++6 libncursesw6 libsword libpugixml veradyne-data; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+grep -qx less <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend less"
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
+contents() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./|/|'; }
+programs=$(contents "$deb")
+texts=$(contents "$data")
 expected=(
   /usr/bin/veradyne /usr/bin/veradyne-find /usr/bin/veradyne-import /usr/bin/veradyne-command
   /usr/share/man/man1/veradyne.1.gz /usr/share/man/man1/veradyne-find.1.gz
   /usr/share/man/man1/veradyne-import.1.gz /usr/share/man/man1/veradyne-command.1.gz
-  /usr/share/veradyne/veradyne.CFG /usr/share/doc/veradyne/copyright
-  /usr/share/veradyne/kjv/GEN.TXT /usr/share/veradyne/kjv/REV.TXT
+  /usr/share/bash-completion/completions/veradyne
+  /usr/share/bash-completion/completions/veradyne-find
+  /usr/share/doc/veradyne/copyright /usr/share/doc/veradyne/changelog.gz
 )
 for file in "${expected[@]}"; do
-  grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
+  grep -qx "$file" <<<"$programs" || fail "$(basename "$deb") lacks $file"
 done
-[ "$(grep -c '^/usr/share/veradyne/kjv/.*\.TXT$' <<<"$contents")" -eq 66 ] ||
-  fail "the package does not hold the 66 book files"
+for file in /usr/share/veradyne/veradyne.CFG /usr/share/veradyne/kjv/GEN.TXT \
+            /usr/share/veradyne/kjv/REV.TXT /usr/share/doc/veradyne-data/copyright; do
+  grep -qx "$file" <<<"$texts" || fail "$(basename "$data") lacks $file"
+done
+[ "$(grep -c '^/usr/share/veradyne/kjv/.*\.TXT$' <<<"$texts")" -eq 66 ] ||
+  fail "the data package does not hold the 66 book files"
+! grep -q '^/usr/share/veradyne' <<<"$programs" || fail "the programs' package holds data"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
+dpkg-deb -x "$data" "$unpacked"
 for page in "$unpacked"/usr/share/man/man1/*.1.gz; do
   warnings=$(man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
   lexgrog "$page" >/dev/null || fail "lexgrog cannot read $(basename "$page")"
 done
 for program in veradyne veradyne-find veradyne-import veradyne-command; do
-  file "$unpacked/usr/bin/$program" | grep -q stripped || fail "$program is not stripped"
-  "$unpacked/usr/bin/$program" --help >/dev/null || fail "$program --help failed"
-  [ "$("$unpacked/usr/bin/$program" --version | wc -l)" -eq 1 ] || fail "$program --version"
+  binary=$unpacked/usr/bin/$program
+  # "file" says "not stripped" of a program with its symbols: only ", stripped" is stripped.
+  file "$binary" | grep -q ', stripped' || fail "$program is not stripped"
+  ! readelf -S "$binary" | grep -q '\.comment' || fail "$program keeps its .comment section"
+  "$binary" --help >/dev/null || fail "$program --help failed"
+  [ "$("$binary" --version | wc -l)" -eq 1 ] || fail "$program --version"
 done
 "$unpacked/usr/bin/veradyne" i >/dev/null || fail "the stripped searcher refuses to start"
 export HOME="$unpacked/home" XDG_CONFIG_HOME= XDG_STATE_HOME=
@@ -62,4 +98,4 @@ found=$("$unpacked/usr/bin/veradyne-find" -b JOH 'jesus & wept')
 [ "$found" = "JOH 11:35" ] || fail "veradyne-find with the installed settings found: $found"
 "$unpacked/usr/bin/veradyne-import" --check "$unpacked/usr/share/veradyne/kjv" >/dev/null ||
   fail "the installed text does not pass the check"
-echo "The package holds what it should."
+echo "The packages hold what they should."

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
-# The optional ones (clang and libFuzzer for the fuzz targets) are tried as well; without them
-# only the fuzz runs are left out.
-# With --package, also what scripts/check-package.sh uses: dpkg-shlibdeps, file, man, strip.
-# With --bench, also what bench/compare.sh runs: ripgrep, hyperfine, /usr/bin/time, taskset, bible.
+#   --programs  only what the four programs need to build and run (./run)
+#   (default)   also the tests' and the benchmarks' libraries, tmux and the other translations the
+#               tests import, and, tried as well, clang and libFuzzer for the fuzz targets
+#               (without them only the fuzz runs are left out)
+#   --package   the programs' packages and what scripts/check-package.sh uses:
+#               dpkg-buildpackage, debhelper, file, man, readelf (lintian when it is installed)
+#   --bench     the default set and what bench/compare.sh runs: ripgrep, hyperfine, time, taskset,
+#               bible
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-          libsword-dev libpugixml-dev sword-text-kjv tmux)
-if [ "${1:-}" = --package ]; then
-  packages+=(dpkg-dev file man-db gzip binutils)
-fi
-if [ "${1:-}" = --bench ]; then
-  packages+=(ripgrep hyperfine time util-linux bible-kjv)
-fi
-optional=(clang libclang-rt-dev)
+packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv)
+optional=()
+case "${1:-}" in
+  --programs) ;;
+  --package) packages+=(dpkg-dev debhelper file man-db gzip binutils) ;;
+  *)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux sword-text-web sword-text-sparv)
+    optional=(clang libclang-rt-dev)
+    if [ "${1:-}" = --bench ]; then
+      packages+=(ripgrep hyperfine time util-linux bible-kjv)
+    fi
+    ;;
+esac
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
@@ -26,7 +34,7 @@ for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
 done
 missing_optional=()
-for p in "${optional[@]}"; do
+for p in ${optional[@]+"${optional[@]}"}; do
   installed "$p" || missing_optional+=("$p")
 done
 

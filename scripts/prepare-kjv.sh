@@ -33,5 +33,5 @@ if [ ${#path} -gt $longest_data_path ]; then
   path=$relative
 fi
 temporary="$config.new.$$"
-"$importer" --write-config "$temporary" "$path"
+"$importer" --write-config --first-start "$temporary" "$path"
 mv "$temporary" "$config"

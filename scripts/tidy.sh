@@ -3,6 +3,7 @@
 # compile_commands.json, several at once, and fails on any finding. Without clang-tidy it says
 # so and passes: the checks are a help where the tool is installed, not a requirement to build.
 # Usage: scripts/tidy.sh [BUILD_DIR]   (default: build)
+# JOBS (default: the number of processors) is how many clang-tidy processes run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -14,7 +15,7 @@ fi
 database=$build/compile_commands.json
 [ -f "$database" ] || { echo "no $database: configure the build first" >&2; exit 1; }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 log=$build/clang-tidy.log
 # CMake writes one "file": line per source.
 files=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u)

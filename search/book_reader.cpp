@@ -62,10 +62,13 @@ std::uint64_t LinesBefore(BookReader& reader, const char* text, std::size_t at) 
 // The progress lines of every 32nd line up to line `through`; they are shown for lines that
 // entered the window (active), not for lines passed over.
 void AdvanceProgress(BookReader& reader, std::uint64_t through, bool active) {
-  if (active) {
+  if (active && !reader.stopped) {
     for (std::uint64_t line = (reader.progressLine / kProgressEvery + 1) * kProgressEvery;
          line <= through; line += kProgressEvery) {
-      reader.report->Progress(static_cast<std::uint32_t>(line), reader.matchCount);
+      if (!reader.sink->LinesRead(static_cast<std::uint32_t>(line), reader.matchCount)) {
+        reader.stopped = true;
+        return;
+      }
     }
   }
   reader.progressLine = std::max(reader.progressLine, through);
@@ -185,8 +188,11 @@ void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const Pie
   }
   if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
   CopyWindow(reader, *reader.window);
-  reader.everyLine = !reader.report->Record(*reader.window);
-  if (reader.everyLine) return;
+  const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
+  reader.stopped = taken == MatchTaken::kStop;
+  reader.everyLine = taken == MatchTaken::kLeftOut;
+  reader.leftOut = reader.leftOut || reader.everyLine;
+  if (taken != MatchTaken::kTaken) return;
   ++reader.matchCount;
   reader.heldCount = 0;
   reader.waitingForVerse = true;
@@ -210,7 +216,7 @@ std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t fr
 // Every line of [0, cut) that holds a word in its first 80 characters is looked at.
 void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
   std::size_t from = 0;  // a line start
-  while (from < cut) {
+  while (from < cut && !reader.stopped) {
     if (reader.everyLine || reader.allLines) {
       const std::size_t end = FindLineEnd(text, from, cut);
       const std::uint32_t words = WordsIn(reader, text, from, std::min(end, from + kStoredLength));
@@ -276,15 +282,15 @@ std::size_t CompleteLines(const char* text, std::size_t size) {
   return cut;
 }
 
-// Reads the file to its end, a piece at a time.
-void ReadPieces(BookReader& reader, platform::File& file) {
+// Reads the book to its end, a piece at a time.
+void ReadPieces(BookReader& reader, LineSource& source) {
   const std::size_t capacity = reader.pieceSize - kScanPadding;
   char* text = reader.piece.get();
   std::size_t size = 0;  // bytes in the piece: the line carried over from the last one first
   bool last = false;
   while (!last) {
     std::size_t got = 0;
-    const int status = platform::ReadBytes(file, text + size, capacity - size, got);
+    const int status = source.Read(text + size, capacity - size, got);
     last = status != platform::kOk || got < capacity - size;
     if (const void* end = std::memchr(text + size, kEndOfText, got)) {
       got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
@@ -296,7 +302,7 @@ void ReadPieces(BookReader& reader, platform::File& file) {
     const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, size);
     std::memset(text + size, 0, kScanPadding);
     LookThrough(reader, text, cut, last);
-    if (last) break;
+    if (last || reader.stopped) break;
     // The line carried over: only its first 80 characters matter, and a CR at its end.
     const std::size_t rest = size - cut;
     const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
@@ -352,11 +358,12 @@ void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criter
   PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n);
 }
 
-void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
-              bool showProgress) {
-  reader.report = &report;
+bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, SearchSink& sink) {
+  reader.sink = &sink;
   reader.window = &window;
-  reader.showProgress = showProgress;
+  reader.showProgress = sink.CountsLines();
+  reader.stopped = false;
+  reader.leftOut = false;
   reader.heldCount = 0;
   reader.heldEndsAt = 0;
   reader.waitingForVerse = true;  // lines before the first verse start are passed over
@@ -367,9 +374,10 @@ void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, Boo
   reader.progressLine = 0;
   reader.matchCount = 0;
 
-  ReadPieces(reader, file);
-  reader.report = nullptr;
+  ReadPieces(reader, source);
+  reader.sink = nullptr;
   reader.window = nullptr;
+  return !reader.stopped;
 }
 
 }  // namespace search

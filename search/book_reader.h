@@ -9,23 +9,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/files.h"
 #include "search/extended_criterion.h"
+#include "search/line_source.h"
+#include "search/search_sink.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
 #include "search/word_scan.h"
 
 namespace search {
-
-// What a book's reading reports as it goes.
-class BookReport {
- public:
-  virtual ~BookReport() = default;
-  // The progress line for a line that entered the window, lines counted as read.
-  virtual void Progress(std::uint32_t linesRead, std::uint32_t matchCount) = 0;
-  // A matching window; false when it could not be recorded (the window then stays).
-  virtual bool Record(const VerseWindow& window) = 0;
-};
 
 struct ReaderSettings {
   // At least 256. A piece this size stays in a core's nearest caches, where the copy from
@@ -47,9 +38,11 @@ struct BookReader {
   TokenList pattern;    // the criterion, flags set per evaluation
   WordScan scan;        // its words
   std::uint8_t verses;  // N
-  BookReport* report;   // nil: a book's reading is not under way
+  SearchSink* sink;     // nil: a book's reading is not under way
   VerseWindow* window;  // where a matching window is written out for its record
-  bool showProgress;    // lines are counted only for the progress line
+  bool showProgress;    // lines are counted only for a sink that shows them
+  bool stopped;         // the sink said stop: nothing more is read
+  bool leftOut;         // the sink could not record a match
   // The piece of the book being read, and room for the vector loops; left unfilled, since
   // every byte looked at is read first.
   std::unique_ptr<char[]> piece;
@@ -87,9 +80,9 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n);
 // The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
                            std::uint8_t n);
-// Reads the open book file to its end (character 26, its physical end or a read error),
-// reporting each progress line and each matching window, written out into `window`.
-void ReadBook(BookReader& reader, platform::File& file, VerseWindow& window, BookReport& report,
-              bool showProgress);
+// Reads the open book to its end (character 26, its physical end or a read error), reporting
+// each progress line and each matching window, written out into `window`, to the sink. False
+// when the sink said stop; reader.leftOut tells whether it left a match out.
+bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, SearchSink& sink);
 
 }  // namespace search

@@ -80,7 +80,7 @@ constexpr CatalogueRow kRows[kBooks] = {
 BookTable MakeCatalogue() {
   BookTable table;
   for (int i = 0; i < kBooks; ++i) {
-    table.row[i].FileName.Assign(kRows[i].code);
+    table.row[i].Code.Assign(kRows[i].code);
     table.row[i].Title.Assign(kRows[i].title);
   }
   return table;
@@ -91,6 +91,13 @@ BookTable MakeCatalogue() {
 const BookTable& BookCatalogue() {
   static const BookTable catalogue = MakeCatalogue();
   return catalogue;
+}
+
+int BookWithCode(std::string_view code) {
+  for (int book = 1; book <= kBooks; ++book) {
+    if (BookCatalogue()[book].Code.view() == code) return book;
+  }
+  return 0;
 }
 
 }  // namespace search

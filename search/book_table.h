@@ -1,7 +1,9 @@
-// The 66 books of the Bible in canonical order, each with its three-letter code and title.
+// The 66 books of the Bible in canonical order, each with its three-letter code and title, and
+// the selection of books to search. Where a book's file is, is the library's answer.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -10,7 +12,7 @@ namespace search {
 inline constexpr int kBooks = 66;
 
 struct BookEntry {
-  ShortString<79> FileName;  // the code in the catalogue; the full path once built
+  ShortString<3> Code;  // "GEN", "SA1": the file's name before ".TXT"
   ShortString<30> Title;
 };
 
@@ -24,9 +26,12 @@ struct BookTable {
 // One flag byte per book: 0 not selected, any other value selected.
 struct BookSelection {
   std::uint8_t flag[kBooks] = {};
+  bool Selected(int book) const { return flag[book - 1] != 0; }  // 1-based
 };
 
-// The constant catalogue: codes in FileName, titles as shown.
+// The constant catalogue.
 const BookTable& BookCatalogue();
+// The book (1 to 66) whose code is exactly code; 0 for none.
+int BookWithCode(std::string_view code);
 
 }  // namespace search

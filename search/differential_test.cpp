@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "search/book_reader.h"
 #include "search/evaluator.h"
+#include "search/found_list_sink.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
@@ -18,7 +19,8 @@
 namespace search {
 namespace {
 
-using test_support::BookTableOf;
+using test_support::LibraryIn;
+using test_support::SelectionOf;
 using test_support::TempDir;
 using test_support::WriteBook;
 
@@ -121,15 +123,37 @@ class Generator {
   std::mt19937 random_;
 };
 
-std::vector<std::string> EngineSearch(const BookTable& table, const std::string& criterion,
-                                      std::uint8_t n) {
+// Book b of the generated books is catalogue book b.
+std::string CodeOf(int book) {
+  return BookCatalogue()[book].Code.str();
+}
+
+// Every reference as the engine hands it over, kept in a vector instead of the found list.
+class ReferenceSink : public SearchSink {
+ public:
+  MatchTaken WindowMatched(const VerseWindow& window) override {
+    ShortString<11> reference;
+    if (WindowReference(window, reference)) found.push_back(reference.str());
+    return MatchTaken::kTaken;
+  }
+  std::vector<std::string> found;
+};
+
+// The engine's answer through the searcher's found list, and the same through a sink that
+// keeps the references as they come: both must be the plain search's.
+std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+                                      const std::string& criterion, std::uint8_t n) {
   FoundList head = memory::kNil;
-  SearchCriterion(table, String255(criterion), n, head);
+  FoundListSink records(head);
+  SearchCriterion(library, selection, String255(criterion), n, records);
   std::vector<std::string> found;
   for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
     found.push_back(NodeAt(node)->Reference.str());
   }
   FreeFoundList(head);
+  ReferenceSink streamed;
+  SearchCriterion(library, selection, String255(criterion), n, streamed);
+  EXPECT_EQ(streamed.found, found) << "criterion '" << criterion << "', " << +n << " verses";
   return found;
 }
 
@@ -138,19 +162,21 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     Generator generate(seed);
     TempDir dir;
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::string> codes;
     std::vector<std::vector<std::string>> books;
-    for (int b = 0; b < 12; ++b) {
-      const std::string code = std::string("B").append(std::to_string(10 + b));
+    for (int b = 1; b <= 12; ++b) {
+      const std::string code = CodeOf(b);
       WriteBook(dir, code, generate.Book());
-      rows.push_back({code, std::string("Book ").append(code)});
+      codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const BookTable table = BookTableOf(dir, rows);
+    const Library library = LibraryIn(dir);
+    const BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
-        EXPECT_EQ(EngineSearch(table, criterion, n), plain::Search(books, criterion, n))
+        EXPECT_EQ(EngineSearch(library, selection, criterion, n),
+                  plain::Search(books, criterion, n))
             << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
       }
     }
@@ -167,22 +193,23 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
   for (unsigned seed = 7; seed <= 9; ++seed) {
     Generator generate(seed);
     TempDir dir;
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::string> codes;
     std::vector<std::vector<std::string>> books;
-    for (int b = 0; b < 8; ++b) {
-      const std::string code = std::string("B").append(std::to_string(10 + b));
+    for (int b = 1; b <= 8; ++b) {
+      const std::string code = CodeOf(b);
       WriteBook(dir, code, generate.Book());
-      rows.push_back({code, std::string("Book ").append(code)});
+      codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const BookTable table = BookTableOf(dir, rows);
+    const Library library = LibraryIn(dir);
+    const BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 12; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected = plain::Search(books, criterion, n);
         for (const ReaderSettings& setting : settings) {
           BookReaderSettings() = setting;
-          EXPECT_EQ(EngineSearch(table, criterion, n), expected)
+          EXPECT_EQ(EngineSearch(library, selection, criterion, n), expected)
               << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses, "
               << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain");
         }
@@ -202,7 +229,8 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   bytes += "\x1fGEN 1:2  brother\r\n";
   TempDir dir;
   WriteBook(dir, "GEN", bytes);
-  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  const Library library = LibraryIn(dir);
+  const BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   const std::vector<std::string> expected = plain::Search(books, "love & brother", 2);
@@ -210,18 +238,21 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   for (std::size_t at = 255; at < bytes.size(); ++at) {
     if (bytes[at] != '\r') continue;
     BookReaderSettings() = {at + 1, true};
-    EXPECT_EQ(EngineSearch(table, "love & brother", 2), expected) << "piece of " << at + 1;
+    EXPECT_EQ(EngineSearch(library, selection, "love & brother", 2), expected)
+        << "piece of " << at + 1;
   }
   BookReaderSettings() = ReaderSettings();
 }
 
 // The progress line's figures as the reader reports them, the references dropped.
-class ProgressFigures : public BookReport {
+class ProgressFigures : public SearchSink {
  public:
-  void Progress(std::uint32_t linesRead, std::uint32_t matchCount) override {
+  bool CountsLines() const override { return true; }
+  bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     figures.push_back({linesRead, matchCount});
+    return true;
   }
-  bool Record(const VerseWindow&) override { return true; }
+  MatchTaken WindowMatched(const VerseWindow&) override { return MatchTaken::kTaken; }
   plain::Progress figures;
 };
 
@@ -232,8 +263,8 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
   for (int b = 0; b < 6; ++b) {
     std::string bytes;
     for (int part = 0; part < 6; ++part) bytes += generate.Book();
-    WriteBook(dir, "B", bytes);
-    const std::string path = (dir.path() / "B.TXT").string();
+    WriteBook(dir, "GEN", bytes);
+    const std::string path = (dir.path() / "GEN.TXT").string();
     const std::vector<std::string> lines = plain::ReadLines(path);
     for (int c = 0; c < 4; ++c) {
       TokenList tokens;
@@ -247,12 +278,13 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
           BookReaderSettings() = setting;
           const auto reader = std::make_unique<BookReader>();
           PrepareReader(*reader, tokens, n);
-          platform::File file;
-          ASSERT_EQ(platform::OpenFile(file, path, platform::OpenMode::kRead), platform::kOk);
+          const Library library = LibraryIn(dir);
+          BookFiles files(library);
+          ASSERT_EQ(files.Open(1), platform::kOk);
           VerseWindow window;
           ProgressFigures report;
-          ReadBook(*reader, file, window, report, true);
-          platform::CloseFile(file);
+          ReadBook(*reader, files, window, report);
+          files.Close();
           EXPECT_EQ(report.figures, expected)
               << "book " << b << ", " << +n << " verses, pieces of " << setting.pieceBytes;
         }
@@ -274,14 +306,15 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
     bytes += book + "\r\n";
   }
   TempDir dir;
-  WriteBook(dir, "BIG", bytes);
-  const BookTable table = BookTableOf(dir, {{"BIG", "Big"}});
+  WriteBook(dir, "GEN", bytes);
+  const Library library = LibraryIn(dir);
+  const BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
-      plain::ReadLines((dir.path() / "BIG.TXT").string())};
+      plain::ReadLines((dir.path() / "GEN.TXT").string())};
   for (int c = 0; c < 6; ++c) {
     const std::string criterion = generate.Criterion(1);
     for (const std::uint8_t n : {1, 4, 9}) {
-      EXPECT_EQ(EngineSearch(table, criterion, n), plain::Search(books, criterion, n))
+      EXPECT_EQ(EngineSearch(library, selection, criterion, n), plain::Search(books, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";
     }
   }

@@ -12,6 +12,7 @@
 #include "search/book_reader.h"
 #include "search/extended_plain.h"
 #include "search/extended_search.h"
+#include "search/found_list_sink.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
@@ -19,6 +20,8 @@
 namespace search {
 namespace {
 
+using test_support::LibraryIn;
+using test_support::SelectionOf;
 using test_support::TempDir;
 using test_support::WriteBook;
 
@@ -118,13 +121,14 @@ class Generator {
   std::mt19937 random_;
 };
 
-std::vector<std::string> EngineSearch(const BookTable& library, int,
+std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
                                       const std::string& criterion, bool exactCase,
                                       std::uint8_t n) {
   auto parsed = std::make_unique<extended::Criterion>();
   EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed).failed()) << criterion;
   FoundList head = memory::kNil;
-  SearchExtended(library, *parsed, n, head);
+  FoundListSink records(head);
+  SearchExtended(library, selection, *parsed, n, records);
   std::vector<std::string> found = test_support::References(head);
   FreeFoundList(head);
   return found;
@@ -133,16 +137,14 @@ std::vector<std::string> EngineSearch(const BookTable& library, int,
 struct Books {
   TempDir dir;
   std::vector<std::string> codes;
-  std::vector<std::pair<std::string, std::string>> rows;
   std::vector<std::vector<std::string>> lines;
 };
 
 void WriteBooks(Generator& generate, int count, Books& books) {
   for (int b = 1; b <= count; ++b) {
-    const std::string code = "B" + std::to_string(10 + b);  // TEMP
+    const std::string code = BookCatalogue()[b].Code.str();
     WriteBook(books.dir, code, generate.Book());
     books.codes.push_back(code);
-    books.rows.push_back({code, "Book " + code});
     books.lines.push_back(plain::ReadLines((books.dir.path() / (code + ".TXT")).string()));
   }
 }
@@ -154,8 +156,8 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
     Generator generate(seed);
     Books books;
     WriteBooks(generate, 6, books);
-    const BookTable library = test_support::BookTableOf(books.dir, books.rows);
-    const int selection = 0;
+    const Library library = LibraryIn(books.dir);
+    const BookSelection selection = SelectionOf(books.codes);
     for (int c = 0; c < 16; ++c) {
       const std::string criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
@@ -180,8 +182,8 @@ TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
   Generator generate(21);
   Books books;
   WriteBooks(generate, 4, books);
-  const BookTable library = test_support::BookTableOf(books.dir, books.rows);
-  const int selection = 0;
+  const Library library = LibraryIn(books.dir);
+  const BookSelection selection = SelectionOf(books.codes);
   const std::string criterion =
       "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
       "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
@@ -200,8 +202,8 @@ TEST(ExtendedDifferential, PlainWordsFindWhatThePlainLanguageFinds) {
   generate.pairless = false;  // the plain language finds words in such a line's reference
   Books books;
   WriteBooks(generate, 6, books);
-  const BookTable library = test_support::BookTableOf(books.dir, books.rows);
-  const int selection = 0;
+  const Library library = LibraryIn(books.dir);
+  const BookSelection selection = SelectionOf(books.codes);
   for (int c = 0; c < 20; ++c) {
     const std::string criterion = generate.PlainCriterion();
     if (criterion.find("GEN") != std::string::npos || criterion.find("1:1") != std::string::npos) {

@@ -6,14 +6,21 @@
 
 #include "search/book_table.h"
 #include "search/extended_criterion.h"
-#include "search/found_list.h"
+#include "search/library.h"
+#include "search/line_source.h"
 #include "search/search_run.h"
+#include "search/search_sink.h"
 
 namespace search {
 
-// Searches the books of the compacted table in order with n verses (1 to 9), appending to
-// found; stops at a book that cannot be opened.
-SearchResult SearchExtended(const BookTable& table, const extended::Criterion& criterion,
-                            std::uint8_t n, FoundList& found, SearchProgress* progress = nullptr);
+// Searches the selected books in catalogue order with n verses (1 to 9), each read from source,
+// every match to sink; stops at a book that cannot be opened. The criterion is parsed already.
+SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
+                            const extended::Criterion& criterion, std::uint8_t n,
+                            SearchSink& sink);
+// The same over the library's book files.
+SearchResult SearchExtended(const Library& library, const BookSelection& selection,
+                            const extended::Criterion& criterion, std::uint8_t n,
+                            SearchSink& sink);
 
 }  // namespace search

@@ -1,10 +1,8 @@
 #include "search/found_list.h"
 
 namespace search {
-namespace {
 
-// The reference of the window's first verse start; false when the window holds no verse start.
-bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
+bool WindowReference(const VerseWindow& window, ShortString<11>& reference) {
   for (int j = 0; j < window.LineCount; ++j) {
     const ShortString<80>& line = window.Lines[j];
     if (!IsVerseStart(line)) continue;
@@ -13,8 +11,6 @@ bool FirstReference(const VerseWindow& window, ShortString<11>& reference) {
   }
   return false;
 }
-
-}  // namespace
 
 std::string_view VerseReference(std::string_view line) {
   // The pair stands a few characters in, so a plain look beats a library search here.
@@ -26,7 +22,7 @@ std::string_view VerseReference(std::string_view line) {
 
 void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
   ShortString<11> reference;
-  if (!FirstReference(window, reference)) return;
+  if (!WindowReference(window, reference)) return;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(FoundNode));
   FoundNode* node = NodeAt(block);
@@ -41,6 +37,18 @@ void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
   }
   *link = block;
   if (tail != nullptr) *tail = block;
+}
+
+bool AppendReference(std::string_view reference, FoundList& head, FoundList& tail) {
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(FoundNode));
+  FoundNode* node = NodeAt(block);
+  if (node == nullptr) return false;
+  node->Reference.Assign(reference);
+  node->Next = memory::kNil;
+  (tail == memory::kNil ? head : NodeAt(tail)->Next) = block;
+  tail = block;
+  return true;
 }
 
 void FreeFoundList(FoundList& head) {

@@ -10,6 +10,8 @@
 #include "platform/arena.h"
 #include "search/book_reader.h"
 #include "search/book_table.h"
+#include "search/found_list_sink.h"
+#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/verse_passage.h"
@@ -26,7 +28,7 @@ std::filesystem::path KjvDir() {
 }
 
 struct Bible {
-  BookTable table{};
+  Library library;
   std::vector<std::vector<std::string>> books;
 };
 
@@ -36,15 +38,18 @@ const Bible& TheBible() {
     Bible b;
     const std::filesystem::path dir = KjvDir();
     if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) return b;
-    b.table = BookCatalogue();
-    for (int i = 1; i <= kBooks; ++i) {
-      const std::string path = (dir / (b.table[i].FileName.str() + ".TXT")).string();
-      b.table[i].FileName.Assign(path);
-      b.books.push_back(plain::ReadLines(path));
-    }
+    b.library = Library((dir / "").string());
+    for (int i = 1; i <= kBooks; ++i)
+      b.books.push_back(plain::ReadLines(b.library.FileOf(i).str()));
     return b;
   }();
   return bible;
+}
+
+BookSelection AllBooks() {
+  BookSelection all;
+  for (auto& flag : all.flag) flag = 1;
+  return all;
 }
 
 class Kjv : public ::testing::TestWithParam<const char*> {};
@@ -55,7 +60,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
     GTEST_SKIP() << "No imported King James text (GEN.TXT) in '" << KjvDir().string()
                  << "': run veradyne-import or set VERADYNE_KJV_DIR";
   }
-  ASSERT_LE(bible.table[1].FileName.size(), 78u) << "the path of the book files is too long";
+  ASSERT_LE(bible.library.FileOf(1).size(), 78u) << "the path of the book files is too long";
   const char* criterion = GetParam();
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   // The program's pieces, and small ones that cut every book many times, with and without
@@ -66,8 +71,10 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
     for (const ReaderSettings& setting : settings) {
       BookReaderSettings() = setting;
       FoundList head = memory::kNil;
-      ASSERT_EQ(SearchCriterion(bible.table, String255(criterion), n, head).outcome,
-                SearchOutcome::kSearched);
+      FoundListSink records(head);
+      ASSERT_EQ(
+          SearchCriterion(bible.library, AllBooks(), String255(criterion), n, records).outcome,
+          SearchOutcome::kSearched);
       std::vector<std::string> found;
       for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
         found.push_back(NodeAt(node)->Reference.str());
@@ -86,11 +93,10 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
   const Bible& bible = TheBible();
   if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
   const int john = 43;
-  ASSERT_EQ(bible.table[john].FileName.view().substr(bible.table[john].FileName.size() - 7),
-            "JOH.TXT");
+  const std::string_view file = bible.library.FileOf(john).view();
+  ASSERT_EQ(file.substr(file.size() - 7), "JOH.TXT");
   VersePassage passage;
-  ASSERT_EQ(ReadPassage(bible.table[john].FileName.view(), "JOH 11:35", 3, passage),
-            PassageOutcome::kFound);
+  ASSERT_EQ(ReadPassage(file, "JOH 11:35", 3, passage), PassageOutcome::kFound);
   ASSERT_EQ(passage.VerseCount, 3);
   EXPECT_EQ(passage.Verses[0].text(), "Jesus wept.");
   const std::vector<std::string>& lines = bible.books[john - 1];

@@ -1,9 +1,6 @@
 #include "search/search_run.h"
 
-#include <string_view>
-
 #include "memory/blocks.h"
-#include "platform/files.h"
 #include "search/book_reader.h"
 #include "search/evaluator.h"
 #include "search/verse_window.h"
@@ -17,107 +14,103 @@ BookReader& Reader() {
   return reader;
 }
 
-// The book's progress and its found list.
-class BookRecords : public BookReport {
- public:
-  BookRecords(FoundList& found, FoundList& tail, SearchProgress* progress)
-      : found_(found), tail_(tail), progress_(progress) {}
-  void Progress(std::uint32_t linesRead, std::uint32_t matchCount) override {
-    progress_->LinesRead(linesRead, matchCount);
-  }
-  bool Record(const VerseWindow& window) override {
-    // Free memory changes only when a match is recorded, so one measure serves every word
-    // of the step; it is taken only when the words found make the criterion hold.
-    if (memory::LargestFreeBlock() <= kEvaluationMemory) {
-      leftOut_ = true;
-      return false;
-    }
-    AppendFound(window, found_, &tail_);
-    return true;
-  }
-  bool LeftOut() const { return leftOut_; }
-
- private:
-  FoundList& found_;
-  FoundList& tail_;
-  SearchProgress* progress_;
-  bool leftOut_ = false;
-};
-
-}  // namespace
-
-int SearchBook(std::uint8_t n, TokenList& tokens, const ShortString<30>& title,
-               const ShortString<79>& fileName, FoundList& found, FoundList& tail,
-               SearchProgress* progress, bool* leftOut) {
+// Reads one book with the reader as `prepare` sets it.
+BookRead ReadPreparedBook(int book, LineSource& source, SearchSink& sink,
+                          const PrepareReading& prepare) {
+  BookRead read;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(VerseWindow));
   VerseWindow* window = memory::BlockAs<VerseWindow>(block);
-  // Without its window the book cannot be read; it is passed over.
   if (window == nullptr) {
-    if (leftOut != nullptr) *leftOut = true;
-    return platform::kOk;
+    read.outcome = BookOutcome::kPassedOver;
+    return read;
   }
   ClearWindow(*window);
 
-  if (progress != nullptr && !progress->BookStarted(title)) {
+  if (!sink.BookStarted(book)) {
     memory::FreeBlock(block);
-    return kProgressFailed;
+    read.outcome = BookOutcome::kStopped;
+    return read;
   }
-
-  platform::File file;
-  const int opened = platform::OpenFile(file, fileName.view(), platform::OpenMode::kRead);
-  if (opened != platform::kOk) {
+  read.openError = source.Open(book);
+  if (read.openError != platform::kOk) {
     memory::FreeBlock(block);
-    return opened;
+    read.outcome = BookOutcome::kNotOpened;
+    return read;
   }
 
   BookReader& reader = Reader();
-  PrepareReader(reader, tokens, n);
-  BookRecords records(found, tail, progress);
-  ReadBook(reader, file, *window, records, progress != nullptr);
-  if (leftOut != nullptr && records.LeftOut()) *leftOut = true;
-
-  platform::CloseFile(file);
-  if (progress != nullptr) progress->BookFinished();
+  prepare(reader);
+  const bool readOn = ReadBook(reader, source, *window, sink);
+  read.leftOut = reader.leftOut;
+  source.Close();
+  if (!readOn || !sink.BookFinished()) read.outcome = BookOutcome::kStopped;
   memory::FreeBlock(block);
-  return platform::kOk;
+  return read;
 }
 
-SearchResult SearchCriterion(const BookTable& table, const String255& criterion, std::uint8_t n,
-                             FoundList& found, SearchProgress* progress) {
+}  // namespace
+
+BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& source,
+                    SearchSink& sink) {
+  return ReadPreparedBook(book, source, sink,
+                          [&tokens, n](BookReader& reader) { PrepareReader(reader, tokens, n); });
+}
+
+SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
+                             const String255& criterion, std::uint8_t n, SearchSink& sink) {
   SearchResult result;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(TokenList));
   TokenList* tokens = memory::BlockAs<TokenList>(block);
-  if (tokens == nullptr) return result;
+  if (tokens == nullptr) {
+    result.outcome = SearchOutcome::kNoMemory;
+    return result;
+  }
   TokenizeCriterion(criterion, *tokens);
   if (EvaluateCriterion(*tokens) == kInvalid) {
     memory::FreeBlock(block);
     result.outcome = SearchOutcome::kInvalidCriterion;
     return result;
   }
-  FoundList tail = memory::kNil;
-  for (int i = 1; i <= kBooks && !table[i].Title.empty(); ++i) {
+  TokenList& list = *tokens;
+  result = SearchBooks(source, selection, sink,
+                       [&list, n](BookReader& reader) { PrepareReader(reader, list, n); });
+  memory::FreeBlock(block);
+  return result;
+}
+
+SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+                         const PrepareReading& prepare) {
+  SearchResult result;
+  for (int book = 1; book <= kBooks; ++book) {
+    if (!selection.Selected(book)) continue;
     // Too little memory for a book: it is passed over without notice.
     if (memory::LargestFreeBlock() <= kBookMemory) {
       result.matchesLeftOut = true;
       continue;
     }
-    const int opened = SearchBook(n, *tokens, table[i].Title, table[i].FileName, found, tail,
-                                  progress, &result.matchesLeftOut);
-    if (opened == kProgressFailed) {
-      result.outcome = SearchOutcome::kProgressFailed;
+    const BookRead read = ReadPreparedBook(book, source, sink, prepare);
+    result.matchesLeftOut = result.matchesLeftOut || read.leftOut;
+    if (read.outcome == BookOutcome::kPassedOver) result.matchesLeftOut = true;
+    if (read.outcome == BookOutcome::kStopped) {
+      result.outcome = SearchOutcome::kStopped;
       break;
     }
-    if (opened != platform::kOk) {
+    if (read.outcome == BookOutcome::kNotOpened) {
       result.outcome = SearchOutcome::kBookNotOpened;
-      result.unopenedFile = table[i].FileName;
-      result.openError = opened;
+      result.unopenedBook = book;
+      result.openError = read.openError;
       break;
     }
   }
-  memory::FreeBlock(block);
   return result;
+}
+
+SearchResult SearchCriterion(const Library& library, const BookSelection& selection,
+                             const String255& criterion, std::uint8_t n, SearchSink& sink) {
+  BookFiles files(library);
+  return SearchCriterion(files, selection, criterion, n, sink);
 }
 
 }  // namespace search

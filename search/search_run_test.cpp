@@ -6,29 +6,32 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "search/found_list_sink.h"
 #include "test_support/books.h"
 #include "test_support/fresh_machine.h"
 
 namespace search {
 namespace {
 
-using test_support::BookTableOf;
+using test_support::LibraryIn;
 using test_support::References;
 using test_support::RunFresh;
+using test_support::SelectionOf;
 using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
 const std::string kMark(1, VerseMark);
 
-// Searches the table without dialogs and gives the references found (-1 list on an end).
-std::vector<std::string> Search(const BookTable& table, const std::string& criterion,
-                                std::uint8_t n) {
+// Searches the selected books of the library without dialogs and gives the references found.
+std::vector<std::string> Search(const Library& library, const BookSelection& selection,
+                                const std::string& criterion, std::uint8_t n) {
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   const int code = RunFresh(screen, "", [&] {
     FoundList head = memory::kNil;
-    EXPECT_EQ(SearchCriterion(table, String255(criterion), n, head).outcome,
+    FoundListSink records(head);
+    EXPECT_EQ(SearchCriterion(library, selection, String255(criterion), n, records).outcome,
               SearchOutcome::kSearched);
     found = References(head);
     FreeFoundList(head);
@@ -44,7 +47,8 @@ TEST(SearchBook, FindsWordsAsTheWindowHoldsThem) {
                 "GEN 1:2  love alone\r\n" + kMark + "GEN 1:3  BROTHER alone\r\n" + kMark +
                 "GEN 1:4  brother again\r\n" + kMark + "GEN 1:5  the sisters\r\n" + kMark +
                 "GEN 1:6  Gloves\r\n");
-  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  const Library library = LibraryIn(dir);
+  const BookSelection genesis = SelectionOf({"GEN"});
   const struct {
     const char* criterion;
     std::uint8_t n;
@@ -65,33 +69,49 @@ TEST(SearchBook, FindsWordsAsTheWindowHoldsThem) {
       {"zebra", 9, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Search(table, c.criterion, c.n), c.references) << c.criterion << " at " << +c.n;
+    EXPECT_EQ(Search(library, genesis, c.criterion, c.n), c.references)
+        << c.criterion << " at " << +c.n;
   }
 }
 
-TEST(SearchBook, SearchesTheTableInItsOrderAndStopsAtAnEmptyTitle) {
+TEST(SearchBook, SearchesTheSelectedBooksInCatalogueOrderAndNoOthers) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"faith", "hope"}));
   WriteBook(dir, "EXO", Verses("EXO", {"hope", "faith"}));
-  BookTable table =
-      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", ""}, {"NUM", "Numbers"}});
-  // Row 4 names a missing file: it is never reached.
-  EXPECT_EQ(Search(table, "faith", 1), (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
+  WriteBook(dir, "LEV", Verses("LEV", {"faith"}));
+  // Numbers has no file: not being selected, it is never reached. Any flag but 0 selects.
+  BookSelection selection = SelectionOf({"EXO"});
+  selection.flag[0] = 7;
+  EXPECT_EQ(Search(LibraryIn(dir), selection, "faith", 1),
+            (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
 }
 
-// Keeps every report of a search as a line of text.
-class RecordedProgress : public SearchProgress {
+// Keeps every report of a search as a line of text, the matches in the found list.
+class RecordedProgress : public SearchSink {
  public:
-  bool BookStarted(const ShortString<30>& title) override {
-    reports.push_back("start " + title.str());
-    return title.str() != refused;
+  explicit RecordedProgress(FoundList& head) : records_(head) {}
+  bool BookStarted(int book) override {
+    const std::string title = BookCatalogue()[book].Title.str();
+    reports.push_back("start " + title);
+    return title != refused;
   }
-  void LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
+  MatchTaken WindowMatched(const VerseWindow& window) override {
+    return records_.WindowMatched(window);
+  }
+  bool CountsLines() const override { return true; }
+  bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     reports.push_back(std::to_string(linesRead) + " " + std::to_string(matchCount));
+    return true;
   }
-  void BookFinished() override { reports.push_back("finish"); }
+  bool BookFinished() override {
+    reports.push_back("finish");
+    return true;
+  }
   std::vector<std::string> reports;
   std::string refused;  // the title of a book whose progress cannot be shown
+
+ private:
+  FoundListSink records_;
 };
 
 TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
@@ -104,12 +124,13 @@ TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
   std::string headed(40 * 2, ' ');
   for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
-  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
-  RecordedProgress progress;
+  FoundList head = memory::kNil;
+  RecordedProgress progress(head);
   platform::HeadlessBackend screen;
   RunFresh(screen, "", [&] {
-    FoundList head = memory::kNil;
-    EXPECT_EQ(SearchCriterion(table, String255("zebra"), 1, head, &progress).outcome,
+    EXPECT_EQ(SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("zebra"), 1,
+                              progress)
+                  .outcome,
               SearchOutcome::kSearched);
     FreeFoundList(head);
   });
@@ -122,9 +143,9 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"x"}));
   WriteBook(dir, "LEV", Verses("LEV", {"x"}));
-  const BookTable table =
-      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
-  RecordedProgress progress;
+  const Library library = LibraryIn(dir);
+  FoundList head = memory::kNil;
+  RecordedProgress progress(head);
   platform::HeadlessBackend screen;
   SearchResult result;
   std::vector<std::string> found;
@@ -133,15 +154,15 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   const int code = RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
-    FoundList head = memory::kNil;
-    result = SearchCriterion(table, String255("x"), 1, head, &progress);
+    result =
+        SearchCriterion(library, SelectionOf({"GEN", "EXO", "LEV"}), String255("x"), 1, progress);
     found = References(head);
     FreeFoundList(head);
     freeAfter = memory::LargestFreeBlock();
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(result.outcome, SearchOutcome::kBookNotOpened);
-  EXPECT_EQ(result.unopenedFile.view(), table[2].FileName.view());
+  EXPECT_EQ(library.FileOf(result.unopenedBook).view(), (dir.path() / "EXO.TXT").string());
   EXPECT_EQ(result.openError, platform::kFileNotFound);
   // Genesis was searched; Leviticus, after the missing book, was not.
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
@@ -157,9 +178,8 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
   WriteBook(dir, "GEN", Verses("GEN", {"x"}));
   WriteBook(dir, "EXO", Verses("EXO", {"x"}));
   WriteBook(dir, "LEV", Verses("LEV", {"x"}));
-  const BookTable table =
-      BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}, {"LEV", "Leviticus"}});
-  RecordedProgress progress;
+  FoundList head = memory::kNil;
+  RecordedProgress progress(head);
   progress.refused = "Exodus";
   platform::HeadlessBackend screen;
   SearchResult result;
@@ -169,13 +189,13 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
   RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
-    FoundList head = memory::kNil;
-    result = SearchCriterion(table, String255("x"), 1, head, &progress);
+    result = SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO", "LEV"}), String255("x"), 1,
+                             progress);
     found = References(head);
     FreeFoundList(head);
     freeAfter = memory::LargestFreeBlock();
   });
-  EXPECT_EQ(result.outcome, SearchOutcome::kProgressFailed);
+  EXPECT_EQ(result.outcome, SearchOutcome::kStopped);
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
   EXPECT_EQ(progress.reports,
             (std::vector<std::string>{"start Genesis", "finish", "start Exodus"}));
@@ -186,15 +206,17 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
 constexpr std::uint32_t kTokenListBytes = (sizeof(TokenList) + 15) / 16 * 16;
 constexpr std::uint32_t kWindowBytes = (sizeof(VerseWindow) + 15) / 16 * 16;
 
-std::vector<std::string> SearchWithMemory(const BookTable& table, std::uint32_t bytes,
-                                          SearchOutcome* outcome = nullptr) {
+std::vector<std::string> SearchWithMemory(const TempDir& dir, const std::string& code,
+                                          std::uint32_t bytes, SearchOutcome* outcome = nullptr) {
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   SearchOutcome answered = SearchOutcome::kSearched;
   RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(bytes);
     FoundList head = memory::kNil;
-    answered = SearchCriterion(table, String255("x"), 1, head).outcome;
+    FoundListSink records(head);
+    answered =
+        SearchCriterion(LibraryIn(dir), SelectionOf({code}), String255("x"), 1, records).outcome;
     found = References(head);
     FreeFoundList(head);
   });
@@ -205,21 +227,19 @@ std::vector<std::string> SearchWithMemory(const BookTable& table, std::uint32_t 
 TEST(SearchRun, SkipsABookWithoutMoreThanFourKilobytesFree) {
   // A missing book file: trying to open it ends the search.
   TempDir dir;
-  const BookTable table = BookTableOf(dir, {{"EXO", "Exodus"}});
   SearchOutcome outcome = SearchOutcome::kBookNotOpened;
-  SearchWithMemory(table, kTokenListBytes + 4096, &outcome);
+  SearchWithMemory(dir, "EXO", kTokenListBytes + 4096, &outcome);
   EXPECT_EQ(outcome, SearchOutcome::kSearched);
-  SearchWithMemory(table, kTokenListBytes + 4112, &outcome);
+  SearchWithMemory(dir, "EXO", kTokenListBytes + 4112, &outcome);
   EXPECT_EQ(outcome, SearchOutcome::kBookNotOpened);
 }
 
 TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"x", "x", "x", "x", "x"}));
-  const BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
   // Two nodes fit before the free memory is down to 2,048 bytes; then nothing more is recorded,
   // and the book is still read to its end.
-  EXPECT_EQ(SearchWithMemory(table, kTokenListBytes + kWindowBytes + 2048 + 32),
+  EXPECT_EQ(SearchWithMemory(dir, "GEN", kTokenListBytes + kWindowBytes + 2048 + 32),
             (std::vector<std::string>{"GEN 1:1", "GEN 1:2"}));
 }
 

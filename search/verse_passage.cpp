@@ -56,61 +56,23 @@ void StartVerse(PassageVerse& verse, std::string_view line, std::uint32_t lineNu
 
 }  // namespace
 
-PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference, std::uint8_t n,
-                           VersePassage& passage) {
-  passage.VerseCount = 0;
-  platform::File file;
-  if (platform::OpenFile(file, fileName, platform::OpenMode::kRead) != platform::kOk) {
-    return PassageOutcome::kNoFile;
-  }
-  const std::uint8_t wanted = n < kPassageVerses ? n : kPassageVerses;
-  char text[255];
-  std::uint32_t lineNumber = 0;
-  bool failed = false;
-  while (!platform::AtEndOfText(file)) {
-    std::uint8_t length = 0;
-    if (platform::ReadTextLine(file, text, length) != platform::kOk) {
-      failed = true;
-      break;
-    }
-    ++lineNumber;
-    const std::string_view line(text, length);
-    const bool verseStart = length > 0 && line[0] == VerseMark;
-    if (verseStart) {
-      if (passage.VerseCount == wanted) break;
-      if (passage.VerseCount > 0 ||
-          VerseReference(line.substr(0, kSearchedColumns)).substr(0, 11) == reference) {
-        StartVerse(passage.Verses[passage.VerseCount++], line, lineNumber);
-      }
-    } else if (passage.VerseCount > 0) {
-      AppendPiece(passage.Verses[passage.VerseCount - 1], line);
-    }
-  }
-  platform::CloseFile(file);
-  if (failed) return PassageOutcome::kReadFailed;
-  return passage.VerseCount > 0 ? PassageOutcome::kFound : PassageOutcome::kNoVerse;
-}
-
-void ReadPassages(std::string_view fileName, FoundList first, std::int32_t count, std::uint8_t n,
-                  VersePassage* slots, const PassageSink& deliver) {
+void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
+                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver) {
   const std::uint8_t wanted = n < 1 ? 1 : (n < kPassageVerses ? n : kPassageVerses);
   // The passages begun and not yet delivered, oldest first, in a ring over the slots: each new
   // verse goes to all of them, and the oldest is complete first.
-  const FoundNode* openNode[kPassageVerses] = {};
+  std::size_t openReference[kPassageVerses] = {};
   int oldest = 0;
   int open = 0;
   const auto slotOf = [&](int i) { return (oldest + i) % wanted; };
   const auto deliverOldest = [&](PassageOutcome outcome) {
-    deliver(*openNode[oldest], outcome, slots[oldest]);
+    deliver(references[openReference[oldest]].view(), outcome, slots[oldest]);
     oldest = (oldest + 1) % wanted;
     --open;
   };
-  FoundList next = count > 0 ? first : memory::kNil;
-  std::int32_t left = count;
+  std::size_t next = 0;  // the first reference not yet begun
   const auto deliverRest = [&](PassageOutcome outcome) {
-    for (; left > 0 && next != memory::kNil; --left, next = NodeAt(next)->Next) {
-      deliver(*NodeAt(next), outcome, slots[0]);
-    }
+    for (; next < references.size(); ++next) deliver(references[next].view(), outcome, slots[0]);
   };
 
   platform::File file;
@@ -121,7 +83,7 @@ void ReadPassages(std::string_view fileName, FoundList first, std::int32_t count
   char text[255];
   std::uint32_t lineNumber = 0;
   bool failed = false;
-  while (!platform::AtEndOfText(file) && (open > 0 || left > 0)) {
+  while (!platform::AtEndOfText(file) && (open > 0 || next < references.size())) {
     std::uint8_t length = 0;
     if (platform::ReadTextLine(file, text, length) != platform::kOk) {
       failed = true;
@@ -141,21 +103,35 @@ void ReadPassages(std::string_view fileName, FoundList first, std::int32_t count
       VersePassage& passage = slots[slotOf(i)];
       StartVerse(passage.Verses[passage.VerseCount++], line, lineNumber);
     }
-    if (left > 0 && VerseReference(line.substr(0, kSearchedColumns)).substr(0, 11) ==
-                        NodeAt(next)->Reference.view()) {
+    if (next < references.size() &&
+        VerseReference(line.substr(0, kSearchedColumns)).substr(0, 11) == references[next].view()) {
       const int slot = slotOf(open);
-      openNode[slot] = NodeAt(next);
+      openReference[slot] = next++;
       slots[slot].VerseCount = 1;
       StartVerse(slots[slot].Verses[0], line, lineNumber);
       ++open;
-      --left;
-      next = NodeAt(next)->Next;
     }
   }
   platform::CloseFile(file);
   const PassageOutcome ended = failed ? PassageOutcome::kReadFailed : PassageOutcome::kFound;
   while (open > 0) deliverOldest(ended);
   deliverRest(failed ? PassageOutcome::kReadFailed : PassageOutcome::kNoVerse);
+}
+
+PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference, std::uint8_t n,
+                           VersePassage& passage) {
+  passage.VerseCount = 0;
+  const ShortString<11> recorded(reference);
+  // The found list keeps 11 characters: a longer reference is no verse's.
+  if (recorded.size() < reference.size()) {
+    return platform::CanOpenToRead(fileName) ? PassageOutcome::kNoVerse : PassageOutcome::kNoFile;
+  }
+  PassageOutcome read = PassageOutcome::kNoVerse;
+  // One reference is only ever open in one slot: the passage itself.
+  ReadPassages(
+      fileName, std::span(&recorded, 1), n, &passage,
+      [&read](std::string_view, PassageOutcome outcome, const VersePassage&) { read = outcome; });
+  return read;
 }
 
 }  // namespace search

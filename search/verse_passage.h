@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/found_list.h"
 
 namespace search {
 
@@ -46,16 +46,17 @@ enum class PassageOutcome : std::uint8_t {
 PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference, std::uint8_t n,
                            VersePassage& passage);
 
-// Receives one node of the found list with what was read for it; the passage is meaningful
-// only when the outcome is kFound, and only during the call.
-using PassageSink =
-    std::function<void(const FoundNode& node, PassageOutcome outcome, const VersePassage& passage)>;
+// Receives one reference with what was read for it; the passage is meaningful only when the
+// outcome is kFound, and only during the call.
+using PassageSink = std::function<void(std::string_view reference, PassageOutcome outcome,
+                                       const VersePassage& passage)>;
 
-// The passages of `count` nodes from `first` on, all recorded from the book file fileName in
-// the order the search recorded them, read in one pass over the file: the same verses as
-// ReadPassage gives each, also where the passages overlap. Every node is delivered once, in
-// list order. slots: room for n passages, which is all that is ever open at once.
-void ReadPassages(std::string_view fileName, FoundList first, std::int32_t count, std::uint8_t n,
-                  VersePassage* slots, const PassageSink& deliver);
+// The passages of references all recorded from the book file fileName, in the order the search
+// recorded them, read in one pass over the file: the same verses as ReadPassage gives each,
+// also where the passages overlap. Every reference is delivered once, in order. slots: room
+// for n passages (for one, when there is one reference), which is all that is ever open at
+// once.
+void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
+                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver);
 
 }  // namespace search

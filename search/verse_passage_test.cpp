@@ -127,7 +127,7 @@ TEST_F(Passage, AMissingFileOrVerseIsAnOutcomeNotAFault) {
 }
 
 // One pass over the file gives every node what ReadPassage gives it alone, overlapping
-// passages included; a node whose verse is not there, and all after it, are told so.
+// passages included; a reference whose verse is not there, and all after it, are told so.
 TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
   WriteBook(dir_, "TST", kBook);
   const std::string file = (dir_.path() / "TST.TXT").string();
@@ -146,29 +146,23 @@ TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
       {{"TST 1:2", "TST 9:9", "TST 1:3"}, 2, {found, missing, missing}},
   };
   for (const Case& c : cases) {
-    memory::MemoryBlock head = memory::kNil;
-    memory::MemoryBlock* link = &head;
-    for (const std::string& reference : c.references) {
-      memory::AllocBlock(*link, sizeof(FoundNode));
-      NodeAt(*link)->Reference.Assign(reference);
-      NodeAt(*link)->Next = memory::kNil;
-      link = &NodeAt(*link)->Next;
-    }
+    const std::vector<ShortString<11>> references(c.references.begin(), c.references.end());
     std::vector<std::string> delivered;
     std::vector<PassageOutcome> outcomes;
     std::vector<std::vector<Verse>> passages;
     auto slots = std::make_unique<VersePassage[]>(c.n);
-    ReadPassages(file, head, static_cast<std::int32_t>(c.references.size()), c.n, slots.get(),
-                 [&](const FoundNode& node, PassageOutcome outcome, const VersePassage& passage) {
-                   delivered.push_back(node.Reference.str());
-                   outcomes.push_back(outcome);
-                   std::vector<Verse> verses;
-                   for (int i = 0; outcome == found && i < passage.VerseCount; ++i) {
-                     const PassageVerse& v = passage.Verses[i];
-                     verses.push_back({v.Reference.str(), v.LineNumber, std::string(v.text())});
-                   }
-                   passages.push_back(verses);
-                 });
+    ReadPassages(
+        file, references, c.n, slots.get(),
+        [&](std::string_view reference, PassageOutcome outcome, const VersePassage& passage) {
+          delivered.emplace_back(reference);
+          outcomes.push_back(outcome);
+          std::vector<Verse> verses;
+          for (int i = 0; outcome == found && i < passage.VerseCount; ++i) {
+            const PassageVerse& v = passage.Verses[i];
+            verses.push_back({v.Reference.str(), v.LineNumber, std::string(v.text())});
+          }
+          passages.push_back(verses);
+        });
     EXPECT_EQ(delivered, c.references);
     EXPECT_EQ(outcomes, c.outcomes);
     for (std::size_t i = 0; i < c.references.size() && i < passages.size(); ++i) {
@@ -178,12 +172,11 @@ TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
     }
     // A book file that cannot be opened is told for every node.
     outcomes.clear();
-    ReadPassages(file + ".NOT", head, static_cast<std::int32_t>(c.references.size()), c.n,
-                 slots.get(), [&](const FoundNode&, PassageOutcome outcome, const VersePassage&) {
+    ReadPassages(file + ".NOT", references, c.n, slots.get(),
+                 [&](std::string_view, PassageOutcome outcome, const VersePassage&) {
                    outcomes.push_back(outcome);
                  });
     EXPECT_EQ(outcomes, std::vector<PassageOutcome>(c.references.size(), PassageOutcome::kNoFile));
-    FreeFoundList(head);
   }
 }
 

@@ -3,14 +3,16 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "search/book_table.h"
 #include "tui/dialog.h"
 #include "tui/screen.h"
 
 namespace search_screens {
 
-bool ProgressWindow::BookStarted(const ShortString<30>& title) {
+bool ProgressWindow::BookStarted(int book) {
+  if (!matches_.BookStarted(book)) return false;
   String255 heading("Searching ");
-  heading.Append(title.view());
+  heading.Append(search::BookCatalogue()[book].Title.view());
   if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::Dialog, tui::Role::SearchShadow},
                        heading.view(), window_)) {
     return false;
@@ -19,16 +21,18 @@ bool ProgressWindow::BookStarted(const ShortString<30>& title) {
   return true;
 }
 
-void ProgressWindow::LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) {
+bool ProgressWindow::LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) {
   std::string text =
       "Searching Line " + std::to_string(linesRead) + ", " + std::to_string(matchCount);
   text += matchCount == 1 ? " Verse Matches" : " Verses Match ";
   tui::WriteAt(3, 6, text);
   platform::RefreshSometimes();
+  return matches_.LinesRead(linesRead, matchCount);
 }
 
-void ProgressWindow::BookFinished() {
+bool ProgressWindow::BookFinished() {
   tui::CloseDialog(window_);
+  return matches_.BookFinished();
 }
 
 }  // namespace search_screens

@@ -1,13 +1,14 @@
 #include "search_screens/run_search.h"
 
 #include "memory/blocks.h"
+#include "search/found_list_sink.h"
 #include "search_screens/progress_window.h"
 #include "search_screens/search_dialogs.h"
 
 namespace search_screens {
 
-RunResult RunSearch(const search::BookTable& table, search::FoundList& found,
-                    String255& remembered) {
+RunResult RunSearch(const search::Library& library, const search::BookSelection& selection,
+                    search::FoundList& found, String255& remembered) {
   RunResult result;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
     result.refused = true;
@@ -22,10 +23,13 @@ RunResult RunSearch(const search::BookTable& table, search::FoundList& found,
     return result;
   }
   if (result.verseCount == 0 || criterion.empty()) return result;
-  ProgressWindow progress;
-  result.search = search::SearchCriterion(table, criterion, result.verseCount, found, &progress);
+  search::FoundListSink records(found);
+  ProgressWindow progress(records);
+  result.search =
+      search::SearchCriterion(library, selection, criterion, result.verseCount, progress);
   const search::SearchOutcome outcome = result.search.outcome;
-  if (outcome == search::SearchOutcome::kProgressFailed ||
+  // The found list never says stop: a stop is the progress window's want of memory.
+  if (outcome == search::SearchOutcome::kStopped ||
       (outcome == search::SearchOutcome::kInvalidCriterion && !ShowInvalidCriterion())) {
     result.outOfMemory = true;
   }

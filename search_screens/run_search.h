@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/library.h"
 #include "search/search_run.h"
 
 namespace search_screens {
@@ -17,16 +18,17 @@ struct RunResult {
   // The verse count given, or 0 when the user gave none.
   std::uint8_t verseCount = 0;
   // kSearched also when the run was abandoned at a question; an invalid criterion has had its
-  // dialog; for a book that could not be opened its progress window is still open.
+  // dialog; for a book that could not be opened its progress window is still open. kNoMemory
+  // leaves the found list empty, which the results then show as none found.
   search::SearchResult search;
   // A dialog or the progress window found no memory for its saved background: nothing more
   // was drawn, and the program must end with "Out of memory.".
   bool outOfMemory = false;
 };
 
-// Pre: table is compacted (selected books first, the rest with empty titles). remembered is
-// the criterion offered; a non-empty criterion entered replaces it.
-RunResult RunSearch(const search::BookTable& table, search::FoundList& found,
-                    String255& remembered);
+// Searches the selected books of the library into found. remembered is the criterion offered;
+// a non-empty criterion entered replaces it.
+RunResult RunSearch(const search::Library& library, const search::BookSelection& selection,
+                    search::FoundList& found, String255& remembered);
 
 }  // namespace search_screens

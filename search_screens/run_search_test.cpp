@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "search/found_list_sink.h"
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
 #include "test_support/books.h"
@@ -16,11 +17,12 @@ namespace search_screens {
 namespace {
 
 using search::FoundList;
-using test_support::BookTableOf;
+using test_support::LibraryIn;
 using test_support::Page;
 using test_support::RecordingBackend;
 using test_support::References;
 using test_support::RunOnKit;
+using test_support::SelectionOf;
 using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
@@ -30,14 +32,15 @@ const std::string kMark(1, search::VerseMark);
 TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"love", "brother", "love brother"}));
-  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  const search::Library library = LibraryIn(dir);
+  const search::BookSelection selection = SelectionOf({"GEN"});
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   RunResult result;
   String255 remembered;
   RunOnKit(screen, "2<Enter>love & brother<Enter>", [&] {
     FoundList head = memory::kNil;
-    result = RunSearch(table, head, remembered);
+    result = RunSearch(library, selection, head, remembered);
     found = References(head);
     search::FreeFoundList(head);
   });
@@ -51,7 +54,8 @@ TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
 
 TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
   TempDir dir;  // no book files: nothing may be opened
-  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  const search::Library library = LibraryIn(dir);
+  const search::BookSelection selection = SelectionOf({"GEN"});
   const struct {
     const char* keys;
     int verseCount;
@@ -70,7 +74,7 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
     String255 remembered;
     const int code = RunOnKit(screen, c.keys, [&] {
       FoundList head = memory::kNil;
-      result = RunSearch(table, head, remembered);
+      result = RunSearch(library, selection, head, remembered);
       EXPECT_EQ(head, memory::kNil) << c.keys;
     });
     EXPECT_EQ(code, 0) << c.keys;
@@ -83,14 +87,15 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
 
 TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
   TempDir dir;  // a missing book: searching it would end the search
-  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+  const search::Library library = LibraryIn(dir);
+  const search::BookSelection selection = SelectionOf({"GEN"});
   RecordingBackend screen;
   const std::vector<Page>& waits = screen.waits;
   RunResult result;
   String255 remembered;
   const int code = RunOnKit(screen, "1<Enter>love &<Enter><Enter><Esc>", [&] {
     FoundList head = memory::kNil;
-    result = RunSearch(table, head, remembered);
+    result = RunSearch(library, selection, head, remembered);
     EXPECT_EQ(head, memory::kNil);
   });
   EXPECT_EQ(code, 0);
@@ -108,30 +113,42 @@ TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
 TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"x"}));
-  search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  const search::Library library = LibraryIn(dir);
+  const search::BookSelection selection = SelectionOf({"GEN", "EXO"});
   platform::HeadlessBackend screen;
   RunResult result;
   std::vector<std::string> found;
   String255 remembered;
   const int code = RunOnKit(screen, "1<Enter>x<Enter>", [&] {
     FoundList head = memory::kNil;
-    result = RunSearch(table, head, remembered);
+    result = RunSearch(library, selection, head, remembered);
     found = References(head);
     search::FreeFoundList(head);
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(screen.printedLines().empty());
   EXPECT_EQ(result.search.outcome, search::SearchOutcome::kBookNotOpened);
-  EXPECT_EQ(result.search.unopenedFile.view(), table[2].FileName.view());
+  EXPECT_EQ(library.FileOf(result.search.unopenedBook).view(), (dir.path() / "EXO.TXT").string());
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
   // The progress window of the missing book stays open for the caller that ends the program.
   EXPECT_TRUE(screen.Shows(21, 7, "            Searching Exodus"));
+  EXPECT_EQ(Page::Of(screen).Picture(20, 6, 62, 14), R"(
+
+             Searching Exodus
+
+  Please wait ...
+
+
+
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
 TEST(SearchRun, IsRefusedBelowEightKilobytes) {
   for (const std::uint32_t bytes : {8176u, 8192u}) {
     TempDir dir;
-    search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}});
+    const search::Library library = LibraryIn(dir);
+    const search::BookSelection selection = SelectionOf({"GEN"});
     RecordingBackend screen;
     const std::vector<Page>& waits = screen.waits;
     RunResult result;
@@ -139,7 +156,7 @@ TEST(SearchRun, IsRefusedBelowEightKilobytes) {
     RunOnKit(screen, "<Esc>", [&] {
       platform::ConventionalMemory().Reset(bytes);
       FoundList head = memory::kNil;
-      result = RunSearch(table, head, remembered);
+      result = RunSearch(library, selection, head, remembered);
     });
     EXPECT_EQ(waits.size(), bytes < 8192 ? 0u : 1u) << bytes;
     // A refused run gives no verse count: the caller keeps the one it had.
@@ -183,12 +200,14 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   std::string headed(40 * 2, ' ');
   for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
-  const search::BookTable table = BookTableOf(dir, {{"GEN", "Genesis"}, {"EXO", "Exodus"}});
+  const search::Library library = LibraryIn(dir);
+  const search::BookSelection selection = SelectionOf({"GEN", "EXO"});
   ProgressScreen screen;
   RunOnKit(screen, "", [&] {
     FoundList head = memory::kNil;
-    ProgressWindow progress;
-    search::SearchCriterion(table, String255("zebra"), 1, head, &progress);
+    search::FoundListSink records(head);
+    ProgressWindow progress(records);
+    search::SearchCriterion(library, selection, String255("zebra"), 1, progress);
     search::FreeFoundList(head);
   });
   const std::vector<std::string> expected = {

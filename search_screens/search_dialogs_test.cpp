@@ -69,6 +69,22 @@ TEST(AskVerseCount, ShowsItsQuestionAndClosesAgain) {
                   {54, 16, "[Esc] Aborts", kText},
                   {10, 5, std::string(61, ' '), kText},
               });
+  // The whole dialog, frame and shadow included.
+  EXPECT_EQ(waits.front().Picture(10, 5, 72, 18), R"(
+
+                       Number of Verses
+
+  Enter the number of verses:
+
+  For example, if you enter 1, all the words you specify
+  for searching must lie in one verse of the text.  If you,
+  say, enter 5, the specified search words must lie within
+  5 adjacent verses (the higher the number, the more likely
+  you will find a match).  Enter a number from 1 to 9.
+
+                                            [Esc] Aborts
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   EXPECT_EQ(count, 5);
   // Closed: the screen beneath is back (blank in attribute 7).
   EXPECT_EQ(screen.Row(8), std::string(80, ' '));
@@ -127,6 +143,29 @@ TEST(AskCriterion, ShowsTheHelpAndStartsWithTheLastCriterion) {
           {3, 21, "Use up to 74 letters.                                        [Esc] Aborts",
            kText},
       });
+  EXPECT_EQ(waits.front().Picture(1, 2, 80, 23), R"(
+
+                               Search Criterion
+
+
+
+  Enter a search criterion using words, ()'s, &'s and |'s.  & means "and"
+  and | means "or".  If you mix &'s and |'s you must use ()'s as well.
+
+                                Examples
+
+  love & brother & sister    will search for a verse that has the words love
+  and brother and sister.  Verses with only love and brother won't qualify.
+
+  love & (brother | sister)  will search for a verse that has the word love
+  and also has the word brother, or the word sister, or both.
+
+  (love & brother) | sist    will search for a verse that has the word love
+  and the word brother, or for a verse that has the text sist in it.
+
+  Use up to 74 letters.                                        [Esc] Aborts
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   // The second dialog offers the criterion entered in the first.
   const Page& later = waits.back();
   EXPECT_EQ(later.Text(3, 5, 14), "love & brother");
@@ -166,6 +205,16 @@ TEST(ShowInvalidCriterion, WaitsForEscAlone) {
                                  {25, 11, "Make sure that your brackets matched.", kText},
                                  {25, 13, "Press [Esc].", kText},
                              });
+  EXPECT_EQ(waits.front().Picture(23, 7, 69, 15), R"(
+
+           Invalid Search Criterion
+
+  Sorry, that search criterion was invalid.
+  Make sure that your brackets matched.
+
+  Press [Esc].
+
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   EXPECT_EQ(screen.Row(10), std::string(80, ' '));
 }
 

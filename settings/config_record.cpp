@@ -1,6 +1,8 @@
 #include "settings/config_record.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 
 namespace settings {
@@ -8,6 +10,13 @@ namespace settings {
 ConfigRecord RecordWithDataPath(std::string_view dataPath) {
   ConfigRecord record{};
   record.DataPath.Assign(dataPath);
+  return record;
+}
+
+ConfigRecord FirstStartRecord(std::string_view dataPath) {
+  ConfigRecord record = RecordWithDataPath(dataPath);
+  record.ViewerCommand.Assign(kFirstStartViewer);
+  std::fill(std::begin(record.Selection.flag), std::end(record.Selection.flag), 1);
   return record;
 }
 

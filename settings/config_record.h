@@ -24,6 +24,10 @@ inline constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
 
 // A record of zeros but for the data path.
 ConfigRecord RecordWithDataPath(std::string_view dataPath);
+// The record a new user starts with: the data path, every book marked and less as the viewer,
+// opened at the verse, so the first Enter searches and the first V shows the verse.
+ConfigRecord FirstStartRecord(std::string_view dataPath);
+inline constexpr const char* kFirstStartViewer = "LESS +%L";
 
 // The whole record in the file opened in mode; nothing when the file does not open that way
 // or does not hold exactly one record.

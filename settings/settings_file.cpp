@@ -18,7 +18,8 @@ std::string SettingsFileName(const std::string& besideName) {
 std::optional<ConfigRecord> ReadSettings(const std::string& besideName, platform::OpenMode mode) {
   const std::string name = SettingsFileName(besideName);
   if (auto record = ReadConfigRecord(name, mode)) return record;
-  if (name == besideName || platform::NameExists(name)) return std::nullopt;
+  // No file of the user's, or one that does not open in mode (read-only) or is not a whole
+  // record: the installed defaults, where the program is installed with them.
   auto defaults = ReadConfigRecord(platform::InstalledDataDirectory() + BaseName(besideName),
                                    platform::OpenMode::kRead);
   if (defaults) defaults->DataPath.Assign(platform::InstalledDataPath(defaults->DataPath.str()));

@@ -15,9 +15,9 @@ namespace settings {
 // The settings file this user reads and writes in place of `besideName`, the configuration
 // file beside the program.
 std::string SettingsFileName(const std::string& besideName);
-// The record in the user's settings file, opened in `mode`; when that file lies in the user's
-// directory and is not there yet, the installed default settings, their data path made
-// absolute. Nothing when neither holds a whole record.
+// The record in the user's settings file, opened in `mode`; when that file is not there, does
+// not open in `mode` (read-only) or holds no whole record, the installed default settings,
+// their data path made absolute. Nothing when neither holds a whole record.
 std::optional<ConfigRecord> ReadSettings(const std::string& besideName, platform::OpenMode mode);
 // Writes the record to the user's settings file, creating the user's directory for it; the
 // DOS error code of the first step that failed, or 0.

@@ -215,6 +215,27 @@ TEST_F(InstalledSettings, TheUsersOwnSettingsAreCreatedOnFirstSaveAndReadFromThe
   EXPECT_EQ(config.DataPath.view(), kDefaultDataPath);
 }
 
+// A user's file that cannot be written is passed over for the installed defaults, not for the
+// built-in path that refuses every search, and left as it is at the end.
+TEST_F(InstalledSettings, AReadOnlyUserFileGivesTheInstalledDefaults) {
+  ConfigRecord defaults{};
+  defaults.DataPath.Assign("kjv/");
+  defaults.Selection.flag[65] = 1;
+  dir.Write("prefix/share/veradyne/veradyne.CFG", RecordBytes(defaults));
+  ConfigRecord own{};
+  own.DataPath.Assign("/mine/");
+  dir.Write("home/.config/veradyne/veradyne.CFG", RecordBytes(own));
+  const std::string path = (dir.path() / "home/.config/veradyne/veradyne.CFG").string();
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+  ConfigRecord config = LoadConfig();
+  EXPECT_EQ(config.DataPath.str(), (dir.path() / "prefix/share/veradyne/kjv/").string());
+  EXPECT_EQ(config.Selection.flag[65], 1);
+  config.ViewerCommand.Assign("MORE");
+  SaveConfig(config);
+  EXPECT_EQ(UserFile(), RecordBytes(own));
+}
+
 TEST_F(InstalledSettings, AFileBesideTheProgramIsStillTheOneUsed) {
   ConfigRecord beside{};
   beside.DataPath.Assign("/portable/kjv/");

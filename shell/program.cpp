@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -9,11 +10,12 @@
 #include "platform/platform.h"
 #include "results/browse_results.h"
 #include "search/found_list.h"
+#include "search/library.h"
 #include "search/search_run.h"
 #include "search_screens/run_search.h"
-#include "shell/catalogue.h"
 #include "shell/config.h"
 #include "shell/select_books.h"
+#include "shell/translation_choice.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -25,7 +27,6 @@ namespace {
 struct ProgramState {
   ConfigRecord Config{};
   search::BookSelection CurrentSelection{};
-  search::BookTable WorkTable{};
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
@@ -33,11 +34,6 @@ struct ProgramState {
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
 };
-
-void FreshWorkTable(ProgramState& state) {
-  state.WorkTable = search::BookCatalogue();
-  BuildFileNames(state.WorkTable, state.Config.DataPath);
-}
 
 // The end of the program when a window finds no memory for its saved background, and when
 // memory runs out anywhere: the screen blanked, "Out of memory." on the console, exit code 1.
@@ -48,13 +44,13 @@ void FreshWorkTable(ProgramState& state) {
 }
 
 // A run of the search, and the end of the program when a book of it cannot be opened.
-void Search(ProgramState& state) {
-  const search_screens::RunResult run =
-      search_screens::RunSearch(state.WorkTable, state.FoundHead, state.RememberedCriterion);
+void Search(ProgramState& state, const search::Library& library) {
+  const search_screens::RunResult run = search_screens::RunSearch(
+      library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
-    const std::string file = run.search.unopenedFile.str();
+    const std::string file = library.FileOf(run.search.unopenedBook).str();
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
                              platform::OpenFailureReason(file, run.search.openError));
@@ -92,19 +88,24 @@ int VeradyneMain() {
   tui::ScreenStartup();
   tui::ResetStrings();
 
-  platform::WriteConsoleLine(kTitleLine);
+  // The settings are read before the banners, as the first line names the translation they
+  // search; the argument "i" reads none.
+  const bool revisionOnly = platform::FirstArgument() == "i";
+  if (!revisionOnly) state.Config = LoadConfig();
+  const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
+  platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);
   if (!platform::ExecutableIsIntact()) {
     platform::WriteConsoleLine(kModifiedLine);
     platform::Exit(1);
   }
-  if (platform::FirstArgument() == "i") {
+  if (revisionOnly) {
     platform::WriteConsoleLine(search::RevisionText);
     return 0;
   }
   int column = 1;
   platform::GetHardwareCursor(column, state.SavedCursorRow);
-  state.Config = LoadConfig();
+  NoteTitleLine(std::max(1, state.SavedCursorRow - 2), titleLine);
   state.RememberedCriterion.Assign(state.Config.LastCriterion);
   state.CurrentSelection = state.Config.Selection;
   // Told to end from outside, or left at the too-small screen, the program keeps its settings
@@ -113,22 +114,19 @@ int VeradyneMain() {
 
   SelectOutcome outcome;
   do {
-    FreshWorkTable(state);
-    outcome = SelectBooks(state.WorkTable, state.CurrentSelection, state.FoundHead,
-                          state.Config.DataPath);
+    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
+    // The books of the data path as the dialog left it, for the search and the results.
+    const search::Library library(state.Config.DataPath.view());
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
-      CompactTable(state.WorkTable, state.CurrentSelection);
-      Search(state);
+      Search(state, library);
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
-      FreshWorkTable(state);
-      if (!results::BrowseResults(state.FoundHead, state.WorkTable, state.Config.ViewerCommand,
-                                  state.VerseCount, &state.RememberedCriterion)) {
-        EndOutOfMemory();
-      }
+      const results::FoundText found{state.FoundHead, &library, state.VerseCount,
+                                     &state.RememberedCriterion};
+      if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);
 

@@ -201,6 +201,32 @@ TEST(BookSelection, DrawsItsThreeWindows) {
   EXPECT_EQ(ListLine(shot, 10).substr(0, 20), "  2 Samuel (2 Kings)");
   EXPECT_EQ(static_cast<unsigned char>(shot.Row(20)[5]), 223);
   EXPECT_EQ(shot.Attr(6, 20), 0x02);
+  EXPECT_EQ(shot.Picture(1, 1, 80, 25), R"(
+Veradyne Bible Text Searcher (King James Version)
+Version 1.00  Free software from the veradyne developers
+
+                   Select Books to Search                        Help
+
+                                                             A      All
+         Genesis                                             N      None
+         Exodus                                              I      Invert
+         Leviticus                                           T      Toggle
+         Numbers                                             Space  Toggle
+         Deuteronomy                                         P      Path
+         Joshua (Josue)
+         Judges                                              Esc    Abort
+         Ruth                                                Enter  Start
+         1 Samuel (1 Kings)
+         2 Samuel (2 Kings)
+                                                             Mem    640 k
+
+                                                            ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+     ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀
+
+        Path: C:\QORVEX\KJV\
+
+
+)");
 }
 
 TEST(BookSelection, MovesAndScrollsAsTheKeysSay) {

@@ -6,7 +6,9 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
-#include "shell/catalogue.h"
+#include "results/key_help.h"
+#include "search/library.h"
+#include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -25,6 +27,8 @@ constexpr unsigned kInvalidPathPauseMs = 500;
 constexpr std::uint16_t kPathColumn = 15;
 constexpr std::uint16_t kPathRow = 22;
 constexpr std::uint8_t kPathWidth = 40;
+// The bar's columns from the path field to its right edge.
+constexpr std::uint8_t kPathBarWidth = 60;
 
 constexpr tui::WindowStyle kPathBarStyle = {tui::Role::Panel, tui::Role::BooksShadow,
                                             tui::Role::Title, tui::FrameStyle::Blank,
@@ -67,7 +71,7 @@ bool ShowHelpPanel(tui::Window& help, bool foundListShown) {
   return true;
 }
 
-void DrawList(const tui::Window& window, const tui::ListModel& list, const search::BookTable& table,
+void DrawList(const tui::Window& window, const tui::ListModel& list,
               const search::BookSelection& selection) {
   tui::ActivateWindow(window);
   const int top = tui::TopEntry(list);
@@ -77,7 +81,7 @@ void DrawList(const tui::Window& window, const tui::ListModel& list, const searc
     tui::GotoCell(4, static_cast<std::uint16_t>(line + 4));
     tui::WriteText(selection.flag[row - 1] != 0 ? "* " : "  ");
     String255 title;
-    tui::PadText(table[row].Title.view(), title, 30, tui::JustifyLeft);
+    tui::PadText(search::BookCatalogue()[row].Title.view(), title, 30, tui::JustifyLeft);
     tui::WriteText(title.view());
   }
   tui::DeactivateWindow(window);
@@ -87,7 +91,7 @@ void Flip(std::uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
 }
 
-void EditDataPath(search::BookTable& table, String255& path) {
+void EditDataPath(String255& path) {
   tui::SetColors(tui::Role::Panel);
   String255 edited;
   edited.Assign(path);
@@ -99,18 +103,44 @@ void EditDataPath(search::BookTable& table, String255& path) {
   if (!endsInSeparator) path.Append("\\");
   tui::SetColors(tui::Role::Panel);
   tui::WriteAt(kPathColumn, kPathRow, path.view());
-  table = search::BookCatalogue();
-  BuildFileNames(table, path);
 }
 
 // What the keys act on while the dialog is open.
 struct Selecting {
-  search::BookTable& table;
   search::BookSelection& selection;
   String255& dataPath;
   tui::Window& window;
+  tui::Window& pathBar;
+  tui::Window& help;
   tui::ListModel list{search::kBooks};
 };
+
+// The translations window (D); a chosen translation's path stands in the bar and its title
+// on the banner line. False when a window found no memory.
+bool ChooseTranslationKey(Selecting& s) {
+  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  if (choice == TranslationChoice::OutOfMemory) return false;
+  if (choice == TranslationChoice::Kept) return true;
+  tui::SetColors(tui::Role::Panel);
+  String255 shown;
+  tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow,
+               s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
+
+// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
+bool ShowHelp(SelectOutcome& outcome) {
+  if (results::ShowKeyHelp(results::HelpScreen::kBookSelection)) return false;
+  outcome = SelectOutcome::OutOfMemory;
+  return true;
+}
 
 // What an ordinary key does; true when it ends the dialog with outcome.
 bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
@@ -134,11 +164,15 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       for (auto& f : selection.flag) Flip(f);
       return false;
     case 'P':
-      EditDataPath(s.table, s.dataPath);
+      EditDataPath(s.dataPath);
       return false;
+    case 'D':
+      if (ChooseTranslationKey(s)) return false;
+      outcome = SelectOutcome::OutOfMemory;
+      return true;
     case kEnter:
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(s.table[1].FileName.view())) {
+      if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
         outcome = SelectOutcome::Start;
         return true;
       }
@@ -150,6 +184,8 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kBackspace:
       outcome = SelectOutcome::Found;
       return true;
+    case '?':
+      return ShowHelp(outcome);
     default:
       return false;
   }
@@ -161,8 +197,8 @@ bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
-SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found, String255& dataPath) {
+SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
+                          String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -172,13 +208,15 @@ SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selec
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{table, selection, dataPath, window};
+  Selecting s{selection, dataPath, window, pathBar, help};
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {
-    DrawList(window, s.list, table, selection);
+    DrawList(window, s.list, selection);
     const tui::Key key = tui::ReadWholeKey();
-    if (key.extended) {
+    if (key.extended && key.code == kF1) {
+      ended = ShowHelp(outcome);
+    } else if (key.extended) {
       tui::MoveInList(s.list, key.code);
     } else {
       const auto code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));

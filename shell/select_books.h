@@ -15,9 +15,9 @@ namespace shell {
 enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3, OutOfMemory = 4 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or
-// Backspace.
-SelectOutcome SelectBooks(search::BookTable& table, search::BookSelection& selection,
-                          search::FoundList found, String255& dataPath);
+// Backspace. Enter is proven by the first book's file in the library of dataPath.
+SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
+                          String255& dataPath);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.

@@ -9,27 +9,14 @@ void WriteBook(const TempDir& dir, const std::string& code, const std::string& b
   dir.Write(code + ".TXT", bytes);
 }
 
-search::BookTable BookTableOf(const TempDir& dir,
-                              const std::vector<std::pair<std::string, std::string>>& books) {
-  search::BookTable table{};
-  int row = 1;
-  for (const auto& [code, title] : books) {
-    table[row].FileName.Assign(dir.Name(code + ".TXT"));
-    table[row].Title.Assign(title);
-    ++row;
-  }
-  return table;
+search::Library LibraryIn(const TempDir& dir) {
+  return search::Library((dir.path() / "").string());
 }
 
-search::BookTable MakeWorkTable(const std::string& dataPath) {
-  search::BookTable table = search::BookCatalogue();
-  for (int row = 1; row <= search::kBooks; ++row) {
-    String255 name(dataPath);
-    name.Append(table[row].FileName.view());
-    name.Append(".TXT");
-    table[row].FileName.Assign(name.view());
-  }
-  return table;
+search::BookSelection SelectionOf(const std::vector<std::string>& codes) {
+  search::BookSelection selection;
+  for (const std::string& code : codes) selection.flag[search::BookWithCode(code) - 1] = 1;
+  return selection;
 }
 
 search::FoundList BuildList(const std::vector<std::string>& references) {

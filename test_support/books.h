@@ -1,24 +1,22 @@
-// Book files, book tables and found lists for the tests.
+// Book files, libraries, selections and found lists for the tests.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/library.h"
 #include "test_support/temp_dir.h"
 
 namespace test_support {
 
 // Writes <dir>/<code>.TXT with the bytes given.
 void WriteBook(const TempDir& dir, const std::string& code, const std::string& bytes);
-// The compacted table of the books given as (code, title), in the order given, each file
-// <dir>/<code>.TXT.
-search::BookTable BookTableOf(const TempDir& dir,
-                              const std::vector<std::pair<std::string, std::string>>& books);
-// The catalogue with every code behind dataPath and ".TXT", as the main loop builds it.
-search::BookTable MakeWorkTable(const std::string& dataPath);
+// The library of the book files <dir>/<code>.TXT.
+search::Library LibraryIn(const TempDir& dir);
+// The books of the codes given selected, the others not.
+search::BookSelection SelectionOf(const std::vector<std::string>& codes);
 
 // A found list of the references, in order, in memory blocks.
 search::FoundList BuildList(const std::vector<std::string>& references);

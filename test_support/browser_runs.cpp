@@ -7,10 +7,10 @@
 namespace test_support {
 
 int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
-               const std::string& keys, String255& viewer, const search::BookTable& table) {
+               const std::string& keys, String255& viewer, const search::Library& library) {
   return RunOnKit(backend, keys, [&] {
     search::FoundList head = BuildList(references);
-    results::BrowseResults(head, table, viewer);
+    results::BrowseResults({head, &library}, viewer);
     search::FreeFoundList(head);
   });
 }

@@ -87,6 +87,17 @@ std::string Page::Drawn(int x1, int y1, int x2, int y2) const {
   return out;
 }
 
+std::string Page::Picture(int x1, int y1, int x2, int y2) const {
+  std::string out;
+  for (int row = y1; row <= y2; ++row) {
+    std::string line = Drawn(x1, row, x2, row);
+    line.pop_back();  // its newline
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += '\n' + line;
+  }
+  return out;
+}
+
 void PrintTo(const Page& page, std::ostream* out) {
   *out << "page at " << page.at << " ms, cursor (" << page.cursorColumn << ", " << page.cursorRow
        << "):\n"

@@ -37,6 +37,10 @@ struct Page {
   // The rectangle's rows, each ended by a newline, the code page's glyphs in UTF-8, so that a
   // dialog compares with a raw multi-line literal of it as it shows.
   std::string Drawn(int x1, int y1, int x2, int y2) const;
+  // The rectangle's rows as Drawn gives them, each begun by a newline and without the blanks at
+  // its end, so that a whole dialog compares with a raw literal that opens with R"( and a
+  // line break and carries no trailing spaces.
+  std::string Picture(int x1, int y1, int x2, int y2) const;
 
   bool operator==(const Page& other) const = default;
 };

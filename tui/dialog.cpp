@@ -18,7 +18,7 @@ bool OpenDialog(const Rect& rect, const WindowStyle& style, std::string_view tit
   if (!OpenWindow(rect, style, w)) return false;
   if (!title.empty()) SetWindowTitle(title, style.title, w);
   ActivateWindow(w);
-  SetColors(style.text);
+  SetColors(style.text.pair.fg, style.text.pair.bg);
   return true;
 }
 

@@ -148,6 +148,7 @@ class Editor {
       case kHome:
         pos_ = 1;
         break;
+      // By design, a one-line field's quick moves: Up, PgUp 2, 3 cells right; Down, PgDn left.
       case kUp:
         if (pos_ + 2 <= endPos_) pos_ += 2;
         break;

@@ -44,28 +44,28 @@ void ResetKit() {
   ResetStrings();
 }
 
-bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint16_t y2,
-                std::uint8_t textColor, std::uint8_t textBackground, std::uint8_t shadowColor,
-                std::uint8_t shadowBackground, std::uint8_t frameStyle, std::uint8_t shadowStyle,
-                Window& w) {
+bool OpenWindow(const Rect& rect, const WindowStyle& style, Window& w) {
+  const auto frame = static_cast<std::uint8_t>(style.frame);
+  const auto shadow = static_cast<std::uint8_t>(style.shadowStyle);
+  const auto [x1, y1, x2, y2] = rect;
   w.Title = "";
   w.AdapterIndex = Screen().ActiveAdapter;
-  if (shadowStyle <= 2) {
+  if (shadow <= 2) {
     w.ShadowWidth = 2;
     w.ShadowDepth = 1;
-  } else if (shadowStyle == 3) {
+  } else if (shadow == 3) {
     w.ShadowWidth = 1;
     w.ShadowDepth = 1;
   } else {
     w.ShadowWidth = 0;
     w.ShadowDepth = 0;
   }
-  w.FrameStyle = frameStyle;
-  w.ShadowStyle = shadowStyle;
-  w.TextColor = textColor;
-  w.TextBackground = textBackground;
-  w.ShadowColor = shadowColor;
-  w.ShadowBackground = shadowBackground;
+  w.Frame = frame;
+  w.Shadow = shadow;
+  w.TextColor = style.text.pair.fg;
+  w.TextBackground = style.text.pair.bg;
+  w.ShadowColor = style.shadow.pair.fg;
+  w.ShadowBackground = style.shadow.pair.bg;
   w.X1 = x1;
   w.Y1 = y1;
   w.X2 = x2;
@@ -77,20 +77,12 @@ bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
 
   SaveRect(x1, y1, x2 + w.ShadowWidth, y2 + w.ShadowDepth, w.Saved);
 
-  SetColors(textColor, textBackground);
-  DrawFrame(x1, y1, x2, y2, frameStyle);
+  SetColors(w.TextColor, w.TextBackground);
+  DrawFrame(x1, y1, x2, y2, frame);
   FillRect(x1 + 1, y1 + 1, x2 - 1, y2 - 1, kSpace);
-  SetColors(shadowColor, shadowBackground);
-  DrawShadow(x1, y1, x2, y2, shadowStyle);
+  SetColors(w.ShadowColor, w.ShadowBackground);
+  DrawShadow(x1, y1, x2, y2, shadow);
   return true;
-}
-
-bool OpenWindow(const Rect& rect, const WindowStyle& style, Window& w) {
-  const ColourPair text = ColoursOf(style.text);
-  const ColourPair shadow = ColoursOf(style.shadow);
-  return OpenWindow(rect.x1, rect.y1, rect.x2, rect.y2, text.fg, text.bg, shadow.fg, shadow.bg,
-                    static_cast<std::uint8_t>(style.frame),
-                    static_cast<std::uint8_t>(style.shadowStyle), w);
 }
 
 void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint8_t color,
@@ -138,7 +130,7 @@ bool ShowWindow(Window& w) {
   RestoreRect(w.X1, w.Y1, w.Saved);
   ReleaseBuffer(w.Saved);
   SetColors(w.ShadowColor, w.ShadowBackground);
-  DrawShadow(w.X1, w.Y1, w.X2, w.Y2, w.ShadowStyle);
+  DrawShadow(w.X1, w.Y1, w.X2, w.Y2, w.Shadow);
   w.Saved = beneath;
   return true;
 }

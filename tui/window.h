@@ -25,10 +25,17 @@ struct Rect {
   std::uint16_t y2;
 };
 
-// How a window looks: its colours by role, its frame and its shadow.
+// A window's colours: a role's, or a foreground and background by number.
+struct WindowColours {
+  constexpr WindowColours(Role role) : pair(ColoursOf(role)) {}
+  constexpr WindowColours(std::uint8_t fg, std::uint8_t bg) : pair{fg, bg} {}
+  ColourPair pair;
+};
+
+// How a window looks: its colours, its frame and its shadow.
 struct WindowStyle {
-  Role text;                 // frame and interior
-  Role shadow;               // the shadow's colours
+  WindowColours text;        // frame and interior
+  WindowColours shadow;      // the shadow's colours
   Role title = Role::Title;  // the title row
   FrameStyle frame = FrameStyle::Blank;
   ShadowStyle shadowStyle = ShadowStyle::HalfBlock;
@@ -37,8 +44,8 @@ struct WindowStyle {
 // A framed, shadowed window over a saved background; the dialog that opens it owns it.
 struct Window {
   std::uint8_t AdapterIndex = 0;      // the adapter at opening; its screen size deactivates
-  std::uint8_t FrameStyle = 0;        // as FrameStyle numbers it
-  std::uint8_t ShadowStyle = 0;       // as ShadowStyle numbers it
+  std::uint8_t Frame = 0;             // as FrameStyle numbers it
+  std::uint8_t Shadow = 0;            // as ShadowStyle numbers it
   std::uint8_t ShadowWidth = 0;       // columns right of X2 that the shadow covers
   std::uint8_t ShadowDepth = 0;       // rows below Y2 that the shadow covers
   std::uint8_t TextColor = 0;         // foreground of frame and interior
@@ -62,11 +69,6 @@ void ResetKit();
 // Saves the screen beneath and draws frame, interior and shadow; the title row stays blank.
 // False, with nothing drawn, when the run-time heap has no room for the save buffer: the
 // program then ends with "Out of memory." (the shell does that).
-[[nodiscard]] bool OpenWindow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2,
-                              std::uint16_t y2, std::uint8_t textColor, std::uint8_t textBackground,
-                              std::uint8_t shadowColor, std::uint8_t shadowBackground,
-                              std::uint8_t frameStyle, std::uint8_t shadowStyle, Window& w);
-// The same with the rectangle and the style as records.
 [[nodiscard]] bool OpenWindow(const Rect& rect, const WindowStyle& style, Window& w);
 // Sets and draws the title row: text padded to the interior width under the justification.
 void SetWindowTitle(std::string_view text, std::uint8_t justification, std::uint8_t color,

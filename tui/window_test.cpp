@@ -24,6 +24,12 @@ using test_support::TextAt;
 
 using test_support::Page;
 
+// Yellow on green with a blue half-block shadow and no frame ring.
+constexpr WindowStyle kDialogLook = {.text = {14, 2},
+                                     .shadow = {1, 1},
+                                     .frame = FrameStyle::Blank,
+                                     .shadowStyle = ShadowStyle::HalfBlock};
+
 Page Snapshot() {
   return Page::OfTextPage();
 }
@@ -70,7 +76,7 @@ TEST_F(WindowTest, OpenDrawsFrameInteriorAndHalfBlockShadow) {
   const Page before = Snapshot();
   platform::SetHardwareCursor(2, 3);
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, w));
 
   EXPECT_EQ(w.SaveSize, 1768);
   EXPECT_EQ(ImageSize(w), std::make_pair(62, 14));
@@ -103,7 +109,12 @@ TEST_F(WindowTest, HalfBlockTakesTheShadowBackgroundOverTheOldOne) {
   SetColors(7, 12);
   FillRect(1, 1, 80, 25, 'x');
   Window w;
-  EXPECT_TRUE(OpenWindow(3, 2, 8, 5, 15, 1, 4, 9, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({3, 2, 8, 5},
+                         {.text = {15, 1},
+                          .shadow = {4, 9},
+                          .frame = FrameStyle::Blank,
+                          .shadowStyle = ShadowStyle::HalfBlock},
+                         w));
   EXPECT_EQ(Screen().CurrentAttr, 0x94);
   EXPECT_EQ(test_support::CellAt(9, 3), 0x9020) << "spaces in the shadow background, blink kept";
   EXPECT_EQ(test_support::CellAt(4, 6), 223 | 0xC9 << 8)
@@ -165,8 +176,12 @@ TEST_F(WindowTest, FramesAndShadeShadows) {
     SetColors(7, 0);
     FillRect(1, 1, 80, 25, '.');
     Window w;
-    EXPECT_TRUE(OpenWindow(3, 2, 8, 5, 15, 1, 8, 0, static_cast<std::uint8_t>(c.frame),
-                           static_cast<std::uint8_t>(c.shadow), w));
+    EXPECT_TRUE(OpenWindow({3, 2, 8, 5},
+                           {.text = {15, 1},
+                            .shadow = {8, 0},
+                            .frame = static_cast<FrameStyle>(c.frame),
+                            .shadowStyle = static_cast<ShadowStyle>(c.shadow)},
+                           w));
     EXPECT_EQ(Picture(2, 1, 11, 7), c.picture) << "frame " << c.frame << ", shadow " << c.shadow;
     CloseWindow(w);
   }
@@ -174,7 +189,7 @@ TEST_F(WindowTest, FramesAndShadeShadows) {
 
 TEST_F(WindowTest, TitleIsCentredInTheTitleColours) {
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, w));
   SetWindowTitle("Number of Verses", JustifyCentre, 15, 7, w);
   const std::string expected = std::string(22, ' ') + "Number of Verses" + std::string(21, ' ');
   EXPECT_EQ(w.Title.str(), expected);
@@ -195,7 +210,12 @@ TEST_F(WindowTest, TitleIsCentredInTheTitleColours) {
 
 TEST_F(WindowTest, LongTitleRunsOverTheFrame) {
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 20, 8, 14, 2, 1, 1, 2, 4, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 20, 8},
+                         {.text = {14, 2},
+                          .shadow = {1, 1},
+                          .frame = FrameStyle::Blank,
+                          .shadowStyle = ShadowStyle::None},
+                         w));
   SetWindowTitle("A title of fifteen", JustifyLeft, 15, 7, w);
   EXPECT_EQ(TextAt(11, 6, 18), "A title of fifteen");
   EXPECT_EQ(AttrAt(28, 6), 0x7F);
@@ -206,7 +226,12 @@ TEST_F(WindowTest, NoShadowStillCountsTheWidestButSavesOnlyTheWindow) {
   test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 4, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17},
+                         {.text = {14, 2},
+                          .shadow = {1, 1},
+                          .frame = FrameStyle::Blank,
+                          .shadowStyle = ShadowStyle::None},
+                         w));
   EXPECT_EQ(w.SaveSize, 1768);
   EXPECT_EQ(ImageSize(w), std::make_pair(61, 13));
   EXPECT_EQ(CellAt(71, 6), CellOf(before, 71, 6));
@@ -220,9 +245,14 @@ TEST_F(WindowTest, CloseRestoresExactlyAndKeepsWritesOutside) {
   const Page before = Snapshot();
   Window outer;
   Window inner;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, outer));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, outer));
   SetWindowTitle("Outer", JustifyLeft, 15, 7, outer);
-  EXPECT_TRUE(OpenWindow(30, 8, 50, 20, 15, 4, 0, 0, 0, 0, inner));
+  EXPECT_TRUE(OpenWindow({30, 8, 50, 20},
+                         {.text = {15, 4},
+                          .shadow = {0, 0},
+                          .frame = FrameStyle::Double,
+                          .shadowStyle = ShadowStyle::Light},
+                         inner));
   ActivateWindow(inner);
   GotoCell(2, 3);
   WriteText("inside");
@@ -250,7 +280,7 @@ TEST_F(WindowTest, HideAndShowGiveBackTheSamePicture) {
   test_support::PaintPattern();
   const Page before = Snapshot();
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, w));
   SetWindowTitle("Results", JustifyCentre, 15, 7, w);
   const Page shown = Snapshot();
   EXPECT_TRUE(HideWindow(w));
@@ -265,7 +295,7 @@ TEST_F(WindowTest, HideAndShowGiveBackTheSamePicture) {
 
 TEST_F(WindowTest, ShowComposesTheShadowOverANewScreen) {
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, w));
   SetWindowTitle("Results", JustifyCentre, 15, 7, w);
   const Page shown = Snapshot();
   EXPECT_TRUE(HideWindow(w));
@@ -292,7 +322,7 @@ TEST_F(WindowTest, ShowComposesTheShadowOverANewScreen) {
 
 TEST_F(WindowTest, HiddenWindowClosesToItsOwnImage) {
   Window w;
-  EXPECT_TRUE(OpenWindow(10, 5, 30, 10, 14, 2, 1, 1, 2, 3, w));
+  EXPECT_TRUE(OpenWindow({10, 5, 30, 10}, kDialogLook, w));
   SetWindowTitle("Kept", JustifyLeft, 15, 7, w);
   const Page shown = Snapshot();
   EXPECT_TRUE(HideWindow(w));
@@ -315,14 +345,19 @@ TEST_F(WindowTest, WithoutRoomNothingIsDrawnAndTheAnswerIsFalse) {
   test_support::PaintPattern();
   const Page before = Snapshot();
   Window shown;
-  ASSERT_TRUE(OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, shown));
+  ASSERT_TRUE(OpenWindow({10, 5, 70, 17}, kDialogLook, shown));
   const Page open = Snapshot();
   const std::uint8_t attr = Screen().CurrentAttr;
   // The heap now has room for no second buffer of that size.
   platform::Arena& heap = platform::RuntimeHeap();
   const std::uint32_t filler = heap.Allocate(heap.LargestFreeUnits());
   Window another;
-  EXPECT_FALSE(OpenWindow(10, 5, 70, 17, 15, 1, 4, 4, 0, 0, another));
+  EXPECT_FALSE(OpenWindow({10, 5, 70, 17},
+                          {.text = {15, 1},
+                           .shadow = {4, 4},
+                           .frame = FrameStyle::Double,
+                           .shadowStyle = ShadowStyle::Light},
+                          another));
   EXPECT_FALSE(HideWindow(shown));
   EXPECT_EQ(Snapshot(), open);
   EXPECT_EQ(Screen().CurrentAttr, attr);
@@ -356,7 +391,7 @@ TEST_P(OutOfMemoryTest, EndsWithAMessageOnAClearedScreen) {
       return 1;
     };
     Window w;
-    if (!OpenWindow(10, 5, 70, 17, 14, 2, 1, 1, 2, 3, w)) return endOutOfMemory();
+    if (!OpenWindow({10, 5, 70, 17}, kDialogLook, w)) return endOutOfMemory();
     opened = true;
     if (c.hide && !HideWindow(w)) return endOutOfMemory();
     CloseWindow(w);

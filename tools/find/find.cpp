@@ -10,13 +10,12 @@
 #include "base/short_string.h"
 #include "base/text.h"
 #include "base/whole_number.h"
-#include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
-#include "search/found_list.h"
+#include "search/library.h"
 #include "search/search_run.h"
 #include "settings/settings_file.h"
 #include "tools/find/found_text.h"
@@ -55,7 +54,6 @@ std::string ConfiguredDataPath() {
 // catalogue does not have.
 bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::string& error) {
   const std::string_view all = codes;
-  const search::BookTable& catalogue = search::BookCatalogue();
   while (!codes.empty()) {
     const std::size_t comma = codes.find(',');
     String255 code(codes.substr(0, comma));
@@ -63,14 +61,9 @@ bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::
     base::UpperCopy(code, code);
     codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
     if (code.empty()) continue;
-    bool known = false;
-    for (int i = 1; i <= search::kBooks; ++i) {
-      if (catalogue[i].FileName.view() == code.view()) {
-        selection.flag[i - 1] = 1;
-        known = true;
-      }
-    }
-    if (!known) {
+    const int book = search::BookWithCode(code.view());
+    if (book != 0) selection.flag[book - 1] = 1;
+    if (book == 0) {
       error = "veradyne-find: no book with the code '" + code.str() + "'\n";
       return false;
     }
@@ -116,127 +109,185 @@ constexpr ::option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// The request of the arguments, or nothing with a message in error. Options are taken as
-// getopt_long takes them (-n3, -n 3, --verses=3, --verses 3, anywhere before "--").
-std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
-                                      std::string& error) {
-  std::vector<std::string> words{"veradyne-find"};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const int argc = static_cast<int>(words.size());
+// The argument vector getopt_long takes, the program's name first.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const std::vector<std::string>& arguments) : words_{"veradyne-find"} {
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    argv_.reserve(words_.size() + 1);
+    for (std::string& word : words_) argv_.push_back(word.data());
+    argv_.push_back(nullptr);
+  }
+  int argc() const { return static_cast<int>(words_.size()); }
+  char** argv() { return argv_.data(); }
+  std::string operator[](int i) const { return argv_[static_cast<std::size_t>(i)]; }
 
+ private:
+  std::vector<std::string> words_;
+  std::vector<char*> argv_;
+};
+
+// What the options said so far, beyond the request.
+struct Parsing {
   Request request;
   bool formGiven = false;
   bool context = false;
-  ::optind = 0;  // a fresh scan of this argument vector
-  ::opterr = 0;  // the messages are ours
-  for (int option;
-       (option = ::getopt_long(argc, argv.data(), ":n:b:d:", kOptions, nullptr)) != -1;) {
-    const std::string value = ::optarg != nullptr ? ::optarg : "";
-    switch (option) {
-      case 'n': {
-        std::int32_t verses = 0;
-        if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
-          error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
-          return std::nullopt;
-        }
-        request.verses = static_cast<std::uint8_t>(verses);
-        break;
-      }
-      case 'b':
-        request.someBooks = true;
-        if (!SelectCodes(value, request.selection, error)) return std::nullopt;
-        break;
-      case 'd': {
-        std::string path = value;
-        if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-        request.dataPath = path;
-        break;
-      }
-      case kText:
-      case kCount:
-      case kJson: {
-        const OutputForm asked = option == kText    ? OutputForm::kText
-                                 : option == kCount ? OutputForm::kCount
-                                                    : OutputForm::kJson;
-        if (formGiven && request.output.form != asked) {
-          error = Usage("--text, --count and --json exclude each other");
-          return std::nullopt;
-        }
-        formGiven = true;
-        request.output.form = asked;
-        break;
-      }
-      case kContext:
-        context = true;
-        break;
-      case kBooksList:
-        request.action = Action::kBooksList;
-        return request;
-      case kHelp:
-        request.action = Action::kHelp;
-        return request;
-      case kVersion:
-        request.action = Action::kVersion;
-        return request;
-      case ':':
-        error = Usage(std::string(argv[::optind - 1]) + " needs a value");
-        return std::nullopt;
-      default:
-        error = Usage("unknown option '" + std::string(argv[::optind - 1]) + "'");
-        return std::nullopt;
-    }
+  bool ended = false;  // an option that needs nothing more (--help, ...) was given
+};
+
+bool TakeVerses(const std::string& value, Request& request, std::string& error) {
+  std::int32_t verses = 0;
+  if (!base::ConvertWholeNumber(value, verses) || verses < 1 || verses > 9) {
+    error = Usage("the number of verses must be 1 to 9, not '" + value + "'");
+    return false;
   }
-  if (context) {
-    if (request.output.form == OutputForm::kCount) {
-      error = Usage("--context does not go with --count");
-      return std::nullopt;
-    }
-    if (request.output.form == OutputForm::kReferences) request.output.form = OutputForm::kText;
-    request.output.context = true;
+  request.verses = static_cast<std::uint8_t>(verses);
+  return true;
+}
+
+bool TakeForm(int option, Parsing& p, std::string& error) {
+  const OutputForm asked = option == kText    ? OutputForm::kText
+                           : option == kCount ? OutputForm::kCount
+                                              : OutputForm::kJson;
+  if (p.formGiven && p.request.output.form != asked) {
+    error = Usage("--text, --count and --json exclude each other");
+    return false;
   }
+  p.formGiven = true;
+  p.request.output.form = asked;
+  return true;
+}
+
+// One option of getopt_long's answers; false with a message in error.
+bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
+                std::string& error) {
+  switch (option) {
+    case 'n':
+      return TakeVerses(value, p.request, error);
+    case 'b':
+      p.request.someBooks = true;
+      return SelectCodes(value, p.request.selection, error);
+    case 'd': {
+      std::string path = value;
+      if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+      p.request.dataPath = path;
+      return true;
+    }
+    case kText:
+    case kCount:
+    case kJson:
+      return TakeForm(option, p, error);
+    case kContext:
+      p.context = true;
+      return true;
+    case kBooksList:
+    case kHelp:
+    case kVersion:
+      p.request.action = option == kBooksList ? Action::kBooksList
+                         : option == kHelp    ? Action::kHelp
+                                              : Action::kVersion;
+      p.ended = true;
+      return true;
+    case ':':
+      error = Usage(word + " needs a value");
+      return false;
+    default:
+      error = Usage("unknown option '" + word + "'");
+      return false;
+  }
+}
+
+// --context turns the plain references into text; it has nothing to add to a count.
+bool ApplyContext(Parsing& p, std::string& error) {
+  if (!p.context) return true;
+  Output& output = p.request.output;
+  if (output.form == OutputForm::kCount) {
+    error = Usage("--context does not go with --count");
+    return false;
+  }
+  if (output.form == OutputForm::kReferences) output.form = OutputForm::kText;
+  output.context = true;
+  return true;
+}
+
+// The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
+// files, like the searcher's screen, are code page 437.
+bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
   std::string criterion;
-  // getopt_long has moved the words that are not options behind the options, in their order.
-  for (int i = ::optind; i < argc; ++i) {
+  for (int i = first; i < words.argc(); ++i) {
     if (!criterion.empty()) criterion += ' ';
-    criterion += argv[static_cast<std::size_t>(i)];
+    criterion += words[i];
   }
-  // Typed in the locale's encoding; the book files, like the searcher's screen, are code page 437.
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
     error = "veradyne-find: in the criterion, " + problem + "\n";
-    return std::nullopt;
+    return false;
   }
   request.criterion.Assign(cp437);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
     error = Usage("no search criterion");
+    return false;
+  }
+  return true;
+}
+
+// The request of the arguments, or nothing with a message in error. Options are taken as
+// getopt_long takes them (-n3, -n 3, --verses=3, --verses 3, anywhere before "--").
+std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
+                                      std::string& error) {
+  ArgumentVector words(arguments);
+  Parsing p;
+  ::optind = 0;  // a fresh scan of this argument vector
+  ::opterr = 0;  // the messages are ours
+  for (int option;
+       (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:", kOptions, nullptr)) != -1;) {
+    const std::string value = ::optarg != nullptr ? ::optarg : "";
+    if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
+    if (p.ended) return p.request;
+  }
+  // getopt_long has moved the words that are not options behind the options, in their order.
+  if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
     return std::nullopt;
   }
-  return request;
+  return p.request;
 }
 
-// The books asked for in catalogue order, each with its full file name.
-search::BookTable BooksToSearch(const Request& request, const std::string& dataPath) {
-  search::BookTable table{};
-  const search::BookTable& catalogue = search::BookCatalogue();
-  int row = 1;
-  for (int i = 1; i <= search::kBooks; ++i) {
-    if (request.someBooks && request.selection.flag[i - 1] == 0) continue;
-    table[row].FileName.Assign(dataPath + catalogue[i].FileName.str() + ".TXT");
-    table[row].Title = catalogue[i].Title;
-    ++row;
+// The books asked for.
+search::BookSelection BooksToSearch(const Request& request) {
+  if (request.someBooks) return request.selection;
+  search::BookSelection all;
+  for (auto& flag : all.flag) flag = 1;
+  return all;
+}
+
+// The first selected book whose file does not open, or 0: a book the search cannot read is an
+// error, and what it found before that book is not to be printed as if it were the answer.
+int FirstUnreadableBook(const search::Library& library, const search::BookSelection& selection) {
+  for (int book = 1; book <= search::kBooks; ++book) {
+    if (selection.Selected(book) && !platform::CanOpenToRead(library.FileOf(book).view())) {
+      return book;
+    }
   }
-  return table;
+  return 0;
 }
 
-// Flushes both streams; an output that could not be written is an error, said on error.
+// Why book k's file cannot be read.
+std::string UnreadableBook(const search::Library& library, int book, int openError) {
+  const std::string_view file = library.FileOf(book).view();
+  std::string why = platform::ReadFailure(file);
+  if (why.empty()) {
+    why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
+  }
+  return "veradyne-find: " + why + "\n";
+}
+
+// Flushes both streams; an output that could not be written is an error, said on error. A
+// reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
+// code is the search's.
 int Finish(int code, OutputStream& output, OutputStream& error) {
-  if (!output.Flush()) {
+  if (!output.Flush() && !output.readerGone()) {
     error.Append("veradyne-find: standard output: " + output.failure() + "\n");
     code = kError;
   }
@@ -270,44 +321,44 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
     return kError;
   }
-  const search::BookTable table = BooksToSearch(*request, dataPath);
+  const search::Library library(dataPath);
+  const search::BookSelection selection = BooksToSearch(*request);
+  if (const int book = FirstUnreadableBook(library, selection); book != 0) {
+    error.Append(UnreadableBook(library, book, platform::kFileNotFound));
+    return kError;
+  }
 
-  search::FoundList found = memory::kNil;
-  search::SearchResult result;
-  if (memory::LargestFreeBlock() >= search::kRunMemory) {
-    result = search::SearchCriterion(table, request->criterion, request->verses, found);
+  FoundPrinter printer(library, request->verses, request->output, output, error);
+  printer.Begin();
+  const search::SearchResult result =
+      search::SearchCriterion(library, selection, request->criterion, request->verses, printer);
+  switch (result.outcome) {
+    case search::SearchOutcome::kInvalidCriterion:
+      error.Append("veradyne-find: invalid search criterion '" +
+                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   "': make sure that the brackets match and every & and | stands between two "
+                   "terms\n");
+      return kError;
+    case search::SearchOutcome::kNoMemory:
+      error.Append("veradyne-find: out of memory\n");
+      return kError;
+    case search::SearchOutcome::kBookNotOpened:
+      error.Append(UnreadableBook(library, result.unopenedBook, result.openError));
+      return kError;
+    case search::SearchOutcome::kStopped:  // the output failed; Finish says so
+    case search::SearchOutcome::kSearched:
+      break;
   }
-  if (result.outcome == search::SearchOutcome::kInvalidCriterion) {
-    error.Append("veradyne-find: invalid search criterion '" +
-                 platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                 "': make sure that the brackets match and every & and | stands between two "
-                 "terms\n");
-    return kError;
-  }
-  if (result.outcome == search::SearchOutcome::kBookNotOpened) {
-    // As grep does: an unreadable file is an error, said on standard error, and what was
-    // found before it is not printed as if it were the answer.
-    search::FreeFoundList(found);
-    std::string why = platform::ReadFailure(result.unopenedFile.view());
-    if (why.empty()) {
-      why = result.unopenedFile.str() + ": cannot be opened (DOS error " +
-            std::to_string(result.openError) + ")";
-    }
-    error.Append("veradyne-find: " + why + "\n");
-    return kError;
-  }
-  WriteFound(found, dataPath, request->verses, request->output, output, error);
-  const bool any = found != memory::kNil;
-  search::FreeFoundList(found);
+  printer.End();
   if (result.matchesLeftOut) {
-    // The searcher passes over what its memory cannot hold without a word; a script must not
-    // take a cut list for the whole answer.
+    // A book passed over for want of memory: a script must not take a cut list for the whole
+    // answer.
     error.Append(
-        "veradyne-find: the memory for found references ran out; the references "
-        "printed are not all there are\n");
+        "veradyne-find: the memory for the search ran out; the references printed are not all "
+        "there are\n");
     return kError;
   }
-  return any ? kFound : kNothingFound;
+  return printer.Found() ? kFound : kNothingFound;
 }
 
 }  // namespace

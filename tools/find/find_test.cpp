@@ -255,7 +255,7 @@ TEST_F(FindTool, ListsTheBookCodes) {
 }
 
 // However many references there are, the output leaves in pieces of about one chunk, each
-// ending at the end of a reference's record; a write that fails is an error, said on error.
+// ending at the end of a reference's record; a reader that goes away ends the output quietly.
 TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
   std::vector<std::string> texts(12000, "love");
   WriteBook(books_, "GEN", Verses("GEN", texts));
@@ -276,30 +276,38 @@ TEST_F(FindTool, WritesTheOutputInBoundedPiecesAndReportsAFailedWrite) {
               12000 + (form == "--json" ? 2 : 0))
         << form;
 
-    const Result broken = RunTool(arguments, "", 1);
-    EXPECT_EQ(broken.code, kError) << form;
-    EXPECT_EQ(broken.output, r.writes[0]) << form;
-    EXPECT_EQ(broken.error, "veradyne-find: standard output: Broken pipe\n") << form;
+    // A reader that has gone took what it wanted: no message, the code of the search.
+    const Result gone = RunTool(arguments, "", 1);
+    EXPECT_EQ(gone.code, kFound) << form;
+    EXPECT_EQ(gone.output, r.writes[0]) << form;
+    EXPECT_EQ(gone.error, "") << form;
   }
 }
 
-// The found list lives in the 640 KiB of conventional memory; more matches than it holds are
-// not all recorded, and the tool must not pass the cut list off as the whole answer.
-TEST_F(FindTool, AFoundListCutShortByMemoryIsAnError) {
+// The searcher's found list lives in the 640 KiB of conventional memory and holds about 40,000
+// references; the tool prints as it finds, so it has no such bound: every reference is printed.
+TEST_F(FindTool, MoreReferencesThanTheFoundListHoldsAreAllPrinted) {
   WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(45000, "love")));
-  const Result r = RunTool({"-b", "GEN", "-d", Data(), "love"});
-  EXPECT_EQ(r.code, kError);
-  const auto printed = std::count(r.output.begin(), r.output.end(), '\n');
-  EXPECT_GT(printed, 30000);
-  EXPECT_LT(printed, 45000);
-  EXPECT_EQ(r.error,
-            "veradyne-find: the memory for found references ran out; the references printed "
-            "are not all there are\n");
+  for (const std::string form : {"", "--text", "--count"}) {
+    std::vector<std::string> arguments{"-b", "GEN", "-d", Data(), "love"};
+    if (!form.empty()) arguments.insert(arguments.begin(), form);
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, kFound) << form;
+    EXPECT_EQ(r.error, "") << form;
+    if (form == "--count") {
+      EXPECT_EQ(r.output, "45000\n");
+    } else {
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 45000) << form;
+      EXPECT_EQ(r.output.substr(r.output.rfind("GEN 1:")),
+                form.empty() ? "GEN 1:45000\n" : "GEN 1:45000\tlove\n");
+    }
+  }
   EXPECT_EQ(RunTool({"-b", "GEN", "-d", Data(), "hate"}).code, kNothingFound);
 }
 
-// The real program writing to a full disk, and to a reader that has gone before the output
-// (more than a pipe holds) is written: the reason on standard error, exit code 2.
+// The real program writing to a full disk: the reason on standard error, exit code 2; to a
+// reader that has gone before the output (more than a pipe holds) is written, as grep to
+// `head -1`: nothing on standard error, exit code 0 (references were found).
 TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
   WriteBook(books_, "GEN", Verses("GEN", std::vector<std::string>(12000, "love")));
   TempDir capture;
@@ -314,9 +322,11 @@ TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
   const int status = std::system((program + " >/dev/full").c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
   EXPECT_EQ(read(err), "veradyne-find: standard output: No space left on device\n");
-  ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | true").c_str()), 0);
-  EXPECT_EQ(read(code), "2\n");
-  EXPECT_EQ(read(err), "veradyne-find: standard output: Broken pipe\n");
+  for (const std::string reader : {"true", "head -1 >/dev/null"}) {
+    ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | " + reader).c_str()), 0);
+    EXPECT_EQ(read(code), "0\n") << reader;
+    EXPECT_EQ(read(err), "") << reader;
+  }
 }
 
 TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {

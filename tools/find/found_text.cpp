@@ -5,18 +5,15 @@
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
 #include "search/book_table.h"
+#include "search/found_list.h"
 #include "search/verse_passage.h"
 
 namespace find {
 namespace {
 
-// Row 1 to 66 of the book whose code the reference begins with; 0 for none.
+// Book 1 to 66 whose code the reference begins with; 0 for none.
 int BookOf(std::string_view reference) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (int row = 1; row <= search::kBooks; ++row) {
-    if (catalogue[row].FileName.view() == reference.substr(0, 3)) return row;
-  }
-  return 0;
+  return search::BookWithCode(reference.substr(0, 3));
 }
 
 // Chapter and verse of a reference such as "JOH 11:35".
@@ -63,9 +60,9 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
 }
 
-void WriteTextLines(const search::FoundNode& node, const search::VersePassage* passage,
-                    bool context, std::string& out) {
-  AppendText(out, node.Reference.view());
+void WriteTextLines(std::string_view reference, const search::VersePassage* passage, bool context,
+                    std::string& out) {
+  AppendText(out, reference);
   out += '\t';
   if (passage == nullptr) {
     out += '\n';
@@ -90,9 +87,8 @@ void WriteJsonVerse(const search::PassageVerse& verse, std::string& out) {
   out += '}';
 }
 
-void WriteJsonObject(const search::FoundNode& node, const search::VersePassage* passage,
-                     bool context, bool first, std::string& out) {
-  const std::string_view reference = node.Reference.view();
+void WriteJsonObject(std::string_view reference, const search::VersePassage* passage, bool context,
+                     bool first, std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
@@ -151,76 +147,93 @@ void AppendText(std::string& out, std::string_view text) {
   out += platform::Cp437ToLocale(text, platform::LocaleCharset());
 }
 
-void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, OutputStream& out, OutputStream& error) {
-  if (output.form == OutputForm::kCount) {
-    out.Append(std::to_string(search::CountFound(found)) + "\n");
-    return;
+FoundPrinter::FoundPrinter(const search::Library& library, std::uint8_t verses,
+                           const Output& output, OutputStream& out, OutputStream& error)
+    : library_(library),
+      verses_(verses < 1 ? 1 : verses),
+      output_(output),
+      out_(out),
+      error_(error),
+      slots_(std::make_unique<search::VersePassage[]>(verses_)) {}
+
+void FoundPrinter::Begin() {
+  if (output_.form == OutputForm::kJson) out_.Append("[");
+}
+
+void FoundPrinter::End() {
+  if (output_.form == OutputForm::kCount) out_.Append(std::to_string(found_) + "\n");
+  if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
+}
+
+search::MatchTaken FoundPrinter::WindowMatched(const search::VerseWindow& window) {
+  ShortString<11> reference;
+  // A window without a verse start records nothing, as in the found list.
+  if (!search::WindowReference(window, reference)) return search::MatchTaken::kTaken;
+  ++found_;
+  if (output_.form == OutputForm::kReferences) {
+    AppendText(out_.text(), reference.view());
+    out_.Append("\n");
+    out_.EndRecord();
+  } else if (output_.form != OutputForm::kCount) {
+    held_.push_back(reference);
   }
-  if (output.form == OutputForm::kReferences) {
-    for (search::FoundList node = found; node != memory::kNil && !out.failed();
-         node = search::NodeAt(node)->Next) {
-      AppendText(out.text(), search::NodeAt(node)->Reference.view());
-      out.Append("\n");
-      out.EndRecord();
-    }
-    return;
+  return out_.failed() ? search::MatchTaken::kStop : search::MatchTaken::kTaken;
+}
+
+bool FoundPrinter::BookFinished() {
+  WriteHeld();
+  return !out_.failed();
+}
+
+void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome outcome,
+                           const search::VersePassage& passage) {
+  const search::VersePassage* read = outcome == search::PassageOutcome::kFound ? &passage : nullptr;
+  if (read == nullptr) {
+    std::string& message = error_.text();
+    message += "veradyne-find: ";
+    message.append(reference);
+    message += ": ";
+    message += Reason(outcome);
+    message += '\n';
+    error_.EndRecord();
   }
-  const bool json = output.form == OutputForm::kJson;
-  bool first = true;
-  const auto slots = std::make_unique<search::VersePassage[]>(verses < 1 ? 1 : verses);
-  const search::PassageSink deliver = [&](const search::FoundNode& node,
-                                          search::PassageOutcome outcome,
-                                          const search::VersePassage& passage) {
-    const search::VersePassage* read =
-        outcome == search::PassageOutcome::kFound ? &passage : nullptr;
-    if (read == nullptr) {
-      std::string& message = error.text();
-      message += "veradyne-find: ";
-      message.append(node.Reference.view());
-      message += ": ";
-      message += Reason(outcome);
-      message += '\n';
-      error.EndRecord();
-    }
-    if (json) {
-      WriteJsonObject(node, read, output.context, first, out.text());
-    } else {
-      WriteTextLines(node, read, output.context, out.text());
-    }
-    out.EndRecord();
-    first = false;
-  };
-  if (json) out.Append("[");
-  // The references of one book stand together in the list: each run of them is read in one
-  // pass over the book's file.
-  for (search::FoundList node = found; node != memory::kNil && !out.failed();) {
-    const int book = BookOf(search::NodeAt(node)->Reference.view());
-    search::FoundList last = node;
-    std::int32_t count = 1;
-    while (search::NodeAt(last)->Next != memory::kNil &&
-           BookOf(search::NodeAt(search::NodeAt(last)->Next)->Reference.view()) == book) {
-      last = search::NodeAt(last)->Next;
-      ++count;
-    }
-    const search::FoundList after = search::NodeAt(last)->Next;
+  if (output_.form == OutputForm::kJson) {
+    WriteJsonObject(reference, read, output_.context, first_, out_.text());
+  } else {
+    WriteTextLines(reference, read, output_.context, out_.text());
+  }
+  out_.EndRecord();
+  first_ = false;
+}
+
+void FoundPrinter::WriteHeld() {
+  const search::PassageSink deliver =
+      [this](std::string_view reference, search::PassageOutcome outcome,
+             const search::VersePassage& passage) { Deliver(reference, outcome, passage); };
+  // The references of one book stand together: each run of them is read in one pass over the
+  // book's file.
+  const std::span<const ShortString<11>> all(held_);
+  for (std::size_t from = 0; from < all.size() && !out_.failed();) {
+    const int book = BookOf(all[from].view());
+    std::size_t to = from + 1;
+    while (to < all.size() && BookOf(all[to].view()) == book) ++to;
+    const std::span<const ShortString<11>> run = all.subspan(from, to - from);
     if (book == 0) {
-      for (search::FoundList n = node; n != after; n = search::NodeAt(n)->Next) {
-        deliver(*search::NodeAt(n), search::PassageOutcome::kNoFile, slots[0]);
+      for (const ShortString<11>& reference : run) {
+        Deliver(reference.view(), search::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      const std::string file = dataPath + search::BookCatalogue()[book].FileName.str() + ".TXT";
-      search::ReadPassages(file, node, count, verses, slots.get(), deliver);
+      search::ReadPassages(library_.FileOf(book).view(), run, verses_, slots_.get(), deliver);
     }
-    node = after;
+    from = to;
   }
-  if (json) out.Append(first ? "]\n" : "\n]\n");
+  held_.clear();
 }
 
 void WriteBooksList(OutputStream& out) {
   const search::BookTable& catalogue = search::BookCatalogue();
   for (int row = 1; row <= search::kBooks; ++row) {
-    out.Append(catalogue[row].FileName.view());
+    out.Append(catalogue[row].Code.view());
     out.Append("\t");
     AppendText(out.text(), catalogue[row].Title.view());
     out.Append("\n");

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "search/found_list.h"
+#include "base/short_string.h"
+#include "search/library.h"
+#include "search/search_sink.h"
+#include "search/verse_passage.h"
 #include "tools/find/output_stream.h"
 
 namespace find {
@@ -24,12 +29,41 @@ struct Output {
   bool context = false;  // text and JSON: the match's other verses as well
 };
 
-// Writes the found list in the form asked for. The text is read back from the book files: a
-// reference's book is the catalogue book whose code it begins with, its file dataPath, the code
-// and ".TXT". A verse that cannot be read keeps its place with no text, and error tells why.
-// Stops early once out has failed.
-void WriteFound(search::FoundList found, const std::string& dataPath, std::uint8_t verses,
-                const Output& output, OutputStream& out, OutputStream& error);
+// Prints what a search finds as it finds it, in the form asked for, so that however much is
+// found, only one book's references are held at a time. The text is read back from the book
+// files: a reference's book is the catalogue book whose code it begins with, its file that of
+// the library. A verse that cannot be read keeps its place with no text, and error tells why.
+// Says stop once out has failed.
+class FoundPrinter final : public search::SearchSink {
+ public:
+  FoundPrinter(const search::Library& library, std::uint8_t verses, const Output& output,
+               OutputStream& out, OutputStream& error);
+  // Before the search: the opening of a JSON array.
+  void Begin();
+  // After the search: the number of references, or the end of a JSON array.
+  void End();
+  // Whether a reference was found.
+  bool Found() const { return found_ > 0; }
+
+  search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
+  bool BookFinished() override;
+
+ private:
+  void WriteHeld();
+  void Deliver(std::string_view reference, search::PassageOutcome outcome,
+               const search::VersePassage& passage);
+
+  const search::Library& library_;
+  std::uint8_t verses_;
+  Output output_;
+  OutputStream& out_;
+  OutputStream& error_;
+  std::uint64_t found_ = 0;
+  bool first_ = true;  // no JSON object written yet
+  // The book's references waiting for their text, which is read when the book is finished.
+  std::vector<ShortString<11>> held_;
+  std::unique_ptr<search::VersePassage[]> slots_;
+};
 
 // The 66 book codes with their titles, a tab between, one book a line.
 void WriteBooksList(OutputStream& out);

@@ -15,6 +15,8 @@
 #include "platform/arena.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/found_list_sink.h"
+#include "search/library.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
 
@@ -68,12 +70,12 @@ Outcome RunFind(const std::string& locale, const std::vector<std::string>& argum
 // What the searcher finds for a criterion as its bytes stand (code page 437) in all 66 books.
 std::string SearcherFinds(const std::string& criterion, std::uint8_t verses) {
   platform::ResetArenas();
-  search::BookTable table = search::BookCatalogue();
-  for (int i = 1; i <= search::kBooks; ++i) {
-    table[i].FileName.Assign(Build() + "/kjv/" + table[i].FileName.str() + ".TXT");
-  }
+  search::BookSelection all;
+  for (auto& flag : all.flag) flag = 1;
   search::FoundList found = memory::kNil;
-  search::SearchCriterion(table, String255(criterion), verses, found);
+  search::FoundListSink records(found);
+  search::SearchCriterion(search::Library(Build() + "/kjv/"), all, String255(criterion), verses,
+                          records);
   std::string lines;
   for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
     lines += search::NodeAt(node)->Reference.str() + "\n";

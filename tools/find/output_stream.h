@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/standard_streams.h"
+
 namespace find {
 
 // Hands everything appended to a writer: after a record, once kChunk bytes or more wait, and
@@ -31,6 +33,8 @@ class OutputStream {
   bool failed() const { return !failure_.empty(); }
   // Why the write failed, in the system's words.
   const std::string& failure() const { return failure_; }
+  // The reader of a pipe went away: it has read what it wanted, which is no error.
+  bool readerGone() const { return failure_ == platform::kReaderGone; }
 
  private:
   Writer writer_;

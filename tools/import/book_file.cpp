@@ -25,7 +25,7 @@ int BookNumberOfOsisId(std::string_view osisId) {
 }
 
 std::string VerseReference(int book, int chapter, int verse) {
-  return search::BookCatalogue()[book].FileName.str() + " " + std::to_string(chapter) + ":" +
+  return search::BookCatalogue()[book].Code.str() + " " + std::to_string(chapter) + ":" +
          std::to_string(verse);
 }
 

@@ -104,7 +104,7 @@ class BookChecker {
 CheckReport CheckDataDirectory(const std::string& directory) {
   CheckReport report;
   for (int book = 1; book <= search::kBooks; ++book) {
-    const std::string code = search::BookCatalogue()[book].FileName.str();
+    const std::string code = search::BookCatalogue()[book].Code.str();
     const std::string name = code + ".TXT";
     std::string bytes;
     std::string why;

@@ -25,7 +25,7 @@ class DataCheck : public ::testing::Test {
     }
   }
 
-  static std::string Code(int book) { return search::BookCatalogue()[book].FileName.str(); }
+  static std::string Code(int book) { return search::BookCatalogue()[book].Code.str(); }
   static std::string Book(int book, const std::string& second) {
     return search::BookCatalogue()[book].Title.str() + "\r\n\x1F" + Code(book) +
            " 1:1  In the beginning.\r\na continuation line\r\n" + second;

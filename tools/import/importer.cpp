@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 fs::path BookPath(const fs::path& directory, int book) {
-  return directory / (search::BookCatalogue()[book].FileName.str() + ".TXT");
+  return directory / (search::BookCatalogue()[book].Code.str() + ".TXT");
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one.
 fs::path TemporaryPath(const fs::path& directory, int book) {
   std::string name = ".";
-  name.append(search::BookCatalogue()[book].FileName.view()).append(".TXT.new");
+  name.append(search::BookCatalogue()[book].Code.view()).append(".TXT.new");
   return directory / name;
 }
 

@@ -280,6 +280,77 @@ TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
   EXPECT_EQ(RunImporter("--write-config " + dir.Name("x.CFG"), output), 2);
 }
 
+// The record of a first start: every book marked and less opened at the verse as the viewer.
+TEST(ImportProgram, WritesTheFirstStartSettings) {
+  test_support::TempDir dir;
+  std::string output;
+  ASSERT_EQ(RunImporter("--write-config --first-start " + dir.Name("veradyne.CFG") + " kjv/",
+                        output),
+            0)
+      << output;
+  const std::string bytes = dir.Read("veradyne.CFG");
+  ASSERT_EQ(bytes.size(), 834u);
+  EXPECT_EQ(bytes.substr(0, 5), "\x04kjv/");
+  EXPECT_EQ(bytes.substr(256, 9), "\x08LESS +%L");
+  EXPECT_EQ(bytes.substr(512, 256), std::string(256, '\0'));
+  EXPECT_EQ(bytes.substr(768), std::string(66, '\x01'));
+}
+
+// Every import puts its entry in the list of translations; another import of the same name
+// replaces it in its place.
+TEST(ImportProgram, ListsEachImportInTheTranslations) {
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
+  std::string output;
+  const std::string source = kTestData + "/three_books.osis.xml";
+  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0)
+      << output;
+  EXPECT_NE(output.find("Listed as three_books in " + list + ".\n"), std::string::npos) << output;
+  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("b"), output), 0)
+      << output;
+  EXPECT_EQ(dir.Read("veradyne.translations"),
+            "kjv\tKing James Version\t/srv/kjv/\nthree_books\tthree_books\tb/\n");
+  // A damaged list is passed over and replaced by one that holds this import.
+  dir.Write("veradyne.translations", "not a list\n");
+  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0);
+  EXPECT_EQ(dir.Read("veradyne.translations"), "three_books\tthree_books\ta/\n");
+}
+
+// The three Bibles the project's package script installs: each into its folder, each listed.
+TEST(ImportProgram, ImportsEveryInstalledBibleIntoAFolderOfItsShortName) {
+  std::string name;
+  std::string error;
+  for (const char* module : {"KJV", "WEB", "RV1909"}) {
+    if (!FindBibleModule(module, name, error)) {
+      GTEST_SKIP() << "The module " << module
+                   << " is not installed (Debian packages sword-text-kjv, -web, -sparv).";
+    }
+  }
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  std::string output;
+  ASSERT_EQ(RunImporter("--all --list " + list + " " + dir.Name("bibles"), output), 0) << output;
+  EXPECT_NE(output.find("] engWEB2015eb (World English Bible with Deuterocanon) into " +
+                        dir.Name("bibles") + "/web/\n"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(
+      output.find("Imported 3 translations into " + dir.Name("bibles") + "/: kjv, web, rv1909.\n"),
+      std::string::npos)
+      << output;
+  EXPECT_EQ(dir.Read("veradyne.translations"),
+            "kjv\tKing James Version\tbibles/kjv/\n"
+            "web\tWorld English Bible with Deuterocanon\tbibles/web/\n"
+            "rv1909\tReina Valera 1909\tbibles/rv1909/\n");
+  for (const char* folder : {"kjv", "web", "rv1909"}) {
+    EXPECT_EQ(RunImporter("--check " + dir.Name("bibles") + "/" + folder, output), 0) << output;
+    EXPECT_NE(output.find(": no faults.\n"), std::string::npos) << folder << ": " << output;
+  }
+  EXPECT_EQ(RunImporter("--all", output), 2);
+  EXPECT_EQ(RunImporter("--all a b", output), 2);
+}
+
 class KingJames : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

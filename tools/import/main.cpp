@@ -4,15 +4,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/locale_text.h"
+#include "platform/places.h"
 #include "settings/config_record.h"
+#include "settings/translations.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/sword_module.h"
@@ -20,6 +26,8 @@
 namespace {
 
 constexpr int kFaultsShownPerFile = 10;
+// The searcher's settings file beside this program, which the list of translations goes with.
+constexpr const char* kSearcherSettings = "veradyne.CFG";
 
 // "1 verse", "2 verses".
 std::string Count(long n, const std::string& thing) {
@@ -28,9 +36,20 @@ std::string Count(long n, const std::string& thing) {
 
 void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
+         "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
          "       veradyne-import --check DIR                    check a data directory\n"
-         "       veradyne-import --write-config FILE DATAPATH   write a first settings file\n"
-         "       veradyne-import                                list the Bible modules\n";
+         "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
+         "                                      write a first settings file\n"
+         "       veradyne-import                                list the Bible modules\n"
+         "Each import is listed in the searcher's translations; --list FILE names another list.\n";
+}
+
+// A module's short name as the searcher lists it: its abbreviation (else its name) in lower
+// case.
+std::string ShortName(const importer::ModuleInfo& module) {
+  std::string name = module.abbreviation.empty() ? module.name : module.abbreviation;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 int ListModules() {
@@ -75,13 +94,16 @@ int Check(const std::string& directory) {
   return 1;
 }
 
-// The searcher's first settings record: DATAPATH as the data path, everything else empty.
-int WriteConfig(const std::string& file, const std::string& dataPath) {
+// The searcher's first settings record: DATAPATH as the data path, everything else empty, or
+// with firstStart every book marked and less as the viewer.
+int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
   if (dataPath.size() > String255::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error = settings::WriteConfigRecord(file, settings::RecordWithDataPath(dataPath));
+  const int error =
+      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
+                                                   : settings::RecordWithDataPath(dataPath));
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return 1;
@@ -89,7 +111,64 @@ int WriteConfig(const std::string& file, const std::string& dataPath) {
   return 0;
 }
 
-int Import(const importer::ImportOptions& options) {
+// The searcher's list of translations, or the one given with --list.
+std::string ListFileName(const std::string& given) {
+  if (!given.empty()) return given;
+  return settings::TranslationsFileName(
+      settings::TranslationsBesideName(platform::ProgramDirectory() + kSearcherSettings));
+}
+
+// What an import adds to the list of translations: nothing for a source without a short name.
+std::optional<settings::Translation> ListEntry(const importer::ImportOptions& options) {
+  std::string name;
+  std::string title;
+  if (importer::IsOsisFileName(options.source)) {
+    const std::string stem = std::filesystem::path(options.source).filename().string();
+    title = stem.substr(0, stem.find('.'));
+    for (const char c : title) {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  } else {
+    std::string moduleName;
+    std::string ignored;
+    if (!importer::FindBibleModule(options.source, moduleName, ignored)) return std::nullopt;
+    for (const importer::ModuleInfo& module : importer::BibleModules()) {
+      if (module.name != moduleName) continue;
+      name = ShortName(module);
+      title = module.description.empty() ? module.name : module.description;
+    }
+  }
+  if (!settings::IsShortName(name) || title.find_first_of("\t\r\n") != std::string::npos) {
+    return std::nullopt;
+  }
+  std::error_code failure;
+  std::string path =
+      std::filesystem::absolute(options.directory, failure).lexically_normal().string();
+  if (failure) path = options.directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  return settings::Translation{name, title, path};
+}
+
+// Adds the import's entry to the list, or puts it in place of the one of its name.
+bool ListImport(const importer::ImportOptions& options, const std::string& listName) {
+  const std::optional<settings::Translation> entry = ListEntry(options);
+  if (!entry) return true;
+  const std::string file = ListFileName(listName);
+  settings::TranslationList list =
+      listName.empty() ? settings::ReadTranslations(settings::TranslationsBesideName(
+                             platform::ProgramDirectory() + kSearcherSettings))
+                       : settings::ReadTranslationsFile(file).value_or(settings::TranslationList{});
+  settings::PutTranslation(list, *entry);
+  const int error = settings::WriteTranslationsFile(file, list);
+  if (error != platform::kOk) {
+    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+    return false;
+  }
+  std::cout << "Listed as " << entry->name << " in " << file << ".\n";
+  return true;
+}
+
+int Import(const importer::ImportOptions& options, const std::string& listName) {
   importer::ImportReport report;
   std::string error;
   std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
@@ -114,15 +193,59 @@ int Import(const importer::ImportOptions& options) {
     for (const auto& book : report.passedOver) std::cout << ' ' << book;
     std::cout << '\n';
   }
-  return 0;
+  return ListImport(options, listName) ? 0 : 1;
 }
 
-enum class Action { kImport, kCheck, kWriteConfig, kHelp, kVersion };
+// Every installed Bible module into directory/NAME/, one after another.
+int ImportAll(importer::ImportOptions options, const std::string& listName) {
+  const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
+  if (modules.empty()) {
+    std::cerr << "veradyne-import: no Bible module is installed\n";
+    return 1;
+  }
+  std::string top = options.directory;
+  if (top.back() != '/') top += '/';
+  std::vector<std::string> imported;
+  std::vector<std::string> failed;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    const importer::ModuleInfo& module = modules[i];
+    const std::string name = ShortName(module);
+    options.source = module.name;
+    options.directory = top + name + "/";
+    std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
+              << module.description << ") into " << options.directory << '\n'
+              << std::flush;
+    (Import(options, listName) == 0 ? imported : failed).push_back(name);
+  }
+  const auto names = [](const std::vector<std::string>& list) {
+    std::string joined;
+    for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+  };
+  if (failed.empty()) {
+    std::cout << "Imported " << Count(static_cast<long>(imported.size()), "translation") << " into "
+              << top << ": " << names(imported) << ".\n";
+    return 0;
+  }
+  std::cout << "Imported " << imported.size() << " of "
+            << Count(static_cast<long>(modules.size()), "translation") << " into " << top
+            << (imported.empty() ? "" : ": " + names(imported)) << "; failed: " << names(failed)
+            << ".\n";
+  return 1;
+}
+
+enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"write-config", no_argument, nullptr, 'w'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
@@ -137,6 +260,8 @@ static int Run(int argc, char** argv) {
   if (argc == 1) return ListModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
+  bool firstStart = false;
+  std::string listName;
   ::opterr = 0;  // the messages are ours
   for (int option; (option = ::getopt_long(argc, argv, "h", kOptions, nullptr)) != -1;) {
     switch (option) {
@@ -146,8 +271,17 @@ static int Run(int argc, char** argv) {
       case 'c':
         action = Action::kCheck;
         break;
+      case 'A':
+        action = Action::kImportAll;
+        break;
+      case 'l':
+        listName = ::optarg;
+        break;
       case 'w':
         action = Action::kWriteConfig;
+        break;
+      case 'f':
+        firstStart = true;
         break;
       case 'h':
         action = Action::kHelp;
@@ -172,14 +306,18 @@ static int Run(int argc, char** argv) {
       return Check(operands[0]);
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
-      return WriteConfig(operands[0], operands[1]);
+      return WriteConfig(operands[0], operands[1], firstStart);
+    case Action::kImportAll:
+      if (operands.size() != 1) return UsageError("--all takes one directory");
+      options.directory = operands[0];
+      return ImportAll(options, listName);
     case Action::kImport:
       break;
   }
   if (operands.size() != 2) return UsageError("");
   options.source = operands[0];
   options.directory = operands[1];
-  return Import(options);
+  return Import(options, listName);
 }
 
 int main(int argc, char** argv) {

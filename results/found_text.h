@@ -1,0 +1,20 @@
+// What a results screen shows: the list found, the library it was found in, and the search
+// that found it.
+#pragma once
+
+#include <cstdint>
+
+#include "base/short_string.h"
+#include "search/found_list.h"
+#include "search/library.h"
+
+namespace results {
+
+struct FoundText {
+  search::FoundList head = memory::kNil;
+  const search::Library* library = nullptr;  // where the books of the references are
+  std::uint8_t verses = 1;                   // the verse count of the search, 1 to 9
+  const String255* criterion = nullptr;      // its words are highlighted; nullptr: none
+};
+
+}  // namespace results

@@ -1,0 +1,73 @@
+// The help window of the results browser, and the table both screens' windows are drawn from.
+#include "results/key_help.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "test_support/browser_runs.h"
+#include "test_support/recording_backend.h"
+
+namespace results {
+namespace {
+
+using test_support::RecordingBackend;
+using test_support::RunBrowser;
+
+TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
+  for (const char* open : {"<F1>", "?"}) {
+    for (const char* close : {"<Esc>", "<F1>", "?"}) {
+      RecordingBackend screen;
+      String255 viewer;
+      ASSERT_EQ(RunBrowser(screen, {"GEN 1:1", "EXO 2:3"},
+                           std::string("<Down>") + open + "x" + close + "<Esc>", viewer),
+                0);
+      // A wait before each key byte: Down (two), the opening key, x in the window, the closing
+      // key, the last Esc back in the list.
+      const auto& w = screen.waits;
+      const std::size_t list = 2;
+      const std::size_t help = list + (std::string(open) == "<F1>" ? 2 : 1);
+      ASSERT_EQ(w.size(), help + 1 + (std::string(close) == "<F1>" ? 2 : 1) + 1);
+      EXPECT_EQ(w.back(), w[list]) << open << close;
+      EXPECT_EQ(w[help], w[help + 1]) << "x is passed over";
+      if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
+      EXPECT_TRUE(w[help].AllAttr(11, 7, 58, 0x7E));  // the title, yellow on light grey
+      EXPECT_TRUE(w[help].AllAttr(13, 9, 46, 0x1F));  // the keys, white on blue
+      EXPECT_EQ("\n" + w[help].Drawn(10, 6, 71, 19), R"(
+                                                              
+                          All Keys                            
+                                                              
+   Up Down PgUp PgDn Home End  Move the highlight             
+   Enter, V                    View Book                      
+   C                           Change Viewer                  
+   S                           Save To Text File              
+   P                           Print                          
+   T                           Text of the verses             
+   Esc                         Done                           
+   F1, ?                       This help                      
+                                                             ▀
+                                                              
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
+)") << w[help].Drawn(10, 6, 71, 19);
+    }
+  }
+}
+
+TEST(KeyHelp, EveryScreenHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::pair<int, std::string>> seen;
+  bool selectionHelp = false;
+  bool resultsHelp = false;
+  for (const KeyHelpRow& row : KeyHelpTable()) {
+    EXPECT_TRUE(seen.insert({static_cast<int>(row.screen), std::string(row.keys)}).second)
+        << row.keys;
+    if (row.keys == "F1, ?") {
+      (row.screen == HelpScreen::kBookSelection ? selectionHelp : resultsHelp) = true;
+    }
+  }
+  EXPECT_TRUE(selectionHelp);
+  EXPECT_TRUE(resultsHelp);
+}
+
+}  // namespace
+}  // namespace results

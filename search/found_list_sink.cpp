@@ -1,0 +1,16 @@
+#include "search/found_list_sink.h"
+
+#include "memory/blocks.h"
+#include "search/search_run.h"
+
+namespace search {
+
+MatchTaken FoundListSink::WindowMatched(const VerseWindow& window) {
+  // Free memory changes only when a match is recorded, so one measure serves every word of
+  // the step; it is taken only when the words found make the criterion hold.
+  if (memory::LargestFreeBlock() <= kEvaluationMemory) return MatchTaken::kLeftOut;
+  AppendFound(window, head_, &tail_);
+  return MatchTaken::kTaken;
+}
+
+}  // namespace search

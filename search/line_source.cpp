@@ -1,0 +1,17 @@
+#include "search/line_source.h"
+
+namespace search {
+
+int BookFiles::Open(int book) {
+  return platform::OpenFile(file_, library_.FileOf(book).view(), platform::OpenMode::kRead);
+}
+
+int BookFiles::Read(char* into, std::size_t room, std::size_t& got) {
+  return platform::ReadBytes(file_, into, room, got);
+}
+
+void BookFiles::Close() {
+  platform::CloseFile(file_);
+}
+
+}  // namespace search

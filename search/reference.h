@@ -1,0 +1,80 @@
+// Verse references as people write them ("John 3:16", "1Jn 4:8", "GEN 1:31-2:3", "Ps 23",
+// "John.3.16", "JOH 3:16; ROM 5:8"), and books by name, range and group ("Psalms", "MAT-JOH",
+// "NT", "Gospels").
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/book_table.h"
+
+namespace search {
+
+// A verse number that stands for the last verse of its chapter, and a chapter number that
+// stands for the last chapter of the book.
+inline constexpr std::uint16_t kLastOne = 0xFFFF;
+
+// A stretch of verses of one book, both ends included. Chapter and verse 0 never occur; a
+// first verse of 1 also takes in whatever the file puts before verse 1 of that chapter.
+struct VerseSpan {
+  int book = 0;  // 1 to 66
+  std::uint16_t firstChapter = 1;
+  std::uint16_t firstVerse = 1;
+  std::uint16_t lastChapter = kLastOne;
+  std::uint16_t lastVerse = kLastOne;
+
+  bool Holds(std::uint32_t chapter, std::uint32_t verse) const;
+  // Whether the span ends before this verse, in the order of the book.
+  bool EndsBefore(std::uint32_t chapter, std::uint32_t verse) const;
+  friend bool operator==(const VerseSpan&, const VerseSpan&) = default;
+};
+
+// The span written with our code: "JOH 3:16", "JOH 3:16-18", "GEN 1:31-2:3", "PSA 23", "JUD".
+std::string SpanText(const VerseSpan& span);
+
+// Reads a list of references joined by ";" or ",": codes, English names and their usual
+// abbreviations, OSIS identifiers, in any letter case; a chapter and verse ("3:16" or "3.16"), a
+// range within a chapter or across chapters, a whole chapter, a whole book. In a book of one
+// chapter a lone number is a verse ("Jude 3"). An item without a book continues the one before:
+// after a verse and a comma a number is another verse of its chapter ("John 3:16,18"), otherwise
+// a chapter ("Ps 23; 24"). False with a message naming the item for an unknown book or an item
+// that is not a reference.
+bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::string& problem);
+
+// The book a name gives: one of our codes, an English name or usual abbreviation, an OSIS
+// identifier; any letter case, blanks and dots as people write them ("1 John", "I Jn.",
+// "Song of Solomon"). 1 to 66, or 0 for none.
+int BookNamed(std::string_view name);
+
+// The book a partly typed name leads to: the one BookNamed gives, else the first whose title
+// begins with the text (letter case aside). 0 for none.
+int BookBeginningWith(std::string_view text);
+
+// The books that have one chapter, whose lone numbers are verses.
+bool HasOneChapter(int book);
+
+// A named run of books in catalogue order.
+struct BookGroup {
+  std::string_view name;  // as shown: "Old Testament", "Gospels"
+  std::string_view key;   // as given to -b: "OT", "Gospels"
+  int first;              // 1 to 66
+  int last;
+};
+
+// OT, NT, Law, History, Poetry, Prophets, Major Prophets, Minor Prophets, Gospels, Paul, General.
+std::span<const BookGroup> BookGroups();
+
+// Marks the books of a list joined by commas, each item one of our codes, a name or
+// abbreviation (BookNamed), a range of two of them ("MAT-JOH", "1 Sam-2 Kings"), or a group by
+// its key or name in any letter case and with or without blanks ("nt", "Minor Prophets"). False
+// with a message naming the item that is none of these.
+bool SelectNamedBooks(std::string_view list, BookSelection& selection, std::string& problem);
+
+// Chapter and verse of a recorded reference such as "JOH 11:35": the numbers behind the code and
+// its blanks. False when the reference has no such pair.
+bool ChapterAndVerse(std::string_view reference, std::uint32_t& chapter, std::uint32_t& verse);
+
+}  // namespace search

@@ -1,0 +1,35 @@
+// The verses of a reference looked up in a book file: the file's own verse-start lines whose
+// chapter and verse lie in the span, so a verse that the translation leaves out is simply not
+// among them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "search/found_list.h"
+#include "search/reference.h"
+
+namespace search {
+
+enum class LookupOutcome : std::uint8_t {
+  kFound,       // at least one verse of the span
+  kNoVerse,     // the file holds no verse of the span
+  kNoFile,      // the book file cannot be opened
+  kReadFailed,  // the file could not be read to the end of the span
+  kNoMemory,    // the found list could not take every verse
+};
+
+// Hands `take` the recorded reference (at most 11 characters) of every verse-start line of the
+// book file fileName whose "CODE chapter:verse" lies in span, in file order, and reads no further
+// than the span's end; `take` answers false to stop.
+LookupOutcome LookUpVerses(std::string_view fileName, const VerseSpan& span,
+                           const std::function<bool(std::string_view reference)>& take);
+
+// The verses of span appended to the found list whose last node is tail (nil for an empty
+// list); each node is taken while more than kEvaluationMemory bytes are free, as a search
+// takes its matches.
+LookupOutcome AppendVerses(std::string_view fileName, const VerseSpan& span, FoundList& head,
+                           FoundList& tail);
+
+}  // namespace search

@@ -1,0 +1,91 @@
+// Looking up the verses of a reference in a book file.
+#include "search/verse_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "test_support/books.h"
+
+namespace search {
+namespace {
+
+using test_support::TempDir;
+using test_support::WriteBook;
+
+const std::string kMark(1, VerseMark);
+
+// Two chapters; the second lacks its verse 2, as some translations leave a verse out.
+const std::string kBook = "Heading\r\n" + kMark + "TST 1:1  One,\r\ntwo lines.\r\n" + kMark +
+                          "TST 1:2  Two.\r\n" + kMark + "TST 1:3  Three.\r\n" + kMark +
+                          "TST 2:1  Four.\r\n" + kMark + "TST 2:3  Five.\r\n" + kMark +
+                          "TST 10:1  Six.\r\n";
+
+class Lookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+    WriteBook(dir_, "TST", kBook);
+  }
+  // The references a span of book 1 gives, or "!" and the outcome's number.
+  std::string Found(std::uint16_t fc, std::uint16_t fv, std::uint16_t lc, std::uint16_t lv) {
+    const VerseSpan span{1, fc, fv, lc, lv};
+    std::string out;
+    const LookupOutcome outcome = LookUpVerses(File(), span, [&](std::string_view reference) {
+      out += (out.empty() ? "" : ",") + std::string(reference);
+      return true;
+    });
+    if (outcome != LookupOutcome::kFound) out += "!" + std::to_string(static_cast<int>(outcome));
+    return out;
+  }
+  std::string File() const { return (dir_.path() / "TST.TXT").string(); }
+
+  TempDir dir_;
+};
+
+TEST_F(Lookup, GivesTheFilesVersesOfTheSpanInFileOrder) {
+  const struct {
+    std::uint16_t fc, fv, lc, lv;
+    const char* references;
+  } cases[] = {
+      {1, 2, 1, 2, "TST 1:2"},
+      {1, 2, 2, 1, "TST 1:2,TST 1:3,TST 2:1"},
+      {1, 1, 1, kLastOne, "TST 1:1,TST 1:2,TST 1:3"},
+      {2, 1, 2, 3, "TST 2:1,TST 2:3"},  // the verse the file lacks is passed over
+      {1, 1, kLastOne, kLastOne, "TST 1:1,TST 1:2,TST 1:3,TST 2:1,TST 2:3,TST 10:1"},
+      {10, 1, 10, 1, "TST 10:1"},
+      {2, 2, 2, 2, "!1"},  // kNoVerse
+      {3, 1, 3, kLastOne, "!1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Found(c.fc, c.fv, c.lc, c.lv), c.references) << c.fc << ":" << c.fv;
+  }
+}
+
+TEST_F(Lookup, StopsWhenAskedAndSaysWhenTheFileIsMissing) {
+  int taken = 0;
+  const VerseSpan all{1};
+  EXPECT_EQ(LookUpVerses(File(), all, [&](std::string_view) { return ++taken < 2; }),
+            LookupOutcome::kFound);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(
+      LookUpVerses((dir_.path() / "NONE.TXT").string(), all, [](std::string_view) { return true; }),
+      LookupOutcome::kNoFile);
+}
+
+TEST_F(Lookup, AppendsTheVersesToAFoundList) {
+  FoundList head = memory::kNil;
+  FoundList tail = memory::kNil;
+  EXPECT_EQ(AppendVerses(File(), VerseSpan{1, 2, 3, 2, 3}, head, tail), LookupOutcome::kFound);
+  EXPECT_EQ(AppendVerses(File(), VerseSpan{1, 1, 1, 1, 2}, head, tail), LookupOutcome::kFound);
+  EXPECT_EQ(test_support::References(head),
+            (std::vector<std::string>{"TST 2:3", "TST 1:1", "TST 1:2"}));
+  EXPECT_EQ(NodeAt(tail)->Next, memory::kNil);
+  EXPECT_EQ(tail, NodeAt(NodeAt(head)->Next)->Next);
+  FreeFoundList(head);
+}
+
+}  // namespace
+}  // namespace search

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Several translations in the searcher, in tmux at 80 x 25, on the imported King James, World
+# English and Reina-Valera texts: D and Esc give back the screen as it was; D chooses the World
+# English Bible, which the banner line then names; the King James banner is exact; the
+# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog. Every wait is bounded.
+# Usage: tmux_translations.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT TRANSLATIONS_DIR
+set -u
+
+binary=${1:?usage: tmux_translations.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT TRANSLATIONS_DIR}
+command_interpreter=${2:?}
+importer=${3:?}
+bibles=${4:?}
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed; skipping"
+  exit 77
+fi
+for name in kjv web rv1909; do
+  if [[ ! -f $bibles/$name/JOH.TXT ]]; then
+    echo "the translation $name is not imported into $bibles/$name; skipping"
+    exit 77
+  fi
+done
+
+# shellcheck source=tests/tmux_lib.sh
+source "$(dirname "$0")/tmux_lib.sh"
+start_private_tmux translations
+
+prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$bibles/kjv"
+printf '%s\t%s\t%s\n' kjv "King James Version" "$bibles/kjv/" \
+  web "World English Bible with Deuterocanon" "$bibles/web/" \
+  rv1909 "Reina Valera 1909" "$bibles/rv1909/" >"$work/veradyne.translations"
+
+tmux_ new-session -d -s session -x 80 -y 25 \
+  "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
+   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
+tmux_ set-option -t session status off >/dev/null
+
+wait_for "Select Books to Search" || exit 1
+[[ $(screen | head -1) == "Veradyne Bible Text Searcher (King James Version)" ]] ||
+  fail "the King James banner is not exact: $(screen | head -1)"
+before=$(screen)
+keys d
+wait_for "Translations" || exit 1
+screen | grep -qF "* kjv      King James Version" || fail "the King James text is not marked"
+keys Down Escape
+wait_gone "Translations" || exit 1
+[[ "$(screen)" == "$before" ]] || fail "Esc in the translations window did not give back the screen"
+
+keys d
+wait_for "Translations" || exit 1
+keys Down Enter
+wait_for "Veradyne Bible Text Searcher (World English Bible with Deuterocanon)" || exit 1
+screen | grep -qF "Path: $bibles/web/" || fail "the path bar does not show the web folder"
+
+keys d
+wait_for "* web" || exit 1
+keys Down Enter
+wait_for "Veradyne Bible Text Searcher (Reina Valera 1909)" || exit 1
+keys a Enter
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Search Criterion" || exit 1
+type_text "corazón & mana"
+keys Enter
+wait_for "8 Found" 60 || exit 1
+screen | grep -qF "PRO 4:23" || fail "'corazón & mana' did not find PRO 4:23 in the Reina-Valera"
+keys Escape
+wait_for "Select Books to Search" || exit 1
+keys Escape
+wait_for PROMPT 20
+
+[[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "the exit status was not 0"
+record=$(head -c 256 "$work/veradyne.CFG" | tail -c +2 | tr -d '\0')
+[[ $record == "$bibles/rv1909/"* ]] || fail "the settings keep the data path $record"
+
+if [[ $failures -gt 0 ]]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "tmux_translations: all passed"
