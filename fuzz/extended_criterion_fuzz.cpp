@@ -80,8 +80,8 @@ void CheckTree(const Criterion& c, std::string_view typed) {
   }
   for (int w = 0; w < c.wordCount; ++w) {
     const std::string_view word = c.Word(w);
-    fuzz::Require(!word.empty() && word.find_first_of(" \"") == std::string_view::npos,
-                  "a word", [&] { return fuzz::Quoted(typed); });
+    fuzz::Require(!word.empty() && word.find_first_of(" \"") == std::string_view::npos, "a word",
+                  [&] { return fuzz::Quoted(typed); });
   }
 }
 
@@ -108,7 +108,8 @@ std::vector<std::vector<std::string>> WindowsOf(const Criterion& c, std::string_
       }
       lines.push_back(text.substr(0, 80));
     }
-    if (lines.front().empty() || lines.front()[0] != '\x1f') lines.front().insert(0, "\x1fGEN 1:1  ");
+    if (lines.front().empty() || lines.front()[0] != '\x1f')
+      lines.front().insert(0, "\x1fGEN 1:1  ");
     lines.front() = lines.front().substr(0, 80);
     windows.push_back(lines);
   }

@@ -172,31 +172,55 @@ void CopyWindow(const BookReader& reader, VerseWindow& window) {
   window.HeldVerses = static_cast<std::uint8_t>(verses);
 }
 
+// Gives the held window, which holds the criterion, to the sink, the progress first brought up
+// to its newest line, `linesThrough`. A match taken empties the window, and lines are passed
+// over from `resume` to the next verse start; true then.
+bool OfferWindow(BookReader& reader, std::uint64_t linesThrough, std::size_t resume) {
+  if (reader.showProgress) AdvanceProgress(reader, linesThrough, true);
+  CopyWindow(reader, *reader.window);
+  const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
+  reader.stopped = taken == MatchTaken::kStop;
+  reader.everyLine = taken == MatchTaken::kLeftOut;
+  reader.leftOut = reader.leftOut || reader.everyLine;
+  if (taken != MatchTaken::kTaken) return false;
+  ++reader.matchCount;
+  reader.heldCount = 0;
+  reader.waitingForVerse = true;
+  reader.verseFrom = resume;
+  return true;
+}
+
+bool StartsVerse(const char* text, const PieceLine& line) {
+  return line.end > line.start && text[line.start] == VerseMark;
+}
+
+// A window judged only when its newest verse is complete: before the next verse start enters.
+void JudgeCompleteWindow(BookReader& reader, const char* text, std::size_t nextStart) {
+  if (reader.heldCount == 0 || reader.stopped || !WindowHolds(reader)) return;
+  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, nextStart) : 0, nextStart);
+}
+
 // The line step of a line that holds a word (or of every line, after a match that could not
-// be recorded): the window follows, the criterion is tested, a match recorded.
+// be recorded or for a criterion that looks at every line): the window follows, the criterion
+// is tested, a match recorded.
 void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const PieceLine& line) {
   const std::size_t next = NextLineStart(text, line.end, cut);
+  if (reader.wholeVerses && StartsVerse(text, line)) {
+    JudgeCompleteWindow(reader, text, line.start);
+    if (reader.stopped) return;
+  }
   if (reader.waitingForVerse && !FindVerseStart(reader, text, line.start + 1)) {
     reader.verseFrom = next;
     return;
   }
   FollowWindow(reader, text, line);
   reader.heldEndsAt = next;
+  if (reader.wholeVerses) return;
   if (!WindowHolds(reader)) {
     reader.everyLine = false;
     return;
   }
-  if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
-  CopyWindow(reader, *reader.window);
-  const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
-  reader.stopped = taken == MatchTaken::kStop;
-  reader.everyLine = taken == MatchTaken::kLeftOut;
-  reader.leftOut = reader.leftOut || reader.everyLine;
-  if (taken != MatchTaken::kTaken) return;
-  ++reader.matchCount;
-  reader.heldCount = 0;
-  reader.waitingForVerse = true;
-  reader.verseFrom = next;
+  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, line.start) + 1 : 0, next);
 }
 
 // The words standing whole in [from, limit), which lies within one line.
@@ -254,9 +278,16 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
 // After a piece: the passing over and the progress brought up to its end, and the window as of
 // its last line kept in the held lines, since the piece is about to be overwritten.
 void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) {
+  const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
+  if (last && reader.wholeVerses && !reader.waitingForVerse) {
+    if (reader.heldCount > 0 && !reader.stopped && WindowHolds(reader)) {
+      OfferWindow(reader,
+                  reader.showProgress ? LinesBefore(reader, text, cut) + (openLine ? 1 : 0) : 0,
+                  cut);
+    }
+  }
   if (reader.waitingForVerse) FindVerseStart(reader, text, cut);
   if (reader.showProgress) {
-    const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
     AdvanceProgress(reader, LinesBefore(reader, text, cut) + (openLine ? 1 : 0),
                     !reader.waitingForVerse);
   }
@@ -346,6 +377,7 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
   }
   reader.extended = nullptr;
   reader.allLines = false;
+  reader.wholeVerses = false;
   PrepareScan(reader, words, count, n);
 }
 
@@ -354,6 +386,7 @@ void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criter
   reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
   extended::PrepareBound(criterion, reader.bound);
+  reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
   PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n);
 }

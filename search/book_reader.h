@@ -66,9 +66,12 @@ struct BookReader {
   // An extended criterion in place of the tokens (nil: none). Its words in the scan only bound
   // the answer, which the window's verse text then gives; with a ! (a line that drops out of
   // the window can make it hold) or more words than the scan holds, every line is looked at.
+  // A ! says "none in these verses", so a window with one is judged only when its newest verse
+  // is complete, before the next verse start enters (or at the end of the book).
   const extended::Criterion* extended;
   extended::ScanBound bound;
   bool allLines;
+  bool wholeVerses;
   extended::WindowText text;
 };
 

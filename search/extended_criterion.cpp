@@ -124,27 +124,28 @@ class Parser {
     if (whole || endOfWord) ++first;
     if (startOfWord) --last;
     if (first >= last) {
-      return Fail(current_.column, whole ? "put a word right after the =" : "put a word with the *");
+      return Fail(current_.column,
+                  whole ? "put a word right after the =" : "put a word with the *");
     }
     if (whole && run.find('*') != std::string_view::npos) {
       return Fail(current_.column, "a whole word takes no *: " + std::string(run));
     }
     const std::string_view core = run.substr(first, last - first);
     if (core.find('=') != std::string_view::npos) {
-      return Fail(current_.column, "an = goes only right before a word, as in =love: " +
-                                       std::string(run));
+      return Fail(current_.column,
+                  "an = goes only right before a word, as in =love: " + std::string(run));
     }
     if (core.find('*') != std::string_view::npos) {
-      return Fail(current_.column, "a * goes only at the start or end of a word: " +
-                                       std::string(run));
+      return Fail(current_.column,
+                  "a * goes only at the start or end of a word: " + std::string(run));
     }
     const int firstWord = out_.wordCount;
     AddWord(from + first, core.size());
-    const TermKind kind = whole                        ? TermKind::kWhole
-                          : endOfWord && startOfWord   ? TermKind::kAnywhere
-                          : endOfWord                  ? TermKind::kEnd
-                          : startOfWord                ? TermKind::kStart
-                                                       : TermKind::kAnywhere;
+    const TermKind kind = whole                      ? TermKind::kWhole
+                          : endOfWord && startOfWord ? TermKind::kAnywhere
+                          : endOfWord                ? TermKind::kEnd
+                          : startOfWord              ? TermKind::kStart
+                                                     : TermKind::kAnywhere;
     AddTerm(kind, firstWord);
     return true;
   }
@@ -314,8 +315,7 @@ bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
   return false;
 }
 
-bool Bound(const Criterion& criterion, const ScanBound& bound, std::uint8_t n,
-           std::uint32_t seen) {
+bool Bound(const Criterion& criterion, const ScanBound& bound, std::uint8_t n, std::uint32_t seen) {
   const Node& node = criterion.nodes[n];
   switch (node.kind) {
     case NodeKind::kTerm:
@@ -394,8 +394,7 @@ std::string_view VerseText(std::string_view line, bool verseStart) {
   return pair == std::string_view::npos ? std::string_view() : line.substr(pair + 2);
 }
 
-void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart,
-                      bool exactCase) {
+void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase) {
   const std::string_view text = VerseText(line, verseStart);
   char* out = window.text + window.length;
   for (const char c : text) *out++ = exactCase ? c : base::UpperChar(c);
@@ -429,8 +428,8 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-      const ShortString<15> key(criterion.folded.view().substr(criterion.words[w].from,
-                                                                criterion.words[w].length));
+      const ShortString<15> key(
+          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length));
       int slot = 0;
       while (slot < bound.wordCount && !(bound.words[slot] == key.view())) ++slot;
       if (slot == bound.wordCount) {

@@ -152,8 +152,7 @@ TEST(ExtendedTerms, EachKindOfTermFindsWhatItSays) {
       // A phrase on one line, across two lines, across two verses, broken by a letter.
       {{"\x1fTI1 6:10  For the love of money is"}, "\"love of money\"", false, true},
       {{"\x1fTI1 6:10  For the love", "of money is"}, "\"love of money\"", false, true},
-      {{"\x1fTI1 6:10  the love of", "\x1fTI1 6:11  money, and"}, "\"love of money\"", false,
-       true},
+      {{"\x1fTI1 6:10  the love of", "\x1fTI1 6:11  money, and"}, "\"love of money\"", false, true},
       {{"\x1fTI1 6:10  the love, of; money"}, "\"love of money\"", false, true},
       {{"\x1fTI1 6:10  the love xof money"}, "\"love of money\"", false, false},
       {{"\x1fTI1 6:10  the love ofmoney"}, "\"love of money\"", false, false},
@@ -163,7 +162,9 @@ TEST(ExtendedTerms, EachKindOfTermFindsWhatItSays) {
       // Negation within the window.
       {{"\x1fJOH 10:2  the shepherd"}, "shepherd & !sheep", false, true},
       {{"\x1fJOH 10:2  the shepherd of the sheep"}, "shepherd & !sheep", false, false},
-      {{"\x1fJOH 10:2  the shepherd", "\x1fJOH 10:3  the sheep"}, "shepherd & !sheep", false,
+      {{"\x1fJOH 10:2  the shepherd", "\x1fJOH 10:3  the sheep"},
+       "shepherd & !sheep",
+       false,
        false},
       {{"\x1fGEN 1:1  love"}, "!(love | hope)", false, false},
       {{"\x1fGEN 1:1  faith"}, "!(love | hope)", false, true},

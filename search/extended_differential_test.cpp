@@ -26,9 +26,9 @@ using test_support::TempDir;
 using test_support::WriteBook;
 
 // Words that stand alone, inside others, before apostrophes and CP437 letters, in both cases.
-const char* const kWords[] = {"love",  "Love",   "LOVE",  "loved",  "glove", "of",     "money",
+const char* const kWords[] = {"love",  "Love",   "LOVE",     "loved", "glove",    "of",   "money",
                               "faith", "works",  "faithful", "sheep", "shepherd", "LORD", "Lord",
-                              "the",   "people", "s",     "caf",    "a",     "GEN",    "1:1"};
+                              "the",   "people", "s",        "caf",   "a",        "GEN",  "1:1"};
 const char* const kGaps[] = {" ", " ", " ", ", ", "'", "; ", "\x82", "-", "", " 3 "};
 
 class Generator {

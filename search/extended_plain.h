@@ -141,9 +141,15 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
 }
 
 // One book: every line that enters the window is followed by the evaluation of the whole
-// criterion, and a match records and empties the window.
+// criterion, and a match records and empties the window. A criterion with a ! is evaluated only
+// when the window's newest verse is complete: before a verse start enters, and at the end.
 inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
                         std::vector<std::string>& found) {
+  const auto judge = [&c, &found](Window& w) {
+    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, c.exactCase))) return;
+    Record(w, found);
+    w = Window();
+  };
   Window w;
   std::size_t next = 0;
   while (next < lines.size()) {
@@ -152,12 +158,11 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, const Crit
       line = lines[next++];
     } while (!IsStart(line) && w.lines.empty() && next < lines.size());
     if (w.lines.empty() && !IsStart(line)) break;
+    if (c.negates && IsStart(line)) judge(w);
     AddLine(w, line, n);
-    if (Evaluate(c, c.root, Texts(w, c.exactCase))) {
-      Record(w, found);
-      w = Window();
-    }
+    if (!c.negates) judge(w);
   }
+  if (c.negates) judge(w);
 }
 
 // The whole search: nothing for a criterion that does not parse.

@@ -16,11 +16,9 @@ namespace search {
 // Searches the selected books in catalogue order with n verses (1 to 9), each read from source,
 // every match to sink; stops at a book that cannot be opened. The criterion is parsed already.
 SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
-                            const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink);
+                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
 // The same over the library's book files.
 SearchResult SearchExtended(const Library& library, const BookSelection& selection,
-                            const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink);
+                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
 
 }  // namespace search

@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "tui/dialog.h"
-#include "tui/scrolling_field.h"
 #include "tui/screen.h"
+#include "tui/scrolling_field.h"
 
 namespace search_screens {
 namespace {
@@ -70,9 +70,8 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
     WriteCase(exactCase);
     tui::SetColors(tui::Role::Field);
     tui::Key stoppedBy;
-    const tui::FieldEnd end =
-        tui::EditScrollingField(kFieldColumn, kFieldRow, kFieldWidth, text, cursor, {kCaseKey},
-                                stoppedBy);
+    const tui::FieldEnd end = tui::EditScrollingField(kFieldColumn, kFieldRow, kFieldWidth, text,
+                                                      cursor, {kCaseKey}, stoppedBy);
     if (end == tui::FieldEnd::kKey) {
       exactCase = !exactCase;
       continue;

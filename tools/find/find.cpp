@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "search/book_table.h"
+#include "search/extended_search.h"
 #include "search/library.h"
 #include "search/search_run.h"
 #include "settings/settings_file.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
-    "                     --json [--context]] CRITERION\n"
+    "                     --json [--context]] [-x [--case]] CRITERION\n"
     "       veradyne-find --books-list\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
@@ -35,7 +37,11 @@ constexpr const char* kUsage =
     "  --count      only the number of references\n"
     "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
     "               verse, line (in the book file), text; with --context also context\n"
-    "  --books-list the 66 book codes with their titles\n";
+    "  --books-list the 66 book codes with their titles\n"
+    "  -x, --extended  the criterion in the extended language: word anywhere, =word whole,\n"
+    "               word* its start, *word its end, \"a phrase\" (also across verses), !term\n"
+    "               none in the verses; & and |, from the left; ( ) group\n"
+    "  --case       with -x: letters compared in their case (LORD is not Lord)\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -89,12 +95,15 @@ struct Request {
   search::BookSelection selection{};
   std::optional<std::string> dataPath;  // -d given, ending in a separator
   String255 criterion;                  // trimmed, not empty
+  std::string wholeCriterion;           // as given, uncut, for the extended language
+  bool extended = false;                // -x: the extended language
+  bool exactCase = false;               // --case
   Output output;                        // the form of what is printed
   Action action = Action::kSearch;
 };
 
 // The long options; the short ones are their first letters.
-enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion };
+enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion, kCase };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
@@ -106,6 +115,8 @@ constexpr ::option kOptions[] = {
     {"books-list", no_argument, nullptr, kBooksList},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"extended", no_argument, nullptr, 'x'},
+    {"case", no_argument, nullptr, kCase},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -180,6 +191,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kContext:
       p.context = true;
       return true;
+    case 'x':
+      p.request.extended = true;
+      return true;
+    case kCase:
+      p.request.exactCase = true;
+      return true;
     case kBooksList:
     case kHelp:
     case kVersion:
@@ -224,6 +241,7 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
+  request.wholeCriterion = cp437;
   request.criterion.Assign(cp437);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
@@ -242,13 +260,17 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
   for (int option;
-       (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:", kOptions, nullptr)) != -1;) {
+       (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:x", kOptions, nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
+    return std::nullopt;
+  }
+  if (p.request.exactCase && !p.request.extended) {
+    error = Usage("--case goes with -x");
     return std::nullopt;
   }
   return p.request;
@@ -316,6 +338,19 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kSearch:
       break;
   }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  if (request->extended) {
+    const search::extended::ParseError parsed =
+        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+    if (parsed.failed()) {
+      error.Append("veradyne-find: in the extended criterion '" +
+                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                   "\n");
+      return kError;
+    }
+  }
+
   const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
   if (dataPath.size() > kLongestDataPath) {
     error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
@@ -331,7 +366,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   FoundPrinter printer(library, request->verses, request->output, output, error);
   printer.Begin();
   const search::SearchResult result =
-      search::SearchCriterion(library, selection, request->criterion, request->verses, printer);
+      request->extended
+          ? search::SearchExtended(library, selection, *extended, request->verses, printer)
+          : search::SearchCriterion(library, selection, request->criterion, request->verses,
+                                    printer);
   switch (result.outcome) {
     case search::SearchOutcome::kInvalidCriterion:
       error.Append("veradyne-find: invalid search criterion '" +
