@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -282,47 +283,96 @@ void DrawCell(const TerminalState& t, int index) {
   mvadd_wch(index / kColumns, index % kColumns, &glyph);
 }
 
+// Rows of the page the terminal shows: a terminal of 24 rows, the usual first size of a window,
+// shows the first 24, as no screen of the program draws on the last row.
+int RowsShown() {
+  return std::min(LINES, kRows);
+}
+
 void Draw(TerminalState& t, bool force) {
   if (!t.haveLatest || t.tooSmall) return;
+  const int cells = RowsShown() * kColumns;
   if (force || !t.shownValid) {
     clearok(curscr, TRUE);
-    for (int i = 0; i < kCells; ++i) DrawCell(t, i);
+    for (int i = 0; i < cells; ++i) DrawCell(t, i);
   } else {
-    for (int i = 0; i < kCells; ++i) {
+    for (int i = 0; i < cells; ++i) {
       if (t.latest[i] != t.shown[i]) DrawCell(t, i);
     }
   }
   std::memcpy(t.shown, t.latest, sizeof t.shown);
   t.shownValid = true;
-  const CursorLook look = CursorLookOf(t.latestShape, t.latestColumn, t.latestRow);
+  const CursorLook look = t.latestRow <= RowsShown()
+                              ? CursorLookOf(t.latestShape, t.latestColumn, t.latestRow)
+                              : CursorLook::kHidden;
   if (look != CursorLook::kHidden) move(t.latestRow - 1, t.latestColumn - 1);
   SetLook(t, look);
   refresh();
 }
 
+// Whether the last row of the page is blank: nothing on it, on black.
+bool LastRowBlank(const TerminalState& t) {
+  for (int i = kCells - kColumns; i < kCells; ++i) {
+    const auto ch = static_cast<std::uint8_t>(t.latest[i] & 0xFF);
+    const auto attr = static_cast<std::uint8_t>(t.latest[i] >> 8);
+    if ((ch != ' ' && ch != 0) || (attr & 0x70) != 0) return false;
+  }
+  return true;
+}
+
+// The message in lines no longer than the terminal is wide, broken at blanks.
+void ShowWrapped(std::string_view message) {
+  const auto width = static_cast<std::size_t>(std::max(COLS, 1));
+  int row = 0;
+  while (!message.empty() && row < LINES) {
+    std::size_t cut = message.size();
+    if (cut > width) {
+      cut = message.rfind(' ', width);
+      if (cut == std::string_view::npos || cut == 0) cut = width;  // a word wider than a line
+    }
+    mvaddnstr(row++, 0, message.data(), static_cast<int>(cut));
+    message.remove_prefix(std::min(message.size(), cut + (cut < message.size() ? 1 : 0)));
+    while (message.starts_with(' ')) message.remove_prefix(1);
+  }
+}
+
 void ShowTooSmall(TerminalState& t) {
-  char message[200];
-  std::snprintf(message, sizeof message,
-                "This terminal has %d columns and %d rows. Veradyne needs at least %d columns "
-                "and %d rows: please make the window larger, or press Esc to leave.",
-                COLS, LINES, kColumns, kRows);
+  char message[240];
+  if (COLS >= kColumns && LINES == kRows - 1) {
+    std::snprintf(message, sizeof message,
+                  "This terminal has %d rows. This screen of Veradyne draws on row %d: please "
+                  "make the window larger, or press Esc to leave.",
+                  LINES, kRows);
+  } else {
+    std::snprintf(message, sizeof message,
+                  "This terminal has %d columns and %d rows. Veradyne needs at least %d columns "
+                  "and %d rows: please make the window larger, or press Esc to leave.",
+                  COLS, LINES, kColumns, kRows - 1);
+  }
   attrset(A_NORMAL);
   erase();
-  mvaddstr(0, 0, message);
+  ShowWrapped(message);
   SetLook(t, CursorLook::kHidden);
   refresh();
   t.shownValid = false;
 }
 
-// Follows the terminal's size; a terminal smaller than the page shows why nothing else shows.
+// Whether the page can be seen: 80 columns and 25 rows, or 24 while its last row is blank.
+// A page that cannot shows why nothing else shows.
+void CheckFit(TerminalState& t) {
+  t.tooSmall =
+      COLS < kColumns || LINES < kRows - 1 || (LINES < kRows && t.haveLatest && !LastRowBlank(t));
+  if (t.tooSmall) ShowTooSmall(t);
+}
+
+// Follows the terminal's size.
 void CheckSize(TerminalState& t) {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  t.tooSmall = COLS < kColumns || LINES < kRows;
-  if (t.tooSmall) ShowTooSmall(t);
+  CheckFit(t);
 }
 
 // ---- Life -------------------------------------------------------------------------------------
@@ -544,7 +594,14 @@ void TerminalBackend::Present(const std::uint16_t* page, int cursorColumn, int c
   t.latestShape = cursorShape;
   t.haveLatest = true;
   HandleEvents(t);
-  if (!t.suspended) Draw(t, force);
+  if (t.suspended) return;
+  // At 24 rows the page fits while its last row stays blank.
+  if (LINES == kRows - 1 && COLS >= kColumns) {
+    const bool wasTooSmall = t.tooSmall;
+    CheckFit(t);
+    if (wasTooSmall && !t.tooSmall) force = true;
+  }
+  Draw(t, force);
 }
 
 std::uint8_t TerminalBackend::ReadKey() {

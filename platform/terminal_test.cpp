@@ -220,6 +220,56 @@ TEST_F(TerminalPty, ResizeBelowThePageShowsAMessageThenThePage) {
   EXPECT_NE(out_.find("RESULT 113 END"), std::string::npos) << Tail();
 }
 
+// At 24 rows, the first size of most terminal windows, the page shows without its blank last
+// row; a page that draws on row 25 gets the message, words whole, until the window grows.
+TEST_F(TerminalPty, TwentyFourRowsShowThePageWhileItsLastRowIsBlank) {
+  Start([] {
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    terminal.ReadKey();
+    std::uint16_t page[kCells];
+    for (std::uint16_t& cell : page) cell = 0x0720;
+    page[kCells - 1] = 0x1E00 | 'Z';
+    terminal.Present(page, 1, 1, 0x0607, false);
+    const int key = terminal.ReadKey();
+    terminal.Shutdown({});
+    std::printf("RESULT %d END\n", key);
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Resize(kColumns, kRows - 1);
+  usleep(200000);
+  Type("a");
+  ASSERT_TRUE(ReadUntil("press Esc to leave")) << Tail();
+  EXPECT_EQ(out_.find("needs at least"), std::string::npos) << Tail();
+  EXPECT_NE(out_.find("draws on row 25"), std::string::npos) << Tail();
+  const std::size_t message = out_.size();
+  Resize(kColumns, kRows);
+  EXPECT_TRUE(ReadUntil("Z", message)) << Tail();
+  Type("q");
+  EXPECT_TRUE(ReadUntil(" END"));
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_NE(out_.find("RESULT 113 END"), std::string::npos) << Tail();
+}
+
+// The message breaks its lines at blanks: no word is cut at the edge of a narrow terminal.
+TEST_F(TerminalPty, TheTooSmallMessageBreaksAtBlanks) {
+  Start([] {
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    terminal.ReadKey();
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  const std::size_t from = out_.size();
+  Resize(30, 10);
+  ASSERT_TRUE(ReadUntil("to leave.", from)) << Tail();
+  // Each line goes to its row with a cursor move; a word cut in two would have one in it.
+  for (const std::string_view word : {"terminal", "columns", "Veradyne", "larger,"}) {
+    EXPECT_NE(out_.find(word, from), std::string::npos) << word << ": " << Tail();
+  }
+  Type("\x1B");
+  Wait();
+}
+
 // A program that does not come back to wait or draw still leaves the terminal sane when it
 // is told to end.
 TEST_F(TerminalPty, SignalToABusyProgramRestoresTheTerminal) {
@@ -415,7 +465,7 @@ TEST_F(TerminalPty, TooSmallATerminalStillLetsTheUserLeave) {
       std::printf("RESULT %d END\n", got);
     });
     ASSERT_TRUE(ReadUntil("READY"));
-    Resize(kColumns, kRows - 1);
+    Resize(kColumns, kRows - 2);
     ASSERT_TRUE(ReadUntil("or press Esc to leave")) << Tail();
     Type("xy\x1B[A");  // other keys, an arrow among them, do nothing
     usleep(100000);

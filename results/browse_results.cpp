@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
+#include "results/book_bars_window.h"
 #include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/save_dialog.h"
@@ -105,6 +106,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
       return PrintFoundList(b.found.head);
     case 'T':
       return ShowFoundText(b.found, b.list, [&b] { DrawList(b); });
+    case 'B':
+      return ShowBookBars(b.found.head, b.list);
     case '?':
       return ShowKeyHelp(HelpScreen::kResults);
     default:

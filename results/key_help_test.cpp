@@ -34,7 +34,12 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
       EXPECT_TRUE(w[help].AllAttr(11, 7, 58, 0x7E));  // the title, yellow on light grey
       EXPECT_TRUE(w[help].AllAttr(13, 9, 46, 0x1F));  // the keys, white on blue
-      EXPECT_EQ("\n" + w[help].Drawn(10, 6, 71, 19), R"(
+      EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
+                                                              
+                                                              
+                                                              
+  2 Found                                                     
+                                                              
                                                               
                           All Keys                            
                                                               
@@ -44,12 +49,18 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    S                           Save To Text File              
    P                           Print                          
    T                           Text of the verses             
+   B                           Bars: references per book      
    Esc                         Done                           
-   F1, ?                       This help                      
-                                                             ▀
+   F1, ?                       This help                     ▀
                                                               
- ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-)") << w[help].Drawn(10, 6, 71, 19);
+                                                              
+▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
+                                                              
+                                                              
+                                                              
+                                                              
+                                                              
+)") << w[help].Drawn(10, 1, 71, 25);
     }
   }
 }

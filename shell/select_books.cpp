@@ -8,6 +8,8 @@
 #include "platform/key_codes.h"
 #include "results/key_help.h"
 #include "search/library.h"
+#include "shell/go_to_book.h"
+#include "shell/groups_window.h"
 #include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
@@ -135,11 +137,24 @@ bool ChooseTranslationKey(Selecting& s) {
   return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
 }
 
-// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
-bool ShowHelp(SelectOutcome& outcome) {
-  if (results::ShowKeyHelp(results::HelpScreen::kBookSelection)) return false;
+// A window of the dialog found no memory: the dialog ends, and the program with it.
+bool EndWithoutMemory(SelectOutcome& outcome) {
   outcome = SelectOutcome::OutOfMemory;
   return true;
+}
+
+// The help window of the dialog's keys; true, ending the dialog, when it found no memory.
+bool ShowHelp(SelectOutcome& outcome) {
+  return !results::ShowKeyHelp(results::HelpScreen::kBookSelection) && EndWithoutMemory(outcome);
+}
+
+// The / key: the highlight moves to the book named, the list scrolling by its own rule.
+bool GoToBook(Selecting& s, SelectOutcome& outcome) {
+  int book = 0;
+  if (!AskBookToGoTo(book)) return EndWithoutMemory(outcome);
+  if (book > 0) s.list.Current = book;
+  if (book < 0) tui::FlashTitle(s.window, "No Such Book", kInvalidPathPauseMs);
+  return false;
 }
 
 // What an ordinary key does; true when it ends the dialog with outcome.
@@ -184,6 +199,17 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kBackspace:
       outcome = SelectOutcome::Found;
       return true;
+    case 'O':
+    case 'E':
+      // The Old Testament is books 1 to 39, the New 40 to 66.
+      for (int book = key == 'O' ? 1 : 40; book <= (key == 'O' ? 39 : search::kBooks); ++book) {
+        selection.flag[book - 1] = 1;
+      }
+      return false;
+    case 'G':
+      return !ChooseGroup(selection) && EndWithoutMemory(outcome);
+    case '/':
+      return GoToBook(s, outcome);
     case '?':
       return ShowHelp(outcome);
     default:

@@ -6,7 +6,8 @@
 # program holds the selection. Then each of SIGTERM, SIGHUP, SIGINT and SIGQUIT ends a running
 # program with the terminal restored; Alt+A does not end the book dialog; on a terminal without
 # colours (TERM=vt100) and with NO_COLOR the current book stands out in reverse video; at
-# 80 x 24 Esc leaves the too-small message; TERM=dumb is refused. Every wait is bounded.
+# 80 x 24 the book selection shows; at 80 x 23 Esc leaves the too-small message; TERM=dumb is
+# refused. Every wait is bounded.
 # Usage: tmux_e2e.sh PATH_TO_VERADYNE
 set -u
 
@@ -157,9 +158,18 @@ for case in "vt100|" "tmux-256color|NO_COLOR=1"; do
   check_terminal_back "$run" 0
 done
 
-# ---- At 80 x 24 the too-small message shows, and Esc leaves as an interrupt does -----------------
-run="$work/small"
+# ---- At 80 x 24, the first size of most terminal windows, the page shows without row 25 --------
+run="$work/rows24"
 start_program "$run" tmux-256color 24
+wait_for "Select Books to Search" 20
+wait_for "Genesis" 10
+if screen | grep -qF "press Esc to leave"; then fail "80 x 24: the too-small message shows"; fi
+tmux_ send-keys -t e2e Escape
+check_terminal_back "$run" 0
+
+# ---- At 80 x 23 the too-small message shows, and Esc leaves as an interrupt does -----------------
+run="$work/small"
+start_program "$run" tmux-256color 23
 wait_for "or press Esc to leave" 20
 tmux_ send-keys -t e2e Escape
 check_terminal_back "$run" 130

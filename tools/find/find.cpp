@@ -20,24 +20,34 @@
 #include "search/library.h"
 #include "search/search_run.h"
 #include "settings/settings_file.h"
+#include "settings/translations.h"
+#include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
-    "                     --json [--context]] [-x [--case]] CRITERION\n"
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
+    "|\n"
+    "                     --count | --json [--context]] [-x [--case]] CRITERION\n"
     "       veradyne-find --books-list\n"
+    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
+    "  -t NAME      a translation of the searcher's list by its short name, or all of them;\n"
+    "               with more than one translation (-d and -t, each repeatable), every line\n"
+    "               begins with the translation's name and a tab, --count gives one\n"
+    "               NAME<TAB>COUNT line each, --json objects a translation\n"
     "  --text       each reference, a tab and the text of its verse\n"
     "  --context    with -n above 1: the match's other verses too, indented\n"
     "  --count      only the number of references\n"
     "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
     "               verse, line (in the book file), text; with --context also context\n"
     "  --books-list the 66 book codes with their titles\n"
+    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
+    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n"
     "  -x, --extended  the criterion in the extended language: word anywhere, =word whole,\n"
     "               word* its start, *word its end, \"a phrase\" (also across verses), !term\n"
     "               none in the verses; & and |, from the left; ( ) group\n"
@@ -86,33 +96,54 @@ std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
+enum class Action : std::uint8_t { kSearch, kBooksList, kDefine, kHelp, kVersion };
+
+// A translation asked for: a data directory (-d) or a short name of the list (-t).
+struct Source {
+  bool listed = false;  // -t: value is a short name, or "all"
+  std::string value;    // -d: the directory, ending in a separator
+};
 
 // What the command line asks for.
 struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
   search::BookSelection selection{};
-  std::optional<std::string> dataPath;  // -d given, ending in a separator
-  String255 criterion;                  // trimmed, not empty
-  std::string wholeCriterion;           // as given, uncut, for the extended language
-  bool extended = false;                // -x: the extended language
-  bool exactCase = false;               // --case
-  Output output;                        // the form of what is printed
+  std::vector<Source> sources;  // -d and -t in the order given; none: the searcher's path
+  String255 criterion;          // trimmed, not empty
+  std::string wholeCriterion;   // as given, uncut, for the extended language
+  bool extended = false;        // -x: the extended language
+  bool exactCase = false;       // --case
+  Output output;                // the form of what is printed
   Action action = Action::kSearch;
+  std::vector<std::string> numbers;  // --define
 };
 
 // The long options; the short ones are their first letters.
-enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion, kCase };
+enum LongOnly : int {
+  kText = 256,
+  kCount,
+  kJson,
+  kContext,
+  kBooksList,
+  kStrongs,
+  kDefine,
+  kHelp,
+  kVersion,
+  kCase
+};
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
     {"data", required_argument, nullptr, 'd'},
+    {"translation", required_argument, nullptr, 't'},
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
+    {"strongs", no_argument, nullptr, kStrongs},
+    {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {"extended", no_argument, nullptr, 'x'},
@@ -181,9 +212,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-      p.request.dataPath = path;
+      p.request.sources.push_back(Source{false, path});
       return true;
     }
+    case 't':
+      p.request.sources.push_back(Source{true, value});
+      return true;
     case kText:
     case kCount:
     case kJson:
@@ -196,6 +230,13 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kCase:
       p.request.exactCase = true;
+      return true;
+    case kStrongs:
+      p.request.output.strongs = true;
+      return true;
+    case kDefine:
+      p.request.action = Action::kDefine;
+      p.request.numbers.push_back(value);
       return true;
     case kBooksList:
     case kHelp:
@@ -259,13 +300,20 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option;
-       (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:x", kOptions, nullptr)) != -1;) {
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:x", kOptions,
+                                           nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kDefine) {
+    if (::optind < words.argc()) {
+      error = Usage("--define takes no criterion");
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
     return std::nullopt;
   }
@@ -305,6 +353,67 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
   return "veradyne-find: " + why + "\n";
 }
 
+// A translation to search: the name its lines carry and its data path.
+struct Translation {
+  std::string name;
+  std::string dataPath;
+};
+
+// The searcher's list of translations, where the searcher keeps it.
+settings::TranslationList ListedTranslations() {
+  return settings::ReadTranslations(
+      settings::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+}
+
+// The name of a directory given with -d: that of its entry in the list, else its own folder's.
+std::string NameOfDirectory(const settings::TranslationList& list, const std::string& path) {
+  if (const settings::Translation* entry = settings::TranslationAtPath(list, path)) {
+    return entry->name;
+  }
+  std::string name = path;
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The translations the request names, in its order; the searcher's data path when it names
+// none. False with a message for a name the list does not have.
+bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
+                          std::string& error) {
+  if (request.sources.empty()) {
+    translations.push_back(Translation{"", ConfiguredDataPath()});
+    return true;
+  }
+  const settings::TranslationList list = ListedTranslations();
+  for (const Source& source : request.sources) {
+    if (!source.listed) {
+      translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
+      continue;
+    }
+    if (source.value == "all") {
+      if (list.empty()) {
+        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        return false;
+      }
+      for (const settings::Translation& entry : list) {
+        translations.push_back(Translation{entry.name, entry.dataPath});
+      }
+      continue;
+    }
+    const settings::Translation* entry = settings::FindTranslation(list, source.value);
+    if (entry == nullptr) {
+      std::string names;
+      for (const settings::Translation& listed : list)
+        names += (names.empty() ? "" : ", ") + listed.name;
+      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
+              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      return false;
+    }
+    translations.push_back(Translation{entry->name, entry->dataPath});
+  }
+  return true;
+}
+
 // Flushes both streams; an output that could not be written is an error, said on error. A
 // reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
 // code is the search's.
@@ -336,6 +445,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
     case Action::kSearch:
+    case Action::kDefine:
       break;
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
@@ -350,52 +460,69 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       return kError;
     }
   }
-
-  const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
-  if (dataPath.size() > kLongestDataPath) {
-    error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
+  std::vector<Translation> translations;
+  if (!TranslationsToSearch(*request, translations, message)) {
+    error.Append(message);
     return kError;
   }
-  const search::Library library(dataPath);
+  if (request->action == Action::kDefine) {
+    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+  }
+  std::vector<search::Library> libraries;
+  libraries.reserve(translations.size());
   const search::BookSelection selection = BooksToSearch(*request);
-  if (const int book = FirstUnreadableBook(library, selection); book != 0) {
-    error.Append(UnreadableBook(library, book, platform::kFileNotFound));
-    return kError;
+  for (const Translation& translation : translations) {
+    if (translation.dataPath.size() > kLongestDataPath) {
+      error.Append("veradyne-find: the data path is longer than 72 characters: " +
+                   translation.dataPath + "\n");
+      return kError;
+    }
+    libraries.emplace_back(translation.dataPath);
+    if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
+      error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+      return kError;
+    }
   }
 
-  FoundPrinter printer(library, request->verses, request->output, output, error);
+  // With one translation the lines are as they always were; with more, each names its own.
+  const bool labelled = translations.size() > 1;
+  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
   printer.Begin();
-  const search::SearchResult result =
-      request->extended
-          ? search::SearchExtended(library, selection, *extended, request->verses, printer)
-          : search::SearchCriterion(library, selection, request->criterion, request->verses,
-                                    printer);
-  switch (result.outcome) {
-    case search::SearchOutcome::kInvalidCriterion:
-      error.Append("veradyne-find: invalid search criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                   "': make sure that the brackets match and every & and | stands between two "
-                   "terms\n");
+  for (std::size_t i = 0; i < translations.size(); ++i) {
+    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    const search::SearchResult result =
+        request->extended
+            ? search::SearchExtended(libraries[i], selection, *extended, request->verses, printer)
+            : search::SearchCriterion(libraries[i], selection, request->criterion,
+                                      request->verses, printer);
+    switch (result.outcome) {
+      case search::SearchOutcome::kInvalidCriterion:
+        error.Append("veradyne-find: invalid search criterion '" +
+                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                     "': make sure that the brackets match and every & and | stands between two "
+                     "terms\n");
+        return kError;
+      case search::SearchOutcome::kNoMemory:
+        error.Append("veradyne-find: out of memory\n");
+        return kError;
+      case search::SearchOutcome::kBookNotOpened:
+        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+        return kError;
+      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
+      case search::SearchOutcome::kSearched:
+        break;
+    }
+    printer.TranslationFinished();
+    if (result.matchesLeftOut) {
+      // A book passed over for want of memory: a script must not take a cut list for the whole
+      // answer.
+      error.Append(
+          "veradyne-find: the memory for the search ran out; the references printed are not all "
+          "there are\n");
       return kError;
-    case search::SearchOutcome::kNoMemory:
-      error.Append("veradyne-find: out of memory\n");
-      return kError;
-    case search::SearchOutcome::kBookNotOpened:
-      error.Append(UnreadableBook(library, result.unopenedBook, result.openError));
-      return kError;
-    case search::SearchOutcome::kStopped:  // the output failed; Finish says so
-    case search::SearchOutcome::kSearched:
-      break;
+    }
   }
   printer.End();
-  if (result.matchesLeftOut) {
-    // A book passed over for want of memory: a script must not take a cut list for the whole
-    // answer.
-    error.Append(
-        "veradyne-find: the memory for the search ran out; the references printed are not all "
-        "there are\n");
-    return kError;
-  }
   return printer.Found() ? kFound : kNothingFound;
 }
 

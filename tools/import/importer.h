@@ -13,6 +13,7 @@ struct ImportOptions {
   std::string source;     // an installed module's name, or the path of an OSIS file
   std::string directory;  // the data directory, created when missing
   bool ascii = false;     // letters beyond ASCII in their ASCII form
+  bool strongs = false;   // each tagged word followed by its Strong's numbers ("<G0025>")
 };
 
 struct ImportReport {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "settings/translations.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
+#include "tools/import/lexicon_import.h"
 #include "tools/import/sword_module.h"
 
 namespace {
@@ -37,6 +39,8 @@ std::string Count(long n, const std::string& thing) {
 void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
+         "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
+         "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
@@ -196,6 +200,18 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
   return ListImport(options, listName) ? 0 : 1;
 }
 
+int ImportLexicon(const std::string& directory) {
+  importer::LexiconReport report;
+  std::string error;
+  if (!importer::ImportLexicon(directory, report, error)) {
+    std::cerr << "veradyne-import: " << error << '\n';
+    return 1;
+  }
+  std::cout << "Imported the lexicon: " << report.greek << " Greek and " << report.hebrew
+            << " Hebrew entries into " << directory << ".\n";
+  return 0;
+}
+
 // Every installed Bible module into directory/NAME/, one after another.
 int ImportAll(importer::ImportOptions options, const std::string& listName) {
   const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
@@ -234,13 +250,15 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   return 1;
 }
 
-enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kHelp, kVersion };
+enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
     {"ascii", no_argument, nullptr, 'a'},
     {"check", no_argument, nullptr, 'c'},
     {"all", no_argument, nullptr, 'A'},
     {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},
+    {"lexicon", no_argument, nullptr, 'L'},
     {"write-config", no_argument, nullptr, 'w'},
     {"first-start", no_argument, nullptr, 'f'},
     {"help", no_argument, nullptr, 'h'},
@@ -267,6 +285,12 @@ static int Run(int argc, char** argv) {
     switch (option) {
       case 'a':
         options.ascii = true;
+        break;
+      case 's':
+        options.strongs = true;
+        break;
+      case 'L':
+        action = Action::kLexicon;
         break;
       case 'c':
         action = Action::kCheck;
@@ -307,6 +331,9 @@ static int Run(int argc, char** argv) {
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
       return WriteConfig(operands[0], operands[1], firstStart);
+    case Action::kLexicon:
+      if (operands.size() != 1) return UsageError("--lexicon takes one directory");
+      return ImportLexicon(operands[0]);
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
@@ -321,6 +348,8 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // A book over the file-size limit fails its write with a message, as a full disk does.
+  std::signal(SIGXFSZ, SIG_IGN);
   // A source too big for memory fails the import with a message instead of an abort.
   try {
     return Run(argc, argv);

@@ -25,6 +25,11 @@ bool FindBibleModule(const std::string& wanted, std::string& name, std::string& 
 // is stripped from the raw entries, so no option filter (Strong's numbers, footnotes, headings,
 // red letters) touches the text. False with a message in `error` when the module is missing or
 // the sink stopped.
-bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error);
+// With strongs, each word tagged with Strong's numbers is followed by them ("loved <G0025>").
+bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string& error,
+                     bool strongs = false);
+
+// Whether the installed module's words carry Strong's numbers (its OSIS markup has them).
+bool HasStrongsNumbers(const std::string& name);
 
 }  // namespace importer

@@ -181,10 +181,38 @@ std::string_view AttributeValue(std::string_view attributes, std::string_view na
 
 }  // namespace
 
+std::string StrongsTags(std::string_view lemma) {
+  constexpr std::string_view kPrefix = "strong:";
+  constexpr std::size_t kDigits = 4;
+  std::string tags;
+  for (std::size_t at = lemma.find(kPrefix); at != std::string_view::npos;
+       at = lemma.find(kPrefix, at + 1)) {
+    std::size_t i = at + kPrefix.size();
+    if (i >= lemma.size()) break;
+    const char language = platform::UpperChar(lemma[i]);
+    if (language != 'G' && language != 'H') continue;
+    std::size_t end = ++i;
+    while (end < lemma.size() && lemma[end] >= '0' && lemma[end] <= '9') ++end;
+    std::string_view digits = lemma.substr(i, end - i);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (digits.empty() || digits == "0") continue;
+    if (!tags.empty()) tags += ' ';
+    tags += '<';
+    tags += language;
+    if (digits.size() < kDigits) tags.append(kDigits - digits.size(), '0');
+    tags += digits;
+    tags += '>';
+  }
+  return tags;
+}
+
 void VerseText::Open(const Tag& tag) {
   if (skipDepth_ > 0) {
     if (!tag.empty && tag.name == skipName_) ++skipDepth_;
     return;
+  }
+  if (strongs_ && tag.name == "w" && !tag.empty && !bookEnded_) {
+    wordNumbers_.push_back(StrongsTags(tag.lemma));
   }
   if (tag.name == "div" && tag.type == "book" && tag.endMilestone) bookEnded_ = true;
   if (tag.name == "divineName" && !tag.empty) ++divineName_;
@@ -203,6 +231,10 @@ void VerseText::Close(std::string_view name) {
   }
   // An entry can close a divine name that opened in the verse before.
   if (name == "divineName" && divineName_ > 0) --divineName_;
+  if (name == "w" && !wordNumbers_.empty()) {
+    if (!wordNumbers_.back().empty() && !bookEnded_) text_ += " " + wordNumbers_.back();
+    wordNumbers_.pop_back();
+  }
   if (!bookEnded_ && !Contains(kInline, name)) Separate();
 }
 
@@ -222,8 +254,8 @@ std::string VerseText::Finish() const {
   return Clean(text_);
 }
 
-std::string PlainTextOfEntry(std::string_view raw) {
-  VerseText verse;
+std::string PlainTextOfEntry(std::string_view raw, bool strongs) {
+  VerseText verse(strongs);
   std::size_t at = 0;
   while (at < raw.size()) {
     const std::size_t open = raw.find('<', at);
@@ -256,6 +288,7 @@ std::string PlainTextOfEntry(std::string_view raw) {
     tag.type = AttributeValue(attributes, "type");
     tag.canonical = AttributeValue(attributes, "canonical") == "true";
     tag.endMilestone = !AttributeValue(attributes, "eID").empty();
+    tag.lemma = AttributeValue(attributes, "lemma");
     verse.Open(tag);
   }
   return verse.Finish();

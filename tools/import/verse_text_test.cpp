@@ -57,6 +57,24 @@ TEST(PlainTextOfEntry, KeepsTheWordsAndDropsTheRest) {
   }
 }
 
+TEST(PlainTextOfEntry, WithNumbersWritesEachTaggedWordsNumbersAfterIt) {
+  const EntryCase cases[] = {
+      {"<w lemma=\"strong:G3779\">so</w> <w lemma=\"strong:G0025\">loved</w> "
+       "<w lemma=\"strong:G2889\">the world</w>, that",
+       "so <G3779> loved <G0025> the world <G2889>, that"},
+      {"In the <w lemma=\"strong:H7225\">beginning</w> God", "In the beginning <H7225> God"},
+      {"<w lemma=\"strong:G25 strong:H430a lemma.TR:x\">two</w>.", "two <G0025> <H0430>."},
+      {"<w lemma=\"strong:G0000\">none</w> <w>plain</w> <w lemma=\"x:G1\">other</w>",
+       "none plain other"},
+      {"<divineName><w lemma=\"strong:H3068\">Lord</w></divineName>'s", "LORD <H3068>'s"},
+      {"a<note><w lemma=\"strong:G1\">b</w></note> c", "a c"},
+      {"</w>the rest", "the rest"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlainTextOfEntry(c.raw, true), c.plain) << "entry: " << c.raw;
+  }
+}
+
 TEST(CleanPlainText, RemovesParagraphMarksResidueAndExtraSpace) {
   EXPECT_EQ(CleanPlainText("\u00B6 And the Lord \\nd GOD  said"), "And the Lord GOD said");
 }

@@ -1,0 +1,70 @@
+#include "search/lexicon.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support/temp_dir.h"
+
+namespace search {
+namespace {
+
+TEST(StrongsNumbers, TakeEveryWayOfWritingOne) {
+  const struct {
+    const char* text;
+    const char* normal;  // nullptr: no number
+  } cases[] = {
+      {"G25", "G0025"},   {"g0025", "G0025"}, {"<G0025>", "G0025"}, {"H430", "H0430"},
+      {"G00025", "G0025"}, {"H8674", "H8674"}, {"G12345", "G12345"}, {"G", nullptr},
+      {"G0", nullptr},    {"X25", nullptr},   {"G2a", nullptr},     {"25", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto normal = NormalStrongsNumber(c.text);
+    if (c.normal == nullptr) {
+      EXPECT_FALSE(normal.has_value()) << c.text;
+    } else {
+      EXPECT_EQ(normal.value_or("none"), c.normal) << c.text;
+    }
+  }
+}
+
+TEST(StrongsTags, AreHiddenWithTheBlankBeforeThem) {
+  const struct {
+    const char* tagged;
+    const char* plain;
+  } cases[] = {
+      {"so <G3779> loved <G0025> the world <G2889>, that", "so loved the world, that"},
+      {"<H0430> God", "God"},
+      {"LORD <H3068>'s house", "LORD's house"},
+      {"two <G0025> <H0430>.", "two."},
+      {"a <G25> b <X0025> <G002>", "a <G25> b <X0025> <G002>"},
+      {"no tags at all", "no tags at all"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutStrongsTags(c.tagged), c.plain) << c.tagged;
+  EXPECT_EQ(StrongsTagsIn("him <G0846> should <G0622> perish <G0622> him <G0846>"),
+            (std::vector<std::string>{"G0846", "G0622"}));
+}
+
+TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
+  const LexiconEntry love{"G0025", "\xCE\xB1", "agap\xC3\xA1\xC5\x8D", "ag-ap-ah'-o",
+                          "to love", "perhaps from"};
+  const LexiconEntry god{"H0430", "\xD7\x90", "'el", "el-o-heem'", "gods", ""};
+  const std::string text = LexiconLine(god) + "\n" + "G0001\tshort line\n" +
+                           "not a number\ta\tb\tc\td\te\n" + LexiconLine(love) + "\n";
+  const Lexicon lexicon(text);
+  EXPECT_EQ(lexicon.size(), 2u);
+  ASSERT_NE(lexicon.Find("G0025"), nullptr);
+  EXPECT_EQ(lexicon.Find("G0025")->transliteration, love.transliteration);
+  EXPECT_EQ(lexicon.Find("H0430")->definition, "gods");
+  EXPECT_EQ(lexicon.Find("G0001"), nullptr);
+  EXPECT_EQ(lexicon.Find("G0026"), nullptr);
+
+  test_support::TempDir folder;
+  EXPECT_FALSE(ReadLexicon(folder.path().string() + "/").has_value());
+  folder.Write(std::string(kLexiconFileName), text);
+  const auto read = ReadLexicon(folder.path().string() + "/");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size(), 2u);
+}
+
+}  // namespace
+}  // namespace search

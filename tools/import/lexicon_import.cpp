@@ -1,0 +1,169 @@
+#include "tools/import/lexicon_import.h"
+
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/files.h"
+#include "tools/import/verse_text.h"
+
+namespace importer {
+namespace {
+
+// The text of markup without its tags and entities, whitespace made single blanks.
+std::string PlainText(std::string_view markup) {
+  std::string text;
+  bool inTag = false;
+  for (const char c : markup) {
+    if (c == '<') {
+      inTag = true;
+    } else if (c == '>') {
+      inTag = false;
+    } else if (!inTag) {
+      text += c;
+    }
+  }
+  std::string out;
+  for (const char c : CleanPlainText(text)) out += (c == '\t') ? ' ' : c;
+  return out;
+}
+
+// before + name + after, put together piece by piece (GCC 12 at -O3 warns of an overlap that
+// cannot happen in the one-expression form).
+std::string Tagged(std::string_view before, std::string_view name, std::string_view after) {
+  std::string text(before);
+  text += name;
+  text += after;
+  return text;
+}
+
+// The first element named `name` whose start tag holds `attribute` (any, when empty) or,
+// with `without`, does not hold it: its content, and where it ends.
+std::string_view Element(std::string_view raw, std::string_view name, std::string_view attribute,
+                         bool without, std::size_t from, std::size_t* end = nullptr) {
+  const std::string open = Tagged("<", name, "");
+  const std::string close = Tagged("</", name, ">");
+  for (std::size_t at = raw.find(open, from); at != std::string_view::npos;
+       at = raw.find(open, at + 1)) {
+    const std::size_t tagEnd = raw.find('>', at);
+    if (tagEnd == std::string_view::npos) return {};
+    const char after = raw[at + open.size()];
+    if (after != '>' && after != ' ' && after != '\t') continue;
+    const std::string_view tag = raw.substr(at, tagEnd - at);
+    const bool has = !attribute.empty() && tag.find(attribute) != std::string_view::npos;
+    if (!attribute.empty() && has == without) continue;
+    const std::size_t closing = raw.find(close, tagEnd);
+    if (closing == std::string_view::npos) return {};
+    if (end != nullptr) *end = closing + close.size();
+    return raw.substr(tagEnd + 1, closing - tagEnd - 1);
+  }
+  return {};
+}
+
+// The markup without the elements named `name` whose start tag holds `attribute`.
+std::string Without(std::string_view raw, std::string_view name, std::string_view attribute) {
+  std::string out;
+  const std::string open = Tagged("<", name, "");
+  const std::string close = Tagged("</", name, ">");
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t start = raw.find(open, at);
+    if (start == std::string_view::npos) break;
+    const std::size_t tagEnd = raw.find('>', start);
+    const std::size_t closing = raw.find(close, start);
+    if (tagEnd == std::string_view::npos || closing == std::string_view::npos) break;
+    out += raw.substr(at, start - at);
+    if (raw.substr(start, tagEnd - start).find(attribute) == std::string_view::npos) {
+      out += raw.substr(start, closing + close.size() - start);
+    }
+    at = closing + close.size();
+  }
+  out += raw.substr(at);
+  return out;
+}
+
+std::unique_ptr<sword::SWMgr> OpenLibrary() {
+  sword::SWLog::getSystemLog()->setLogLevel(sword::SWLog::LOG_ERROR);
+  return std::make_unique<sword::SWMgr>();
+}
+
+}  // namespace
+
+bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key,
+                       search::LexiconEntry& entry) {
+  std::string_view number = key;
+  if (const std::size_t n = raw.find("n=\""); n != std::string_view::npos) {
+    const std::size_t close = raw.find('"', n + 3);
+    if (close != std::string_view::npos) number = raw.substr(n + 3, close - n - 3);
+  }
+  const std::optional<std::string> normal =
+      search::NormalStrongsNumber(Tagged(std::string_view(&language, 1), number, ""));
+  if (!normal) return false;
+  entry = search::LexiconEntry{};
+  entry.number = *normal;
+  entry.word = PlainText(Element(raw, "orth", "type=", true, 0));
+  entry.transliteration = PlainText(Element(raw, "orth", "type=\"trans\"", false, 0));
+  std::size_t pronunciationEnd = 0;
+  entry.pronunciation = PlainText(Element(raw, "pron", "", false, 0, &pronunciationEnd));
+  entry.definition = PlainText(Element(raw, "def", "", false, 0));
+  // What stands between the pronunciation and the definition says where the word comes from;
+  // the Greek words' Beta Code spellings are left out.
+  if (pronunciationEnd > 0) {
+    const std::size_t definitionStart = raw.find("<def", pronunciationEnd);
+    entry.derivation =
+        PlainText(Without(raw.substr(pronunciationEnd, definitionStart == std::string_view::npos
+                                                           ? std::string_view::npos
+                                                           : definitionStart - pronunciationEnd),
+                          "orth", "type=\"writing\""));
+  }
+  return !entry.word.empty() || !entry.definition.empty();
+}
+
+bool ImportLexicon(const std::string& directory, LexiconReport& report, std::string& error) {
+  const auto library = OpenLibrary();
+  std::map<std::string, search::LexiconEntry> entries;
+  bool any = false;
+  for (const auto& [name, module] : library->getModules()) {
+    const bool greek = module->getConfig().has("Feature", "GreekDef");
+    const bool hebrew = module->getConfig().has("Feature", "HebrewDef");
+    if (!greek && !hebrew) continue;
+    any = true;
+    for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
+      search::LexiconEntry entry;
+      if (!ParseLexiconEntry(module->getRawEntry(), greek ? 'G' : 'H', module->getKeyText(),
+                             entry)) {
+        continue;
+      }
+      if (entries.emplace(entry.number, entry).second) ++(greek ? report.greek : report.hebrew);
+    }
+  }
+  if (!any) {
+    error =
+        "no Strong's lexicon module is installed (Debian: sword-dict-strongs-greek, "
+        "sword-dict-strongs-hebrew)";
+    return false;
+  }
+  std::string text;
+  for (const auto& [number, entry] : entries) {
+    text += search::LexiconLine(entry);
+    text += '\n';
+  }
+  const std::string file = directory + "/" + std::string(search::kLexiconFileName);
+  platform::File out;
+  int status = platform::OpenFile(out, file, platform::OpenMode::kCreate);
+  if (status == platform::kOk) status = platform::WriteBytes(out, text.data(), text.size());
+  const int closed = out.fd >= 0 ? platform::CloseFile(out) : platform::kOk;
+  if (status == platform::kOk) status = closed;
+  if (status != platform::kOk) {
+    error = "cannot write " + file + " (DOS error " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace importer
