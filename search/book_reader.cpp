@@ -176,7 +176,10 @@ void CopyWindow(const BookReader& reader, VerseWindow& window) {
 // to its newest line, `linesThrough`. A match taken empties the window, and lines are passed
 // over from `resume` to the next verse start; true then.
 bool OfferWindow(BookReader& reader, std::uint64_t linesThrough, std::size_t resume) {
-  if (reader.showProgress) AdvanceProgress(reader, linesThrough, true);
+  if (reader.showProgress) {
+    AdvanceProgress(reader, linesThrough, true);
+    if (reader.stopped) return false;
+  }
   CopyWindow(reader, *reader.window);
   const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
   reader.stopped = taken == MatchTaken::kStop;
