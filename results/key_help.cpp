@@ -37,6 +37,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "S", "Save To Text File"},
     {kResults, "P", "Print"},
     {kResults, "T", "Text of the verses"},
+    {kResults, "W", "The verses side by side"},
     {kResults, "B", "Bars: references per book"},
     {kResults, "Esc", "Done"},
     {kResults, "F1, ?", "This help"},
