@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,7 +20,9 @@
 #include "search/search_run.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
+#include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
+#include "tools/find/opened_books.h"
 
 namespace find {
 namespace {
@@ -29,6 +32,7 @@ constexpr const char* kUsage =
     "|\n"
     "                     --count | --json [--context]] CRITERION\n"
     "       veradyne-find --books-list\n"
+    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
@@ -41,7 +45,9 @@ constexpr const char* kUsage =
     "  --count      only the number of references\n"
     "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
     "               verse, line (in the book file), text; with --context also context\n"
-    "  --books-list the 66 book codes with their titles\n";
+    "  --books-list the 66 book codes with their titles\n"
+    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
+    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -86,7 +92,7 @@ std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
+enum class Action : std::uint8_t { kSearch, kBooksList, kDefine, kHelp, kVersion };
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
 struct Source {
@@ -103,10 +109,21 @@ struct Request {
   String255 criterion;          // trimmed, not empty
   Output output;                // the form of what is printed
   Action action = Action::kSearch;
+  std::vector<std::string> numbers;  // --define
 };
 
 // The long options; the short ones are their first letters.
-enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion };
+enum LongOnly : int {
+  kText = 256,
+  kCount,
+  kJson,
+  kContext,
+  kBooksList,
+  kStrongs,
+  kDefine,
+  kHelp,
+  kVersion
+};
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
@@ -117,6 +134,8 @@ constexpr ::option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
+    {"strongs", no_argument, nullptr, kStrongs},
+    {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -196,6 +215,13 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kContext:
       p.context = true;
       return true;
+    case kStrongs:
+      p.request.output.strongs = true;
+      return true;
+    case kDefine:
+      p.request.action = Action::kDefine;
+      p.request.numbers.push_back(value);
+      return true;
     case kBooksList:
     case kHelp:
     case kVersion:
@@ -264,6 +290,13 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (p.ended) return p.request;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kDefine) {
+    if (::optind < words.argc()) {
+      error = Usage("--define takes no criterion");
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
     return std::nullopt;
   }
@@ -276,17 +309,6 @@ search::BookSelection BooksToSearch(const Request& request) {
   search::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   return all;
-}
-
-// The first selected book whose file does not open, or 0: a book the search cannot read is an
-// error, and what it found before that book is not to be printed as if it were the answer.
-int FirstUnreadableBook(const search::Library& library, const search::BookSelection& selection) {
-  for (int book = 1; book <= search::kBooks; ++book) {
-    if (selection.Selected(book) && !platform::CanOpenToRead(library.FileOf(book).view())) {
-      return book;
-    }
-  }
-  return 0;
 }
 
 // Why book k's file cannot be read.
@@ -391,6 +413,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
     case Action::kSearch:
+    case Action::kDefine:
       break;
   }
   std::vector<Translation> translations;
@@ -398,9 +421,15 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     error.Append(message);
     return kError;
   }
+  if (request->action == Action::kDefine) {
+    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+  }
   std::vector<search::Library> libraries;
   libraries.reserve(translations.size());
   const search::BookSelection selection = BooksToSearch(*request);
+  // As grep does: a book that cannot be read is an error, and what the search would find
+  // before it is not printed as if it were the answer. Each file is opened once.
+  std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
     if (translation.dataPath.size() > kLongestDataPath) {
       error.Append("veradyne-find: the data path is longer than 72 characters: " +
@@ -408,8 +437,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       return kError;
     }
     libraries.emplace_back(translation.dataPath);
-    if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
-      error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+    books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
+    if (const int book = books.back()->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
       return kError;
     }
   }
@@ -420,8 +450,8 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
-    const search::SearchResult result = search::SearchCriterion(
-        libraries[i], selection, request->criterion, request->verses, printer);
+    const search::SearchResult result =
+        search::SearchCriterion(*books[i], selection, request->criterion, request->verses, printer);
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
