@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # veradyne-find on the three imported translations (kjv, web, rv1909): the Spanish text finds
-# words with accented letters typed in UTF-8.
+# words with accented letters typed in UTF-8; one run over the three (-d thrice, -t all) gives
+# each translation's references exactly as a run on it alone, for a table of criteria.
 # Usage: find_translations.sh VERADYNE_FIND TRANSLATIONS_DIR
 set -u
 
@@ -27,6 +28,36 @@ count=$("$finder" --count -d "$bibles/rv1909/" "corazón")
 # Letter case is folded for a to z only: the capital of ó is not in code page 437 at all.
 [[ $("$finder" --count -d "$bibles/rv1909/" "CORAZóN") == "$count" ]] ||
   fail "'CORAZóN' is not found as often as 'corazón'"
+
+# The finder beside a list naming the three, as an installed one finds the searcher's.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$finder" "$work/veradyne-find"
+printf '%s\t%s\t%s\n' kjv "King James Version" "$bibles/kjv/" \
+  web "World English Bible" "$bibles/web/" rv1909 "Reina Valera 1909" "$bibles/rv1909/" \
+  >"$work/veradyne.translations"
+
+for criterion in love "jesus & wept" "love & (brother | sister)" "dios | god" "corazón" "zzz"; do
+  for verses in 1 3; do
+    expected=""
+    counts=""
+    for name in kjv web rv1909; do
+      alone=$("$finder" -n "$verses" -d "$bibles/$name/" "$criterion")
+      [[ -n $alone ]] && expected+=$(sed "s/^/$name\t/" <<<"$alone")$'\n'
+      counts+="$name"$'\t'"$("$finder" --count -n "$verses" -d "$bibles/$name/" "$criterion")"$'\n'
+    done
+    together=$("$finder" -n "$verses" -d "$bibles/kjv" -d "$bibles/web" -d "$bibles/rv1909" \
+      "$criterion")
+    [[ "$together"$'\n' == "$expected" || ( -z $together && -z $expected ) ]] ||
+      fail "-d thrice differs from three runs ($criterion, $verses)"
+    all=$("$work/veradyne-find" -t all -n "$verses" "$criterion")
+    [[ $all == "$together" ]] || fail "-t all differs from -d thrice ($criterion, $verses)"
+    count=$("$work/veradyne-find" -t all --count -n "$verses" "$criterion")
+    [[ "$count"$'\n' == "$counts" ]] || fail "--count over three: $count ($criterion, $verses)"
+  done
+done
+"$work/veradyne-find" -t all -b JOH "zzz" >/dev/null
+[[ $? == 1 ]] || fail "nothing found in three translations does not exit 1"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failures"

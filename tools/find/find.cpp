@@ -18,18 +18,24 @@
 #include "search/library.h"
 #include "search/search_run.h"
 #include "settings/settings_file.h"
+#include "settings/translations.h"
 #include "tools/find/found_text.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR] [--text [--context] | --count |\n"
-    "                     --json [--context]] CRITERION\n"
+    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
+    "|\n"
+    "                     --count | --json [--context]] CRITERION\n"
     "       veradyne-find --books-list\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
+    "  -t NAME      a translation of the searcher's list by its short name, or all of them;\n"
+    "               with more than one translation (-d and -t, each repeatable), every line\n"
+    "               begins with the translation's name and a tab, --count gives one\n"
+    "               NAME<TAB>COUNT line each, --json objects a translation\n"
     "  --text       each reference, a tab and the text of its verse\n"
     "  --context    with -n above 1: the match's other verses too, indented\n"
     "  --count      only the number of references\n"
@@ -82,14 +88,20 @@ std::string Usage(const std::string& message) {
 
 enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
 
+// A translation asked for: a data directory (-d) or a short name of the list (-t).
+struct Source {
+  bool listed = false;  // -t: value is a short name, or "all"
+  std::string value;    // -d: the directory, ending in a separator
+};
+
 // What the command line asks for.
 struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
   search::BookSelection selection{};
-  std::optional<std::string> dataPath;  // -d given, ending in a separator
-  String255 criterion;                  // trimmed, not empty
-  Output output;                        // the form of what is printed
+  std::vector<Source> sources;  // -d and -t in the order given; none: the searcher's path
+  String255 criterion;          // trimmed, not empty
+  Output output;                // the form of what is printed
   Action action = Action::kSearch;
 };
 
@@ -99,6 +111,7 @@ constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
     {"data", required_argument, nullptr, 'd'},
+    {"translation", required_argument, nullptr, 't'},
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
@@ -170,9 +183,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-      p.request.dataPath = path;
+      p.request.sources.push_back(Source{false, path});
       return true;
     }
+    case 't':
+      p.request.sources.push_back(Source{true, value});
+      return true;
     case kText:
     case kCount:
     case kJson:
@@ -241,8 +257,8 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option;
-       (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:", kOptions, nullptr)) != -1;) {
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:", kOptions,
+                                           nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
@@ -283,6 +299,67 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
   return "veradyne-find: " + why + "\n";
 }
 
+// A translation to search: the name its lines carry and its data path.
+struct Translation {
+  std::string name;
+  std::string dataPath;
+};
+
+// The searcher's list of translations, where the searcher keeps it.
+settings::TranslationList ListedTranslations() {
+  return settings::ReadTranslations(
+      settings::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+}
+
+// The name of a directory given with -d: that of its entry in the list, else its own folder's.
+std::string NameOfDirectory(const settings::TranslationList& list, const std::string& path) {
+  if (const settings::Translation* entry = settings::TranslationAtPath(list, path)) {
+    return entry->name;
+  }
+  std::string name = path;
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The translations the request names, in its order; the searcher's data path when it names
+// none. False with a message for a name the list does not have.
+bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
+                          std::string& error) {
+  if (request.sources.empty()) {
+    translations.push_back(Translation{"", ConfiguredDataPath()});
+    return true;
+  }
+  const settings::TranslationList list = ListedTranslations();
+  for (const Source& source : request.sources) {
+    if (!source.listed) {
+      translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
+      continue;
+    }
+    if (source.value == "all") {
+      if (list.empty()) {
+        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        return false;
+      }
+      for (const settings::Translation& entry : list) {
+        translations.push_back(Translation{entry.name, entry.dataPath});
+      }
+      continue;
+    }
+    const settings::Translation* entry = settings::FindTranslation(list, source.value);
+    if (entry == nullptr) {
+      std::string names;
+      for (const settings::Translation& listed : list)
+        names += (names.empty() ? "" : ", ") + listed.name;
+      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
+              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      return false;
+    }
+    translations.push_back(Translation{entry->name, entry->dataPath});
+  }
+  return true;
+}
+
 // Flushes both streams; an output that could not be written is an error, said on error. A
 // reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
 // code is the search's.
@@ -316,48 +393,63 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kSearch:
       break;
   }
-  const std::string dataPath = request->dataPath ? *request->dataPath : ConfiguredDataPath();
-  if (dataPath.size() > kLongestDataPath) {
-    error.Append("veradyne-find: the data path is longer than 72 characters: " + dataPath + "\n");
+  std::vector<Translation> translations;
+  if (!TranslationsToSearch(*request, translations, message)) {
+    error.Append(message);
     return kError;
   }
-  const search::Library library(dataPath);
+  std::vector<search::Library> libraries;
+  libraries.reserve(translations.size());
   const search::BookSelection selection = BooksToSearch(*request);
-  if (const int book = FirstUnreadableBook(library, selection); book != 0) {
-    error.Append(UnreadableBook(library, book, platform::kFileNotFound));
-    return kError;
+  for (const Translation& translation : translations) {
+    if (translation.dataPath.size() > kLongestDataPath) {
+      error.Append("veradyne-find: the data path is longer than 72 characters: " +
+                   translation.dataPath + "\n");
+      return kError;
+    }
+    libraries.emplace_back(translation.dataPath);
+    if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
+      error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+      return kError;
+    }
   }
 
-  FoundPrinter printer(library, request->verses, request->output, output, error);
+  // With one translation the lines are as they always were; with more, each names its own.
+  const bool labelled = translations.size() > 1;
+  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
   printer.Begin();
-  const search::SearchResult result =
-      search::SearchCriterion(library, selection, request->criterion, request->verses, printer);
-  switch (result.outcome) {
-    case search::SearchOutcome::kInvalidCriterion:
-      error.Append("veradyne-find: invalid search criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                   "': make sure that the brackets match and every & and | stands between two "
-                   "terms\n");
+  for (std::size_t i = 0; i < translations.size(); ++i) {
+    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    const search::SearchResult result = search::SearchCriterion(
+        libraries[i], selection, request->criterion, request->verses, printer);
+    switch (result.outcome) {
+      case search::SearchOutcome::kInvalidCriterion:
+        error.Append("veradyne-find: invalid search criterion '" +
+                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                     "': make sure that the brackets match and every & and | stands between two "
+                     "terms\n");
+        return kError;
+      case search::SearchOutcome::kNoMemory:
+        error.Append("veradyne-find: out of memory\n");
+        return kError;
+      case search::SearchOutcome::kBookNotOpened:
+        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+        return kError;
+      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
+      case search::SearchOutcome::kSearched:
+        break;
+    }
+    printer.TranslationFinished();
+    if (result.matchesLeftOut) {
+      // A book passed over for want of memory: a script must not take a cut list for the whole
+      // answer.
+      error.Append(
+          "veradyne-find: the memory for the search ran out; the references printed are not all "
+          "there are\n");
       return kError;
-    case search::SearchOutcome::kNoMemory:
-      error.Append("veradyne-find: out of memory\n");
-      return kError;
-    case search::SearchOutcome::kBookNotOpened:
-      error.Append(UnreadableBook(library, result.unopenedBook, result.openError));
-      return kError;
-    case search::SearchOutcome::kStopped:  // the output failed; Finish says so
-    case search::SearchOutcome::kSearched:
-      break;
+    }
   }
   printer.End();
-  if (result.matchesLeftOut) {
-    // A book passed over for want of memory: a script must not take a cut list for the whole
-    // answer.
-    error.Append(
-        "veradyne-find: the memory for the search ran out; the references printed are not all "
-        "there are\n");
-    return kError;
-  }
   return printer.Found() ? kFound : kNothingFound;
 }
 

@@ -137,6 +137,102 @@ TEST_F(FindTool, TakesOptionsInEveryForm) {
   EXPECT_EQ(dashed.output, "GEN 1:1\n");
 }
 
+// Two translations of two books in <dir>/one and <dir>/two, listed as "one" and "two" in the
+// list beside a program in <dir>.
+class FindTranslations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBook(one_, "GEN", Verses("GEN", {"love", "hate", "brother"}));
+    WriteBook(one_, "MAT", Verses("MAT", {"love and brother", "x"}));
+    WriteBook(two_, "GEN", Verses("GEN", {"loved", "brother love", "hate"}));
+    WriteBook(two_, "MAT", Verses("MAT", {"x", "x", "brother"}));
+    program_.Write("veradyne.translations",
+                   "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  }
+  std::string One() const { return one_.path().string(); }
+  std::string Two() const { return two_.path().string(); }
+  Result Run(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {"-b", "GEN,MAT"});
+    return RunTool(arguments, program_.path().string());
+  }
+
+  TempDir one_;
+  TempDir two_;
+  TempDir program_;
+};
+
+// Each translation's lines are those of a run on it alone, its name and a tab before each, in
+// the order the translations are given.
+TEST_F(FindTranslations, EachTranslationAnswersAsARunOnItAlone) {
+  const std::vector<std::vector<std::string>> criteria = {
+      {"love"},
+      {"brother"},
+      {"love", "&", "brother"},
+      {"-n", "2", "love & brother"},
+      {"hate | x"},
+      {"zebra"},
+      {"--text", "love"},
+      {"--text", "--context", "-n", "2", "love"},
+  };
+  for (const auto& criterion : criteria) {
+    std::string shown;
+    for (const std::string& word : criterion) shown += word + " ";
+    std::vector<std::string> both = {"-t", "two", "-d", One()};
+    both.insert(both.end(), criterion.begin(), criterion.end());
+    std::vector<std::string> alone[2] = {{"-t", "two"}, {"-d", One()}};
+    std::string expected;
+    int code = kNothingFound;
+    for (int i = 0; i < 2; ++i) {
+      alone[i].insert(alone[i].end(), criterion.begin(), criterion.end());
+      const Result single = Run(alone[i]);
+      ASSERT_NE(single.code, kError) << shown << single.error;
+      if (single.code == kFound) code = kFound;
+      std::size_t at = 0;
+      for (std::size_t end; (end = single.output.find('\n', at)) != std::string::npos;
+           at = end + 1) {
+        expected += (i == 0 ? "two\t" : "one\t") + single.output.substr(at, end + 1 - at);
+      }
+    }
+    const Result r = Run(both);
+    EXPECT_EQ(r.output, expected) << shown;
+    EXPECT_EQ(r.code, code) << shown;
+    EXPECT_EQ(r.error, "") << shown;
+  }
+}
+
+TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
+  const Result count = Run({"--count", "-t", "all", "love"});
+  EXPECT_EQ(count.output, "one\t2\ntwo\t2\n");
+  EXPECT_EQ(Run({"--count", "-t", "one", "love"}).output, "2\n");
+  const Result json = Run({"--json", "-t", "all", "-b", "GEN", "hate"});
+  EXPECT_EQ(
+      json.output,
+      "[\n{\"translation\": \"one\", \"reference\": \"GEN 1:2\", \"code\": \"GEN\", \"book\": "
+      "\"Genesis\", \"chapter\": 1, \"verse\": 2, \"line\": 2, \"text\": \"hate\"},\n"
+      "{\"translation\": \"two\", \"reference\": \"GEN 1:3\", \"code\": \"GEN\", \"book\": "
+      "\"Genesis\", \"chapter\": 1, \"verse\": 3, \"line\": 3, \"text\": \"hate\"}\n]\n");
+  // A directory the list does not have goes by its folder's name.
+  TempDir other;
+  WriteBook(other, "GEN", Verses("GEN", {"love"}));
+  WriteBook(other, "MAT", Verses("MAT", {"x"}));
+  const std::string folder = other.path().filename().string();
+  EXPECT_EQ(Run({"--count", "-d", other.path().string(), "-t", "one", "love"}).output,
+            folder + "\t1\none\t2\n");
+}
+
+TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
+  const Result r = Run({"-t", "niv", "love"});
+  EXPECT_EQ(r.code, kError);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.error, "veradyne-find: no translation named 'niv' is listed (one, two)\n");
+  // A translation whose books cannot be read stops the search before anything is printed.
+  std::filesystem::remove(two_.path() / "MAT.TXT");
+  const Result missing = Run({"-t", "one", "-t", "two", "love"});
+  EXPECT_EQ(missing.code, kError);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
+}
+
 TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   const Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, kFound);

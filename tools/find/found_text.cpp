@@ -1,6 +1,7 @@
 #include "tools/find/found_text.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
@@ -60,8 +61,9 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
 }
 
-void WriteTextLines(std::string_view reference, const search::VersePassage* passage, bool context,
-                    std::string& out) {
+void WriteTextLines(std::string_view label, std::string_view reference,
+                    const search::VersePassage* passage, bool context, std::string& out) {
+  out += label;
   AppendText(out, reference);
   out += '\t';
   if (passage == nullptr) {
@@ -71,6 +73,7 @@ void WriteTextLines(std::string_view reference, const search::VersePassage* pass
   AppendText(out, passage->Verses[0].text());
   out += '\n';
   for (int i = 1; context && i < passage->VerseCount; ++i) {
+    out += label;
     out += "  ";
     AppendText(out, passage->Verses[i].Reference.view());
     out += '\t';
@@ -87,14 +90,31 @@ void WriteJsonVerse(const search::PassageVerse& verse, std::string& out) {
   out += '}';
 }
 
-void WriteJsonObject(std::string_view reference, const search::VersePassage* passage, bool context,
-                     bool first, std::string& out) {
+// A JSON string of text in the locale's encoding, as a name of a translation is.
+void AppendJsonName(std::string& out, std::string_view name) {
+  out += '"';
+  for (const char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<std::uint8_t>(c) >= 0x20) out += c;
+  }
+  out += '"';
+}
+
+void WriteJsonObject(std::string_view translation, std::string_view reference,
+                     const search::VersePassage* passage, bool context, bool first,
+                     std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
   const bool numbered = ChapterAndVerse(reference, chapter, verse);
   out += first ? "\n" : ",\n";
-  out += "{\"reference\": ";
+  out += '{';
+  if (!translation.empty()) {
+    out += "\"translation\": ";
+    AppendJsonName(out, translation);
+    out += ", ";
+  }
+  out += "\"reference\": ";
   AppendJsonString(out, reference);
   out += ", \"code\": ";
   AppendJsonString(out, reference.substr(0, 3));
@@ -149,7 +169,7 @@ void AppendText(std::string& out, std::string_view text) {
 
 FoundPrinter::FoundPrinter(const search::Library& library, std::uint8_t verses,
                            const Output& output, OutputStream& out, OutputStream& error)
-    : library_(library),
+    : library_(&library),
       verses_(verses < 1 ? 1 : verses),
       output_(output),
       out_(out),
@@ -160,8 +180,26 @@ void FoundPrinter::Begin() {
   if (output_.form == OutputForm::kJson) out_.Append("[");
 }
 
+void FoundPrinter::ForTranslation(const search::Library& library, std::string name) {
+  library_ = &library;
+  label_ = std::move(name);
+  translationFound_ = 0;
+}
+
+void FoundPrinter::TranslationFinished() {
+  if (output_.form == OutputForm::kCount && !label_.empty()) {
+    out_.Append(label_ + "\t" + std::to_string(translationFound_) + "\n");
+  }
+}
+
+void FoundPrinter::AppendLabel(std::string& out) const {
+  if (!label_.empty()) out.append(label_).append("\t");
+}
+
 void FoundPrinter::End() {
-  if (output_.form == OutputForm::kCount) out_.Append(std::to_string(found_) + "\n");
+  if (output_.form == OutputForm::kCount && label_.empty()) {
+    out_.Append(std::to_string(found_) + "\n");
+  }
   if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
 }
 
@@ -170,7 +208,9 @@ search::MatchTaken FoundPrinter::WindowMatched(const search::VerseWindow& window
   // A window without a verse start records nothing, as in the found list.
   if (!search::WindowReference(window, reference)) return search::MatchTaken::kTaken;
   ++found_;
+  ++translationFound_;
   if (output_.form == OutputForm::kReferences) {
+    AppendLabel(out_.text());
     AppendText(out_.text(), reference.view());
     out_.Append("\n");
     out_.EndRecord();
@@ -198,9 +238,11 @@ void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome ou
     error_.EndRecord();
   }
   if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(reference, read, output_.context, first_, out_.text());
+    WriteJsonObject(label_, reference, read, output_.context, first_, out_.text());
   } else {
-    WriteTextLines(reference, read, output_.context, out_.text());
+    std::string label;
+    AppendLabel(label);
+    WriteTextLines(label, reference, read, output_.context, out_.text());
   }
   out_.EndRecord();
   first_ = false;
@@ -223,7 +265,7 @@ void FoundPrinter::WriteHeld() {
         Deliver(reference.view(), search::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      search::ReadPassages(library_.FileOf(book).view(), run, verses_, slots_.get(), deliver);
+      search::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
     }
     from = to;
   }

@@ -40,7 +40,14 @@ class FoundPrinter final : public search::SearchSink {
                OutputStream& out, OutputStream& error);
   // Before the search: the opening of a JSON array.
   void Begin();
-  // After the search: the number of references, or the end of a JSON array.
+  // Before the search of each translation after the first, and of the first when its lines
+  // carry a name: the library of its books, and the name each line and object begins with
+  // (none when empty).
+  void ForTranslation(const search::Library& library, std::string name);
+  // After the search of a translation with a name: with --count, its name, a tab and its count.
+  void TranslationFinished();
+  // After the search: the number of references unless each translation had its own, or the
+  // end of a JSON array.
   void End();
   // Whether a reference was found.
   bool Found() const { return found_ > 0; }
@@ -53,7 +60,12 @@ class FoundPrinter final : public search::SearchSink {
   void Deliver(std::string_view reference, search::PassageOutcome outcome,
                const search::VersePassage& passage);
 
-  const search::Library& library_;
+  // The line's beginning in the name's form: the name and a tab, or nothing.
+  void AppendLabel(std::string& out) const;
+
+  const search::Library* library_;
+  std::string label_;
+  std::uint64_t translationFound_ = 0;
   std::uint8_t verses_;
   Output output_;
   OutputStream& out_;
