@@ -436,7 +436,7 @@ TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
   EXPECT_EQ(Run("--help", output), 0);
   EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
   EXPECT_EQ(Run("--version", output), 0);
-  EXPECT_EQ(output, std::string("veradyne ") + VERADYNE_VERSION + "\n");
+  EXPECT_EQ(output, std::string("veradyne (veradyne) ") + VERADYNE_VERSION + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
 }
 
