@@ -150,8 +150,8 @@ bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& 
                 ImportReport& report, std::string& error, std::ostream* progress) {
   BookWriter writer(options, report, progress);
   const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
-  const bool read = osisFile ? ReadOsisFile(options.source, sink, error)
-                             : ReadSwordModule(module, sink, error, options.strongs);
+  const bool read =
+      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error, options.strongs);
   writer.EndProgress();
   if (!writer.error().empty()) error = writer.error();
   if (!read || !writer.error().empty()) return false;

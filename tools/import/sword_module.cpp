@@ -113,8 +113,8 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       }
       book = SourceBook{key->getOSISBookName(), {}};
     }
-    std::string text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs)
-                            : CleanPlainText(module->stripText());
+    std::string text =
+        osis ? PlainTextOfEntry(module->getRawEntry(), strongs) : CleanPlainText(module->stripText());
     book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
   }
   if (!book.osisId.empty() && !sink(std::move(book))) {
