@@ -4,15 +4,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
 
 struct DiskState {
   std::optional<std::size_t> writesLeft;  // set by LimitWrites
+  std::function<bool(DiskStep)> watch;    // set by WatchDiskSteps
 };
 DiskState gDisk;
+
+// Whether the step goes ahead; when it does not, errno says why.
+bool Allowed(DiskStep step) {
+  if (!gDisk.watch || gDisk.watch(step)) return true;
+  errno = EIO;
+  return false;
+}
 
 }  // namespace
 
@@ -24,7 +34,16 @@ void UnlimitWrites() {
   gDisk.writesLeft.reset();
 }
 
+void WatchDiskSteps(std::function<bool(DiskStep)> watch) {
+  gDisk.watch = std::move(watch);
+}
+
+void UnwatchDiskSteps() {
+  gDisk.watch = nullptr;
+}
+
 ssize_t DiskWrite(int fd, const char* data, std::size_t count) {
+  if (!Allowed(DiskStep::kWrite)) return -1;
   if (!gDisk.writesLeft) return ::write(fd, data, count);
   if (*gDisk.writesLeft == 0) {
     errno = ENOSPC;
@@ -33,6 +52,18 @@ ssize_t DiskWrite(int fd, const char* data, std::size_t count) {
   const ssize_t put = ::write(fd, data, std::min(count, *gDisk.writesLeft));
   if (put > 0) *gDisk.writesLeft -= static_cast<std::size_t>(put);
   return put;
+}
+
+int DiskSync(int fd) {
+  return Allowed(DiskStep::kSync) ? ::fsync(fd) : -1;
+}
+
+int DiskRename(const char* from, const char* to) {
+  return Allowed(DiskStep::kRename) ? std::rename(from, to) : -1;
+}
+
+int DiskSyncFolder(int folderFd) {
+  return Allowed(DiskStep::kSyncFolder) ? ::fsync(folderFd) : -1;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/near_forms.h"
@@ -140,6 +141,59 @@ std::string Cp437ToLocale(std::string_view text, Charset charset) {
     }
   }
   return out;
+}
+
+namespace {
+
+// Calls take(code point) for each character of the text, and take(nothing) for a byte that is
+// not UTF-8.
+template <typename Take>
+void EachCharacter(std::string_view utf8, Take take) {
+  while (!utf8.empty()) {
+    const Utf8Sequence sequence = ReadUtf8Sequence(utf8);
+    if (sequence.status == Utf8Status::kComplete) {
+      take(sequence.codePoint);
+      utf8.remove_prefix(sequence.length);
+    } else {
+      take(std::optional<char32_t>());
+      utf8.remove_prefix(1);
+    }
+  }
+}
+
+bool Holds(Charset charset, char32_t c) {
+  switch (charset) {
+    case Charset::kUtf8:
+      return true;
+    case Charset::kLatin1:
+      return c <= 0xFF;
+    case Charset::kAscii:
+      return c < 0x80;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string Utf8ToLocale(std::string_view utf8, Charset charset) {
+  if (charset == Charset::kUtf8) return std::string(utf8);
+  std::string out;
+  EachCharacter(utf8, [&](std::optional<char32_t> c) {
+    if (!c) {
+      out += '?';
+    } else if (Holds(charset, *c)) {
+      out += static_cast<char>(*c);
+    } else {
+      AppendAscii(out, *c);
+    }
+  });
+  return out;
+}
+
+bool CharsetHolds(std::string_view utf8, Charset charset) {
+  bool holds = true;
+  EachCharacter(utf8, [&](std::optional<char32_t> c) { holds = holds && c && Holds(charset, *c); });
+  return holds;
 }
 
 }  // namespace platform

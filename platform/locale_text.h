@@ -28,4 +28,10 @@ bool LocaleToCp437(std::string_view text, Charset charset, std::string& out, std
 // glyph beyond it.
 std::string Cp437ToLocale(std::string_view text, Charset charset);
 
+// UTF-8 text in `charset`, a character beyond it written as Cp437ToLocale writes one; a byte
+// that is not UTF-8 as "?".
+std::string Utf8ToLocale(std::string_view utf8, Charset charset);
+// Whether every character of the UTF-8 text is one of `charset`'s.
+bool CharsetHolds(std::string_view utf8, Charset charset);
+
 }  // namespace platform

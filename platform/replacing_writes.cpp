@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/disk_steps.h"
 #include "platform/file_opening.h"
 
 namespace platform {
@@ -80,15 +81,15 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
 }
 
 int FinishReplacement(File& file, int status) {
-  bool whole = status == kOk && !file.writeFailed && ::fsync(file.fd) == 0;
+  bool whole = status == kOk && !file.writeFailed && DiskSync(file.fd) == 0;
   whole = ::close(file.fd) == 0 && whole;
   file.fd = -1;
-  if (whole && ::rename(file.replacement.c_str(), file.replaced.c_str()) == 0) {
+  if (whole && DiskRename(file.replacement.c_str(), file.replaced.c_str()) == 0) {
     // The rename itself reaches the disk with its directory.
     const std::size_t slash = file.replaced.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : file.replaced.substr(0, slash + 1);
     if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-      ::fsync(dirFd);
+      DiskSyncFolder(dirFd);
       ::close(dirFd);
     }
     return kOk;

@@ -17,6 +17,11 @@ longest_data_path=72
 if ! "$importer" --check "$data" >/dev/null 2>&1; then
   echo "Importing the King James Version into $data/"
   "$importer" KJV "$data"
+  # Settings are written only for a folder that holds every book whole.
+  if ! "$importer" --check "$data" >/dev/null; then
+    echo "The imported King James Version in $data/ does not pass the check above." >&2
+    exit 1
+  fi
 fi
 
 # The searcher takes a configuration file whatever the case of its name (a VERADYNE.CFG

@@ -116,5 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "faith | hope | charity | grace | mercy | peace | truth | light | life | joy",
                       "jesus & wept", "zebra"));
 
+// Strong's numbers are words of a tagged text (VERADYNE_KJV_DIR at kjv-strongs); in the plain
+// text they find nothing, as the plain search finds nothing.
+INSTANTIATE_TEST_SUITE_P(StrongsNumbers, Kjv,
+                         ::testing::Values("<G0026> & <G4102>", "<G0025>", "<H0430> & <H3068>",
+                                           "love & <G0026>", "<G0026> | <G0025>"));
+
 }  // namespace
 }  // namespace search

@@ -123,8 +123,7 @@ bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length) 
 
 std::vector<std::string> StrongsTagsIn(std::string_view text) {
   std::vector<std::string> numbers;
-  for (std::size_t at = text.find('<'); at != std::string_view::npos;
-       at = text.find('<', at + 1)) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
     std::size_t length = 0;
     if (!IsStrongsTagAt(text, at, &length)) continue;
     std::string number(text.substr(at + 1, length - 2));

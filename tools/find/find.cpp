@@ -19,6 +19,7 @@
 #include "search/search_run.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
+#include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 
 namespace find {
@@ -29,6 +30,7 @@ constexpr const char* kUsage =
     "|\n"
     "                     --count | --json [--context]] CRITERION\n"
     "       veradyne-find --books-list\n"
+    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
     "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
     "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
@@ -41,7 +43,9 @@ constexpr const char* kUsage =
     "  --count      only the number of references\n"
     "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
     "               verse, line (in the book file), text; with --context also context\n"
-    "  --books-list the 66 book codes with their titles\n";
+    "  --books-list the 66 book codes with their titles\n"
+    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
+    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -86,7 +90,7 @@ std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-enum class Action : std::uint8_t { kSearch, kBooksList, kHelp, kVersion };
+enum class Action : std::uint8_t { kSearch, kBooksList, kDefine, kHelp, kVersion };
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
 struct Source {
@@ -103,10 +107,21 @@ struct Request {
   String255 criterion;          // trimmed, not empty
   Output output;                // the form of what is printed
   Action action = Action::kSearch;
+  std::vector<std::string> numbers;  // --define
 };
 
 // The long options; the short ones are their first letters.
-enum LongOnly : int { kText = 256, kCount, kJson, kContext, kBooksList, kHelp, kVersion };
+enum LongOnly : int {
+  kText = 256,
+  kCount,
+  kJson,
+  kContext,
+  kBooksList,
+  kStrongs,
+  kDefine,
+  kHelp,
+  kVersion
+};
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
     {"books", required_argument, nullptr, 'b'},
@@ -117,6 +132,8 @@ constexpr ::option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
+    {"strongs", no_argument, nullptr, kStrongs},
+    {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -196,6 +213,13 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kContext:
       p.context = true;
       return true;
+    case kStrongs:
+      p.request.output.strongs = true;
+      return true;
+    case kDefine:
+      p.request.action = Action::kDefine;
+      p.request.numbers.push_back(value);
+      return true;
     case kBooksList:
     case kHelp:
     case kVersion:
@@ -264,6 +288,13 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (p.ended) return p.request;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kDefine) {
+    if (::optind < words.argc()) {
+      error = Usage("--define takes no criterion");
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
     return std::nullopt;
   }
@@ -391,12 +422,16 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
     case Action::kSearch:
+    case Action::kDefine:
       break;
   }
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, translations, message)) {
     error.Append(message);
     return kError;
+  }
+  if (request->action == Action::kDefine) {
+    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
   }
   std::vector<search::Library> libraries;
   libraries.reserve(translations.size());

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
+#include "search/lexicon.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/verse_passage.h"
@@ -61,8 +62,13 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
 }
 
+// A verse's text as printed: a tagged text's Strong's numbers only when asked for.
+std::string Shown(const search::PassageVerse& verse, bool strongs) {
+  return strongs ? std::string(verse.text()) : search::WithoutStrongsTags(verse.text());
+}
+
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const search::VersePassage* passage, bool context, std::string& out) {
+                    const search::VersePassage* passage, const Output& form, std::string& out) {
   out += label;
   AppendText(out, reference);
   out += '\t';
@@ -70,23 +76,23 @@ void WriteTextLines(std::string_view label, std::string_view reference,
     out += '\n';
     return;
   }
-  AppendText(out, passage->Verses[0].text());
+  AppendText(out, Shown(passage->Verses[0], form.strongs));
   out += '\n';
-  for (int i = 1; context && i < passage->VerseCount; ++i) {
+  for (int i = 1; form.context && i < passage->VerseCount; ++i) {
     out += label;
     out += "  ";
     AppendText(out, passage->Verses[i].Reference.view());
     out += '\t';
-    AppendText(out, passage->Verses[i].text());
+    AppendText(out, Shown(passage->Verses[i], form.strongs));
     out += '\n';
   }
 }
 
-void WriteJsonVerse(const search::PassageVerse& verse, std::string& out) {
+void WriteJsonVerse(const search::PassageVerse& verse, bool strongs, std::string& out) {
   out += "{\"reference\": ";
   AppendJsonString(out, verse.Reference.view());
   out += ", \"line\": " + std::to_string(verse.LineNumber) + ", \"text\": ";
-  AppendJsonString(out, verse.text());
+  AppendJsonString(out, Shown(verse, strongs));
   out += '}';
 }
 
@@ -101,7 +107,7 @@ void AppendJsonName(std::string& out, std::string_view name) {
 }
 
 void WriteJsonObject(std::string_view translation, std::string_view reference,
-                     const search::VersePassage* passage, bool context, bool first,
+                     const search::VersePassage* passage, const Output& form, bool first,
                      std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
@@ -132,15 +138,15 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   AppendNumberOrNull(out, passage != nullptr, passage ? passage->Verses[0].LineNumber : 0);
   out += ", \"text\": ";
   if (passage != nullptr) {
-    AppendJsonString(out, passage->Verses[0].text());
+    AppendJsonString(out, Shown(passage->Verses[0], form.strongs));
   } else {
     out += "null";
   }
-  if (context) {
+  if (form.context) {
     out += ", \"context\": [";
     for (int i = 1; passage != nullptr && i < passage->VerseCount; ++i) {
       if (i > 1) out += ", ";
-      WriteJsonVerse(passage->Verses[i], out);
+      WriteJsonVerse(passage->Verses[i], form.strongs, out);
     }
     out += ']';
   }
@@ -238,11 +244,11 @@ void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome ou
     error_.EndRecord();
   }
   if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(label_, reference, read, output_.context, first_, out_.text());
+    WriteJsonObject(label_, reference, read, output_, first_, out_.text());
   } else {
     std::string label;
     AppendLabel(label);
-    WriteTextLines(label, reference, read, output_.context, out_.text());
+    WriteTextLines(label, reference, read, output_, out_.text());
   }
   out_.EndRecord();
   first_ = false;

@@ -27,6 +27,7 @@ enum class OutputForm : std::uint8_t {
 struct Output {
   OutputForm form = OutputForm::kReferences;
   bool context = false;  // text and JSON: the match's other verses as well
+  bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
 };
 
 // Prints what a search finds as it finds it, in the form asked for, so that however much is

@@ -1,11 +1,13 @@
 #include "tools/import/importer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/ascii.h"
 #include "search/book_table.h"
@@ -25,11 +27,50 @@ fs::path BookPath(const fs::path& directory, int book) {
   return directory / (search::BookCatalogue()[book].Code.str() + ".TXT");
 }
 
-// Not a name the searcher reads, so a half-written book is never taken for a whole one.
-fs::path TemporaryPath(const fs::path& directory, int book) {
+// Not a name the searcher reads, so a half-written book is never taken for a whole one; the
+// process number and a count make it this import's own.
+fs::path TemporaryPath(const fs::path& directory, int book, int count) {
   std::string name = ".";
-  name.append(search::BookCatalogue()[book].Code.view()).append(".TXT.new");
+  name.append(search::BookCatalogue()[book].Code.view())
+      .append(".TXT.")
+      .append(std::to_string(::getpid()))
+      .append("-")
+      .append(std::to_string(count))
+      .append(".new");
   return directory / name;
+}
+
+// Writes all of `bytes` to a new file of a name no one else has: never through a link planted
+// in the folder, never over another writer's file. The path made, or empty with `error`.
+fs::path WriteNewFile(const fs::path& directory, int book, const std::string& bytes,
+                      std::string& error) {
+  constexpr int kTries = 100;
+  for (int count = 0; count < kTries; ++count) {
+    const fs::path path = TemporaryPath(directory, book, count);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      error = "cannot write " + path.string() + ": " + std::strerror(errno);
+      return {};
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote < 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (done == bytes.size() && closed) return path;
+    error = "cannot write " + path.string() + ": " +
+            std::strerror(done == bytes.size() ? errno : writeError);
+    ::unlink(path.c_str());
+    return {};
+  }
+  error = "cannot write " + TemporaryPath(directory, book, kTries - 1).string() + ": " +
+          std::strerror(EEXIST);
+  return {};
 }
 
 class BookWriter {
@@ -89,7 +130,7 @@ class BookWriter {
     for (int book = 1; book <= search::kBooks; ++book) {
       if (!written_[book - 1]) continue;
       std::error_code failure;
-      fs::rename(TemporaryPath(directory_, book), BookPath(directory_, book), failure);
+      fs::rename(temporaries_[book - 1], BookPath(directory_, book), failure);
       if (failure) {
         error_ = "cannot write " + BookPath(directory_, book).string() + ": " + failure.message();
         return false;
@@ -111,24 +152,17 @@ class BookWriter {
 
  private:
   bool WriteTemporary(int book) {
-    const fs::path path = TemporaryPath(directory_, book);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << content_[book - 1];
-    file.close();
-    if (!file) {
-      error_ = "cannot write " + path.string() + ": " + std::strerror(errno);
-      std::error_code ignored;
-      if (fs::is_regular_file(path, ignored)) fs::remove(path, ignored);
-      return false;
-    }
+    fs::path& path = temporaries_[book - 1];
+    if (!path.empty()) ::unlink(path.c_str());
+    path = WriteNewFile(directory_, book, content_[book - 1], error_);
+    if (path.empty()) return false;
     written_[book - 1] = true;
     return true;
   }
 
   void RemoveTemporaries() {
-    for (int book = 1; book <= search::kBooks; ++book) {
-      std::error_code ignored;
-      if (written_[book - 1]) fs::remove(TemporaryPath(directory_, book), ignored);
+    for (const fs::path& path : temporaries_) {
+      if (!path.empty()) ::unlink(path.c_str());
     }
   }
 
@@ -138,6 +172,7 @@ class BookWriter {
   fs::path directory_;
   std::array<std::string, search::kBooks> content_;
   std::array<bool, search::kBooks> written_ = {};
+  std::array<fs::path, search::kBooks> temporaries_;
   bool committed_ = false;
   std::string error_;
 };

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,14 +132,41 @@ TEST(ImportErrors, FailCleanlyWithOneMessage) {
 TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
   test_support::TempDir dir;
   dir.Write("GEN.TXT", "the old Genesis");
-  // A directory in the way of Matthew's temporary file makes the import fail late.
-  fs::create_directory(dir.path() / ".MAT.TXT.new");
+  // Directories in the way of every name Matthew's temporary file could take make the import
+  // fail late.
+  std::vector<std::string> names;
+  for (int count = 0; count < 100; ++count) {
+    names.push_back(".MAT.TXT." + std::to_string(::getpid()) + "-" + std::to_string(count) +
+                    ".new");
+    fs::create_directory(dir.path() / names.back());
+  }
+  names.push_back("GEN.TXT");
+  std::sort(names.begin(), names.end());
   ImportReport report;
   std::string error;
   EXPECT_FALSE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error));
-  EXPECT_NE(error.find(".MAT.TXT.new"), std::string::npos) << error;
+  EXPECT_NE(error.find(".MAT.TXT."), std::string::npos) << error;
   EXPECT_EQ(dir.Read("GEN.TXT"), "the old Genesis");
-  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{".MAT.TXT.new", "GEN.TXT"}));
+  EXPECT_EQ(FileNames(dir.path()), names);
+}
+
+// A link planted where an older import wrote its temporary file is neither followed nor
+// replaced; the import writes beside it under names of its own.
+TEST(ImportErrors, ALinkPlantedInTheFolderIsNotFollowed) {
+  test_support::TempDir dir;
+  const fs::path target = dir.Write("secret", "not Genesis");
+  fs::create_directory(dir.path() / "data");
+  fs::create_symlink(target, dir.path() / "data" / ".GEN.TXT.new");
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(
+      Import(kTestData + "/three_books.osis.xml", (dir.path() / "data").string(), report, error))
+      << error;
+  EXPECT_EQ(dir.Read("secret"), "not Genesis");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "data" / ".GEN.TXT.new"));
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "data" / "GEN.TXT"));
+  EXPECT_EQ(FileNames(dir.path() / "data"),
+            (std::vector<std::string>{".GEN.TXT.new", "GEN.TXT", "MAT.TXT", "PSA.TXT"}));
 }
 
 TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
@@ -483,6 +514,110 @@ TEST_F(KingJames, PassesTheCheck) {
   EXPECT_EQ(check.verses, 31102);
   EXPECT_TRUE(check.faults.empty())
       << check.faults.front().file << ": " << check.faults.front().what;
+}
+
+}  // namespace
+}  // namespace importer
+
+namespace importer {
+namespace {
+
+// A copy of the installed King James module under another name in a folder of its own, which
+// the importer is pointed at by SWORD_PATH; each test damages it one way.
+class DamagedModule : public ::testing::Test {
+ protected:
+  static constexpr const char* kInstalled = "/usr/share/sword/modules/texts/ztext/engKJV2006eb";
+
+  void SetUp() override {
+    if (!fs::exists(fs::path(kInstalled) / "ot.bzz")) {
+      GTEST_SKIP() << "The King James module is not installed (Debian package sword-text-kjv).";
+    }
+    Restore();
+  }
+
+  fs::path Data() const { return library_.path() / "modules" / "texts" / "ztext" / "copy"; }
+
+  // The copy as installed, with the conf given (its CompressType).
+  void Restore(const std::string& compression = "ZIP") {
+    fs::create_directories(Data());
+    for (const auto& entry : fs::directory_iterator(Data())) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(kInstalled)) {
+      fs::copy_file(entry.path(), Data() / entry.path().filename());
+    }
+    library_.Write("mods.d/copy.conf",
+                   "[BrokenKJV]\nDataPath=./modules/texts/ztext/copy/\nModDrv=zText\n"
+                   "SourceType=OSIS\nEncoding=UTF-8\nCompressType=" +
+                       compression + "\nBlockType=BOOK\nVersification=KJV\n");
+  }
+
+  // Imports the copy into a folder that holds an older Genesis; gives the exit status and
+  // the seconds it took.
+  int Import(std::string& output, double& seconds) {
+    for (const auto& entry : fs::directory_iterator(target_.path())) fs::remove(entry.path());
+    target_.Write("GEN.TXT", "old");
+    const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 60 " +
+                                VERADYNE_IMPORT_PROGRAM + " BrokenKJV " + target_.path().string() +
+                                " >" + target_.Name("..out") + " 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    output = target_.Read("..out");
+    fs::remove(target_.path() / "..out");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  test_support::TempDir library_;
+  test_support::TempDir target_;
+};
+
+TEST_F(DamagedModule, IsRefusedWithinSecondsAndNothingIsWritten) {
+  const fs::path ot = Data();
+  const struct {
+    const char* damage;
+    std::function<void()> apply;
+  } cases[] = {
+      {"the copy as installed", [] {}},
+      {"a truncated ot.bzz", [&] { fs::resize_file(ot / "ot.bzz", 1000000); }},
+      {"a bad CompressType", [&] { Restore("LZSS"); }},
+      {"a random ot.bzs",
+       [&] {
+         std::mt19937 random(24);
+         std::string bytes(fs::file_size(ot / "ot.bzs"), '\0');
+         for (char& byte : bytes) byte = static_cast<char>(random());
+         std::ofstream(ot / "ot.bzs", std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"a random ot.bzz",
+       [&] {
+         std::mt19937 random(25);
+         std::string bytes(fs::file_size(ot / "ot.bzz"), '\0');
+         for (char& byte : bytes) byte = static_cast<char>(random());
+         std::ofstream(ot / "ot.bzz", std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"a truncated ot.bzv", [&] { fs::resize_file(ot / "ot.bzv", 200000); }},
+      {"a FIFO for ot.bzv",
+       [&] {
+         fs::remove(ot / "ot.bzv");
+         ASSERT_EQ(::mkfifo((ot / "ot.bzv").c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    Restore();
+    c.apply();
+    std::string output;
+    double seconds = 0;
+    const int status = Import(output, seconds);
+    EXPECT_LT(seconds, 10) << c.damage;
+    if (std::string_view(c.damage) == "the copy as installed") {
+      EXPECT_EQ(status, 0) << output;
+      EXPECT_EQ(target_.Names().size(), 66u);
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.damage << ": " << output;
+    EXPECT_NE(output.find("veradyne-import: the module BrokenKJV is damaged: "), std::string::npos)
+        << c.damage << ": " << output;
+    EXPECT_EQ(target_.Names(), std::vector<std::string>{"GEN.TXT"}) << c.damage;
+    EXPECT_EQ(target_.Read("GEN.TXT"), "old") << c.damage;
+  }
 }
 
 }  // namespace

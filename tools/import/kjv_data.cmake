@@ -1,10 +1,20 @@
-# Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already.
+# Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already;
+# with STRONGS, the text with its Strong's numbers and the lexicon beside it.
+set(lexicon_ok TRUE)
+if(STRONGS AND NOT EXISTS ${DIRECTORY}/STRONGS.LEX)
+  set(lexicon_ok FALSE)
+endif()
 execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY} RESULT_VARIABLE checked
                 OUTPUT_QUIET ERROR_QUIET)
-if(checked EQUAL 0)
+if(checked EQUAL 0 AND lexicon_ok)
   return()
 endif()
-execute_process(COMMAND ${IMPORTER} KJV ${DIRECTORY} RESULT_VARIABLE imported
+if(STRONGS)
+  set(import --strongs KJV ${DIRECTORY})
+else()
+  set(import KJV ${DIRECTORY})
+endif()
+execute_process(COMMAND ${IMPORTER} ${import} RESULT_VARIABLE imported
                 OUTPUT_VARIABLE output ERROR_VARIABLE error)
 if(error MATCHES "no installed Bible module")
   message("The King James module is not installed (Debian package sword-text-kjv).")
@@ -14,3 +24,11 @@ if(NOT imported EQUAL 0)
   message(FATAL_ERROR "Importing the King James Version failed: ${error}")
 endif()
 message("${output}")
+if(STRONGS)
+  execute_process(COMMAND ${IMPORTER} --lexicon ${DIRECTORY} RESULT_VARIABLE imported
+                  OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(NOT imported EQUAL 0)
+    message(FATAL_ERROR "Importing the lexicon failed: ${error}")
+  endif()
+  message("${output}")
+endif()

@@ -115,11 +115,11 @@ bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key
   // the Greek words' Beta Code spellings are left out.
   if (pronunciationEnd > 0) {
     const std::size_t definitionStart = raw.find("<def", pronunciationEnd);
-    entry.derivation = PlainText(Without(
-        raw.substr(pronunciationEnd, definitionStart == std::string_view::npos
-                                         ? std::string_view::npos
-                                         : definitionStart - pronunciationEnd),
-        "orth", "type=\"writing\""));
+    entry.derivation =
+        PlainText(Without(raw.substr(pronunciationEnd, definitionStart == std::string_view::npos
+                                                           ? std::string_view::npos
+                                                           : definitionStart - pronunciationEnd),
+                          "orth", "type=\"writing\""));
   }
   return !entry.word.empty() || !entry.definition.empty();
 }
@@ -143,8 +143,9 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
     }
   }
   if (!any) {
-    error = "no Strong's lexicon module is installed (Debian: sword-dict-strongs-greek, "
-            "sword-dict-strongs-hebrew)";
+    error =
+        "no Strong's lexicon module is installed (Debian: sword-dict-strongs-greek, "
+        "sword-dict-strongs-hebrew)";
     return false;
   }
   std::string text;

@@ -29,7 +29,8 @@ TEST(LexiconEntry, TakesTheWordItsSpellingsAndItsDefinitionFromTheMarkup) {
   EXPECT_EQ(entry.word, "\xE1\xBC\x80\xCE\xB3\xCE\xB1\xCF\x80\xCE\xAC\xCF\x89");
   EXPECT_EQ(entry.transliteration, "agap\xC3\xA1\xC5\x8D");
   EXPECT_EQ(entry.pronunciation, "ag-ap-ah'-o");
-  EXPECT_EQ(entry.definition, "to love (in a social or moral sense):--(be-)love(-ed). Compare G5368.");
+  EXPECT_EQ(entry.definition,
+            "to love (in a social or moral sense):--(be-)love(-ed). Compare G5368.");
   EXPECT_EQ(entry.derivation, "perhaps from x (much);");
 
   EXPECT_FALSE(ParseLexiconEntry("<entryFree n=\"x\"><orth>a</orth></entryFree>", 'H', "x", entry));
@@ -79,7 +80,8 @@ TEST_F(StrongsModules, TheTaggedTextIsThePlainTextWithTheNumbersAfterItsWords) {
 
   const CheckReport check = CheckDataDirectory(tagged);
   EXPECT_EQ(check.verses, 31102);
-  EXPECT_TRUE(check.faults.empty()) << check.faults.front().file << ": " << check.faults.front().what;
+  EXPECT_TRUE(check.faults.empty())
+      << check.faults.front().file << ": " << check.faults.front().what;
 
   // Hidden, the numbers leave exactly the plain import's text, verse for verse.
   long compared = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -402,6 +403,8 @@ static int Run(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // A book over the file-size limit fails its write with a message, as a full disk does.
+  std::signal(SIGXFSZ, SIG_IGN);
   // A source too big for memory fails the import with a message instead of an abort.
   try {
     return Run(argc, argv);

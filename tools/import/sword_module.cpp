@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/ascii.h"
+#include "tools/import/module_index.h"
 #include "tools/import/verse_text.h"
 
 namespace importer {
@@ -33,6 +34,16 @@ std::unique_ptr<sword::SWMgr> OpenLibrary() {
 bool IsBible(const sword::SWModule& module) {
   return module.getType() == kBibleType;
 }
+
+std::string Damaged(const std::string& module, const std::string& what) {
+  return "the module " + module + " is damaged: " + what + "; nothing was written";
+}
+
+// The verses of one book that the module's index gives text, and those that came out with it.
+struct BookCount {
+  long indexed = 0;
+  long read = 0;
+};
 
 }  // namespace
 
@@ -102,26 +113,58 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
     }
   }
 
+  // The index is checked before the library reads a verse: it would follow a damaged one
+  // anywhere.
+  ModuleIndex index;
+  const char* dataPath = module->getConfigEntry("AbsoluteDataPath");
+  const char* driver = module->getConfigEntry("ModDrv");
+  std::string wrong;
+  if (!LoadModuleIndex(dataPath != nullptr ? dataPath : "", driver != nullptr ? driver : "", index,
+                       wrong)) {
+    error = Damaged(name, wrong);
+    return false;
+  }
+
   SourceBook book;
+  BookCount count;
+  const auto handOn = [&]() {
+    if (book.osisId.empty()) return true;
+    if (count.read * 10 < count.indexed * 9) {
+      error =
+          Damaged(name, "of the " + std::to_string(count.indexed) + " verses of " + book.osisId +
+                            " in its index " + std::to_string(count.read) + " could be read");
+      return false;
+    }
+    if (!sink(std::move(book))) {
+      error = "the import stopped";
+      return false;
+    }
+    return true;
+  };
   for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
     const auto* key = dynamic_cast<const sword::VerseKey*>(module->getKey());
     if (key == nullptr) break;
     if (key->getOSISBookName() != book.osisId) {
-      if (!book.osisId.empty() && !sink(std::move(book))) {
-        error = "the import stopped";
-        return false;
-      }
+      if (!handOn()) return false;
       book = SourceBook{key->getOSISBookName(), {}};
+      count = BookCount{};
     }
-    std::string text =
-        osis ? PlainTextOfEntry(module->getRawEntry(), strongs) : CleanPlainText(module->stripText());
+    const int testament = key->getTestament();
+    const long place = key->getTestamentIndex();
+    if (index.Entries(testament) != 0 && place >= index.Entries(testament)) {
+      error = Damaged(name, "its verse index ends before " + book.osisId);
+      return false;
+    }
+    std::string text;
+    if (index.HasText(testament, place)) {
+      ++count.indexed;
+      text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs)
+                  : CleanPlainText(module->stripText());
+      if (!text.empty()) ++count.read;
+    }
     book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
   }
-  if (!book.osisId.empty() && !sink(std::move(book))) {
-    error = "the import stopped";
-    return false;
-  }
-  return true;
+  return handOn();
 }
 
 }  // namespace importer

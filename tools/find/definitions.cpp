@@ -1,0 +1,57 @@
+#include "tools/find/definitions.h"
+
+#include <optional>
+
+#include "platform/locale_text.h"
+#include "search/lexicon.h"
+
+namespace find {
+
+int WriteDefinitions(const std::vector<std::string>& numbers, const std::string& dataPath,
+                     OutputStream& out, OutputStream& error) {
+  std::vector<std::string> normal;
+  for (const std::string& number : numbers) {
+    const std::optional<std::string> n = search::NormalStrongsNumber(number);
+    if (!n) {
+      error.Append("veradyne-find: '" + number +
+                   "' is no Strong's number (G or H and its digits, such as G25 or H0430)\n");
+      return 2;
+    }
+    normal.push_back(*n);
+  }
+  const std::optional<search::Lexicon> lexicon = search::ReadLexicon(dataPath);
+  if (!lexicon) {
+    const std::string folder = dataPath.empty() ? "./" : dataPath;
+    error.Append("veradyne-find: no lexicon in " + folder + " (" +
+                 std::string(search::kLexiconFileName) +
+                 "): veradyne-import --lexicon DIR writes it\n");
+    return 2;
+  }
+  const platform::Charset charset = platform::LocaleCharset();
+  int code = 0;
+  for (const std::string& number : normal) {
+    const search::LexiconEntry* entry = lexicon->Find(number);
+    if (entry == nullptr) {
+      error.Append("veradyne-find: " + number + " is not in the lexicon\n");
+      code = 1;
+      continue;
+    }
+    std::string line = entry->number;
+    if (!entry->word.empty() && platform::CharsetHolds(entry->word, charset)) {
+      line += " " + entry->word;
+    }
+    line += " " + platform::Utf8ToLocale(entry->transliteration, charset);
+    if (!entry->pronunciation.empty()) {
+      line += " (" + platform::Utf8ToLocale(entry->pronunciation, charset) + ")";
+    }
+    line += "\n";
+    for (const std::string* text : {&entry->definition, &entry->derivation}) {
+      if (!text->empty()) line += "  " + platform::Utf8ToLocale(*text, charset) + "\n";
+    }
+    out.Append(line);
+    out.EndRecord();
+  }
+  return code;
+}
+
+}  // namespace find
