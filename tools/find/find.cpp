@@ -17,6 +17,7 @@
 #include "search/book_table.h"
 #include "search/library.h"
 #include "search/search_run.h"
+#include "search/tokenizer.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
 #include "tools/find/definitions.h"
@@ -26,26 +27,31 @@ namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
-    "|\n"
-    "                     --count | --json [--context]] CRITERION\n"
+    "usage: veradyne-find [OPTION]... CRITERION\n"
     "       veradyne-find --books-list\n"
     "       veradyne-find [-d DATADIR] --define NUMBER...\n"
-    "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
-    "  -b CODES     books to search, such as GEN,EXO,MAT (default all 66)\n"
-    "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
-    "  -t NAME      a translation of the searcher's list by its short name, or all of them;\n"
-    "               with more than one translation (-d and -t, each repeatable), every line\n"
-    "               begins with the translation's name and a tab, --count gives one\n"
-    "               NAME<TAB>COUNT line each, --json objects a translation\n"
-    "  --text       each reference, a tab and the text of its verse\n"
-    "  --context    with -n above 1: the match's other verses too, indented\n"
-    "  --count      only the number of references\n"
-    "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
-    "               verse, line (in the book file), text; with --context also context\n"
-    "  --books-list the 66 book codes with their titles\n"
-    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
-    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n";
+    "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
+    "                          (default 1)\n"
+    "  -b, --books=CODES       books to search, such as GEN,EXO,MAT (default all 66)\n"
+    "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
+    "  -t, --translation=NAME  a translation of the searcher's list by its short name, or all\n"
+    "                          of them; with more than one translation (-d and -t, each\n"
+    "                          repeatable), every line begins with the translation's name and\n"
+    "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
+    "                          objects a translation\n"
+    "      --text              each reference, a tab and the text of its verse\n"
+    "      --context           with -n above 1: the match's other verses too, indented\n"
+    "      --count             only the number of references\n"
+    "      --json              a JSON array, one object per reference: reference, code, book,\n"
+    "                          chapter, verse, line (in the book file), text; with --context\n"
+    "                          also context\n"
+    "      --books-list        the 66 book codes with their titles\n"
+    "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
+    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
+    "                          repeatable\n"
+    "      --help              this text\n"
+    "      --version           the version\n"
+    "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -58,6 +64,30 @@ std::string ConfiguredDataPath() {
   const auto record =
       settings::ReadSettings(platform::ProgramDirectory() + kConfigName, platform::OpenMode::kRead);
   return record ? record->DataPath.str() : "";
+}
+
+// Without the searcher's settings the current directory is searched; when its books are not
+// there, where the settings were looked for and how to name the books instead.
+std::string NoSettingsHint() {
+  const std::string beside = platform::ProgramDirectory() + kConfigName;
+  if (settings::ReadSettings(beside, platform::OpenMode::kRead)) return "";
+  return "veradyne-find: no settings of the searcher in " + settings::SettingsFileName(beside) +
+         " or " + platform::InstalledDataDirectory() + kConfigName +
+         " name the data path, so the current directory was searched: name the directory of "
+         "the book files with -d DATADIR, or a translation with -t NAME\n";
+}
+
+// Whether two words, or a word and a bracket, stand side by side without an operator.
+bool LacksAnOperator(const String255& criterion) {
+  search::TokenList tokens;
+  search::TokenizeCriterion(criterion, tokens);
+  const int count = search::CountTokens(tokens);
+  for (int i = 1; i < count; ++i) {
+    const bool ends = tokens[i].Kind == search::kWord || tokens[i].Code == search::kClose;
+    const bool begins = tokens[i + 1].Kind == search::kWord || tokens[i + 1].Code == search::kOpen;
+    if (ends && begins) return true;
+  }
+  return false;
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the
@@ -445,6 +475,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     libraries.emplace_back(translation.dataPath);
     if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
       error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
   }
@@ -461,14 +492,17 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
                      platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     "': make sure that the brackets match and every & and | stands between two "
-                     "terms\n");
+                     (LacksAnOperator(request->criterion)
+                          ? "': put & or | between the words\n"
+                          : "': make sure that the brackets match and every & and | stands "
+                            "between two terms\n"));
         return kError;
       case search::SearchOutcome::kNoMemory:
         error.Append("veradyne-find: out of memory\n");
         return kError;
       case search::SearchOutcome::kBookNotOpened:
         error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+        if (request->sources.empty()) error.Append(NoSettingsHint());
         return kError;
       case search::SearchOutcome::kStopped:  // the output failed; Finish says so
       case search::SearchOutcome::kSearched:
