@@ -6,7 +6,7 @@
 #include "memory/blocks.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
-#include "results/viewer_line.h"
+#include "search/library.h"
 #include "search/tokenizer.h"
 #include "search/verse_passage.h"
 #include "tui/colours.h"

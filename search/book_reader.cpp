@@ -168,7 +168,10 @@ void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const Pie
     reader.everyLine = false;
     return;
   }
-  if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
+  if (reader.showProgress) {
+    AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
+    if (reader.stopped) return;
+  }
   CopyWindow(reader, *reader.window);
   const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
   reader.stopped = taken == MatchTaken::kStop;

@@ -202,6 +202,52 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
   EXPECT_EQ(freeAfter, freeBefore);
 }
 
+// A sink that stops the run at its first match, or at its first progress line.
+class StoppingSink : public SearchSink {
+ public:
+  explicit StoppingSink(bool atLines) : atLines_(atLines) {}
+  MatchTaken WindowMatched(const VerseWindow& window) override {
+    ShortString<11> reference;
+    WindowReference(window, reference);
+    found.push_back(reference.str());
+    return atLines_ ? MatchTaken::kTaken : MatchTaken::kStop;
+  }
+  bool CountsLines() const override { return atLines_; }
+  bool LinesRead(std::uint32_t linesRead, std::uint32_t) override {
+    found.push_back("line " + std::to_string(linesRead));
+    return false;
+  }
+  bool BookFinished() override {
+    found.emplace_back("finish");
+    return true;
+  }
+  std::vector<std::string> found;
+
+ private:
+  bool atLines_;
+};
+
+TEST(SearchBook, ASinkThatSaysStopEndsTheRunThere) {
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", std::vector<std::string>(40, "x")));
+  WriteBook(dir, "EXO", Verses("EXO", {"x"}));
+  for (const bool atLines : {false, true}) {
+    StoppingSink sink(atLines);
+    platform::HeadlessBackend screen;
+    SearchOutcome outcome = SearchOutcome::kSearched;
+    RunFresh(screen, "", [&] {
+      outcome =
+          SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("x"), 1, sink)
+              .outcome;
+    });
+    EXPECT_EQ(outcome, SearchOutcome::kStopped);
+    // The book is not read on, not finished, and no book follows.
+    EXPECT_EQ(sink.found.size(), atLines ? 32u : 1u);
+    EXPECT_EQ(sink.found.front(), "GEN 1:1");
+    EXPECT_EQ(sink.found.back(), atLines ? "line 32" : "GEN 1:1");
+  }
+}
+
 // Memory that a run holds before its first book: the token list's block.
 constexpr std::uint32_t kTokenListBytes = (sizeof(TokenList) + 15) / 16 * 16;
 constexpr std::uint32_t kWindowBytes = (sizeof(VerseWindow) + 15) / 16 * 16;
@@ -232,6 +278,17 @@ TEST(SearchRun, SkipsABookWithoutMoreThanFourKilobytesFree) {
   EXPECT_EQ(outcome, SearchOutcome::kSearched);
   SearchWithMemory(dir, "EXO", kTokenListBytes + 4112, &outcome);
   EXPECT_EQ(outcome, SearchOutcome::kBookNotOpened);
+}
+
+// Without a block for the token list nothing is searched, and the run says why instead of
+// answering with an empty list.
+TEST(SearchRun, WithoutMemoryForTheTokenListSaysSo) {
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"x"}));
+  SearchOutcome outcome = SearchOutcome::kSearched;
+  EXPECT_EQ(SearchWithMemory(dir, "GEN", kTokenListBytes - 16, &outcome),
+            std::vector<std::string>{});
+  EXPECT_EQ(outcome, SearchOutcome::kNoMemory);
 }
 
 TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "settings/translations.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
+#include "tools/find/opened_books.h"
 
 namespace find {
 namespace {
@@ -339,17 +341,6 @@ search::BookSelection BooksToSearch(const Request& request) {
   return all;
 }
 
-// The first selected book whose file does not open, or 0: a book the search cannot read is an
-// error, and what it found before that book is not to be printed as if it were the answer.
-int FirstUnreadableBook(const search::Library& library, const search::BookSelection& selection) {
-  for (int book = 1; book <= search::kBooks; ++book) {
-    if (selection.Selected(book) && !platform::CanOpenToRead(library.FileOf(book).view())) {
-      return book;
-    }
-  }
-  return 0;
-}
-
 // Why book k's file cannot be read.
 std::string UnreadableBook(const search::Library& library, int book, int openError) {
   const std::string_view file = library.FileOf(book).view();
@@ -466,6 +457,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   std::vector<search::Library> libraries;
   libraries.reserve(translations.size());
   const search::BookSelection selection = BooksToSearch(*request);
+  // As grep does: a book that cannot be read is an error, and what the search would find
+  // before it is not printed as if it were the answer. Each file is opened once.
+  std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
     if (translation.dataPath.size() > kLongestDataPath) {
       error.Append("veradyne-find: the data path is longer than 72 characters: " +
@@ -473,8 +467,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       return kError;
     }
     libraries.emplace_back(translation.dataPath);
-    if (const int book = FirstUnreadableBook(libraries.back(), selection); book != 0) {
-      error.Append(UnreadableBook(libraries.back(), book, platform::kFileNotFound));
+    books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
+    if (const int book = books.back()->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
       if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
@@ -486,8 +481,8 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
-    const search::SearchResult result = search::SearchCriterion(
-        libraries[i], selection, request->criterion, request->verses, printer);
+    const search::SearchResult result =
+        search::SearchCriterion(*books[i], selection, request->criterion, request->verses, printer);
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +

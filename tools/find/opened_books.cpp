@@ -1,0 +1,38 @@
+#include "tools/find/opened_books.h"
+
+namespace find {
+
+OpenedBooks::OpenedBooks(const search::Library& library, const search::BookSelection& selection) {
+  for (int book = 1; book <= search::kBooks && firstUnopened_ == 0; ++book) {
+    if (!selection.Selected(book)) continue;
+    const int opened = platform::OpenFile(files_[book - 1], library.FileOf(book).view(),
+                                          platform::OpenMode::kRead);
+    open_[book - 1] = opened == platform::kOk;
+    if (!open_[book - 1]) {
+      firstUnopened_ = book;
+      openError_ = opened;
+    }
+  }
+}
+
+OpenedBooks::~OpenedBooks() {
+  for (int book = 1; book <= search::kBooks; ++book) {
+    if (open_[book - 1]) platform::CloseFile(files_[book - 1]);
+  }
+}
+
+int OpenedBooks::Open(int book) {
+  current_ = book;
+  return open_[book - 1] ? platform::kOk : platform::kFileNotFound;
+}
+
+int OpenedBooks::Read(char* into, std::size_t room, std::size_t& got) {
+  return platform::ReadBytes(files_[current_ - 1], into, room, got);
+}
+
+void OpenedBooks::Close() {
+  platform::CloseFile(files_[current_ - 1]);
+  open_[current_ - 1] = false;
+}
+
+}  // namespace find

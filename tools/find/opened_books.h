@@ -1,0 +1,37 @@
+// The selected books' files, every one opened before the search begins: a book that cannot be
+// read is known before anything is printed, and each file is opened once.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/files.h"
+#include "search/book_table.h"
+#include "search/library.h"
+#include "search/line_source.h"
+
+namespace find {
+
+class OpenedBooks final : public search::LineSource {
+ public:
+  OpenedBooks(const search::Library& library, const search::BookSelection& selection);
+  ~OpenedBooks();
+  OpenedBooks(const OpenedBooks&) = delete;
+  OpenedBooks& operator=(const OpenedBooks&) = delete;
+
+  // The first selected book whose file did not open, or 0; its DOS error code.
+  int FirstUnopened() const { return firstUnopened_; }
+  int OpenError() const { return openError_; }
+
+  int Open(int book) override;
+  int Read(char* into, std::size_t room, std::size_t& got) override;
+  void Close() override;
+
+ private:
+  platform::File files_[search::kBooks];
+  bool open_[search::kBooks] = {};
+  int current_ = 0;
+  int firstUnopened_ = 0;
+  int openError_ = platform::kOk;
+};
+
+}  // namespace find
