@@ -21,6 +21,19 @@ std::string WriteStandardStream(int stream, std::string_view bytes) {
   return {};
 }
 
+std::string ReadStandardInput(std::string& bytes) {
+  char piece[65536];
+  for (;;) {
+    const ssize_t got = ::read(0, piece, sizeof piece);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::strerror(errno);
+    }
+    if (got == 0) return {};
+    bytes.append(piece, static_cast<std::size_t>(got));
+  }
+}
+
 void IgnoreBrokenPipe() {
   std::signal(SIGPIPE, SIG_IGN);
 }

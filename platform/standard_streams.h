@@ -13,6 +13,9 @@ inline constexpr int kStandardError = 2;
 // ("No space left on device"), or kReaderGone when the reader of a pipe has gone.
 std::string WriteStandardStream(int stream, std::string_view bytes);
 inline constexpr std::string_view kReaderGone = "Broken pipe";
+// Reads the whole of standard input into bytes; empty when done, else why not in the system's
+// words.
+std::string ReadStandardInput(std::string& bytes);
 // A reader of the standard output that goes away makes writes fail with kReaderGone instead
 // of ending the process, so a tool can end with its own code.
 void IgnoreBrokenPipe();

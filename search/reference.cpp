@@ -649,6 +649,7 @@ std::span<const BookGroup> BookGroups() {
 }
 
 bool SelectNamedBooks(std::string_view list, BookSelection& selection, std::string& problem) {
+  const std::string_view all = list;
   const auto groupKey = [](std::string_view name) {
     std::string key;
     for (const char c : name) {
@@ -686,7 +687,7 @@ bool SelectNamedBooks(std::string_view list, BookSelection& selection, std::stri
     list.remove_prefix(comma + 1);
   }
   if (!any) {
-    problem = "no books named";
+    problem = "no book codes in '" + std::string(all) + "'";
     return false;
   }
   return true;

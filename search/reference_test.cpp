@@ -184,7 +184,7 @@ TEST(BookGroups, MarkTheirBooks) {
       {"Gospels,Rev", "MAT-JOH,REV"},
       {"JOH-MAT", "!no book or group called 'JOH-MAT'"},
       {"Hezekiah", "!no book or group called 'Hezekiah'"},
-      {",", "!no books named"},
+      {",", "!no book codes in ','"},
   };
   for (const auto& c : cases) EXPECT_EQ(Marked(c.list), c.books) << c.list;
 }

@@ -15,10 +15,13 @@
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 #include "search/book_table.h"
 #include "search/library.h"
+#include "search/reference.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
+#include "search/verse_lookup.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
 #include "tools/find/definitions.h"
@@ -30,11 +33,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veradyne-find [OPTION]... CRITERION\n"
-    "       veradyne-find --books-list\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
+    "                     --ref REFERENCE... | --refs FILE\n"
+    "       veradyne-find --books-list | --groups-list\n"
     "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
-    "  -b, --books=CODES       books to search, such as GEN,EXO,MAT (default all 66)\n"
+    "  -b, --books=BOOKS       books to search: codes, names, ranges and groups, such as\n"
+    "                          GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
     "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
     "  -t, --translation=NAME  a translation of the searcher's list by its short name, or all\n"
     "                          of them; with more than one translation (-d and -t, each\n"
@@ -47,7 +53,14 @@ constexpr const char* kUsage =
     "      --json              a JSON array, one object per reference: reference, code, book,\n"
     "                          chapter, verse, line (in the book file), text; with --context\n"
     "                          also context\n"
+    "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
+    "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16', 'JOH 3:16; ROM 5:8'\n"
+    "      --refs=FILE         the references of a file, one a line (- for standard input),\n"
+    "                          such as a saved list\n"
+    "      --stats             instead of the references, CODE, a tab and the count of each\n"
+    "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
+    "      --groups-list       the groups of books -b takes, with their first and last books\n"
     "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
     "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
     "                          repeatable\n"
@@ -92,26 +105,12 @@ bool LacksAnOperator(const String255& criterion) {
   return false;
 }
 
-// Marks the books named in a list such as "GEN,exo,MAT"; false with a message for a code the
-// catalogue does not have.
-bool SelectCodes(std::string_view codes, search::BookSelection& selection, std::string& error) {
-  const std::string_view all = codes;
-  while (!codes.empty()) {
-    const std::size_t comma = codes.find(',');
-    String255 code(codes.substr(0, comma));
-    base::TrimSpaces(code, code);
-    base::UpperCopy(code, code);
-    codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
-    if (code.empty()) continue;
-    const int book = search::BookWithCode(code.view());
-    if (book != 0) selection.flag[book - 1] = 1;
-    if (book == 0) {
-      error = "veradyne-find: no book with the code '" + code.str() + "'\n";
-      return false;
-    }
-  }
-  if (std::none_of(selection.flag, selection.flag + search::kBooks, [](auto f) { return f; })) {
-    error = "veradyne-find: no book codes in '" + std::string(all) + "'\n";
+// Marks the books named in a list such as "GEN,exo,MAT" or "Psalms,MAT-JOH,NT"; false with a
+// message for an item that names no book or group.
+bool SelectBooks(std::string_view list, search::BookSelection& selection, std::string& error) {
+  std::string problem;
+  if (!search::SelectNamedBooks(list, selection, problem)) {
+    error = "veradyne-find: " + problem + "\n";
     return false;
   }
   return true;
@@ -122,7 +121,15 @@ std::string Usage(const std::string& message) {
   return "veradyne-find: " + message + "\n" + kUsage;
 }
 
-enum class Action : std::uint8_t { kSearch, kBooksList, kDefine, kHelp, kVersion };
+enum class Action : std::uint8_t {
+  kSearch,
+  kLookUp,
+  kBooksList,
+  kGroupsList,
+  kDefine,
+  kHelp,
+  kVersion,
+};
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
 struct Source {
@@ -135,9 +142,10 @@ struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
   search::BookSelection selection{};
-  std::vector<Source> sources;  // -d and -t in the order given; none: the searcher's path
-  String255 criterion;          // trimmed, not empty
-  Output output;                // the form of what is printed
+  std::vector<Source> sources;           // -d and -t in the order given; none: the searcher's path
+  String255 criterion;                   // trimmed, not empty
+  std::vector<search::VerseSpan> spans;  // --ref and --refs, in the order given
+  Output output;                         // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;  // --define
 };
@@ -152,7 +160,11 @@ enum LongOnly : int {
   kStrongs,
   kDefine,
   kHelp,
-  kVersion
+  kVersion,
+  kRef,
+  kRefs,
+  kStats,
+  kGroupsList,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -164,6 +176,10 @@ constexpr ::option kOptions[] = {
     {"json", no_argument, nullptr, kJson},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
+    {"groups-list", no_argument, nullptr, kGroupsList},
+    {"ref", required_argument, nullptr, kRef},
+    {"refs", required_argument, nullptr, kRefs},
+    {"stats", no_argument, nullptr, kStats},
     {"strongs", no_argument, nullptr, kStrongs},
     {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
@@ -220,6 +236,63 @@ bool TakeForm(int option, Parsing& p, std::string& error) {
   return true;
 }
 
+// The references of one --ref, or of one line of a --refs file (where names the file and the
+// line), added to the request's spans.
+bool TakeReferences(std::string_view text, const std::string& where, Request& request,
+                    std::string& error) {
+  std::string problem;
+  if (!search::ParseReferences(text, request.spans, problem)) {
+    error = "veradyne-find: " + (where.empty() ? "in --ref '" + std::string(text) + "'" : where) +
+            ": " + problem + "\n";
+    return false;
+  }
+  return true;
+}
+
+// The references of a file, one a line, with CR LF or LF line ends; "-" is standard input.
+// Empty lines are passed over.
+bool TakeReferenceFile(const std::string& name, Request& request, std::string& error) {
+  std::string bytes;
+  std::string why;
+  if (name == "-") {
+    why = platform::ReadStandardInput(bytes);
+  } else {
+    platform::File file;
+    if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) {
+      why = platform::ReadFailure(name);
+      if (why.empty()) why = name + ": cannot be opened";
+      error = "veradyne-find: " + why + "\n";
+      return false;
+    }
+    char line[255];
+    while (!platform::AtEndOfText(file)) {
+      std::uint8_t length = 0;
+      if (platform::ReadTextLine(file, line, length) != platform::kOk) {
+        why = "cannot be read";
+        break;
+      }
+      bytes.append(line, length);
+      bytes += '\n';
+    }
+    platform::CloseFile(file);
+  }
+  const std::string shown = name == "-" ? "standard input" : name;
+  if (!why.empty()) {
+    error = "veradyne-find: " + shown + ": " + why + "\n";
+    return false;
+  }
+  std::string_view rest = bytes;
+  for (int number = 1; !rest.empty(); ++number) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    if (!TakeReferences(line, shown + ":" + std::to_string(number), request, error)) return false;
+  }
+  return true;
+}
+
 // One option of getopt_long's answers; false with a message in error.
 bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
                 std::string& error) {
@@ -228,7 +301,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return TakeVerses(value, p.request, error);
     case 'b':
       p.request.someBooks = true;
-      return SelectCodes(value, p.request.selection, error);
+      return SelectBooks(value, p.request.selection, error);
+    case kRef:
+    case kRefs:
+      p.request.action = Action::kLookUp;
+      return option == kRef ? TakeReferences(value, "", p.request, error)
+                            : TakeReferenceFile(value, p.request, error);
+    case kStats:
+      p.request.output.stats = true;
+      return true;
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -253,11 +334,13 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.numbers.push_back(value);
       return true;
     case kBooksList:
+    case kGroupsList:
     case kHelp:
     case kVersion:
-      p.request.action = option == kBooksList ? Action::kBooksList
-                         : option == kHelp    ? Action::kHelp
-                                              : Action::kVersion;
+      p.request.action = option == kBooksList    ? Action::kBooksList
+                         : option == kGroupsList ? Action::kGroupsList
+                         : option == kHelp       ? Action::kHelp
+                                                 : Action::kVersion;
       p.ended = true;
       return true;
     case ':':
@@ -267,6 +350,17 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       error = Usage("unknown option '" + word + "'");
       return false;
   }
+}
+
+// --stats counts, in lines or in JSON; it shows no text.
+bool ApplyStats(const Parsing& p, std::string& error) {
+  const Output& output = p.request.output;
+  if (output.stats &&
+      (p.context || output.form == OutputForm::kText || output.form == OutputForm::kCount)) {
+    error = Usage("--stats goes with --json only, not with --text, --count or --context");
+    return false;
+  }
+  return true;
 }
 
 // --context turns the plain references into text; it has nothing to add to a count.
@@ -319,6 +413,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
+  if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kDefine) {
     if (::optind < words.argc()) {
@@ -327,9 +422,15 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     }
     return p.request;
   }
-  if (!ApplyContext(p, error) || !TakeCriterion(words, ::optind, p.request, error)) {
-    return std::nullopt;
+  if (p.request.action == Action::kLookUp) {
+    if (::optind < words.argc()) {
+      error =
+          Usage("a search criterion does not go with --ref or --refs: '" + words[::optind] + "'");
+      return std::nullopt;
+    }
+    return p.request;
   }
+  if (!TakeCriterion(words, ::optind, p.request, error)) return std::nullopt;
   return p.request;
 }
 
@@ -412,6 +513,43 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// The verses of the references asked for, in their order: 0 when every reference gave its
+// verses, 1 when one or more named verses the book files do not hold, 2 when a book file
+// cannot be read.
+// Verses are matched by the chapter and verse of each verse-start line of the translation's
+// book file, so a verse a translation leaves out is not printed, and only a reference of which
+// none is held is said to be lacking.
+int LookUp(const Request& request, const std::vector<search::Library>& libraries,
+           const std::vector<Translation>& translations, OutputStream& output,
+           OutputStream& error) {
+  FoundPrinter printer(libraries.front(), request.verses, request.output, output, error);
+  printer.Begin();
+  bool lacking = false;
+  const bool labelled = translations.size() > 1;
+  for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
+    const search::Library& library = libraries[i];
+    printer.ForTranslation(library, labelled ? translations[i].name : "");
+    for (const search::VerseSpan& span : request.spans) {
+      const std::string_view file = library.FileOf(span.book).view();
+      const search::LookupOutcome outcome = search::LookUpVerses(
+          file, span, [&printer](std::string_view reference) { return printer.Take(reference); });
+      // Each reference is read back on its own: a list may go back in a book.
+      if (!printer.BookFinished()) break;
+      if (outcome == search::LookupOutcome::kNoVerse) {
+        error.Append("veradyne-find: " + search::SpanText(span) + ": " + std::string(file) +
+                     " holds no such verse\n");
+        lacking = true;
+      } else if (outcome != search::LookupOutcome::kFound) {
+        error.Append(UnreadableBook(library, span.book, platform::kFileNotFound));
+        return kError;
+      }
+    }
+    printer.TranslationFinished();
+  }
+  printer.End();
+  return lacking ? kNothingFound : kFound;
+}
+
 // Flushes both streams; an output that could not be written is an error, said on error. A
 // reader that has gone (`| head -1`) took what it wanted: the end is quiet, as grep's, and the
 // code is the search's.
@@ -436,6 +574,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kBooksList:
       WriteBooksList(output);
       return kFound;
+    case Action::kGroupsList:
+      WriteGroupsList(output);
+      return kFound;
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
@@ -443,6 +584,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
     case Action::kSearch:
+    case Action::kLookUp:
     case Action::kDefine:
       break;
   }
@@ -467,6 +609,8 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       return kError;
     }
     libraries.emplace_back(translation.dataPath);
+    // A reference names the one book it needs.
+    if (request->action == Action::kLookUp) continue;
     books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
     if (const int book = books.back()->FirstUnopened(); book != 0) {
       error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
@@ -475,6 +619,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     }
   }
 
+  if (request->action == Action::kLookUp) {
+    return LookUp(*request, libraries, translations, output, error);
+  }
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);

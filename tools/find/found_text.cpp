@@ -8,6 +8,7 @@
 #include "search/lexicon.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/reference.h"
 #include "search/verse_passage.h"
 
 namespace find {
@@ -16,22 +17,6 @@ namespace {
 // Book 1 to 66 whose code the reference begins with; 0 for none.
 int BookOf(std::string_view reference) {
   return search::BookWithCode(reference.substr(0, 3));
-}
-
-// Chapter and verse of a reference such as "JOH 11:35".
-bool ChapterAndVerse(std::string_view reference, std::uint32_t& chapter, std::uint32_t& verse) {
-  std::size_t i = 3;
-  while (i < reference.size() && reference[i] == ' ') ++i;
-  const auto number = [&](std::uint32_t& value) {
-    const std::size_t start = i;
-    value = 0;
-    while (i < reference.size() && reference[i] >= '0' && reference[i] <= '9' && i - start < 6) {
-      value = value * 10 + static_cast<std::uint32_t>(reference[i++] - '0');
-    }
-    return i > start;
-  };
-  if (!number(chapter) || i >= reference.size() || reference[i++] != ':') return false;
-  return number(verse) && i == reference.size();
 }
 
 // A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
@@ -112,7 +97,7 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
-  const bool numbered = ChapterAndVerse(reference, chapter, verse);
+  const bool numbered = search::ChapterAndVerse(reference, chapter, verse);
   out += first ? "\n" : ",\n";
   out += '{';
   if (!translation.empty()) {
@@ -193,6 +178,7 @@ void FoundPrinter::ForTranslation(const search::Library& library, std::string na
 }
 
 void FoundPrinter::TranslationFinished() {
+  if (output_.stats && !label_.empty()) WriteStats();
   if (output_.form == OutputForm::kCount && !label_.empty()) {
     out_.Append(label_ + "\t" + std::to_string(translationFound_) + "\n");
   }
@@ -203,27 +189,69 @@ void FoundPrinter::AppendLabel(std::string& out) const {
 }
 
 void FoundPrinter::End() {
+  if (output_.stats) {
+    if (label_.empty()) WriteStats();
+    if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
+    return;
+  }
   if (output_.form == OutputForm::kCount && label_.empty()) {
     out_.Append(std::to_string(found_) + "\n");
   }
   if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
 }
 
+void FoundPrinter::WriteStats() {
+  const search::BookTable& catalogue = search::BookCatalogue();
+  const bool json = output_.form == OutputForm::kJson;
+  for (int book = 1; book <= search::kBooks; ++book) {
+    if (perBook_[book] == 0) continue;
+    const std::string count = std::to_string(perBook_[book]);
+    std::string& out = out_.text();
+    if (json) {
+      out += first_ ? "\n" : ",\n";
+      out += '{';
+      if (!label_.empty()) {
+        out += "\"translation\": ";
+        AppendJsonName(out, label_);
+        out += ", ";
+      }
+      out += "\"code\": ";
+      AppendJsonString(out, catalogue[book].Code.view());
+      out += ", \"book\": ";
+      AppendJsonString(out, catalogue[book].Title.view());
+      out += ", \"count\": " + count + "}";
+    } else {
+      AppendLabel(out);
+      out.append(catalogue[book].Code.view());
+      out += "\t" + count + "\n";
+    }
+    first_ = false;
+    out_.EndRecord();
+    perBook_[book] = 0;
+  }
+}
+
+bool FoundPrinter::Take(std::string_view reference) {
+  ++found_;
+  ++translationFound_;
+  if (output_.stats) {
+    ++perBook_[BookOf(reference)];
+  } else if (output_.form == OutputForm::kReferences) {
+    AppendLabel(out_.text());
+    AppendText(out_.text(), reference);
+    out_.Append("\n");
+    out_.EndRecord();
+  } else if (output_.form != OutputForm::kCount) {
+    held_.emplace_back(reference);
+  }
+  return !out_.failed();
+}
+
 search::MatchTaken FoundPrinter::WindowMatched(const search::VerseWindow& window) {
   ShortString<11> reference;
   // A window without a verse start records nothing, as in the found list.
   if (!search::WindowReference(window, reference)) return search::MatchTaken::kTaken;
-  ++found_;
-  ++translationFound_;
-  if (output_.form == OutputForm::kReferences) {
-    AppendLabel(out_.text());
-    AppendText(out_.text(), reference.view());
-    out_.Append("\n");
-    out_.EndRecord();
-  } else if (output_.form != OutputForm::kCount) {
-    held_.push_back(reference);
-  }
-  return out_.failed() ? search::MatchTaken::kStop : search::MatchTaken::kTaken;
+  return Take(reference.view()) ? search::MatchTaken::kTaken : search::MatchTaken::kStop;
 }
 
 bool FoundPrinter::BookFinished() {
@@ -285,6 +313,14 @@ void WriteBooksList(OutputStream& out) {
     out.Append("\t");
     AppendText(out.text(), catalogue[row].Title.view());
     out.Append("\n");
+  }
+}
+
+void WriteGroupsList(OutputStream& out) {
+  const search::BookTable& catalogue = search::BookCatalogue();
+  for (const search::BookGroup& group : search::BookGroups()) {
+    out.Append(std::string(group.key) + "\t" + std::string(group.name) + " (" +
+               catalogue[group.first].Code.str() + "-" + catalogue[group.last].Code.str() + ")\n");
   }
 }
 

@@ -27,6 +27,7 @@ enum class OutputForm : std::uint8_t {
 struct Output {
   OutputForm form = OutputForm::kReferences;
   bool context = false;  // text and JSON: the match's other verses as well
+  bool stats = false;    // instead of the references, how many each book holds
   bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
 };
 
@@ -53,11 +54,15 @@ class FoundPrinter final : public search::SearchSink {
   // Whether a reference was found.
   bool Found() const { return found_ > 0; }
 
+  // One reference found; false once out has failed.
+  bool Take(std::string_view reference);
+
   search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
   bool BookFinished() override;
 
  private:
   void WriteHeld();
+  void WriteStats();
   void Deliver(std::string_view reference, search::PassageOutcome outcome,
                const search::VersePassage& passage);
 
@@ -76,10 +81,14 @@ class FoundPrinter final : public search::SearchSink {
   // The book's references waiting for their text, which is read when the book is finished.
   std::vector<ShortString<11>> held_;
   std::unique_ptr<search::VersePassage[]> slots_;
+  std::uint64_t perBook_[search::kBooks + 1] = {};  // with stats; [0]: no book's code
 };
 
 // The 66 book codes with their titles, a tab between, one book a line.
 void WriteBooksList(OutputStream& out);
+// The groups of books that -b takes, a line each: the name -b takes, a tab, the group's name
+// with its first and last book ("NT\tNew Testament (MAT-REV)").
+void WriteGroupsList(OutputStream& out);
 
 // Text of the book files and the catalogue (references included), in code page 437, appended
 // in the locale's encoding: the one place where printed text is converted. The rest of the

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# veradyne-find's references, books by name and group, and counts per book, on the imported
+# King James text.
+# Usage: find_references.sh VERADYNE_FIND KJV_DIR
+set -u
+
+finder=${1:?usage: find_references.sh VERADYNE_FIND KJV_DIR}
+kjv=${2:?}
+if [[ ! -f $kjv/JOH.TXT ]]; then
+  echo "the King James text is not imported into $kjv; skipping"
+  exit 77
+fi
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+vfind() { "$finder" -d "$kjv/" "$@"; }
+
+wept=$(vfind --text --ref 'Jn 11:35')
+[[ $wept == $'JOH 11:35\tJesus wept.' ]] || fail "--text --ref 'Jn 11:35' gave: $wept"
+[[ $(vfind --ref 'Ps 23' | wc -l) == 6 ]] || fail "Ps 23 is not six verses"
+[[ $(vfind --ref 'Gen 1:31-2:3' | tr '\n' ' ') == "GEN 1:31 GEN 2:1 GEN 2:2 GEN 2:3 " ]] ||
+  fail "Gen 1:31-2:3 gave: $(vfind --ref 'Gen 1:31-2:3' | tr '\n' ' ')"
+[[ $(vfind --ref 'Jude 3') == "JUD 1:3" ]] || fail "Jude 3 gave: $(vfind --ref 'Jude 3')"
+[[ $(vfind --ref 'John 3:16; 1 John 4:8' --ref '1Jn.4.8' | tr '\n' ' ') == "JOH 3:16 JO1 4:8 JO1 4:8 " ]] ||
+  fail "a list of references is not printed in its order"
+vfind --ref 'JOH 3:99' >/dev/null 2>&1
+[[ $? == 1 ]] || fail "a verse the text lacks does not exit 1"
+vfind --ref 'Jhon 3:16' >/dev/null 2>&1
+[[ $? == 2 ]] || fail "an unknown book does not exit 2"
+
+# A list saved with CR LF line ends, as the searcher saves it, read back.
+saved=$(mktemp)
+trap 'rm -f "$saved"' EXIT
+vfind -n 3 faith | sed 's/$/\r/' >"$saved"
+[[ $(vfind --refs "$saved") == "$(vfind -n 3 faith)" ]] || fail "--refs FILE does not give the list back"
+[[ $(vfind -n 3 faith | head -20 | vfind --refs - --text | cut -f1) == "$(vfind -n 3 faith | head -20)" ]] ||
+  fail "--refs - --text does not give the references of its input"
+
+for group in NT:MAT-REV Gospels:MAT,MAR,LUK,JOH MAT-JOH:MAT,MAR,LUK,JOH "Minor Prophets:HOS-MAL" \
+  Paul:ROM-PHM Psalms,Jn:PSA,JOH; do
+  books=${group%%:*}
+  codes=${group#*:}
+  if [[ $codes == *-* ]]; then
+    codes=$("$finder" --books-list | cut -f1 | sed -n "/^${codes%-*}\$/,/^${codes#*-}\$/p" | paste -sd,)
+  fi
+  [[ $(vfind -b "$books" love) == "$(vfind -b "$codes" love)" ]] ||
+    fail "-b '$books' does not give the answer of -b $codes"
+done
+
+stats=$(vfind --stats love)
+plain=$(vfind love | cut -c1-3 | uniq -c | awk '{print $2 "\t" $1}')
+[[ $stats == "$plain" ]] || fail "--stats does not give the counts of the plain output per book"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
