@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/standard_streams.h"
 #include "tools/command/command_line.h"
 
 namespace {
@@ -38,11 +39,11 @@ int main(int argc, char** argv) {
         "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n"
         "Runs PROGRAM, found on PATH without regard to case, with the blank-separated\n"
         "arguments; no shell syntax is interpreted. See veradyne-command(1).\n");
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veradyne-command (veradyne) %s\n", VERADYNE_VERSION);
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
