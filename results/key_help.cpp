@@ -39,6 +39,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "T", "Text of the verses"},
     {kResults, "  N (in the text)", "Strong's numbers shown"},
     {kResults, "  L (in the text)", "Strong's lexicon"},
+    {kResults, "W", "The verses side by side"},
     {kResults, "B", "Bars: references per book"},
     {kResults, "Esc", "Done"},
     {kResults, "F1, ?", "This help"},
