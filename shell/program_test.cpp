@@ -419,9 +419,12 @@ TEST_F(Executable, OutputThatCannotBeWrittenFailsWithAMessage) {
   const std::filesystem::path build = std::getenv("VERADYNE_BUILD");
   const std::string err = (dir.path() / "err.txt").string();
   const std::pair<std::string, std::string> runs[] = {
-      {"veradyne", "--help"},         {"veradyne", "--version"},
-      {"veradyne", "i"},              {"veradyne-import", "--help"},
-      {"veradyne-import", "--version"}, {"veradyne-command", "--help"},
+      {"veradyne", "--help"},
+      {"veradyne", "--version"},
+      {"veradyne", "i"},
+      {"veradyne-import", "--help"},
+      {"veradyne-import", "--version"},
+      {"veradyne-command", "--help"},
       {"veradyne-command", "--version"},
   };
   for (const auto& [program, argument] : runs) {
@@ -433,7 +436,8 @@ TEST_F(Executable, OutputThatCannotBeWrittenFailsWithAMessage) {
         << program << " " << argument;
   }
   const int status = std::system(
-      ("bash -c 'set -o pipefail; " + copy.string() + " i | head -c 1 >/dev/null' 2>" + err).c_str());
+      ("bash -c 'set -o pipefail; " + copy.string() + " i | head -c 1 >/dev/null' 2>" + err)
+          .c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.Read("err.txt"), "");
 }
