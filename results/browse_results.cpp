@@ -8,6 +8,7 @@
 #include "results/book_bars_window.h"
 #include "results/key_help.h"
 #include "results/none_found_dialog.h"
+#include "results/reference_window.h"
 #include "results/save_dialog.h"
 #include "results/verse_text_window.h"
 #include "results/viewer_dialog.h"
@@ -108,6 +109,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
       return ShowFoundText(b.found, b.list, [&b] { DrawList(b); });
     case 'B':
       return ShowBookBars(b.found.head, b.list);
+    case 'R':
+      return ShowReference(*b.found.library, tui::Role::ResultsShadow);
     case '?':
       return ShowKeyHelp(HelpScreen::kResults);
     default:
