@@ -1,5 +1,6 @@
 #include "platform/disk_steps.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +65,16 @@ int DiskRename(const char* from, const char* to) {
 
 int DiskSyncFolder(int folderFd) {
   return Allowed(DiskStep::kSyncFolder) ? ::fsync(folderFd) : -1;
+}
+
+int DiskReserve(int fd, std::size_t count) {
+  if (!Allowed(DiskStep::kReserve)) return -1;
+  if (gDisk.writesLeft && count > *gDisk.writesLeft) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (count == 0) return 0;
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(count));
 }
 
 }  // namespace platform

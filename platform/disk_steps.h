@@ -16,6 +16,7 @@ enum class DiskStep : std::uint8_t {
   kSync,        // fsync(2) of a written copy
   kRename,      // rename(2) of the copy over the file it replaces
   kSyncFolder,  // fsync(2) of the folder that holds the renamed file
+  kReserve,     // fallocate(2) of the room a file written in place will take
 };
 
 // From now on, writes fail as on a full disk once `bytes` more have been written; for tests.
@@ -31,5 +32,8 @@ ssize_t DiskWrite(int fd, const char* data, std::size_t count);
 int DiskSync(int fd);
 int DiskRename(const char* from, const char* to);
 int DiskSyncFolder(int folderFd);
+// Reserves room for the first `count` bytes of the file without changing its size; under
+// LimitWrites, more than the bytes left fail as on a full disk.
+int DiskReserve(int fd, std::size_t count);
 
 }  // namespace platform

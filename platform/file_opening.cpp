@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -65,9 +66,57 @@ int Settle(File& file, int fd, OpenMode mode) {
   return kOk;
 }
 
-void NoteAppendStart(File& file) {
+void HoldAppends(File& file) {
   struct stat info;
-  if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) file.appendedFrom = info.st_size;
+  if (::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) file.held = File::Held::kAppend;
+}
+
+namespace {
+
+// Every link is checked where it stands, and its target in turn; a chain longer than the
+// kernel follows is refused.
+bool LinksMayBeFollowed(const std::string& path, int depth) {
+  constexpr int kLongestChain = 40;
+  if (depth > kLongestChain) return false;
+  std::string walked = path.starts_with('/') ? "" : ".";
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(at, slash - at);
+    at = slash + 1;
+    if (part.empty() || part == ".") continue;
+    const std::string next = walked + "/" + part;
+    struct stat link;
+    if (::lstat(next.c_str(), &link) != 0) return true;  // nothing there yet to follow
+    if (!S_ISLNK(link.st_mode)) {
+      walked = next;
+      continue;
+    }
+    struct stat folder;
+    const std::string where = walked.empty() ? "/" : walked;
+    if (::stat(where.c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) return false;
+    char target[4096];
+    const ssize_t length = ::readlink(next.c_str(), target, sizeof target - 1);
+    if (length < 0) return false;
+    const std::string pointed(target, static_cast<std::size_t>(length));
+    const std::string resolved = pointed.starts_with('/') ? pointed : where + "/" + pointed;
+    if (!LinksMayBeFollowed(resolved, depth + 1)) return false;
+    char* real = ::realpath(next.c_str(), nullptr);
+    if (real == nullptr) return true;  // a link to nothing yet: its target was checked
+    walked = real;
+    std::free(real);
+    if (walked == "/") walked.clear();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MayFollowLinksOf(const std::string& hostPath) {
+  return LinksMayBeFollowed(hostPath, 0);
 }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t newFileMode = 
 // Checks what was opened, then lets its reads and writes wait again; the file is closed when
 // the check fails.
 int Settle(File& file, int fd, OpenMode mode);
-// Appending notes the length before, so that an append that fails part-way can be cut back.
-void NoteAppendStart(File& file);
+// Appending to a regular file holds the bytes for the one write at CloseFile.
+void HoldAppends(File& file);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +24,11 @@ int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
   int flags = O_RDONLY;
   if (mode == OpenMode::kReadWrite) flags = O_RDWR;
   if (mode == OpenMode::kAppend) flags = O_WRONLY | O_APPEND;
+  if (mode != OpenMode::kRead && !MayFollowLinksOf(hostPath)) return kAccessDenied;
   const int fd = OpenWithoutWaiting(hostPath, flags);
   if (fd < 0) return OpenError(errno, hostPath);
   const int status = Settle(file, fd, mode);
-  if (status == kOk && mode == OpenMode::kAppend) NoteAppendStart(file);
+  if (status == kOk && mode == OpenMode::kAppend) HoldAppends(file);
   return status;
 }
 
@@ -40,31 +42,68 @@ int OpenPrinter(File& file, OpenMode mode) {
   if (spool.compare(0, ProgramDirectory().size(), ProgramDirectory()) != 0) {
     MakeDirectories(spool.substr(0, spool.rfind('/')));
   }
+  if (!MayFollowLinksOf(spool)) return kAccessDenied;
   const int fd = OpenWithoutWaiting(spool, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode);
   if (fd < 0) return OpenError(errno, spool);
   const int status = Settle(file, fd, OpenMode::kAppend);
-  if (status == kOk) NoteAppendStart(file);
+  if (status == kOk) HoldAppends(file);
   return status;
 }
 
-// A failed write leaves nothing of itself behind: an append is cut back to where it began, and
-// a replacing copy is thrown away when it is closed.
+// A failed write is noted, so that a replacing copy is thrown away when it is closed.
 int WriteAll(File& file, const char* data, std::size_t count) {
   while (count > 0) {
     const ssize_t put = DiskWrite(file.fd, data, count);
     if (put < 0) {
       if (errno == EINTR) continue;
-      const int status = errno == EBADF ? kAccessDenied : kWriteFault;
       file.writeFailed = true;
-      if (file.appendedFrom >= 0 && ::ftruncate(file.fd, file.appendedFrom) == 0) {
-        file.appendedFrom = -1;
-      }
-      return status;
+      return errno == EBADF ? kAccessDenied : kWriteFault;
     }
     data += put;
     count -= static_cast<std::size_t>(put);
   }
   return kOk;
+}
+
+// Other appenders of this program wait while one writes; one that holds the lock for long is
+// not waited for without end.
+bool LockForAppending(int fd) {
+  constexpr int kTries = 200;
+  constexpr useconds_t kPauseMicroseconds = 10000;
+  for (int i = 0; i < kTries; ++i) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    ::usleep(kPauseMicroseconds);
+  }
+  return false;
+}
+
+// The held lines in one write at the end of the file, under the lock; a failed one is cut
+// back to the length it found, which only its own bytes passed.
+int FinishAppend(File& file) {
+  if (file.heldBytes.empty()) return kOk;
+  if (!LockForAppending(file.fd)) return kAccessDenied;
+  struct stat before;
+  int status = ::fstat(file.fd, &before) == 0 ? kOk : kWriteFault;
+  if (status == kOk) status = WriteAll(file, file.heldBytes.data(), file.heldBytes.size());
+  if (status != kOk && ::ftruncate(file.fd, before.st_size) != 0) status = kWriteFault;
+  ::flock(file.fd, LOCK_UN);
+  return status;
+}
+
+// A file that cannot be replaced is written in place only into room reserved for the whole of
+// it first, so a full disk is found before a byte of it changes.
+int FinishInPlace(File& file) {
+  const std::string& bytes = file.heldBytes;
+  if (DiskReserve(file.fd, bytes.size()) != 0 || ::lseek(file.fd, 0, SEEK_SET) != 0) {
+    return kWriteFault;
+  }
+  int status = WriteAll(file, bytes.data(), bytes.size());
+  if (status == kOk && ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) {
+    status = kWriteFault;
+  }
+  if (status == kOk && DiskSync(file.fd) != 0) status = kWriteFault;
+  return status;
 }
 
 }  // namespace
@@ -87,6 +126,8 @@ int OpenFile(File& file, std::string_view dosName, OpenMode mode) {
 int CloseFile(File& file) {
   if (!IsOpen(file)) return kInvalidHandle;
   int status = kOk;
+  if (file.held == File::Held::kAppend) status = FinishAppend(file);
+  if (file.held == File::Held::kInPlace) status = FinishInPlace(file);
   if (!file.replacement.empty()) {
     status = FinishReplacement(file, status);
   } else if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR) {
@@ -102,8 +143,12 @@ int FileSize(File& file, std::uint32_t& size) {
   if (file.discard) return kOk;
   struct stat info;
   if (::fstat(file.fd, &info) != 0) return kAccessDenied;
+  // Held bytes count as written.
+  off_t bytes = info.st_size;
+  if (file.held == File::Held::kAppend) bytes += static_cast<off_t>(file.heldBytes.size());
+  if (file.held == File::Held::kInPlace) bytes = static_cast<off_t>(file.heldBytes.size());
   constexpr off_t kLargest = 0xFFFFFFFF;
-  size = static_cast<std::uint32_t>(info.st_size > kLargest ? kLargest : info.st_size);
+  size = static_cast<std::uint32_t>(bytes > kLargest ? kLargest : bytes);
   return kOk;
 }
 
@@ -136,6 +181,10 @@ int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got) {
 int WriteBytes(File& file, const void* data, std::size_t count) {
   if (!IsOpen(file)) return kInvalidHandle;
   if (file.discard) return kOk;
+  if (file.held != File::Held::kNone) {
+    file.heldBytes.append(static_cast<const char*>(data), count);
+    return kOk;
+  }
   // Bytes read ahead into the buffer are given back, so writing goes where reading stopped.
   if (file.begin < file.end) {
     if (::lseek(file.fd, -static_cast<off_t>(file.end - file.begin), SEEK_CUR) < 0) {

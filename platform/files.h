@@ -33,14 +33,21 @@ struct File {
   bool textEnd = false;  // character 26 is next
   int readError = kOk;   // the first failed read, reported by the next ReadTextLine
   bool writeFailed = false;
-  off_t appendedFrom = -1;  // appending: the length before, to cut back to after a failed write
+  // Appending to a regular file, or writing in place one that cannot be replaced: the bytes
+  // are held, and CloseFile writes them at once.
+  enum class Held : std::uint8_t { kNone, kAppend, kInPlace };
+  Held held = Held::kNone;
+  std::string heldBytes;
   std::string replacement;  // creating: the copy being written, renamed over `replaced` at close
   std::string replaced;
 };
 
 // Opening never waits: anything but a regular file (a FIFO, a device) is refused for reading.
 // Creating replaces a regular file whole at CloseFile, or leaves it as it was when a write
-// failed; appending that fails part-way is cut back to the length before it.
+// failed. Appending writes at CloseFile in one write, holding a lock on the file that other
+// appenders wait for; one that fails is cut back to where it began, so other writers' lines
+// stay. A symbolic link that another user planted in a sticky folder anyone may write is not
+// followed for writing (as the kernel's protected_symlinks has it): access denied.
 int OpenFile(File& file, std::string_view dosName, OpenMode mode);
 // For a created file: kOk only when every byte reached the disk and replaced the old file.
 int CloseFile(File& file);
@@ -53,6 +60,10 @@ int WriteBytes(File& file, const void* data, std::size_t count);
 // directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
 // the DOS error code an earlier open answered with.
 std::string OpenFailureReason(std::string_view dosName, int dosError);
+
+// Whether every symbolic link on `hostPath` may be followed to write: none planted by another
+// user in a sticky folder anyone may write, unless that user owns the folder.
+bool MayFollowLinksOf(const std::string& hostPath);
 
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,6 +236,96 @@ TEST_F(FilesTest, AReplacedFileKeepsItsModeItsLinksAndItsNames) {
   EXPECT_EQ(Slurp(found), "both\r\n");
   EXPECT_EQ(fs::hard_link_count(found), 2u);
   EXPECT_EQ(Names(root_ / "lists"), std::vector<std::string>{"target"});
+}
+
+// Two appenders to one list: the one whose disk fills is cut back to where it began, and every
+// line of the other stays.
+TEST_F(FilesTest, AFailedAppendKeepsEveryLineOfAnotherAppender) {
+  Put(root_ / "FOUND.TXT", "GEN 1:1\r\n");
+  File failing;
+  File other;
+  ASSERT_EQ(OpenFile(failing, Dos("FOUND.TXT"), OpenMode::kAppend), kOk);
+  ASSERT_EQ(OpenFile(other, Dos("found.txt"), OpenMode::kAppend), kOk);
+  std::string expected = "GEN 1:1\r\n";
+  for (int line = 1; line <= 24; ++line) {
+    EXPECT_EQ(WriteTextLine(failing, "EXO 1:" + std::to_string(line)), kOk);
+    EXPECT_EQ(WriteTextLine(other, "LEV 1:" + std::to_string(line)), kOk);
+    expected += "LEV 1:" + std::to_string(line) + "\r\n";
+  }
+  EXPECT_EQ(CloseFile(other), kOk);
+  LimitWrites(50);
+  EXPECT_EQ(CloseFile(failing), kWriteFault);
+  UnlimitWrites();
+  EXPECT_EQ(Slurp(root_ / "FOUND.TXT"), expected);
+}
+
+// A file with a second name is written in place, into room reserved first: a full disk leaves
+// both names on the old bytes.
+TEST_F(FilesTest, AFileWrittenInPlaceKeepsItsOldBytesOnAFullDisk) {
+  const std::string old = "GEN 1:1\r\nEXO 2:2\r\n";
+  const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
+  Put(root_ / "FOUND.TXT", old);
+  fs::create_hard_link(root_ / "FOUND.TXT", root_ / "SECOND");
+  for (const std::size_t room : {0, 9, 26}) {
+    EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, room, lines), kWriteFault)
+        << room;
+    EXPECT_EQ(Slurp(root_ / "SECOND"), old) << room;
+  }
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, 27, lines), kOk);
+  EXPECT_EQ(Slurp(root_ / "SECOND"), "LEV 3:3\r\nNUM 4:4\r\nDEU 5:5\r\n");
+  EXPECT_EQ(fs::hard_link_count(root_ / "FOUND.TXT"), 2u);
+}
+
+// In a sticky folder anyone may write, a link another user planted is not followed to write,
+// by a save, an append or the spool, as the kernel's protected_symlinks has it; a link of the
+// user's own is.
+TEST_F(FilesTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowedToWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting a link as another user needs root";
+  constexpr uid_t kOtherUser = 4242;
+  const fs::path shared = root_ / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path secret = root_ / "secret";
+  Put(secret, "secret\r\n");
+  const auto plant = [&](const fs::path& link) {
+    fs::create_symlink(secret, link);
+    ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+  };
+  plant(shared / "MYFIND");
+  for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
+    File file;
+    EXPECT_EQ(OpenFile(file, Dos("shared\\MYFIND"), mode), kAccessDenied) << int(mode);
+  }
+  SetExecutablePath((shared / "veradyne").string());
+  plant(shared / "veradyne.PRN");
+  File spool;
+  EXPECT_EQ(OpenFile(spool, "PRN", OpenMode::kAppend), kAccessDenied);
+  SetExecutablePath("");
+  EXPECT_EQ(Slurp(secret), "secret\r\n");
+  EXPECT_EQ(Names(root_), (std::vector<std::string>{"Data", "secret", "shared"}));
+
+  ASSERT_EQ(::lchown((shared / "MYFIND").c_str(), 0, 0), 0);
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("shared\\MYFIND"), OpenMode::kCreate, 100, {"GEN 1:1"}), kOk);
+  EXPECT_EQ(Slurp(secret), "GEN 1:1\r\n");
+  EXPECT_TRUE(fs::is_symlink(shared / "MYFIND"));
+}
+
+// A copy that a killed save left behind goes at the next save beside it; the copy of a writer
+// still running, and names of other patterns, stay.
+TEST_F(FilesTest, ACopyLeftByAKilledSaveIsRemovedAtTheNextSaveBesideIt) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string living = ".KEEP." + std::to_string(::getpid()) + "-0.new";
+  for (const std::string& name :
+       {".FOUND.TXT." + dead + "-0.new", ".veradyne.CFG." + dead + "-3.new", living,
+        std::string(".notours.new")}) {
+    Put(root_ / name, "half");
+  }
+  EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, 100, {"GEN 1:1"}), kOk);
+  EXPECT_EQ(Names(root_), (std::vector<std::string>{living, ".notours.new", "Data", "FOUND.TXT"}));
 }
 
 // Anything but a regular file is refused for reading, at once: a FIFO without a writer, a

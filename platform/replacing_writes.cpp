@@ -1,16 +1,62 @@
 #include "platform/replacing_writes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/disk_steps.h"
 #include "platform/file_opening.h"
 
 namespace platform {
+namespace {
+
+// The process number in a name of the copies' pattern, ".NAME.PID-COUNT.new"; 0 for any
+// other name.
+pid_t WriterOf(std::string_view name) {
+  constexpr std::string_view kEnd = ".new";
+  if (!name.starts_with('.') || !name.ends_with(kEnd)) return 0;
+  name.remove_suffix(kEnd.size());
+  const std::size_t dot = name.rfind('.');
+  const std::size_t dash = name.rfind('-');
+  if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos || dash < dot) {
+    return 0;
+  }
+  const std::string_view pid = name.substr(dot + 1, dash - dot - 1);
+  const std::string_view count = name.substr(dash + 1);
+  const auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() < 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (!digits(pid) || !digits(count)) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+void RemoveStaleCopies(const std::string& folder) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return;
+  const int folderFd = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t writer = WriterOf(entry->d_name);
+    // A writer still running, or one this process cannot tell about, keeps its copy.
+    if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat info;
+    if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+      continue;
+    }
+    ::unlinkat(folderFd, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
 namespace {
 
 // A new copy of `target` beside it, named after it, to be renamed over it when it is written
@@ -20,6 +66,7 @@ int OpenReplacement(const std::string& target, const struct stat* old, std::stri
   const std::size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  RemoveStaleCopies(dir);
   const std::string prefix = dir + "." + base + "." + std::to_string(::getpid()) + "-";
   constexpr int kTries = 100;
   int fd = -1;
@@ -44,6 +91,7 @@ int OpenReplacement(const std::string& target, const struct stat* old, std::stri
 }  // namespace
 
 int OpenForReplacing(File& file, const std::string& hostPath) {
+  if (!MayFollowLinksOf(hostPath)) return kAccessDenied;
   struct stat old;
   const bool exists = ::stat(hostPath.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return kAccessDenied;
@@ -68,16 +116,15 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
       return kOk;
     }
   }
-  // Emptied only after the read-only test, so a refused create leaves the file whole.
+  // Written in place at CloseFile, whole; a device is written as it is.
   const int fd = OpenWithoutWaiting(hostPath, O_WRONLY | O_CREAT, kNewFileMode);
   if (fd < 0) return OpenError(errno, hostPath);
+  const int status = Settle(file, fd, OpenMode::kCreate);
   struct stat info;
-  if (CheckOpened(fd, OpenMode::kCreate) == kOk && ::fstat(fd, &info) == 0 &&
-      S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return kAccessDenied;
+  if (status == kOk && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    file.held = File::Held::kInPlace;
   }
-  return Settle(file, fd, OpenMode::kCreate);
+  return status;
 }
 
 int FinishReplacement(File& file, int status) {

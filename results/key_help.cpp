@@ -39,6 +39,8 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "S", "Save To Text File"},
     {kResults, "P", "Print"},
     {kResults, "T", "Text of the verses"},
+    {kResults, "  N (in the text)", "Strong's numbers shown"},
+    {kResults, "  L (in the text)", "Strong's lexicon"},
     {kResults, "B", "Bars: references per book"},
     {kResults, "R", "Look up a reference"},
     {kResults, "Esc", "Done"},

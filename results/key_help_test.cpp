@@ -40,7 +40,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
                                                               
                                                               
                                                               
-  2 Found                                                     
                                                               
                           All Keys                            
                                                               
@@ -50,14 +49,15 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    S                           Save To Text File              
    P                           Print                          
    T                           Text of the verses             
+     N (in the text)           Strong's numbers shown         
+     L (in the text)           Strong's lexicon               
    B                           Bars: references per book      
    R                           Look up a reference            
-   Esc                         Done                           
-   F1, ?                       This help                     ▀
+   Esc                         Done                          ▀
+   F1, ?                       This help                      
                                                               
                                                               
-▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
                                                               
                                                               
                                                               

@@ -1,11 +1,15 @@
 #include "results/verse_text_window.h"
 
+#include <bitset>
+#include <span>
 #include <string_view>
 
 #include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
+#include "results/lexicon_window.h"
+#include "search/lexicon.h"
 #include "search/library.h"
 #include "search/tokenizer.h"
 #include "search/verse_passage.h"
@@ -52,6 +56,9 @@ struct TextLine {
 constexpr int kLinesPerVerse = static_cast<int>(search::kVerseTextCapacity) / (kTextWidth / 2) + 4;
 constexpr int kMaxLines = search::kPassageVerses * kLinesPerVerse;
 
+// The Strong's numbers of the verses shown, for the lexicon window.
+constexpr int kMostNumbers = 400;
+
 struct TextView {
   search::VersePassage passage;
   String255 message;
@@ -59,6 +66,11 @@ struct TextView {
   int lineCount;
   int scroll;  // the line on the first text row, from 0
   search::TokenList words;
+  bool showNumbers;  // a tagged text's Strong's numbers shown; hidden, they leave their words
+  // Per verse: the characters of a word whose number the criterion names.
+  std::bitset<search::kVerseTextCapacity> numberMarks[search::kPassageVerses];
+  ShortString<7> numbers[kMostNumbers];
+  int numberCount;
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -103,6 +115,66 @@ void LayOut(TextView& view) {
   }
 }
 
+// Whether a criterion word is found in the tag, as the search finds it: a part of it, without
+// regard to case.
+bool NamesNumber(const search::TokenList& words, std::string_view tag) {
+  for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
+    if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
+    const std::string_view word = words[t].Text.view();
+    for (std::size_t p = 0; p + word.size() <= tag.size(); ++p) {
+      if (platform::SameIgnoringCase(tag.substr(p, word.size()), word)) return true;
+    }
+  }
+  return false;
+}
+
+void KeepNumber(TextView& view, std::string_view number) {
+  for (int i = 0; i < view.numberCount; ++i) {
+    if (view.numbers[i].view() == number) return;
+  }
+  if (view.numberCount < kMostNumbers) view.numbers[view.numberCount++].Assign(number);
+}
+
+// Takes the numbers of a tagged text's verses; hidden, they are taken out of the text with the
+// blank before each. The word before a number the criterion names is marked.
+void TakeNumbers(TextView& view) {
+  view.numberCount = 0;
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    search::PassageVerse& verse = view.passage.Verses[v];
+    std::bitset<search::kVerseTextCapacity>& marks = view.numberMarks[v];
+    marks.reset();
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < verse.TextLength;) {
+      std::size_t length = 0;
+      if (!search::IsStrongsTagAt(verse.text(), at, &length)) {
+        verse.Text[out++] = verse.Text[at++];
+        continue;
+      }
+      const std::string_view tag = verse.text().substr(at, length);
+      KeepNumber(view, tag.substr(1, length - 2));
+      std::size_t wordEnd = out;
+      if (view.showNumbers) {
+        for (std::size_t c = 0; c < length; ++c) verse.Text[out++] = verse.Text[at + c];
+      } else if (out > 0 && verse.Text[out - 1] == ' ') {
+        --out;
+        wordEnd = out;
+      }
+      if (NamesNumber(view.words, tag)) {
+        while (wordEnd > 0 && verse.Text[wordEnd - 1] == ' ') --wordEnd;
+        std::size_t wordStart = wordEnd;
+        while (wordStart > 0 && verse.Text[wordStart - 1] != ' ') --wordStart;
+        for (std::size_t c = wordStart; c < wordEnd; ++c) marks.set(c);
+      }
+      at += length;
+      // A number that began the verse leaves no blank before what follows it.
+      if (!view.showNumbers && out == 0) {
+        while (at < verse.TextLength && verse.Text[at] == ' ') ++at;
+      }
+    }
+    verse.TextLength = static_cast<std::uint16_t>(out);
+  }
+}
+
 void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
@@ -112,6 +184,7 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   view.message.Assign("");
   switch (search::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case search::PassageOutcome::kFound:
+      TakeNumbers(view);
       break;
     case search::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -173,6 +246,9 @@ void DrawLine(const TextView& view, const TextLine& line) {
     case LineKind::kText: {
       bool marked[kTextWidth] = {};
       MarkWords(view.words, verse.text(), line.start, line.length, marked);
+      for (std::size_t c = 0; c < line.length; ++c) {
+        marked[c] = marked[c] || view.numberMarks[line.verse].test(line.start + c);
+      }
       WriteMarked(verse.text().substr(line.start, line.length), marked);
       break;
     }
@@ -280,10 +356,13 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     return true;
   }
   TakeWords(found, view->words);
+  view->showNumbers = false;
   std::int32_t shown = 0;
+  bool fresh = false;  // the text must be read again
   for (;;) {
-    if (shown != list.Current) {
+    if (shown != list.Current || fresh) {
       shown = list.Current;
+      fresh = false;
       SetTitle(found, list.Current, window);
       ReadEntry(*view, found, list.Current);
     }
@@ -296,6 +375,17 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       Scroll(*view, key.code);
     } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'T') {
       break;
+    } else if (base::UpperChar(static_cast<char>(key.code)) == 'N') {
+      view->showNumbers = !view->showNumbers;
+      fresh = true;
+    } else if (base::UpperChar(static_cast<char>(key.code)) == 'L') {
+      const std::span<const ShortString<7>> numbers(view->numbers,
+                                                    static_cast<std::size_t>(view->numberCount));
+      if (!ShowLexicon(found.library->DataPath(), numbers)) {
+        tui::CloseWindow(window);
+        memory::FreeBlock(block);
+        return false;
+      }
     }
   }
   tui::CloseWindow(window);

@@ -247,5 +247,61 @@ TEST_F(TextWindow, AMissingOrChangedBookFileIsToldInTheWindow) {
   EXPECT_EQ(shots[3].Attr(10, 8), 0x4E);
 }
 
+// John with Strong's numbers after its words, and a lexicon beside it.
+const std::string kTaggedJohn =
+    "John\r\n" + kMark +
+    "JOH 3:16  For <G1063> God <G2316> so <G3779> loved <G0025> the world\r\n" +
+    "<G2889>, that <G5620> he gave <G1325>\r\n";
+const std::string kLexicon =
+    "G0025\t\xCE\xB1\tagap\xC3\xA1\xC5\x8D\tag-ap-ah'-o\tto love (in a social or moral sense)\t\n"
+    "G1063\t\xCE\xB3\tg\xC3\xA1r\tgar\tproperly, assigning a reason\t\n";
+
+TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
+  dir_.Write("data/joh.txt", kTaggedJohn);
+  dir_.Write("data/STRONGS.LEX", kLexicon);
+  const std::vector<Page> shots = Run({"JOH 3:16"}, "TNNL<Down>L<Esc><Esc>", 1, "<G0025> & world");
+  ASSERT_EQ(shots.size(), 8u);
+  // Hidden: the words alone; the searched number marks the word it follows.
+  EXPECT_EQ(TextRows(shots[1]),
+            Rows({"\x10 JOH 3:16", "For God so loved the world, that he gave"}));
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "           loved     world");
+  // N shows them, the number itself marked as a word of the criterion; N again hides them.
+  EXPECT_EQ(TextRows(shots[2]),
+            Rows({"\x10 JOH 3:16", "For <G1063> God <G2316> so <G3779> loved",
+                  "<G0025> the world <G2889>, that <G5620> he gave", "<G1325>"}));
+  EXPECT_EQ(Marked(shots[2], kTop + 1), std::string(35, ' ') + "loved");
+  EXPECT_EQ(Marked(shots[2], kTop + 2), "<G0025>     world");
+  EXPECT_EQ(TextRows(shots[3]), TextRows(shots[1]));
+  // L: each number of the verse with its transliteration and definition, in the verse's order.
+  const Page& lexicon = shots[4];
+  EXPECT_EQ(lexicon.Text(29, 4, 49),
+            std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
+  EXPECT_EQ(
+      TextRows(lexicon),
+      Rows({"G1063 g\xA0r", "  properly, assigning a reason", "G2316 not in the lexicon",
+            "G3779 not in the lexicon", "G0025 agap\xA0o", "  to love (in a social or moral sense)",
+            "G2889 not in the lexicon", "G5620 not in the lexicon", "G1325 not in the lexicon"}));
+  EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);
+  // L (or Esc) from the lexicon is the text window again; Esc from it the list as it was.
+  EXPECT_EQ(shots[6], shots[1]);
+  EXPECT_EQ(shots[7], shots[0]);
+}
+
+TEST_F(TextWindow, TheLexiconWindowSaysWhatIsMissing) {
+  dir_.Write("data/joh.txt", kTaggedJohn);
+  const std::vector<Page> without = Run({"JOH 3:16"}, "TL<Esc><Esc><Esc>", 1, "world");
+  ASSERT_GE(without.size(), 3u);
+  EXPECT_EQ(TextRows(without[2])[0], "No lexicon beside the book files (STRONGS.LEX).");
+  EXPECT_EQ(TextRows(without[2])[1], "G1063");
+}
+
+TEST_F(TextWindow, AVerseWithoutNumbersListsNone) {
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "TL<Esc><Esc><Esc>", 1, "earth");
+  ASSERT_GE(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[2])[0], "The verses shown hold no Strong's numbers.");
+  EXPECT_EQ(TextRows(shots[1]),
+            Rows({"\x10 GEN 1:1", "In the beginning God created the heaven and the", "earth."}));
+}
+
 }  // namespace
 }  // namespace results

@@ -134,12 +134,30 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
+// The extended criterion over the held lines' verse text.
+bool TextHolds(BookReader& reader) {
+  const bool exactCase = reader.extended->exactCase;
+  extended::StartWindowText(reader.text);
+  for (int j = 0; j < reader.heldCount; ++j) {
+    const WindowLine& line = reader.held[j];
+    extended::AppendWindowLine(reader.text, std::string_view(line.text, line.length),
+                               line.verseStart, exactCase);
+  }
+  return extended::Holds(*reader.extended, reader.text.view());
+}
+
 bool WindowHolds(BookReader& reader) {
   std::uint32_t seen = 0;
   for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
   std::uint8_t& known = reader.answer[seen];
-  if (known == 0) known = Evaluate(reader, seen) == 'T' ? 2 : 1;
-  return known == 2;
+  if (known == 0) {
+    const bool holds = reader.extended != nullptr
+                           ? extended::BoundHolds(*reader.extended, reader.bound, seen)
+                           : Evaluate(reader, seen) == 'T';
+    known = holds ? 2 : 1;
+  }
+  if (known != 2) return false;
+  return reader.extended == nullptr || TextHolds(reader);
 }
 
 // Lines past LineCount have no meaning, and are left as they are.
@@ -154,34 +172,58 @@ void CopyWindow(const BookReader& reader, VerseWindow& window) {
   window.HeldVerses = static_cast<std::uint8_t>(verses);
 }
 
-// The line step of a line that holds a word (or of every line, after a match that could not
-// be recorded): the window follows, the criterion is tested, a match recorded.
-void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const PieceLine& line) {
-  const std::size_t next = NextLineStart(text, line.end, cut);
-  if (reader.waitingForVerse && !FindVerseStart(reader, text, line.start + 1)) {
-    reader.verseFrom = next;
-    return;
-  }
-  FollowWindow(reader, text, line);
-  reader.heldEndsAt = next;
-  if (!WindowHolds(reader)) {
-    reader.everyLine = false;
-    return;
-  }
+// Gives the held window, which holds the criterion, to the sink, the progress first brought up
+// to its newest line, `linesThrough`. A match taken empties the window, and lines are passed
+// over from `resume` to the next verse start; true then.
+bool OfferWindow(BookReader& reader, std::uint64_t linesThrough, std::size_t resume) {
   if (reader.showProgress) {
-    AdvanceProgress(reader, LinesBefore(reader, text, line.start) + 1, true);
-    if (reader.stopped) return;
+    AdvanceProgress(reader, linesThrough, true);
+    if (reader.stopped) return false;
   }
   CopyWindow(reader, *reader.window);
   const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
   reader.stopped = taken == MatchTaken::kStop;
   reader.everyLine = taken == MatchTaken::kLeftOut;
   reader.leftOut = reader.leftOut || reader.everyLine;
-  if (taken != MatchTaken::kTaken) return;
+  if (taken != MatchTaken::kTaken) return false;
   ++reader.matchCount;
   reader.heldCount = 0;
   reader.waitingForVerse = true;
-  reader.verseFrom = next;
+  reader.verseFrom = resume;
+  return true;
+}
+
+bool StartsVerse(const char* text, const PieceLine& line) {
+  return line.end > line.start && text[line.start] == VerseMark;
+}
+
+// A window judged only when its newest verse is complete: before the next verse start enters.
+void JudgeCompleteWindow(BookReader& reader, const char* text, std::size_t nextStart) {
+  if (reader.heldCount == 0 || reader.stopped || !WindowHolds(reader)) return;
+  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, nextStart) : 0, nextStart);
+}
+
+// The line step of a line that holds a word (or of every line, after a match that could not
+// be recorded or for a criterion that looks at every line): the window follows, the criterion
+// is tested, a match recorded.
+void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const PieceLine& line) {
+  const std::size_t next = NextLineStart(text, line.end, cut);
+  if (reader.wholeVerses && StartsVerse(text, line)) {
+    JudgeCompleteWindow(reader, text, line.start);
+    if (reader.stopped) return;
+  }
+  if (reader.waitingForVerse && !FindVerseStart(reader, text, line.start + 1)) {
+    reader.verseFrom = next;
+    return;
+  }
+  FollowWindow(reader, text, line);
+  reader.heldEndsAt = next;
+  if (reader.wholeVerses) return;
+  if (!WindowHolds(reader)) {
+    reader.everyLine = false;
+    return;
+  }
+  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, line.start) + 1 : 0, next);
 }
 
 // The words standing whole in [from, limit), which lies within one line.
@@ -202,7 +244,7 @@ std::uint32_t WordsIn(const BookReader& reader, const char* text, std::size_t fr
 void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
   std::size_t from = 0;  // a line start
   while (from < cut && !reader.stopped) {
-    if (reader.everyLine) {
+    if (reader.everyLine || reader.allLines) {
       const std::size_t end = FindLineEnd(text, from, cut);
       const std::uint32_t words = WordsIn(reader, text, from, std::min(end, from + kStoredLength));
       LookAtLine(reader, text, cut, {from, end, words});
@@ -239,9 +281,16 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
 // After a piece: the passing over and the progress brought up to its end, and the window as of
 // its last line kept in the held lines, since the piece is about to be overwritten.
 void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) {
+  const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
+  if (last && reader.wholeVerses && !reader.waitingForVerse) {
+    if (reader.heldCount > 0 && !reader.stopped && WindowHolds(reader)) {
+      OfferWindow(reader,
+                  reader.showProgress ? LinesBefore(reader, text, cut) + (openLine ? 1 : 0) : 0,
+                  cut);
+    }
+  }
   if (reader.waitingForVerse) FindVerseStart(reader, text, cut);
   if (reader.showProgress) {
-    const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
     AdvanceProgress(reader, LinesBefore(reader, text, cut) + (openLine ? 1 : 0),
                     !reader.waitingForVerse);
   }
@@ -305,13 +354,10 @@ ReaderSettings& BookReaderSettings() {
   return settings;
 }
 
-void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
-  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
-  ShortString<15> words[kMaxWords];
-  int count = 0;
-  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
-  }
+namespace {
+
+// The scan of the words (upper case), the answers not known, the piece.
+void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n) {
   const ReaderSettings& settings = BookReaderSettings();
   PrepareWordScan(reader.scan, words, count, settings.vectorScan);
   std::memset(reader.answer, 0, std::size_t{1} << count);
@@ -321,6 +367,31 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
     reader.piece.reset(new char[size]);
     reader.pieceSize = size;
   }
+}
+
+}  // namespace
+
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
+  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
+  ShortString<15> words[kMaxWords];
+  int count = 0;
+  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
+    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
+  }
+  reader.extended = nullptr;
+  reader.allLines = false;
+  reader.wholeVerses = false;
+  PrepareScan(reader, words, count, n);
+}
+
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
+                           std::uint8_t n) {
+  reader.pattern[1].Kind = kTerminator;
+  reader.extended = &criterion;
+  extended::PrepareBound(criterion, reader.bound);
+  reader.wholeVerses = criterion.negates;
+  reader.allLines = criterion.negates || !reader.bound.complete;
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n);
 }
 
 bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, SearchSink& sink) {

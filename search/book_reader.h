@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "search/extended_criterion.h"
 #include "search/line_source.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
@@ -61,6 +62,17 @@ struct BookReader {
   std::uint32_t matchCount;
 
   std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
+
+  // An extended criterion in place of the tokens (nil: none). Its words in the scan only bound
+  // the answer, which the window's verse text then gives; with a ! (a line that drops out of
+  // the window can make it hold) or more words than the scan holds, every line is looked at.
+  // A ! says "none in these verses", so a window with one is judged only when its newest verse
+  // is complete, before the next verse start enters (or at the end of the book).
+  const extended::Criterion* extended;
+  extended::ScanBound bound;
+  bool allLines;
+  bool wholeVerses;
+  extended::WindowText text;
 };
 
 // Settings of every reader from now on (tests and benchmarks change them).
@@ -68,6 +80,9 @@ ReaderSettings& BookReaderSettings();
 
 // Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n);
+// The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
+                           std::uint8_t n);
 // Reads the open book to its end (character 26, its physical end or a read error), reporting
 // each progress line and each matching window, written out into `window`, to the sink. False
 // when the sink said stop; reader.leftOut tells whether it left a match out.

@@ -14,10 +14,9 @@ BookReader& Reader() {
   return reader;
 }
 
-}  // namespace
-
-BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& source,
-                    SearchSink& sink) {
+// Reads one book with the reader as `prepare` sets it.
+BookRead ReadPreparedBook(int book, LineSource& source, SearchSink& sink,
+                          const PrepareReading& prepare) {
   BookRead read;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(VerseWindow));
@@ -41,13 +40,21 @@ BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& sou
   }
 
   BookReader& reader = Reader();
-  PrepareReader(reader, tokens, n);
+  prepare(reader);
   const bool readOn = ReadBook(reader, source, *window, sink);
   read.leftOut = reader.leftOut;
   source.Close();
   if (!readOn || !sink.BookFinished()) read.outcome = BookOutcome::kStopped;
   memory::FreeBlock(block);
   return read;
+}
+
+}  // namespace
+
+BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& source,
+                    SearchSink& sink) {
+  return ReadPreparedBook(book, source, sink,
+                          [&tokens, n](BookReader& reader) { PrepareReader(reader, tokens, n); });
 }
 
 SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
@@ -66,6 +73,16 @@ SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
     result.outcome = SearchOutcome::kInvalidCriterion;
     return result;
   }
+  TokenList& list = *tokens;
+  result = SearchBooks(source, selection, sink,
+                       [&list, n](BookReader& reader) { PrepareReader(reader, list, n); });
+  memory::FreeBlock(block);
+  return result;
+}
+
+SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+                         const PrepareReading& prepare) {
+  SearchResult result;
   for (int book = 1; book <= kBooks; ++book) {
     if (!selection.Selected(book)) continue;
     // Too little memory for a book: it is passed over without notice.
@@ -73,7 +90,7 @@ SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
       result.matchesLeftOut = true;
       continue;
     }
-    const BookRead read = SearchBook(book, n, *tokens, source, sink);
+    const BookRead read = ReadPreparedBook(book, source, sink, prepare);
     result.matchesLeftOut = result.matchesLeftOut || read.leftOut;
     if (read.outcome == BookOutcome::kPassedOver) result.matchesLeftOut = true;
     if (read.outcome == BookOutcome::kStopped) {
@@ -87,7 +104,6 @@ SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
       break;
     }
   }
-  memory::FreeBlock(block);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/short_string.h"
 #include "search/book_table.h"
@@ -69,5 +70,13 @@ struct BookRead {
 // the sink. Pre: tokens is a valid criterion.
 BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& source,
                     SearchSink& sink);
+
+struct BookReader;
+// Sets a book's reader to the criterion and verse count of the run.
+using PrepareReading = std::function<void(BookReader&)>;
+// The selected books in catalogue order, each read with the reader as `prepare` sets it; stops
+// at a book that cannot be opened. What SearchCriterion does once the criterion is valid.
+SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+                         const PrepareReading& prepare);
 
 }  // namespace search

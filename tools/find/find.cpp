@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 #include "search/book_table.h"
+#include "search/extended_search.h"
 #include "search/library.h"
 #include "search/reference.h"
 #include "search/search_run.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
     "|\n"
-    "                     --count | --json [--context]] CRITERION\n"
+    "                     --count | --json [--context]] [-x [--case]] CRITERION\n"
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
@@ -60,7 +61,11 @@ constexpr const char* kUsage =
     "  --books-list the 66 book codes with their titles\n"
     "  --groups-list the groups of books -b takes, with their first and last books\n"
     "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
-    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n";
+    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n"
+    "  -x, --extended  the criterion in the extended language: word anywhere, =word whole,\n"
+    "               word* its start, *word its end, \"a phrase\" (also across verses), !term\n"
+    "               none in the verses; & and |, from the left; ( ) group\n"
+    "  --case       with -x: letters compared in their case (LORD is not Lord)\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -114,6 +119,9 @@ struct Request {
   search::BookSelection selection{};
   std::vector<Source> sources;           // -d and -t in the order given; none: the searcher's path
   String255 criterion;                   // trimmed, not empty
+  std::string wholeCriterion;            // as given, uncut, for the extended language
+  bool extended = false;                 // -x: the extended language
+  bool exactCase = false;                // --case
   std::vector<search::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                         // the form of what is printed
   Action action = Action::kSearch;
@@ -135,6 +143,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kCase,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -154,6 +163,8 @@ constexpr ::option kOptions[] = {
     {"define", required_argument, nullptr, kDefine},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"extended", no_argument, nullptr, 'x'},
+    {"case", no_argument, nullptr, kCase},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -296,6 +307,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kContext:
       p.context = true;
       return true;
+    case 'x':
+      p.request.extended = true;
+      return true;
+    case kCase:
+      p.request.exactCase = true;
+      return true;
     case kStrongs:
       p.request.output.strongs = true;
       return true;
@@ -360,6 +377,7 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
+  request.wholeCriterion = cp437;
   request.criterion.Assign(cp437);
   base::TrimSpaces(request.criterion, request.criterion);
   if (request.criterion.empty()) {
@@ -377,7 +395,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:x", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -401,6 +419,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return p.request;
   }
   if (!TakeCriterion(words, ::optind, p.request, error)) return std::nullopt;
+  if (p.request.exactCase && !p.request.extended) {
+    error = Usage("--case goes with -x");
+    return std::nullopt;
+  }
   return p.request;
 }
 
@@ -558,6 +580,18 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kDefine:
       break;
   }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  if (request->extended) {
+    const search::extended::ParseError parsed =
+        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+    if (parsed.failed()) {
+      error.Append("veradyne-find: in the extended criterion '" +
+                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                   "\n");
+      return kError;
+    }
+  }
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, translations, message)) {
     error.Append(message);
@@ -598,7 +632,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
     const search::SearchResult result =
-        search::SearchCriterion(*books[i], selection, request->criterion, request->verses, printer);
+        request->extended
+            ? search::SearchExtended(*books[i], selection, *extended, request->verses, printer)
+            : search::SearchCriterion(*books[i], selection, request->criterion, request->verses,
+                                      printer);
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +

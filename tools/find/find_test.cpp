@@ -233,6 +233,43 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
+// -x takes the extended language: whole words, phrases across verses, negation, case; every
+// output form and -n and -b go with it; a malformed criterion says what and where.
+TEST_F(FindTool, TakesTheExtendedLanguage) {
+  WriteBook(books_, "GEN", Verses("GEN", {"the love", "of money", "beloved Lord", "the LORD"}));
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    const char* output;
+  } kCases[] = {
+      {{"-x", "=love"}, kFound, "GEN 1:1\nEXO 1:2\nMAT 1:1\n"},
+      {{"-n", "2", "-x", "\"love of money\""}, kFound, "GEN 1:1\n"},
+      {{"--extended", "\"love of money\""}, kNothingFound, ""},
+      {{"-x", "love & !brother", "-b", "GEN,EXO"}, kFound, "GEN 1:1\nGEN 1:3\nEXO 1:2\n"},
+      {{"-x", "=lord", "-b", "GEN"}, kFound, "GEN 1:3\nGEN 1:4\n"},
+      {{"-x", "--case", "=LORD", "-b", "GEN"}, kFound, "GEN 1:4\n"},
+      {{"-x", "--count", "love*"}, kFound, "3\n"},
+      {{"-x", "gen"}, kNothingFound, ""},
+  };
+  for (const auto& c : kCases) {
+    std::vector<std::string> arguments = {"-d", Data(), "-b", "GEN,EXO,MAT"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.code, c.code) << c.arguments.back() << ": " << r.error;
+    EXPECT_EQ(r.output, c.output) << c.arguments.back();
+  }
+  const Result json = RunTool({"-d", Data(), "-b", "GEN", "--json", "-x", "\"of money\""});
+  EXPECT_NE(json.output.find("\"reference\": \"GEN 1:2\""), std::string::npos) << json.output;
+  const Result malformed = RunTool({"-d", Data(), "-b", "GEN", "-x", "love", "of"});
+  EXPECT_EQ(malformed.code, kError);
+  EXPECT_EQ(malformed.error,
+            "veradyne-find: in the extended criterion 'love of': put & or | between love and "
+            "of, at column 6\n");
+  const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
+  EXPECT_EQ(caseAlone.code, kError);
+  EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
+}
+
 TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   const Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, kFound);

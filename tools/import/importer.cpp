@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
@@ -185,8 +186,8 @@ bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& 
                 ImportReport& report, std::string& error, std::ostream* progress) {
   BookWriter writer(options, report, progress);
   const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
-  const bool read =
-      osisFile ? ReadOsisFile(options.source, sink, error) : ReadSwordModule(module, sink, error, options.strongs);
+  const bool read = osisFile ? ReadOsisFile(options.source, sink, error)
+                             : ReadSwordModule(module, sink, error, options.strongs);
   writer.EndProgress();
   if (!writer.error().empty()) error = writer.error();
   if (!read || !writer.error().empty()) return false;
@@ -218,6 +219,13 @@ bool ImportScripture(const ImportOptions& options, ImportReport& report, std::st
     return false;
   }
 
+  // The books are written where the folder's path leads: never through a link another user
+  // planted in a shared folder.
+  if (!platform::MayFollowLinksOf(options.directory)) {
+    error = "cannot write to " + options.directory +
+            ": it leads through a link another user made in a shared folder";
+    return false;
+  }
   std::error_code failure;
   const bool existed = fs::exists(options.directory, failure);
   fs::create_directories(options.directory, failure);

@@ -168,6 +168,26 @@ TEST(ImportErrors, ALinkPlantedInTheFolderIsNotFollowed) {
             (std::vector<std::string>{".GEN.TXT.new", "GEN.TXT", "MAT.TXT", "PSA.TXT"}));
 }
 
+// A data folder reached through a link another user planted in a sticky shared folder is
+// refused, and the folder the link leads to keeps what it held.
+TEST(ImportErrors, ADataFolderBehindAPlantedLinkIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting a link as another user needs root";
+  test_support::TempDir dir;
+  fs::create_directory(dir.path() / "shared");
+  fs::permissions(dir.path() / "shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(dir.path() / "private");
+  dir.Write("private/GEN.TXT", "the old Genesis");
+  const fs::path link = dir.path() / "shared" / "kjv";
+  fs::create_symlink(dir.path() / "private", link);
+  ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+  ImportReport report;
+  std::string error;
+  EXPECT_FALSE(Import(kTestData + "/three_books.osis.xml", link.string(), report, error));
+  EXPECT_NE(error.find("link another user made"), std::string::npos) << error;
+  EXPECT_EQ(FileNames(dir.path() / "private"), std::vector<std::string>{"GEN.TXT"});
+  EXPECT_EQ(dir.Read("private/GEN.TXT"), "the old Genesis");
+}
+
 TEST(ImportErrors, ASourceWithoutAnyOfTheSixtySixWritesNothing) {
   test_support::TempDir dir;
   dir.Write("tobit.xml",
@@ -315,9 +335,8 @@ TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
 TEST(ImportProgram, WritesTheFirstStartSettings) {
   test_support::TempDir dir;
   std::string output;
-  ASSERT_EQ(RunImporter("--write-config --first-start " + dir.Name("veradyne.CFG") + " kjv/",
-                        output),
-            0)
+  ASSERT_EQ(
+      RunImporter("--write-config --first-start " + dir.Name("veradyne.CFG") + " kjv/", output), 0)
       << output;
   const std::string bytes = dir.Read("veradyne.CFG");
   ASSERT_EQ(bytes.size(), 834u);

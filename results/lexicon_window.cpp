@@ -1,0 +1,189 @@
+#include "results/lexicon_window.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/near_forms.h"
+#include "platform/utf8.h"
+#include "search/lexicon.h"
+#include "tui/colours.h"
+#include "tui/read_whole_key.h"
+#include "tui/screen.h"
+#include "tui/window.h"
+
+namespace results {
+namespace {
+
+using namespace platform::key;
+
+// Where the text window stands, so that it covers it whole.
+constexpr std::uint16_t kX1 = 28;
+constexpr std::uint16_t kY1 = 3;
+constexpr std::uint16_t kX2 = 78;
+constexpr std::uint16_t kY2 = 22;
+constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
+constexpr std::uint16_t kTextColumn = 3;
+constexpr std::uint16_t kFirstTextRow = 3;
+constexpr std::size_t kTextWidth = kX2 - kX1 - 3;
+constexpr int kTextRows = kY2 - kY1 - 2;
+constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
+constexpr char kMoreAbove = 24;
+constexpr char kMoreBelow = 25;
+
+struct LexiconLine {
+  std::string number;  // empty: a line of the entry's definition, or a message
+  std::string text;
+};
+
+// Each number on a line of its own, its transliteration beside it, then its short definition
+// wrapped at blanks below it.
+std::vector<LexiconLine> LinesOf(std::string_view dataPath,
+                                 std::span<const ShortString<7>> numbers) {
+  std::vector<LexiconLine> lines;
+  if (numbers.empty()) {
+    lines.push_back({"", "The verses shown hold no Strong's numbers."});
+    return lines;
+  }
+  const std::optional<search::Lexicon> lexicon = search::ReadLexicon(dataPath);
+  if (!lexicon) {
+    lines.push_back(
+        {"", "No lexicon beside the book files (" + std::string(search::kLexiconFileName) + ")."});
+  }
+  for (const ShortString<7>& number : numbers) {
+    const search::LexiconEntry* entry = lexicon ? lexicon->Find(number.view()) : nullptr;
+    if (lexicon && entry == nullptr) {
+      lines.push_back({number.str(), "not in the lexicon"});
+      continue;
+    }
+    if (!lexicon) {
+      lines.push_back({number.str(), ""});
+      continue;
+    }
+    lines.push_back({number.str(), Cp437OfUtf8(entry->transliteration)});
+    const std::string definition = Cp437OfUtf8(entry->definition);
+    std::size_t pos = 0;
+    const std::size_t width = kTextWidth - 2;
+    while (pos < definition.size()) {
+      std::size_t end = pos + width;
+      if (end >= definition.size()) {
+        end = definition.size();
+      } else if (const std::size_t blank = definition.rfind(' ', end);
+                 blank != std::string::npos && blank > pos) {
+        end = blank;
+      }
+      lines.push_back({"", "  " + definition.substr(pos, end - pos)});
+      pos = end;
+      while (pos < definition.size() && definition[pos] == ' ') ++pos;
+    }
+  }
+  return lines;
+}
+
+int LastScroll(const std::vector<LexiconLine>& lines) {
+  const int count = static_cast<int>(lines.size());
+  return count > kTextRows ? count - kTextRows : 0;
+}
+
+void Draw(const std::vector<LexiconLine>& lines, int scroll, tui::Window& window) {
+  tui::ActivateWindow(window);
+  for (int r = 0; r < kTextRows; ++r) {
+    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
+    tui::SetColors(tui::Role::PassageText);
+    tui::GotoCell(2, row);
+    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
+    const std::size_t index = static_cast<std::size_t>(scroll + r);
+    if (index >= lines.size()) continue;
+    tui::GotoCell(kTextColumn, row);
+    const LexiconLine& line = lines[index];
+    std::string_view text = line.text;
+    if (!line.number.empty()) {
+      tui::SetColors(tui::Role::PassageHeading);
+      tui::WriteText(line.number);
+      tui::SetColors(tui::Role::PassageText);
+      tui::WriteText(" ");
+      text = text.substr(0, kTextWidth - line.number.size() - 1);
+    }
+    tui::WriteText(text.substr(0, kTextWidth));
+  }
+  tui::SetColors(tui::Role::PassageText);
+  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
+  tui::WriteChar(scroll > 0 ? kMoreAbove : ' ');
+  tui::WriteChar(' ');
+  tui::WriteChar(scroll < LastScroll(lines) ? kMoreBelow : ' ');
+  tui::DeactivateWindow(window);
+}
+
+}  // namespace
+
+std::string Cp437OfUtf8(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    const platform::Utf8Sequence sequence = platform::ReadUtf8Sequence(utf8);
+    const std::size_t length = sequence.length == 0 ? 1 : sequence.length;
+    utf8.remove_prefix(std::min(length, utf8.size()));
+    if (sequence.status != platform::Utf8Status::kComplete) {
+      out += '?';
+      continue;
+    }
+    const char32_t c = sequence.codePoint;
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else if (const int code = platform::UnicodeToCp437(c); code >= 0x80) {
+      out += static_cast<char>(code);
+    } else if (const char* letter = platform::AsciiLetterOf(c)) {
+      out += letter;
+    } else if (const char* symbol = platform::AsciiSymbolOf(c)) {
+      out += symbol;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+bool ShowLexicon(std::string_view dataPath, std::span<const ShortString<7>> numbers) {
+  const std::vector<LexiconLine> lines = LinesOf(dataPath, numbers);
+  tui::Window window;
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
+  tui::SetWindowTitle("Strong's Numbers", tui::Role::Title, window);
+  int scroll = 0;
+  for (;;) {
+    Draw(lines, scroll, window);
+    const tui::Key key = tui::ReadWholeKey();
+    if (!key.extended) {
+      if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'L') break;
+      continue;
+    }
+    switch (key.code) {
+      case kUp:
+        --scroll;
+        break;
+      case kDown:
+        ++scroll;
+        break;
+      case kPgUp:
+        scroll -= kTextRows;
+        break;
+      case kPgDn:
+        scroll += kTextRows;
+        break;
+      case kHome:
+        scroll = 0;
+        break;
+      case kEnd:
+        scroll = LastScroll(lines);
+        break;
+      default:
+        break;
+    }
+    scroll = std::clamp(scroll, 0, LastScroll(lines));
+  }
+  tui::CloseWindow(window);
+  return true;
+}
+
+}  // namespace results

@@ -1,0 +1,451 @@
+#include "search/extended_criterion.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/text.h"
+
+namespace search::extended {
+namespace {
+
+enum class Lexeme : std::uint8_t { kEnd, kOpen, kClose, kAnd, kOr, kNot, kTerm };
+
+struct Piece {
+  Lexeme kind = Lexeme::kEnd;
+  std::uint8_t column = 0;  // from 1
+  std::string_view source;  // as typed
+};
+
+bool IsDelimiter(char c) {
+  return c == ' ' || c == '&' || c == '|' || c == '(' || c == ')' || c == '!' || c == '"';
+}
+
+// Reads the criterion from the left into the tree: operands joined by & and | strictly from the
+// left, each a term, a ! before an operand, or a criterion in parentheses.
+class Parser {
+ public:
+  Parser(std::string_view text, Criterion& out, ParseError& error)
+      : text_(text), out_(out), error_(error) {}
+
+  bool Run() {
+    if (!Next()) return false;
+    if (current_.kind == Lexeme::kEnd) return Fail(1, "type a criterion");
+    std::uint8_t root = 0;
+    if (!Expression(root)) return false;
+    if (current_.kind == Lexeme::kClose) {
+      return Fail(current_.column, "the ) closes no (");
+    }
+    out_.root = root;
+    return true;
+  }
+
+ private:
+  bool Fail(int column, std::string message) {
+    error_.column = static_cast<std::uint8_t>(column);
+    error_.message = std::move(message);
+    return false;
+  }
+
+  // The next token of the text into current_; false on a malformed term or an unclosed quote.
+  bool Next() {
+    previous_ = current_;
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    current_.column = static_cast<std::uint8_t>(at_ + 1);
+    if (at_ == text_.size()) {
+      current_.kind = Lexeme::kEnd;
+      current_.source = {};
+      return true;
+    }
+    const char c = text_[at_];
+    const Lexeme symbol = c == '('   ? Lexeme::kOpen
+                          : c == ')' ? Lexeme::kClose
+                          : c == '&' ? Lexeme::kAnd
+                          : c == '|' ? Lexeme::kOr
+                          : c == '!' ? Lexeme::kNot
+                                     : Lexeme::kTerm;
+    if (symbol != Lexeme::kTerm) {
+      current_.kind = symbol;
+      current_.source = text_.substr(at_++, 1);
+      return true;
+    }
+    current_.kind = Lexeme::kTerm;
+    return c == '"' ? Phrase() : Word();
+  }
+
+  bool AddWord(std::size_t from, std::size_t length) {
+    TermWord& word = out_.words[out_.wordCount++];
+    word.from = static_cast<std::uint8_t>(from);
+    word.length = static_cast<std::uint8_t>(length);
+    return true;
+  }
+
+  void AddTerm(TermKind kind, int firstWord) {
+    Term& term = out_.terms[out_.termCount];
+    term.kind = kind;
+    term.firstWord = static_cast<std::uint8_t>(firstWord);
+    term.wordCount = static_cast<std::uint8_t>(out_.wordCount - firstWord);
+    term.column = current_.column;
+  }
+
+  bool Phrase() {
+    const std::size_t open = at_;
+    const std::size_t close = text_.find('"', open + 1);
+    if (close == std::string_view::npos) {
+      return Fail(current_.column, "close the quote with another \"");
+    }
+    const int firstWord = out_.wordCount;
+    std::size_t from = open + 1;
+    while (from < close) {
+      while (from < close && text_[from] == ' ') ++from;
+      std::size_t end = from;
+      while (end < close && text_[end] != ' ') ++end;
+      if (end > from) AddWord(from, end - from);
+      from = end;
+    }
+    if (out_.wordCount == firstWord) {
+      return Fail(current_.column, "put the words of a phrase between the quotes");
+    }
+    AddTerm(TermKind::kPhrase, firstWord);
+    current_.source = text_.substr(open, close + 1 - open);
+    at_ = close + 1;
+    return true;
+  }
+
+  bool Word() {
+    const std::size_t from = at_;
+    while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
+    const std::string_view run = text_.substr(from, at_ - from);
+    current_.source = run;
+    std::size_t first = 0;
+    std::size_t last = run.size();
+    const bool whole = run.front() == '=';
+    const bool endOfWord = run.front() == '*';
+    const bool startOfWord = run.size() > 1 && run.back() == '*';
+    if (whole || endOfWord) ++first;
+    if (startOfWord) --last;
+    if (first >= last) {
+      return Fail(current_.column,
+                  whole ? "put a word right after the =" : "put a word with the *");
+    }
+    if (whole && run.find('*') != std::string_view::npos) {
+      return Fail(current_.column, "a whole word takes no *: " + std::string(run));
+    }
+    const std::string_view core = run.substr(first, last - first);
+    if (core.find('=') != std::string_view::npos) {
+      return Fail(current_.column,
+                  "an = goes only right before a word, as in =love: " + std::string(run));
+    }
+    if (core.find('*') != std::string_view::npos) {
+      return Fail(current_.column,
+                  "a * goes only at the start or end of a word: " + std::string(run));
+    }
+    const int firstWord = out_.wordCount;
+    AddWord(from + first, core.size());
+    const TermKind kind = whole                      ? TermKind::kWhole
+                          : endOfWord && startOfWord ? TermKind::kAnywhere
+                          : endOfWord                ? TermKind::kEnd
+                          : startOfWord              ? TermKind::kStart
+                                                     : TermKind::kAnywhere;
+    AddTerm(kind, firstWord);
+    return true;
+  }
+
+  std::uint8_t AddNode(NodeKind kind, std::uint8_t left, std::uint8_t right) {
+    out_.nodes[out_.nodeCount] = {kind, left, right};
+    return out_.nodeCount++;
+  }
+
+  // What stands where an operand is wanted and none is.
+  bool NoOperand() {
+    const bool atStart = previous_.kind == Lexeme::kEnd;
+    const std::string before = atStart ? "" : std::string(previous_.source);
+    if (current_.kind == Lexeme::kEnd) {
+      return Fail(previous_.column, "put a word, a phrase or ( after the " + before);
+    }
+    const std::string here(current_.source);
+    if (atStart) return Fail(current_.column, "put a word, a phrase or ( before the " + here);
+    if (previous_.kind == Lexeme::kOpen && current_.kind == Lexeme::kClose) {
+      return Fail(previous_.column, "put a criterion between ( and )");
+    }
+    return Fail(current_.column, "put a word, a phrase or ( between " + before + " and " + here);
+  }
+
+  bool Operand(std::uint8_t& node) {
+    switch (current_.kind) {
+      case Lexeme::kTerm: {
+        node = AddNode(NodeKind::kTerm, out_.termCount++, 0);
+        return Next();
+      }
+      case Lexeme::kNot: {
+        out_.negates = true;
+        std::uint8_t inner = 0;
+        if (!Next() || !Operand(inner)) return false;
+        node = AddNode(NodeKind::kNot, inner, 0);
+        return true;
+      }
+      case Lexeme::kOpen: {
+        const std::uint8_t column = current_.column;
+        if (!Next() || !Expression(node)) return false;
+        if (current_.kind != Lexeme::kClose) {
+          return Fail(column, "close the ( with a )");
+        }
+        return Next();
+      }
+      default:
+        return NoOperand();
+    }
+  }
+
+  bool Expression(std::uint8_t& node) {
+    if (!Operand(node)) return false;
+    for (;;) {
+      switch (current_.kind) {
+        case Lexeme::kAnd:
+        case Lexeme::kOr: {
+          const NodeKind kind = current_.kind == Lexeme::kAnd ? NodeKind::kAnd : NodeKind::kOr;
+          std::uint8_t right = 0;
+          if (!Next() || !Operand(right)) return false;
+          node = AddNode(kind, node, right);
+          break;
+        }
+        case Lexeme::kEnd:
+        case Lexeme::kClose:
+          return true;
+        default:
+          return Fail(current_.column, "put & or | between " + std::string(previous_.source) +
+                                           " and " + std::string(current_.source));
+      }
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  Piece current_;
+  Piece previous_;
+  Criterion& out_;
+  ParseError& error_;
+};
+
+bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t length) {
+  const bool freeBefore = at == 0 || !IsLetter(text[at - 1]);
+  const bool freeAfter = at + length >= text.size() || !IsLetter(text[at + length]);
+  switch (kind) {
+    case TermKind::kAnywhere:
+      return true;
+    case TermKind::kStart:
+      return freeBefore;
+    case TermKind::kEnd:
+      return freeAfter;
+    case TermKind::kWhole:
+    case TermKind::kPhrase:
+      return freeBefore && freeAfter;
+  }
+  return false;
+}
+
+// Where the phrase's match that begins with its first word at `at` ends at the latest; 0 when
+// no match begins there. Each next word stands after one or more non-letters; the places tried
+// for it only grow, so each is tried once per word.
+std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_view text,
+                      std::size_t at) {
+  std::vector<std::size_t> ends = {at + criterion.words[term.firstWord].length};
+  std::vector<std::size_t> next;
+  for (int w = term.firstWord + 1; w < term.firstWord + term.wordCount; ++w) {
+    const std::string_view word = criterion.Pattern(w);
+    next.clear();
+    std::size_t tried = 0;
+    for (const std::size_t end : ends) {
+      for (std::size_t s = std::max(end + 1, tried + 1); s <= text.size() && !IsLetter(text[s - 1]);
+           ++s) {
+        tried = s;
+        if (text.compare(s, word.size(), word) == 0 &&
+            EdgesFit(TermKind::kWhole, text, s, word.size())) {
+          next.push_back(s + word.size());
+        }
+      }
+    }
+    ends.swap(next);
+    if (ends.empty()) return 0;
+  }
+  return ends.back();
+}
+
+template <typename Each>
+void EachPlace(const Criterion& criterion, int t, std::string_view text, Each each) {
+  const Term& term = criterion.terms[t];
+  const std::string_view first = criterion.Pattern(term.firstWord);
+  for (std::size_t at = text.find(first); at != std::string_view::npos;
+       at = text.find(first, at + 1)) {
+    if (!EdgesFit(term.kind, text, at, first.size())) continue;
+    std::size_t end = at + first.size();
+    if (term.wordCount > 1) {
+      end = PhraseEnd(criterion, term, text, at);
+      if (end == 0) continue;
+    }
+    if (!each(Span{at, end})) return;
+  }
+}
+
+bool Stands(const Criterion& criterion, int t, std::string_view text) {
+  bool found = false;
+  EachPlace(criterion, t, text, [&found](Span) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+// known: per term, 0 not looked for yet, 1 absent, 2 present.
+bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
+              std::uint8_t* known) {
+  const Node& node = criterion.nodes[n];
+  switch (node.kind) {
+    case NodeKind::kTerm:
+      if (known[node.left] == 0) known[node.left] = Stands(criterion, node.left, text) ? 2 : 1;
+      return known[node.left] == 2;
+    case NodeKind::kNot:
+      return !Evaluate(criterion, node.left, text, known);
+    case NodeKind::kAnd:
+      return Evaluate(criterion, node.left, text, known) &&
+             Evaluate(criterion, node.right, text, known);
+    case NodeKind::kOr:
+      return Evaluate(criterion, node.left, text, known) ||
+             Evaluate(criterion, node.right, text, known);
+  }
+  return false;
+}
+
+bool Bound(const Criterion& criterion, const ScanBound& bound, std::uint8_t n, std::uint32_t seen) {
+  const Node& node = criterion.nodes[n];
+  switch (node.kind) {
+    case NodeKind::kTerm:
+      return (bound.termNeeds[node.left] & seen) == bound.termNeeds[node.left];
+    case NodeKind::kNot:
+      return true;
+    case NodeKind::kAnd:
+      return Bound(criterion, bound, node.left, seen) && Bound(criterion, bound, node.right, seen);
+    case NodeKind::kOr:
+      return Bound(criterion, bound, node.left, seen) || Bound(criterion, bound, node.right, seen);
+  }
+  return false;
+}
+
+// Marks in `negated` the terms below an odd number of !, and in `positive` those below none.
+void MarkTerms(const Criterion& criterion, std::uint8_t n, int nots, bool* negated,
+               bool* positive) {
+  const Node& node = criterion.nodes[n];
+  switch (node.kind) {
+    case NodeKind::kTerm:
+      negated[node.left] = nots % 2 == 1;
+      positive[node.left] = nots == 0;
+      return;
+    case NodeKind::kNot:
+      MarkTerms(criterion, node.left, nots + 1, negated, positive);
+      return;
+    case NodeKind::kAnd:
+    case NodeKind::kOr:
+      MarkTerms(criterion, node.left, nots, negated, positive);
+      MarkTerms(criterion, node.right, nots, negated, positive);
+      return;
+  }
+}
+
+}  // namespace
+
+std::string ParseError::Describe() const {
+  return message + ", at column " + std::to_string(column);
+}
+
+ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion) {
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  ParseError error;
+  criterion.text.Assign(typed.substr(0, kMaxCriterion));
+  base::UpperCopy(criterion.text, criterion.folded);
+  criterion.exactCase = exactCase;
+  criterion.negates = false;
+  criterion.root = 0;
+  criterion.nodeCount = 0;
+  criterion.termCount = 0;
+  criterion.wordCount = 0;
+  if (typed.size() > kMaxCriterion) {
+    error.column = kMaxCriterion;
+    error.message = "a criterion holds at most 255 characters";
+    return error;
+  }
+  // The text holds no line end, and the evaluation puts one between lines.
+  if (const std::size_t end = typed.find_first_of("\r\n"); end != std::string_view::npos) {
+    error.column = static_cast<std::uint8_t>(end + 1);
+    error.message = "a criterion holds no line end";
+    return error;
+  }
+  Parser(criterion.text.view(), criterion, error).Run();
+  return error;
+}
+
+void StartWindowText(WindowText& window) {
+  window.text[0] = '\n';
+  window.length = 1;
+}
+
+std::string_view VerseText(std::string_view line, bool verseStart) {
+  if (!verseStart) return line;
+  const std::size_t pair = line.find("  ", 1);
+  return pair == std::string_view::npos ? std::string_view() : line.substr(pair + 2);
+}
+
+void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase) {
+  const std::string_view text = VerseText(line, verseStart);
+  char* out = window.text + window.length;
+  for (const char c : text) *out++ = exactCase ? c : base::UpperChar(c);
+  *out++ = '\n';
+  window.length = static_cast<std::size_t>(out - window.text);
+}
+
+bool Holds(const Criterion& criterion, std::string_view text) {
+  std::uint8_t known[kMaxTerms] = {};
+  return Evaluate(criterion, criterion.root, text, known);
+}
+
+void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
+                  const std::function<bool(Span)>& each) {
+  EachPlace(criterion, t, text, each);
+}
+
+bool Negated(const Criterion& criterion, int t) {
+  bool negated[kMaxTerms] = {};
+  bool positive[kMaxTerms] = {};
+  MarkTerms(criterion, criterion.root, 0, negated, positive);
+  return negated[t];
+}
+
+void PrepareBound(const Criterion& criterion, ScanBound& bound) {
+  bound = ScanBound();
+  bool negated[kMaxTerms] = {};
+  bool positive[kMaxTerms] = {};
+  MarkTerms(criterion, criterion.root, 0, negated, positive);
+  for (int t = 0; t < criterion.termCount; ++t) {
+    if (!positive[t]) continue;
+    const Term& term = criterion.terms[t];
+    for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
+      const ShortString<15> key(
+          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length));
+      int slot = 0;
+      while (slot < bound.wordCount && !(bound.words[slot] == key.view())) ++slot;
+      if (slot == bound.wordCount) {
+        if (slot == kMaxScanWords) {
+          bound.complete = false;
+          continue;
+        }
+        bound.words[bound.wordCount++] = key;
+      }
+      bound.termNeeds[t] |= 1u << slot;
+    }
+  }
+}
+
+bool BoundHolds(const Criterion& criterion, const ScanBound& bound, std::uint32_t seen) {
+  return Bound(criterion, bound, criterion.root, seen);
+}
+
+}  // namespace search::extended

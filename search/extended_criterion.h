@@ -1,0 +1,137 @@
+// The extended criterion language, beside the plain one: terms joined by & and | strictly from
+// left to right, grouped by parentheses, negated by !. A term is a word anywhere in the text
+// (word), a whole word (=word), the start of a word (word*), the end of a word (*word), or a
+// phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
+// across line and verse ends). Terms are looked for in the verse text of the window only: the
+// mark and reference that begin a verse line are not text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/short_string.h"
+
+namespace search::extended {
+
+inline constexpr std::size_t kMaxCriterion = 255;
+// Each term takes at least one character and each further term an operator.
+inline constexpr int kMaxTerms = 128;
+inline constexpr int kMaxNodes = 255;
+inline constexpr int kMaxPhraseWords = 128;
+
+enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase };
+
+// A word of a term: its characters in the criterion's text.
+struct TermWord {
+  std::uint8_t from;
+  std::uint8_t length;
+};
+
+struct Term {
+  TermKind kind;
+  std::uint8_t firstWord;  // in Criterion::words
+  std::uint8_t wordCount;  // 1, but for a phrase
+  std::uint8_t column;     // where the term begins, from 1
+};
+
+enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr };
+
+// kTerm: left is the term; kNot: left is the node negated; kAnd, kOr: left and right nodes.
+struct Node {
+  NodeKind kind;
+  std::uint8_t left;
+  std::uint8_t right;
+};
+
+struct Criterion {
+  String255 text;     // as typed
+  String255 folded;   // a to z upper-cased: what the words are compared with without case
+  bool exactCase;     // words compared as typed, else a to z without regard to case
+  bool negates;       // a ! somewhere: lines without any word may change the answer
+  std::uint8_t root;  // in nodes
+  std::uint8_t nodeCount;
+  std::uint8_t termCount;
+  std::uint8_t wordCount;
+  Node nodes[kMaxNodes];
+  Term terms[kMaxTerms];
+  TermWord words[kMaxPhraseWords];
+
+  std::string_view Word(int w) const { return text.view().substr(words[w].from, words[w].length); }
+  // The word as it is compared: folded unless case counts.
+  std::string_view Pattern(int w) const {
+    return (exactCase ? text : folded).view().substr(words[w].from, words[w].length);
+  }
+};
+
+// What is wrong with a criterion and where: column 1 is its first character.
+struct ParseError {
+  std::uint8_t column = 0;  // 0: nothing wrong
+  std::string message;      // e.g. "put & or | between love and of"
+  bool failed() const { return column != 0; }
+  // The message and its place, one line: "put & or | between love and of, at column 6".
+  std::string Describe() const;
+};
+
+// Parses the criterion (at most 255 characters; spaces at its ends do not count). On an error,
+// `criterion` holds nothing usable.
+ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion);
+
+// A letter: A to Z, a to z and the letters of code page 437 (codes 128 to 154 and 160 to 165).
+inline bool IsLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 128 && u <= 154) ||
+         (u >= 160 && u <= 165);
+}
+
+// The verse text of a whole window: each line's text (a verse start's after the first pair of
+// spaces, none when it holds no pair), a line end before, between and after them, and folded
+// unless case counts. Terms never hold a line end, so none is found across one, and a line end
+// is a non-letter for whole words and phrases.
+inline constexpr std::size_t kMaxWindowText = 40 * 81 + 1;
+struct WindowText {
+  std::size_t length = 0;
+  char text[kMaxWindowText];
+  std::string_view view() const { return {text, length}; }
+};
+
+void StartWindowText(WindowText& window);
+// Pre: line is at most 80 characters, and the window holds fewer than 40 lines.
+void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase);
+// A line's verse text: a verse start's after the first pair of spaces that follows its mark
+// (none without such a pair), every other line whole.
+std::string_view VerseText(std::string_view line, bool verseStart);
+
+// Where a term stands in a text: [from, to), a phrase as a whole.
+struct Span {
+  std::size_t from;
+  std::size_t to;
+};
+
+// Whether the criterion holds in the window's text.
+bool Holds(const Criterion& criterion, std::string_view text);
+// Every place where term t stands in text (lines of verse text with a line end between them,
+// folded unless case counts), in order; stops when `each` answers false.
+void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
+                  const std::function<bool(Span)>& each);
+// Whether a ! stands above term t (an odd number of them): its places are not what matched.
+bool Negated(const Criterion& criterion, int t);
+
+// The criterion's words that must be present for it to hold, as the word scan looks for them:
+// upper case, at most their first 15 characters (a word that stands in a line has its first 15
+// characters there too); and per term, the scan words it needs. Terms under a ! need none.
+inline constexpr int kMaxScanWords = 15;
+struct ScanBound {
+  int wordCount = 0;
+  ShortString<15> words[kMaxScanWords];
+  std::uint32_t termNeeds[kMaxTerms] = {};
+  bool complete = true;  // every word of a term outside any ! has its scan word
+};
+void PrepareBound(const Criterion& criterion, ScanBound& bound);
+// The criterion with each term outside any ! present when its scan words are all seen (bit w:
+// scan word w), and each ! present: true whenever the criterion can hold.
+bool BoundHolds(const Criterion& criterion, const ScanBound& bound, std::uint32_t seen);
+
+}  // namespace search::extended

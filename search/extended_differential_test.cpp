@@ -1,0 +1,221 @@
+// The engine with extended criteria against the plain extended evaluation, on generated books
+// and criteria, for every verse count and several piece sizes; and plain-word criteria against
+// the plain language.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "search/book_reader.h"
+#include "search/extended_plain.h"
+#include "search/extended_search.h"
+#include "search/found_list_sink.h"
+#include "search/plain_search.h"
+#include "search/search_run.h"
+#include "test_support/books.h"
+
+namespace search {
+namespace {
+
+using test_support::LibraryIn;
+using test_support::SelectionOf;
+using test_support::TempDir;
+using test_support::WriteBook;
+
+// Words that stand alone, inside others, before apostrophes and CP437 letters, in both cases.
+const char* const kWords[] = {"love",  "Love",   "LOVE",     "loved", "glove",    "of",   "money",
+                              "faith", "works",  "faithful", "sheep", "shepherd", "LORD", "Lord",
+                              "the",   "people", "s",        "caf",   "a",        "GEN",  "1:1"};
+const char* const kGaps[] = {" ", " ", " ", ", ", "'", "; ", "\x82", "-", "", " 3 "};
+
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  std::string Word() { return kWords[Below(static_cast<int>(std::size(kWords)))]; }
+
+  std::string Text(std::size_t length) {
+    std::string text;
+    while (text.size() < length) {
+      text += Word();
+      text += kGaps[Below(static_cast<int>(std::size(kGaps)))];
+    }
+    return text;
+  }
+
+  std::string Line(bool start, int verse) {
+    std::size_t length = Chance(10) ? 70 + Below(40) : Below(50);
+    if (!start) return Text(length);
+    const std::string mark(1, VerseMark);
+    switch (pairless ? Below(12) : 2) {
+      case 0:
+        return mark + "GEN 1:" + std::to_string(verse) + " without a pair";
+      case 1:
+        return mark + "  right after the mark " + Text(length);
+      default:
+        return mark + "GEN 1:" + std::to_string(verse) + "  " + Text(length);
+    }
+  }
+
+  std::string Book() {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    const char* end = ends[Below(3)];
+    std::string bytes;
+    if (Chance(50)) bytes += "Heading " + Text(Below(30)) + end;
+    const int count = Below(50);
+    for (int verse = 1; verse <= count; ++verse) {
+      bytes += Line(true, verse) + end;
+      const int more = Chance(3) ? 38 + Below(6) : Below(3);
+      for (int k = 0; k < more; ++k) bytes += (Chance(10) ? "" : Line(false, verse)) + end;
+    }
+    if (Chance(20) && !bytes.empty()) bytes.pop_back();
+    return bytes;
+  }
+
+  std::string Term() {
+    switch (Below(8)) {
+      case 0:
+        return "=" + Word();
+      case 1:
+        return Word() + "*";
+      case 2:
+        return "*" + Word();
+      case 3:
+      case 4: {
+        std::string phrase = "\"" + Word();
+        for (int w = 1 + Below(2); w > 0; --w) phrase += " " + Word();
+        return phrase + "\"";
+      }
+      default:
+        return Word();
+    }
+  }
+  std::string Operand(int depth) {
+    std::string operand = Chance(20) ? "!" : "";
+    if (depth > 0 && Chance(30)) return operand + "(" + Criterion(depth - 1) + ")";
+    return operand + Term();
+  }
+  std::string Criterion(int depth) {
+    std::string out = Operand(depth);
+    for (int i = Below(4); i > 0; --i) {
+      out += Chance(50) ? " & " : " | ";
+      out += Operand(depth);
+    }
+    return out;
+  }
+  // Plain words only, joined as both languages take them.
+  std::string PlainCriterion() {
+    std::string out = Word();
+    for (int i = Below(3); i > 0; --i) out += std::string(Chance(50) ? " & " : " | ") + Word();
+    return out;
+  }
+
+  bool pairless = true;  // verse starts now and then without the pair of blanks
+
+ private:
+  std::mt19937 random_;
+};
+
+std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+                                      const std::string& criterion, bool exactCase,
+                                      std::uint8_t n) {
+  auto parsed = std::make_unique<extended::Criterion>();
+  EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed).failed()) << criterion;
+  FoundList head = memory::kNil;
+  FoundListSink records(head);
+  SearchExtended(library, selection, *parsed, n, records);
+  std::vector<std::string> found = test_support::References(head);
+  FreeFoundList(head);
+  return found;
+}
+
+struct Books {
+  TempDir dir;
+  std::vector<std::string> codes;
+  std::vector<std::vector<std::string>> lines;
+};
+
+void WriteBooks(Generator& generate, int count, Books& books) {
+  for (int b = 1; b <= count; ++b) {
+    const std::string code = BookCatalogue()[b].Code.str();
+    WriteBook(books.dir, code, generate.Book());
+    books.codes.push_back(code);
+    books.lines.push_back(plain::ReadLines((books.dir.path() / (code + ".TXT")).string()));
+  }
+}
+
+TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswers) {
+  const ReaderSettings kSettings[] = {ReaderSettings(), {256, true}, {301, false}, {997, true}};
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    Generator generate(seed);
+    Books books;
+    WriteBooks(generate, 6, books);
+    const Library library = LibraryIn(books.dir);
+    const BookSelection selection = SelectionOf(books.codes);
+    for (int c = 0; c < 16; ++c) {
+      const std::string criterion = generate.Criterion(2);
+      const bool exactCase = generate.Chance(30);
+      for (std::uint8_t n = 1; n <= 9; ++n) {
+        const std::vector<std::string> expected =
+            plain::extended::Search(books.lines, criterion, exactCase, n);
+        const ReaderSettings& setting = kSettings[(c + n) % std::size(kSettings)];
+        BookReaderSettings() = setting;
+        EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n), expected)
+            << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
+            << ", " << +n << " verses, pieces of " << setting.pieceBytes;
+      }
+    }
+  }
+  BookReaderSettings() = ReaderSettings();
+  EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+}
+
+// Criteria of more words than the word scan holds are looked for on every line.
+TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  Generator generate(21);
+  Books books;
+  WriteBooks(generate, 4, books);
+  const Library library = LibraryIn(books.dir);
+  const BookSelection selection = SelectionOf(books.codes);
+  const std::string criterion =
+      "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
+      "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
+  for (std::uint8_t n = 1; n <= 9; n += 4) {
+    EXPECT_EQ(EngineSearch(library, selection, criterion, false, n),
+              plain::extended::Search(books.lines, criterion, false, n))
+        << +n << " verses";
+  }
+}
+
+// A criterion of plain words finds what the plain language finds, but for words found only in
+// a verse's reference.
+TEST(ExtendedDifferential, PlainWordsFindWhatThePlainLanguageFinds) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  Generator generate(33);
+  generate.pairless = false;  // the plain language finds words in such a line's reference
+  Books books;
+  WriteBooks(generate, 6, books);
+  const Library library = LibraryIn(books.dir);
+  const BookSelection selection = SelectionOf(books.codes);
+  for (int c = 0; c < 20; ++c) {
+    const std::string criterion = generate.PlainCriterion();
+    if (criterion.find("GEN") != std::string::npos || criterion.find("1:1") != std::string::npos) {
+      continue;
+    }
+    for (const std::uint8_t n : {1, 3, 9}) {
+      EXPECT_EQ(EngineSearch(library, selection, criterion, false, n),
+                plain::Search(books.lines, criterion, n))
+          << "criterion '" << criterion << "', " << +n << " verses";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace search

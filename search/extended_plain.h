@@ -1,0 +1,178 @@
+// The extended criterion in its plainest form, as its rules state it: after every line that
+// enters the verse window, every term is looked for at every place of every line's verse text,
+// a phrase walked word by word across line ends, and the whole criterion evaluated. The
+// differential tests hold the engine to it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "search/extended_criterion.h"
+#include "search/plain_search.h"
+
+namespace search::plain::extended {
+
+using search::extended::Criterion;
+using search::extended::NodeKind;
+using search::extended::Term;
+using search::extended::TermKind;
+
+inline bool Letter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 154) ||
+         (c >= 160 && c <= 165);
+}
+
+// The window's lines of verse text, without their verse mark and reference, folded or not.
+inline std::vector<std::string> Texts(const Window& w, bool exactCase) {
+  std::vector<std::string> texts;
+  for (const std::string& line : w.lines) {
+    std::string text = line;
+    if (IsStart(line)) {
+      const std::size_t pair = line.find("  ", 1);
+      text = pair == std::string::npos ? "" : line.substr(pair + 2);
+    }
+    texts.push_back(exactCase ? text : Upper(text));
+  }
+  return texts;
+}
+
+struct Place {
+  std::size_t line;
+  std::size_t at;
+};
+
+inline bool WordAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
+  const std::string& text = texts[p.line];
+  return p.at + word.size() <= text.size() && text.compare(p.at, word.size(), word) == 0;
+}
+inline bool LetterBefore(const std::vector<std::string>& texts, Place p) {
+  return p.at > 0 && Letter(static_cast<unsigned char>(texts[p.line][p.at - 1]));
+}
+inline bool LetterAfter(const std::vector<std::string>& texts, Place p, std::size_t length) {
+  const std::string& text = texts[p.line];
+  return p.at + length < text.size() && Letter(static_cast<unsigned char>(text[p.at + length]));
+}
+inline bool WholeAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
+  return WordAt(texts, p, word) && !LetterBefore(texts, p) && !LetterAfter(texts, p, word.size());
+}
+
+inline std::string PatternOf(const Criterion& c, int w) {
+  std::string word(c.Word(w));
+  return c.exactCase ? word : Upper(word);
+}
+
+// The rest of a phrase, words w onwards, right after the end `end` of the word before: one or
+// more non-letters or line ends first, then the word, whole.
+inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
+                         const std::vector<std::string>& texts, Place end) {
+  if (w == term.firstWord + term.wordCount) return true;
+  const std::string word = PatternOf(c, w);
+  Place p = end;
+  for (;;) {
+    // One step over a non-letter or a line end.
+    if (p.at < texts[p.line].size()) {
+      if (Letter(static_cast<unsigned char>(texts[p.line][p.at]))) return false;
+      ++p.at;
+    } else if (p.line + 1 < texts.size()) {
+      p = {p.line + 1, 0};
+    } else {
+      return false;
+    }
+    if (WholeAt(texts, p, word) &&
+        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()})) {
+      return true;
+    }
+  }
+}
+
+inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
+  const Term& term = c.terms[t];
+  const std::string first = PatternOf(c, term.firstWord);
+  for (std::size_t j = 0; j < texts.size(); ++j) {
+    for (std::size_t at = 0; at < texts[j].size(); ++at) {
+      const Place p{j, at};
+      if (!WordAt(texts, p, first)) continue;
+      const bool before = LetterBefore(texts, p);
+      const bool after = LetterAfter(texts, p, first.size());
+      switch (term.kind) {
+        case TermKind::kAnywhere:
+          return true;
+        case TermKind::kStart:
+          if (!before) return true;
+          break;
+        case TermKind::kEnd:
+          if (!after) return true;
+          break;
+        case TermKind::kWhole:
+          if (!before && !after) return true;
+          break;
+        case TermKind::kPhrase:
+          if (!before && !after &&
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()})) {
+            return true;
+          }
+          break;
+      }
+    }
+  }
+  return false;
+}
+
+inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& texts) {
+  const auto& node = c.nodes[n];
+  switch (node.kind) {
+    case NodeKind::kTerm:
+      return TermStands(c, node.left, texts);
+    case NodeKind::kNot:
+      return !Evaluate(c, node.left, texts);
+    case NodeKind::kAnd: {
+      const bool left = Evaluate(c, node.left, texts);
+      const bool right = Evaluate(c, node.right, texts);
+      return left && right;
+    }
+    case NodeKind::kOr: {
+      const bool left = Evaluate(c, node.left, texts);
+      const bool right = Evaluate(c, node.right, texts);
+      return left || right;
+    }
+  }
+  return false;
+}
+
+// One book: every line that enters the window is followed by the evaluation of the whole
+// criterion, and a match records and empties the window. A criterion with a ! is evaluated only
+// when the window's newest verse is complete: before a verse start enters, and at the end.
+inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
+                        std::vector<std::string>& found) {
+  const auto judge = [&c, &found](Window& w) {
+    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, c.exactCase))) return;
+    Record(w, found);
+    w = Window();
+  };
+  Window w;
+  std::size_t next = 0;
+  while (next < lines.size()) {
+    std::string line;
+    do {
+      line = lines[next++];
+    } while (!IsStart(line) && w.lines.empty() && next < lines.size());
+    if (w.lines.empty() && !IsStart(line)) break;
+    if (c.negates && IsStart(line)) judge(w);
+    AddLine(w, line, n);
+    if (!c.negates) judge(w);
+  }
+  if (c.negates) judge(w);
+}
+
+// The whole search: nothing for a criterion that does not parse.
+inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
+                                       const std::string& criterion, bool exactCase, int n) {
+  std::vector<std::string> found;
+  auto parsed = std::make_unique<Criterion>();
+  if (search::extended::ParseCriterion(criterion, exactCase, *parsed).failed()) return found;
+  for (const auto& lines : books) SearchLines(lines, n, *parsed, found);
+  return found;
+}
+
+}  // namespace search::plain::extended

@@ -1,0 +1,24 @@
+// A search with an extended criterion: the books read as for any criterion, the window's verse
+// text judged by the extended criterion at every line where it may hold.
+#pragma once
+
+#include <cstdint>
+
+#include "search/book_table.h"
+#include "search/extended_criterion.h"
+#include "search/library.h"
+#include "search/line_source.h"
+#include "search/search_run.h"
+#include "search/search_sink.h"
+
+namespace search {
+
+// Searches the selected books in catalogue order with n verses (1 to 9), each read from source,
+// every match to sink; stops at a book that cannot be opened. The criterion is parsed already.
+SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
+                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
+// The same over the library's book files.
+SearchResult SearchExtended(const Library& library, const BookSelection& selection,
+                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
+
+}  // namespace search

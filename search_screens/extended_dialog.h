@@ -1,0 +1,26 @@
+// The extended criterion window: the criterion edited in a field of 255 characters that scrolls,
+// the terms and operators on its help lines, the case of letters switched with F2. A criterion
+// that does not parse is answered in the window, with the cursor where the fault is.
+#pragma once
+
+#include "base/short_string.h"
+#include "search/extended_criterion.h"
+
+namespace search_screens {
+
+// The last extended criterion given, and whether case counted for it.
+struct ExtendedChoice {
+  String255 criterion;
+  bool exactCase = false;
+};
+
+// The key that switches the case of letters on and off in the window.
+inline constexpr std::uint8_t kCaseKey = 60;  // F2
+
+// Opens with `remembered`; a criterion given (Enter on one that parses) replaces it and is
+// parsed into `parsed`, and `given` is true; Esc or an empty field give nothing and leave it.
+// False when the window found no memory for its saved background.
+bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
+                          bool& given);
+
+}  // namespace search_screens
