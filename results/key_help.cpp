@@ -41,6 +41,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "T", "Text of the verses"},
     {kResults, "  N (in the text)", "Strong's numbers shown"},
     {kResults, "  L (in the text)", "Strong's lexicon"},
+    {kResults, "W", "The verses side by side"},
     {kResults, "B", "Bars: references per book"},
     {kResults, "R", "Look up a reference"},
     {kResults, "Esc", "Done"},

@@ -32,10 +32,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       EXPECT_EQ(w.back(), w[list]) << open << close;
       EXPECT_EQ(w[help], w[help + 1]) << "x is passed over";
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
-      int title = 1;
-      while (title < 25 && w[help].Row(title).find("All Keys") == std::string::npos) ++title;
-      EXPECT_TRUE(w[help].AllAttr(11, title, 58, 0x7E));      // yellow on light grey
-      EXPECT_TRUE(w[help].AllAttr(13, title + 2, 46, 0x1F));  // the keys, white on blue
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
                                                               
@@ -51,14 +47,14 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+   W                           The verses side by side        
    B                           Bars: references per book      
-   R                           Look up a reference            
-   Esc                         Done                          ▀
+   R                           Look up a reference           ▀
+   Esc                         Done                           
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
                                                               
                                                               

@@ -80,24 +80,10 @@ void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::s
                                   static_cast<std::uint16_t>(length)};
 }
 
-// Breaks text into lines of at most kTextWidth characters at blanks; a longer word is cut.
 void Wrap(TextView& view, LineKind kind, int verse, std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos == text.size()) break;
-    std::size_t end = pos + kTextWidth;
-    std::size_t next = end;
-    if (end >= text.size()) {
-      end = next = text.size();
-    } else {
-      std::size_t blank = end;
-      while (blank > pos && text[blank] != ' ') --blank;
-      if (blank > pos) end = next = blank;
-    }
-    AddLine(view, kind, verse, pos, end - pos);
-    pos = next;
-  }
+  WrapText(text, kTextWidth, [&view, kind, verse](std::size_t start, std::size_t length) {
+    AddLine(view, kind, verse, start, length);
+  });
 }
 
 void LayOut(TextView& view) {
@@ -296,14 +282,6 @@ void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window)
   tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
 }
 
-void TakeWords(const FoundText& found, search::TokenList& words) {
-  words.entries[0].Kind = search::kTerminator;
-  if (found.criterion == nullptr) return;
-  String255 criterion;
-  base::TrimSpaces(*found.criterion, criterion);
-  if (!criterion.empty()) search::TokenizeCriterion(criterion, words);
-}
-
 void Scroll(TextView& view, std::uint8_t scan) {
   int scroll = view.scroll;
   switch (scan) {
@@ -333,6 +311,43 @@ void Scroll(TextView& view, std::uint8_t scan) {
 
 }  // namespace
 
+void WrapText(std::string_view text, int width,
+              const std::function<void(std::size_t start, std::size_t length)>& line) {
+  const auto columns = static_cast<std::size_t>(width);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos == text.size()) break;
+    std::size_t end = pos + columns;
+    std::size_t next = end;
+    if (end >= text.size()) {
+      end = next = text.size();
+    } else {
+      std::size_t blank = end;
+      while (blank > pos && text[blank] != ' ') --blank;
+      if (blank > pos) end = next = blank;
+    }
+    line(pos, end - pos);
+    pos = next;
+  }
+}
+
+void TakeCriterionWords(const String255* criterion, search::TokenList& words) {
+  words.entries[0].Kind = search::kTerminator;
+  if (criterion == nullptr) return;
+  String255 trimmed;
+  base::TrimSpaces(*criterion, trimmed);
+  if (!trimmed.empty()) search::TokenizeCriterion(trimmed, words);
+}
+
+void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
+                     std::size_t length) {
+  bool marked[kMostMarkedColumns] = {};
+  if (length > kMostMarkedColumns) length = kMostMarkedColumns;
+  MarkWords(words, text, start, length, marked);
+  WriteMarked(text.substr(start, length), marked);
+}
+
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
   memory::MemoryBlock block = memory::kNil;
@@ -355,7 +370,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     tui::CloseWindow(window);
     return true;
   }
-  TakeWords(found, view->words);
+  TakeCriterionWords(found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
   bool fresh = false;  // the text must be read again

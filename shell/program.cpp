@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/integrity.h"
@@ -133,8 +134,10 @@ int VeradyneMain() {
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
+      const std::vector<results::ListedText> translations = ListedTexts();
       const results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                                     state.ListLoaded ? nullptr : &state.RememberedCriterion};
+                                     state.ListLoaded ? nullptr : &state.RememberedCriterion,
+                                     translations};
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);
