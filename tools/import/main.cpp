@@ -40,6 +40,7 @@ void PrintUsage(std::ostream& out) {
   out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
+         "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
@@ -123,6 +124,9 @@ std::string ListFileName(const std::string& given) {
 }
 
 // What an import adds to the list of translations: nothing for a source without a short name.
+// What a translation's short name gains for its text with Strong's numbers: "kjv-strongs".
+constexpr const char* kStrongsSuffix = "-strongs";
+
 std::optional<settings::Translation> ListEntry(const importer::ImportOptions& options) {
   std::string name;
   std::string title;
@@ -141,6 +145,11 @@ std::optional<settings::Translation> ListEntry(const importer::ImportOptions& op
       name = ShortName(module);
       title = module.description.empty() ? module.name : module.description;
     }
+  }
+  // A text with Strong's numbers is a translation of its own beside the plain one.
+  if (options.strongs) {
+    name += kStrongsSuffix;
+    title += " (Strong's numbers)";
   }
   if (!settings::IsShortName(name) || title.find_first_of("\t\r\n") != std::string::npos) {
     return std::nullopt;
@@ -212,8 +221,12 @@ int ImportLexicon(const std::string& directory) {
   return 0;
 }
 
-// Every installed Bible module into directory/NAME/, one after another.
+// Every installed Bible module into directory/NAME/, one after another; with strongs, a module
+// whose words carry Strong's numbers also into directory/NAME-strongs/ with them, the lexicon
+// beside it.
 int ImportAll(importer::ImportOptions options, const std::string& listName) {
+  const bool withNumbers = options.strongs;
+  options.strongs = false;
   const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
   if (modules.empty()) {
     std::cerr << "veradyne-import: no Bible module is installed\n";
@@ -232,6 +245,15 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
               << module.description << ") into " << options.directory << '\n'
               << std::flush;
     (Import(options, listName) == 0 ? imported : failed).push_back(name);
+    if (!withNumbers || !importer::HasStrongsNumbers(module.name)) continue;
+    importer::ImportOptions tagged = options;
+    tagged.strongs = true;
+    tagged.directory = top + name + kStrongsSuffix + "/";
+    std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name
+              << " with its Strong's numbers into " << tagged.directory << '\n'
+              << std::flush;
+    const bool done = Import(tagged, listName) == 0 && ImportLexicon(tagged.directory) == 0;
+    (done ? imported : failed).push_back(name + kStrongsSuffix);
   }
   const auto names = [](const std::vector<std::string>& list) {
     std::string joined;
