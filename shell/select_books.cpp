@@ -1,5 +1,6 @@
 #include "shell/select_books.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text.h"
@@ -97,16 +98,28 @@ void Flip(std::uint8_t& flag) {
 
 void EditDataPath(String255& path) {
   tui::SetColors(tui::Role::Panel);
+  const std::size_t oldLength = path.size();
   String255 edited;
   edited.Assign(path);
   tui::EditField(kPathColumn, kPathRow, kPathWidth, true, edited);
-  if (!edited.empty()) path.Assign(edited);
+  // The field shows a longer path cut to its width: unless the user changed what it shows,
+  // the whole path stays (a path from the translations list, ./run or the settings).
+  String255 fieldPart;
+  fieldPart.Assign(path.view().substr(0, kPathWidth));
+  base::TrimSpaces(fieldPart, fieldPart);
+  const bool unchanged = oldLength > kPathWidth && edited.view() == fieldPart.view();
+  if (!edited.empty() && !unchanged) path.Assign(edited);
   // A path typed the POSIX way already ends in a separator of this platform.
   const bool endsInSeparator =
       !path.empty() && (path.view().back() == '\\' || path.view().back() == '/');
   if (!endsInSeparator) path.Append("\\");
   tui::SetColors(tui::Role::Panel);
-  tui::WriteAt(kPathColumn, kPathRow, path.view());
+  // Blanks behind a shorter path cover what is left of the old one, to the bar's edge at least.
+  String255 shown;
+  tui::PadText(path.view(), shown,
+               static_cast<std::uint8_t>(std::max<std::size_t>(oldLength, kPathBarWidth)),
+               tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow, shown.size() > path.size() ? shown.view() : path.view());
 }
 
 // What the keys act on while the dialog is open.
