@@ -230,7 +230,7 @@ TEST(VeradyneCommand, WithoutPathAProgramInTheCurrentFolderIsNotRun) {
   Sandbox box;
   box.Script("planted", "touch \"" + (box.path() / "ran").string() + "\"");
   fs::copy_file(box.bin() / "planted", box.path() / "planted");
-  EXPECT_EQ(SearchPathFrom(nullptr).find("."), std::string::npos);
+  EXPECT_EQ(SearchPathFrom(nullptr).find('.'), std::string::npos);
   EXPECT_EQ(SearchPathFrom(""), SearchPathFrom(nullptr));
   EXPECT_EQ(SearchPathFrom("/opt/x"), "/opt/x");
   for (const std::optional<std::string>& searchPath :
