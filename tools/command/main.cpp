@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/standard_streams.h"
 #include "tools/command/command_line.h"
 
 namespace {
@@ -43,11 +44,11 @@ int main(int argc, char** argv) {
         "  --version  the version\n"
         "Exit status: the program's own; 1 without /C, 126 a program that cannot be\n"
         "started, 127 one that is not found.\n");
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veradyne-command (veradyne) %s\n", VERADYNE_VERSION);
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
