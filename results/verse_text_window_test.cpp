@@ -272,7 +272,8 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
   EXPECT_EQ(Marked(shots[2], kTop + 1), std::string(35, ' ') + "loved");
   EXPECT_EQ(Marked(shots[2], kTop + 2), "<G0025>     world");
   EXPECT_EQ(TextRows(shots[3]), TextRows(shots[1]));
-  // L: each number of the verse with its transliteration and definition, in the verse's order.
+  // L: each number of the verse with its transliteration and definition, the searched ones
+  // first, the others in the verse's order.
   const Page& lexicon = shots[4];
   EXPECT_EQ(lexicon.Text(29, 4, 49),
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
