@@ -279,8 +279,8 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
   EXPECT_EQ(
       TextRows(lexicon),
-      Rows({"G1063 g\xA0r", "  properly, assigning a reason", "G2316 not in the lexicon",
-            "G3779 not in the lexicon", "G0025 agap\xA0o", "  to love (in a social or moral sense)",
+      Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
+            "  properly, assigning a reason", "G2316 not in the lexicon", "G3779 not in the lexicon",
             "G2889 not in the lexicon", "G5620 not in the lexicon", "G1325 not in the lexicon"}));
   EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);
   // L (or Esc) from the lexicon is the text window again; Esc from it the list as it was.
