@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "shell/program.h"
 
@@ -23,11 +24,11 @@ int main(int argc, char** argv) {
   // Answered before the screen is touched: no terminal needed, nothing drawn, nothing saved.
   if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return platform::FinishStandardOutput("veradyne", 0);
   }
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veradyne (veradyne) %s\n", VERADYNE_VERSION);
-    return 0;
+    return platform::FinishStandardOutput("veradyne", 0);
   }
   platform::SetArguments(argc, argv);
   shell::EndOnMemoryExhaustion();

@@ -31,6 +31,8 @@ struct ProgramState {
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
+  // The found list was read from a saved list: no criterion found it.
+  bool ListLoaded = false;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
@@ -121,13 +123,21 @@ int VeradyneMain() {
     const search::Library library(state.Config.DataPath.view());
     if (outcome == SelectOutcome::Start) {
       search::FreeFoundList(state.FoundHead);
+      state.ListLoaded = false;
       Search(state, library);
+    }
+    if (outcome == SelectOutcome::Loaded) {
+      // A saved list holds one verse a line.
+      state.ListLoaded = true;
+      state.VerseCount = 1;
+      outcome = SelectOutcome::Found;
     }
     if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
         state.VerseCount != 0) {
       const std::vector<results::ListedText> translations = ListedTexts();
       const results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                                     &state.RememberedCriterion, translations};
+                                     state.ListLoaded ? nullptr : &state.RememberedCriterion,
+                                     translations};
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);

@@ -440,6 +440,35 @@ TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
 }
 
+// Output that cannot be written is an error with a message, not a silent success: for the
+// searcher and the tools beside it, and for a pipe whose reader went away none.
+TEST_F(Executable, OutputThatCannotBeWrittenFailsWithAMessage) {
+  const std::filesystem::path build = std::getenv("VERADYNE_BUILD");
+  const std::string err = (dir.path() / "err.txt").string();
+  const std::pair<std::string, std::string> runs[] = {
+      {"veradyne", "--help"},
+      {"veradyne", "--version"},
+      {"veradyne", "i"},
+      {"veradyne-import", "--help"},
+      {"veradyne-import", "--version"},
+      {"veradyne-command", "--help"},
+      {"veradyne-command", "--version"},
+  };
+  for (const auto& [program, argument] : runs) {
+    const std::string path = program == "veradyne" ? copy.string() : (build / program).string();
+    const int status =
+        std::system((path + " " + argument + " </dev/null >/dev/full 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << program << " " << argument;
+    EXPECT_EQ(dir.Read("err.txt"), program + ": standard output: No space left on device\n")
+        << program << " " << argument;
+  }
+  const int status = std::system(
+      ("bash -c 'set -o pipefail; " + copy.string() + " i | head -c 1 >/dev/null' 2>" + err)
+          .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("err.txt"), "");
+}
+
 TEST_F(Executable, RefusesToRunWhenOneByteChanged) {
   {
     // One letter of a text the program carries: the file still loads and runs, so the

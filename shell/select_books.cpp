@@ -8,9 +8,11 @@
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/key_help.h"
+#include "results/reference_window.h"
 #include "search/library.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
+#include "shell/load_list.h"
 #include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
@@ -128,6 +130,7 @@ struct Selecting {
   tui::Window& pathBar;
   tui::Window& help;
   tui::ListModel list{search::kBooks};
+  search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
 };
 
 // The translations window (D); a chosen translation's path stands in the bar and its title
@@ -168,6 +171,20 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
   if (book > 0) s.list.Current = book;
   if (book < 0) tui::FlashTitle(s.window, "No Such Book", kInvalidPathPauseMs);
   return false;
+}
+
+// The L key: a saved list read back ends the dialog, and the results browser opens on it.
+bool LoadList(Selecting& s, SelectOutcome& outcome) {
+  switch (LoadSavedList(search::Library(s.dataPath.view()), *s.found)) {
+    case LoadOutcome::kLoaded:
+      outcome = SelectOutcome::Loaded;
+      return true;
+    case LoadOutcome::kKept:
+      return false;
+    case LoadOutcome::kOutOfMemory:
+      break;
+  }
+  return EndWithoutMemory(outcome);
 }
 
 // What an ordinary key does; true when it ends the dialog with outcome.
@@ -223,6 +240,11 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return !ChooseGroup(selection) && EndWithoutMemory(outcome);
     case '/':
       return GoToBook(s, outcome);
+    case 'L':
+      return LoadList(s, outcome);
+    case 'R':
+      return !results::ShowReference(search::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
+             EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
     default:
@@ -236,7 +258,7 @@ bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
-SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
+SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList& found,
                           String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
@@ -248,6 +270,7 @@ SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList fo
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
   Selecting s{selection, dataPath, window, pathBar, help};
+  s.found = &found;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/standard_streams.h"
 #include "tools/command/command_line.h"
 
 namespace {
@@ -43,11 +45,11 @@ int main(int argc, char** argv) {
         "  --version  the version\n"
         "Exit status: the program's own; 1 without /C, 126 a program that cannot be\n"
         "started, 127 one that is not found.\n");
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veradyne-command (veradyne) %s\n", VERADYNE_VERSION);
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
@@ -72,8 +74,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> arguments;
   arguments.push_back(program);
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    arguments.push_back(command::HostArgument(words[i]));
+  for (std::string& argument : command::HostArguments(words, 1)) {
+    arguments.push_back(std::move(argument));
   }
   std::vector<char*> pointers;
   pointers.reserve(arguments.size() + 1);

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
+#include "platform/standard_streams.h"
 #include "platform/utf8.h"
 #include "settings/config_record.h"
 #include "settings/translations.h"
@@ -429,7 +430,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // A source too big for memory fails the import with a message instead of an abort.
   try {
-    return Run(argc, argv);
+    const int status = Run(argc, argv);
+    std::cout.flush();
+    return platform::FinishStandardOutput("veradyne-import", status);
   } catch (const std::bad_alloc&) {
     std::cerr << "veradyne-import: out of memory\n";
     return 1;
