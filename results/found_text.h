@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/short_string.h"
+#include "search/extended_criterion.h"
 #include "search/found_list.h"
 #include "search/library.h"
 
@@ -15,6 +16,9 @@ struct FoundText {
   const search::Library* library = nullptr;  // where the books of the references are
   std::uint8_t verses = 1;                   // the verse count of the search, 1 to 9
   const String255* criterion = nullptr;      // its words are highlighted; nullptr: none
+  // The extended criterion that found the list: its places are highlighted in place of the
+  // words of `criterion`.
+  const search::extended::Criterion* extended = nullptr;
 };
 
 }  // namespace results

@@ -26,6 +26,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "/", "Go to book"},
     {kSelection, "P", "Path"},
     {kSelection, "D", "Translation to search"},
+    {kSelection, "X", "Start, extended criterion"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},

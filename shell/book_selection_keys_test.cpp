@@ -51,14 +51,14 @@ Bible Text Searcher (King James Version)
    /                           Go to book                    o
    P                           Path                          a
    D                           Translation to search          
-   Enter                       Start                          
-   BkSpc                       Found                         0
-   Esc                         Abort                          
-   F1, ?                       This help                     ▀
+   X                           Start, extended criterion      
+   Enter                       Start                         0
+   BkSpc                       Found                          
+   Esc                         Abort                         ▀
+   F1, ?                       This help                      
                                                               
                                                               
-a▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
                                                               
                                                               
 )");

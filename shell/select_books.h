@@ -12,9 +12,16 @@ namespace shell {
 
 // OutOfMemory: a window of the dialog found no memory for its saved background; nothing more
 // was drawn, and the program must end with "Out of memory.".
-enum class SelectOutcome : std::uint8_t { Abort = 1, Start = 2, Found = 3, OutOfMemory = 4 };
+// Extended: X, a search with an extended criterion, proven as Enter is.
+enum class SelectOutcome : std::uint8_t {
+  Abort = 1,
+  Start = 2,
+  Found = 3,
+  OutOfMemory = 4,
+  Extended = 5
+};
 
-// Lets the user mark books and change the data path; ends with Esc, a proven Enter or
+// Lets the user mark books and change the data path; ends with Esc, a proven Enter or X, or
 // Backspace. Enter is proven by the first book's file in the library of dataPath.
 SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
                           String255& dataPath);
