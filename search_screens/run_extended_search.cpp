@@ -18,9 +18,8 @@ RunResult RunExtendedSearch(const search::Library& library, const search::BookSe
     return result;
   }
   found = memory::kNil;
-  const bool asked =
-      AskVerseCount(result.verseCount) &&
-      (result.verseCount == 0 || AskExtendedCriterion(remembered, criterion, given));
+  const bool asked = AskVerseCount(result.verseCount) &&
+                     (result.verseCount == 0 || AskExtendedCriterion(remembered, criterion, given));
   if (!asked) {
     result.outOfMemory = true;
     return result;
