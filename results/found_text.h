@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "base/short_string.h"
 #include "search/extended_criterion.h"
@@ -11,11 +13,19 @@
 
 namespace results {
 
+// A translation the side-by-side window shows: its short name, its title, its books.
+struct ListedText {
+  std::string name;
+  std::string title;  // in code page 437
+  search::Library library;
+};
+
 struct FoundText {
   search::FoundList head = memory::kNil;
-  const search::Library* library = nullptr;  // where the books of the references are
-  std::uint8_t verses = 1;                   // the verse count of the search, 1 to 9
-  const String255* criterion = nullptr;      // its words are highlighted; nullptr: none
+  const search::Library* library = nullptr;       // where the books of the references are
+  std::uint8_t verses = 1;                        // the verse count of the search, 1 to 9
+  const String255* criterion = nullptr;           // its words are highlighted; nullptr: none
+  std::span<const ListedText> translations = {};  // every listed translation, for W
   // The extended criterion that found the list: its places are highlighted in place of the
   // words of `criterion`.
   const search::extended::Criterion* extended = nullptr;

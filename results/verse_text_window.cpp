@@ -77,6 +77,7 @@ struct TextView {
   std::bitset<search::kVerseTextCapacity> placeMarks[search::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
+  int searchedCount;  // the first numbers, those the criterion names
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -86,24 +87,10 @@ void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::s
                                   static_cast<std::uint16_t>(length)};
 }
 
-// Breaks text into lines of at most kTextWidth characters at blanks; a longer word is cut.
 void Wrap(TextView& view, LineKind kind, int verse, std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos == text.size()) break;
-    std::size_t end = pos + kTextWidth;
-    std::size_t next = end;
-    if (end >= text.size()) {
-      end = next = text.size();
-    } else {
-      std::size_t blank = end;
-      while (blank > pos && text[blank] != ' ') --blank;
-      if (blank > pos) end = next = blank;
-    }
-    AddLine(view, kind, verse, pos, end - pos);
-    pos = next;
-  }
+  WrapText(text, kTextWidth, [&view, kind, verse](std::size_t start, std::size_t length) {
+    AddLine(view, kind, verse, start, length);
+  });
 }
 
 void LayOut(TextView& view) {
@@ -134,17 +121,23 @@ bool NamesNumber(const search::TokenList& words, std::string_view tag) {
   return false;
 }
 
-void KeepNumber(TextView& view, std::string_view number) {
+// Keeps a number once; the numbers the criterion names come first, for the lexicon window.
+void KeepNumber(TextView& view, std::string_view number, bool searched) {
   for (int i = 0; i < view.numberCount; ++i) {
     if (view.numbers[i].view() == number) return;
   }
-  if (view.numberCount < kMostNumbers) view.numbers[view.numberCount++].Assign(number);
+  if (view.numberCount == kMostNumbers) return;
+  const int at = searched ? view.searchedCount++ : view.numberCount;
+  for (int i = view.numberCount; i > at; --i) view.numbers[i] = view.numbers[i - 1];
+  view.numbers[at].Assign(number);
+  ++view.numberCount;
 }
 
 // Takes the numbers of a tagged text's verses; hidden, they are taken out of the text with the
 // blank before each. The word before a number the criterion names is marked.
 void TakeNumbers(TextView& view) {
   view.numberCount = 0;
+  view.searchedCount = 0;
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     search::PassageVerse& verse = view.passage.Verses[v];
     std::bitset<search::kVerseTextCapacity>& marks = view.numberMarks[v];
@@ -157,7 +150,8 @@ void TakeNumbers(TextView& view) {
         continue;
       }
       const std::string_view tag = verse.text().substr(at, length);
-      KeepNumber(view, tag.substr(1, length - 2));
+      const bool searched = NamesNumber(view.words, tag);
+      KeepNumber(view, tag.substr(1, length - 2), searched);
       std::size_t wordEnd = out;
       if (view.showNumbers) {
         for (std::size_t c = 0; c < length; ++c) verse.Text[out++] = verse.Text[at + c];
@@ -165,7 +159,7 @@ void TakeNumbers(TextView& view) {
         --out;
         wordEnd = out;
       }
-      if (NamesNumber(view.words, tag)) {
+      if (searched) {
         while (wordEnd > 0 && verse.Text[wordEnd - 1] == ' ') --wordEnd;
         std::size_t wordStart = wordEnd;
         while (wordStart > 0 && verse.Text[wordStart - 1] != ' ') --wordStart;
@@ -332,15 +326,6 @@ void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window)
   tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
 }
 
-void TakeWords(const FoundText& found, search::TokenList& words) {
-  words.entries[0].Kind = search::kTerminator;
-  // A list found by an extended criterion has its places marked instead.
-  if (found.criterion == nullptr || found.extended != nullptr) return;
-  String255 criterion;
-  base::TrimSpaces(*found.criterion, criterion);
-  if (!criterion.empty()) search::TokenizeCriterion(criterion, words);
-}
-
 void Scroll(TextView& view, std::uint8_t scan) {
   int scroll = view.scroll;
   switch (scan) {
@@ -370,6 +355,43 @@ void Scroll(TextView& view, std::uint8_t scan) {
 
 }  // namespace
 
+void WrapText(std::string_view text, int width,
+              const std::function<void(std::size_t start, std::size_t length)>& line) {
+  const auto columns = static_cast<std::size_t>(width);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos == text.size()) break;
+    std::size_t end = pos + columns;
+    std::size_t next = end;
+    if (end >= text.size()) {
+      end = next = text.size();
+    } else {
+      std::size_t blank = end;
+      while (blank > pos && text[blank] != ' ') --blank;
+      if (blank > pos) end = next = blank;
+    }
+    line(pos, end - pos);
+    pos = next;
+  }
+}
+
+void TakeCriterionWords(const String255* criterion, search::TokenList& words) {
+  words.entries[0].Kind = search::kTerminator;
+  if (criterion == nullptr) return;
+  String255 trimmed;
+  base::TrimSpaces(*criterion, trimmed);
+  if (!trimmed.empty()) search::TokenizeCriterion(trimmed, words);
+}
+
+void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
+                     std::size_t length) {
+  bool marked[kMostMarkedColumns] = {};
+  if (length > kMostMarkedColumns) length = kMostMarkedColumns;
+  MarkWords(words, text, start, length, marked);
+  WriteMarked(text.substr(start, length), marked);
+}
+
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
   memory::MemoryBlock block = memory::kNil;
@@ -392,7 +414,8 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     tui::CloseWindow(window);
     return true;
   }
-  TakeWords(found, view->words);
+  // A list found by an extended criterion has the places of its terms marked instead.
+  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
   bool fresh = false;  // the text must be read again

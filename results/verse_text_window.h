@@ -2,10 +2,13 @@
 // back from its book file, over the help panel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "results/found_text.h"
+#include "search/tokenizer.h"
 #include "tui/list_model.h"
 
 namespace results {
@@ -18,5 +21,18 @@ namespace results {
 // memory for its saved background.
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList);
+
+// What the text windows share. The widest line they write.
+inline constexpr std::size_t kMostMarkedColumns = 80;
+// Breaks text into lines of at most width characters at blanks (a longer word is cut), each
+// handed to line as its start and length.
+void WrapText(std::string_view text, int width,
+              const std::function<void(std::size_t start, std::size_t length)>& line);
+// The words of the criterion, for WriteLineMarked; none for no criterion.
+void TakeCriterionWords(const String255* criterion, search::TokenList& words);
+// Writes text [start, start + length) in the verse colours, the parts of the criterion's words
+// (found as the search finds them: parts of words, case aside) in the word colours.
+void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
+                     std::size_t length);
 
 }  // namespace results

@@ -209,6 +209,38 @@ __attribute__((target("avx2"))) std::size_t FindOneWordVector(const WordScan& sc
   return limit;
 }
 
+// The line ends of [from, to) 32 places at a time: each place's flag is added into a byte
+// lane, and the lanes are summed before any can pass 255.
+__attribute__((target("avx2"))) std::uint64_t CountLineEndsVector(const char* text,
+                                                                  std::size_t from, std::size_t to,
+                                                                  std::size_t& counted) {
+  const __m256i lf = _mm256_set1_epi8(kLineFeed);
+  const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+  const __m256i zero = _mm256_setzero_si256();
+  constexpr std::size_t kRound = 255 * 32;
+  std::uint64_t count = 0;
+  std::size_t i = from;
+  while (i + 32 <= to) {
+    const std::size_t roundEnd = to - i > kRound ? i + kRound : to;
+    __m256i lanes = zero;
+    for (; i + 32 <= roundEnd; i += 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+      const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
+      const __m256i ends = _mm256_or_si256(
+          _mm256_cmpeq_epi8(v, lf),
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(v, cr)));
+      lanes = _mm256_sub_epi8(lanes, ends);
+    }
+    const __m256i sums = _mm256_sad_epu8(lanes, zero);
+    count += static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 0)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 1)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 2)) +
+             static_cast<std::uint64_t>(_mm256_extract_epi64(sums, 3));
+  }
+  counted = i;
+  return count;
+}
+
 bool HasVectorLoop() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -314,6 +346,9 @@ std::uint64_t CountLineEnds(const char* text, std::size_t from, std::size_t to) 
   const Bytes16 lf = Splat(kLineFeed);
   std::uint64_t count = 0;
   std::size_t i = from;
+#ifdef VERADYNE_X86
+  if (HasVectorLoop()) count = CountLineEndsVector(text, from, to, i);
+#endif
   for (; i + 16 <= to; i += 16) {
     const Bytes16 v = Load16(text + i);
     const Halves16 ends = Halves((v == lf) | ((v == cr) & ~(Load16(text + i + 1) == lf)));

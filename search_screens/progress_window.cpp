@@ -1,6 +1,7 @@
 #include "search_screens/progress_window.h"
 
-#include <string>
+#include <charconv>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "search/book_table.h"
@@ -18,14 +19,21 @@ bool ProgressWindow::BookStarted(int book) {
     return false;
   }
   tui::WriteAt(3, 4, "Please wait ...");
+  // Shown as it opens: a book read mostly between progress lines would otherwise never show
+  // it.
+  platform::Refresh();
   return true;
 }
 
 bool ProgressWindow::LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) {
-  std::string text =
-      "Searching Line " + std::to_string(linesRead) + ", " + std::to_string(matchCount);
-  text += matchCount == 1 ? " Verse Matches" : " Verses Match ";
-  tui::WriteAt(3, 6, text);
+  // Written every 32 lines: made in place, without the heap.
+  String255 text("Searching Line ");
+  char digits[10];
+  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, linesRead).ptr));
+  text.Append(", ");
+  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, matchCount).ptr));
+  text.Append(matchCount == 1 ? " Verse Matches" : " Verses Match ");
+  tui::WriteAt(3, 6, text.view());
   platform::RefreshSometimes();
   return matches_.LinesRead(linesRead, matchCount);
 }

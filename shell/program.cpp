@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/integrity.h"
@@ -35,6 +36,8 @@ struct ProgramState {
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
+  // The found list was read from a saved list: no criterion found it.
+  bool ListLoaded = false;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
@@ -167,16 +170,27 @@ int VeradyneMain() {
     const search::Library library(state.Config.DataPath.view());
     if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended) {
       search::FreeFoundList(state.FoundHead);
+      state.ListLoaded = false;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
       } else {
         SearchExtended(state, library);
       }
     }
+    if (outcome == SelectOutcome::Loaded) {
+      // A saved list holds one verse a line.
+      state.ListLoaded = true;
+      state.VerseCount = 1;
+      outcome = SelectOutcome::Found;
+    }
     if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
+      const std::vector<results::ListedText> translations = ListedTexts();
       results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                               &state.RememberedCriterion};
-      if (state.FoundByExtended) found.extended = state.ExtendedCriterion.get();
+                               state.ListLoaded ? nullptr : &state.RememberedCriterion,
+                               translations};
+      if (state.FoundByExtended && !state.ListLoaded) {
+        found.extended = state.ExtendedCriterion.get();
+      }
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);

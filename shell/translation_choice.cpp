@@ -116,6 +116,17 @@ settings::TranslationList ListedTranslations() {
   return settings::ReadTranslations(settings::TranslationsBesideName(*config));
 }
 
+std::vector<results::ListedText> ListedTexts() {
+  std::vector<results::ListedText> texts;
+  for (const settings::Translation& entry : ListedTranslations()) {
+    // A path the searcher cannot hold whole is left out, as it could not be searched either.
+    if (entry.dataPath.size() > String255::kCapacity) continue;
+    texts.push_back(
+        results::ListedText{entry.name, ScreenText(entry.title), search::Library(entry.dataPath)});
+  }
+  return texts;
+}
+
 std::string TitleLineFor(const String255& dataPath) {
   const settings::TranslationList list = ListedTranslations();
   const settings::Translation* entry = settings::TranslationAtPath(list, dataPath.view());

@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/short_string.h"
+#include "results/found_text.h"
 #include "settings/translations.h"
 
 namespace shell {
 
 // The translations listed beside the settings file (settings/translations.h).
 settings::TranslationList ListedTranslations();
+// The same as the results screen shows them: titles in code page 437, each with its books.
+std::vector<results::ListedText> ListedTexts();
 
 // The first banner line for a data path: the program's own title for the King James text and
 // for a path no listed translation has; for another listed translation, its title in the

@@ -2,7 +2,10 @@
 # Several translations in the searcher, in tmux at 80 x 25, on the imported King James, World
 # English and Reina-Valera texts: D and Esc give back the screen as it was; D chooses the World
 # English Bible, which the banner line then names; the King James banner is exact; the
-# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog. Every wait is bounded.
+# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog; W shows a verse in the
+# three, one under another, says where the World English Bible lacks LUK 17:36, follows the
+# list's highlight with Left and Right, and closes to the identical page. Every wait is bounded.
+# With VERADYNE_TRANSLATIONS_DUMP set, the W window on JOH 3:16 is written there.
 # Usage: tmux_translations.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT TRANSLATIONS_DIR
 set -u
 
@@ -66,12 +69,61 @@ wait_for "8 Found" 60 || exit 1
 screen | grep -qF "PRO 4:23" || fail "'corazón & mana' did not find PRO 4:23 in the Reina-Valera"
 keys Escape
 wait_for "Select Books to Search" || exit 1
+
+# Back to the King James text for W.
+keys d
+wait_for "* rv1909" || exit 1
+keys Up Up Enter
+wait_for "Veradyne Bible Text Searcher (King James Version)" || exit 1
+keys a Enter
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Search Criterion" || exit 1
+keys Home C-q y
+type_text "two & field & taken"
+keys Enter
+wait_for "2 Found" 60 || exit 1
+keys Down
+wait_for "LUK 17:36"
+before=$(screen)
+keys w
+wait_for "World English Bible with Deuterocanon" || exit 1
+screen | grep -qF "LUK 17:36 is not in this translation." ||
+  fail "W does not say that the World English Bible lacks LUK 17:36"
+screen | grep -qF "Dos estarán en el campo" || fail "W does not show the Reina-Valera's LUK 17:36"
+# Left moves the list to MAT 24:40, and the window follows.
+keys Left
+wait_for "Then shall two be in the field" || exit 1
+screen | grep -qF "is not in this translation." && fail "W did not follow the highlight"
+keys Right
+wait_for "is not in this translation." || exit 1
+keys w
+wait_gone "World English Bible with Deuterocanon" || exit 1
+[[ "$(screen)" == "$before" ]] || fail "closing W did not give back the page"
+keys Escape
+wait_for "Select Books to Search" || exit 1
+
+keys Enter
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Search Criterion" || exit 1
+keys Home C-q y
+type_text "world & loved & only"
+keys Enter
+wait_for "1 Found" 60 || exit 1
+keys w
+wait_for "Reina Valera 1909" || exit 1
+[[ -n ${VERADYNE_TRANSLATIONS_DUMP:-} ]] && screen >"$VERADYNE_TRANSLATIONS_DUMP"
+keys Escape
+wait_gone "Reina Valera 1909" || exit 1
+keys Escape
+wait_for "Select Books to Search" || exit 1
 keys Escape
 wait_for PROMPT 20
 
 [[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "the exit status was not 0"
 record=$(head -c 256 "$work/veradyne.CFG" | tail -c +2 | tr -d '\0')
-[[ $record == "$bibles/rv1909/"* ]] || fail "the settings keep the data path $record"
+[[ $record == "$bibles/kjv/"* ]] || fail "the settings keep the data path $record"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failures"

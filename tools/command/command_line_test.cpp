@@ -186,6 +186,29 @@ TEST(VeradyneCommand, FailsClearlyWithoutAProgram) {
   EXPECT_EQ(RunCommand({"/C"}, box.bin().string(), box.path()), 0);
 }
 
+// What is not found is said as a shell says it: the name looked for on PATH, or the path.
+TEST(VeradyneCommand, SaysWhatItDidNotFind) {
+  Sandbox box;
+  const char* build = std::getenv("VERADYNE_BUILD");
+  const std::string program = std::string(build ? build : ".") + "/veradyne-command";
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"/CNOSUCHPROGRAM X", "veradyne-command: NOSUCHPROGRAM: command not found on PATH\n"},
+      {"/C/no/such/viewer", "veradyne-command: /no/such/viewer: no such program\n"},
+      {"/CC:\\NO\\VIEWER", "veradyne-command: C:\\NO\\VIEWER: no such program\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string err = (box.path() / "err").string();
+    const std::string command =
+        "PATH='" + box.bin().string() + "' " + program + " '" + c.line + "' </dev/null 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 127) << c.line;
+    EXPECT_EQ(box.Read("err"), c.message) << c.line;
+  }
+}
+
 // Without PATH the default path is searched, never the current folder, where anyone who may
 // write there could have left a program of the viewer's name.
 TEST(VeradyneCommand, WithoutPathAProgramInTheCurrentFolderIsNotRun) {

@@ -1,0 +1,310 @@
+#include "results/side_by_side_window.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+#include "memory/blocks.h"
+#include "platform/key_codes.h"
+#include "results/verse_text_window.h"
+#include "search/found_list.h"
+#include "search/tokenizer.h"
+#include "search/verse_passage.h"
+#include "tui/colours.h"
+#include "tui/read_whole_key.h"
+#include "tui/screen.h"
+#include "tui/window.h"
+
+namespace results {
+namespace {
+
+using namespace platform::key;
+
+// Where the T window stands, over the help panel beside the list.
+constexpr std::uint16_t kX1 = 28;
+constexpr std::uint16_t kY1 = 3;
+constexpr std::uint16_t kX2 = 78;
+constexpr std::uint16_t kY2 = 22;
+constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
+constexpr std::uint16_t kTextColumn = 3;
+constexpr std::uint16_t kFirstTextRow = 3;
+constexpr int kTextWidth = kX2 - kX1 - 3;
+constexpr int kTextRows = kY2 - kY1 - 2;
+constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
+
+constexpr char kSearchedMark = 16;  // a right-pointing triangle: the translation searched
+constexpr char kMoreAbove = 24;
+constexpr char kMoreBelow = 25;
+
+// The texts of all translations together; what does not fit is cut, and says so.
+constexpr std::size_t kTextBytes = 48 * 1024;
+constexpr int kMaxLines = 3000;
+
+enum class LineKind : std::uint8_t {
+  kHeading,    // a translation's name and title
+  kReference,  // a verse's reference, when the match has several
+  kText,       // a piece of a verse
+  kNote,       // a piece of a message: a verse missing, a file that cannot be read
+  kBlank,
+};
+
+// One line of the window: a piece [start, start + length) of the text at offset in the pool.
+struct SideLine {
+  LineKind kind;
+  std::uint32_t offset;
+  std::uint16_t textLength;
+  std::uint16_t start;
+  std::uint16_t length;
+};
+
+struct SideView {
+  search::VersePassage searched;  // the match's verses in the searched translation
+  search::VersePassage verse;     // one verse of another translation
+  search::TokenList words;
+  char text[kTextBytes];
+  std::size_t textUsed;
+  SideLine lines[kMaxLines];
+  int lineCount;
+  int scroll;
+  bool full;  // text or lines ran out
+};
+
+// Room kept for the note that says the window is full.
+constexpr std::size_t kNoteReserve = 64;
+constexpr int kLineReserve = 2;
+
+void AddLine(SideView& view, LineKind kind, std::uint32_t offset, std::size_t textLength,
+             std::size_t start, std::size_t length) {
+  if (view.lineCount == kMaxLines) return;
+  view.lines[view.lineCount++] = {kind, offset, static_cast<std::uint16_t>(textLength),
+                                  static_cast<std::uint16_t>(start),
+                                  static_cast<std::uint16_t>(length)};
+}
+
+// Puts text in the pool and its lines in the window, wrapped for the notes and verses; once
+// the room is used up, nothing more.
+// The note that ends a full window goes in the room kept for it (last).
+void Add(SideView& view, LineKind kind, std::string_view text, bool last = false) {
+  const bool room = view.textUsed + text.size() <= kTextBytes - kNoteReserve &&
+                    view.lineCount + static_cast<int>(text.size()) / (kTextWidth / 2) + 1 <=
+                        kMaxLines - kLineReserve;
+  if (!last && (view.full || !room)) {
+    view.full = true;
+    return;
+  }
+  const auto offset = static_cast<std::uint32_t>(view.textUsed);
+  text.copy(view.text + view.textUsed, text.size());
+  view.textUsed += text.size();
+  if (kind == LineKind::kText || kind == LineKind::kNote) {
+    WrapText(text, kTextWidth, [&](std::size_t start, std::size_t length) {
+      AddLine(view, kind, offset, text.size(), start, length);
+    });
+  } else {
+    AddLine(view, kind, offset, text.size(), 0, text.size());
+  }
+}
+
+// The verses of one translation: those of the match by their references, each in its place;
+// for the searched translation (searched), the match's own. A match of several verses (headed)
+// names each verse.
+void AddTranslation(SideView& view, const ListedText& translation, bool searched, bool headed,
+                    int book) {
+  if (view.lineCount > 0) AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
+  std::string heading(1, searched ? kSearchedMark : ' ');
+  heading.append(" ").append(translation.name);
+  if (!translation.title.empty()) heading.append("  ").append(translation.title);
+  Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
+  const search::VersePassage& match = view.searched;
+  const std::string_view fileName = translation.library.FileOf(book).view();
+  for (int v = 0; v < match.VerseCount; ++v) {
+    const std::string_view reference = match.Verses[v].Reference.view();
+    if (headed) Add(view, LineKind::kReference, reference);
+    if (searched) {
+      Add(view, LineKind::kText, match.Verses[v].text());
+      continue;
+    }
+    switch (search::ReadPassage(fileName, reference, 1, view.verse)) {
+      case search::PassageOutcome::kFound:
+        Add(view, LineKind::kText, view.verse.Verses[0].text());
+        break;
+      case search::PassageOutcome::kNoVerse:
+        Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
+        break;
+      case search::PassageOutcome::kNoFile:
+        Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
+        return;
+      case search::PassageOutcome::kReadFailed:
+        Add(view, LineKind::kNote, "The book file cannot be read: " + std::string(fileName));
+        return;
+    }
+  }
+}
+
+// Whether the translation is the one searched: the same book files.
+bool IsSearched(const FoundText& found, const ListedText& translation) {
+  return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
+}
+
+void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
+  view.textUsed = 0;
+  view.lineCount = 0;
+  view.scroll = 0;
+  view.full = false;
+  search::FoundList cursor = found.head;
+  search::SkipFound(cursor, current);
+  const std::string_view reference = search::NodeAt(cursor)->Reference.view();
+  const int book = found.library->BookNamedBy(reference);
+  const std::string_view fileName = found.library->FileOf(book).view();
+  const bool matchRead = search::ReadPassage(fileName, reference, found.verses, view.searched) ==
+                         search::PassageOutcome::kFound;
+  if (!matchRead) {
+    // The file changed since the search: the recorded reference alone is looked up in each.
+    view.searched.VerseCount = 1;
+    view.searched.Verses[0].Reference.Assign(reference);
+  }
+  const bool headed = found.verses > 1;
+  bool searchedListed = false;
+  for (const ListedText& translation : found.translations) {
+    searchedListed = searchedListed || IsSearched(found, translation);
+  }
+  // A data path the list does not hold goes by its folder's name, first.
+  if (!searchedListed) {
+    std::string name(found.library->DataPath());
+    while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+    name = name.substr(name.find_last_of("/\\") + 1);
+    AddTranslation(view, ListedText{name, "", *found.library}, matchRead, headed, book);
+  }
+  for (const ListedText& translation : found.translations) {
+    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book);
+  }
+  if (view.full) Add(view, LineKind::kNote, "...", true);
+}
+
+void DrawLine(const SideView& view, const SideLine& line) {
+  const std::string_view text(view.text + line.offset, line.textLength);
+  switch (line.kind) {
+    case LineKind::kHeading:
+    case LineKind::kReference:
+      tui::SetColors(tui::Role::PassageHeading);
+      tui::WriteText(text.substr(line.start, line.length));
+      break;
+    case LineKind::kText:
+      WriteLineMarked(view.words, text, line.start, line.length);
+      break;
+    case LineKind::kNote:
+      tui::SetColors(tui::Role::PassageText);
+      tui::WriteText(text.substr(line.start, line.length));
+      break;
+    case LineKind::kBlank:
+      break;
+  }
+}
+
+int LastScroll(const SideView& view) {
+  return view.lineCount > kTextRows ? view.lineCount - kTextRows : 0;
+}
+
+void Draw(const SideView& view, tui::Window& window) {
+  tui::ActivateWindow(window);
+  for (int r = 0; r < kTextRows; ++r) {
+    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
+    tui::SetColors(tui::Role::PassageText);
+    tui::GotoCell(2, row);
+    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
+    const int index = view.scroll + r;
+    if (index >= view.lineCount) continue;
+    tui::GotoCell(kTextColumn, row);
+    DrawLine(view, view.lines[index]);
+  }
+  tui::SetColors(tui::Role::PassageText);
+  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
+  tui::WriteChar(view.scroll > 0 ? kMoreAbove : ' ');
+  tui::WriteChar(' ');
+  tui::WriteChar(view.scroll < LastScroll(view) ? kMoreBelow : ' ');
+  tui::DeactivateWindow(window);
+}
+
+void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window) {
+  search::FoundList cursor = found.head;
+  search::SkipFound(cursor, current);
+  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
+}
+
+void Scroll(SideView& view, std::uint8_t scan) {
+  int scroll = view.scroll;
+  switch (scan) {
+    case kUp:
+      scroll -= 1;
+      break;
+    case kDown:
+      scroll += 1;
+      break;
+    case kPgUp:
+      scroll -= kTextRows;
+      break;
+    case kPgDn:
+      scroll += kTextRows;
+      break;
+    case kHome:
+      scroll = 0;
+      break;
+    case kEnd:
+      scroll = LastScroll(view);
+      break;
+    default:
+      break;
+  }
+  view.scroll = scroll < 0 ? 0 : (scroll > LastScroll(view) ? LastScroll(view) : scroll);
+}
+
+}  // namespace
+
+bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
+                    const std::function<void()>& drawList) {
+  memory::MemoryBlock block = memory::kNil;
+  memory::AllocBlock(block, sizeof(SideView));
+  auto* view = memory::BlockAs<SideView>(block);
+  tui::Window window;
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
+    if (view != nullptr) memory::FreeBlock(block);
+    return false;
+  }
+  if (view == nullptr) {
+    SetTitle(found, list.Current, window);
+    tui::ActivateWindow(window);
+    tui::SetColors(tui::Role::PassageText);
+    tui::GotoCell(kTextColumn, kFirstTextRow);
+    tui::WriteText("Not enough memory to read the verses.");
+    tui::DeactivateWindow(window);
+    tui::ReadWholeKey();
+    tui::CloseWindow(window);
+    return true;
+  }
+  // The words of the plain criterion only: an extended one's places are not marked here.
+  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
+  std::int32_t shown = 0;
+  for (;;) {
+    if (shown != list.Current) {
+      shown = list.Current;
+      SetTitle(found, list.Current, window);
+      ReadEntry(*view, found, list.Current);
+    }
+    Draw(*view, window);
+    const tui::Key key = tui::ReadWholeKey();
+    if (key.extended && (key.code == kLeft || key.code == kRight)) {
+      tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
+      if (shown != list.Current) drawList();
+    } else if (key.extended) {
+      Scroll(*view, key.code);
+    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'W') {
+      break;
+    }
+  }
+  tui::CloseWindow(window);
+  memory::FreeBlock(block);
+  return true;
+}
+
+}  // namespace results

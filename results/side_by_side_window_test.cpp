@@ -1,0 +1,167 @@
+// The W window of the results browser: a match's verses in every listed translation.
+#include "results/side_by_side_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/browse_results.h"
+#include "test_support/books.h"
+#include "test_support/fresh_kit.h"
+#include "test_support/recording_backend.h"
+
+namespace results {
+namespace {
+
+using test_support::Page;
+using test_support::RecordingBackend;
+using test_support::TempDir;
+
+const std::string kMark(1, '\x1f');
+
+std::string Book(const std::string& title, const std::vector<std::string>& verses) {
+  std::string text = title + "\r\n";
+  for (const std::string& verse : verses) text += kMark + verse + "\r\n";
+  return text;
+}
+
+// The text columns 30 to 76 of rows 5 to 21, as the T window has them.
+constexpr int kLeft = 30;
+constexpr int kWidth = 47;
+constexpr int kTop = 5;
+constexpr int kRows = 17;
+
+// Luke in three translations; the second lacks LUK 17:36, as the World English Bible does.
+class SideBySide : public ::testing::Test {
+ protected:
+  SideBySide() {
+    dir_.Write("a/LUK.TXT", Book("Luke", {"LUK 17:35  Two women shall be grinding together.",
+                                          "LUK 17:36  Two men shall be in the field.",
+                                          "LUK 17:37  And they answered and said."}));
+    dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:35  There will be two grinding grain together.",
+                                          "LUK 17:37  They, answering, asked him."}));
+    dir_.Write("c/LUK.TXT", Book("Lucas", {"LUK 17:35  Dos mujeres moler\xA0n juntas.",
+                                           "LUK 17:36  Dos estar\xA0n en el campo.",
+                                           "LUK 17:37  Y respondiendo, le dicen."}));
+    for (const char* name : {"a", "b", "c"}) {
+      texts_.push_back(ListedText{std::string(1, static_cast<char>(name[0] - 'a' + 'x')),
+                                  std::string("Text ") + name,
+                                  search::Library(dir_.path().string() + "/" + name + "/")});
+    }
+  }
+
+  // The pictures at each wait for a key of the run, over the `translations` listed, having
+  // searched the first.
+  std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
+                        std::uint8_t verses, std::size_t translations) {
+    const String255 words("two | dos");
+    String255 viewer;
+    screen_.Type(keys);
+    platform::RunHeadless(screen_, [&] {
+      test_support::FreshKit();
+      test_support::StartKit();
+      search::FoundList head = test_support::BuildList(references);
+      FoundText found{head, &texts_[0].library, verses, &words};
+      found.translations = std::span<const ListedText>(texts_.data(), translations);
+      BrowseResults(found, viewer);
+      search::FreeFoundList(head);
+      return 0;
+    });
+    return screen_.waits;
+  }
+  static std::vector<std::string> TextRows(const Page& p) {
+    std::vector<std::string> rows;
+    for (int r = kTop; r < kTop + kRows; ++r) {
+      std::string row = p.Text(kLeft, r, kWidth);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      rows.push_back(row);
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  }
+
+  TempDir dir_;
+  std::vector<ListedText> texts_;
+  RecordingBackend screen_;
+};
+
+TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
+  // Waits: W, then Esc in the window, then Esc in the list.
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3);
+  ASSERT_EQ(shots.size(), 3u);
+  const Page& p = shots[1];
+  EXPECT_EQ(TextRows(p), (std::vector<std::string>{
+                             "\x10 x  Text a",
+                             "Two men shall be in the field.",
+                             "",
+                             "  y  Text b",
+                             "LUK 17:36 is not in this translation.",
+                             "",
+                             "  z  Text c",
+                             "Dos estar\xA0n en el campo.",
+                         }));
+  EXPECT_NE(p.Row(4).substr(27).find("LUK 17:36"), std::string::npos) << p.Row(4);
+  // The headings in yellow, the criterion's words in yellow on red, as in the T window.
+  EXPECT_EQ(p.Attr(kLeft, kTop), 0x1E);
+  EXPECT_EQ(p.Attr(kLeft, kTop + 1), 0x4E);  // "Two"
+  EXPECT_EQ(p.Attr(kLeft + 4, kTop + 1), 0x1F);
+  EXPECT_EQ(p.Attr(kLeft, kTop + 7), 0x4E);  // "Dos"
+  // Esc closes it to the identical page.
+  EXPECT_EQ(shots[2], shots[0]);
+}
+
+TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
+  // Waits: W, Right (two), W again in the window, Esc in the list.
+  const std::vector<Page> shots = Run({"LUK 17:35", "LUK 17:37"}, "W<Right>W<Esc>", 2, 2);
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_EQ(TextRows(shots[1]), (std::vector<std::string>{
+                                    "\x10 x  Text a",
+                                    "LUK 17:35",
+                                    "Two women shall be grinding together.",
+                                    "LUK 17:36",
+                                    "Two men shall be in the field.",
+                                    "",
+                                    "  y  Text b",
+                                    "LUK 17:35",
+                                    "There will be two grinding grain together.",
+                                    "LUK 17:36",
+                                    "LUK 17:36 is not in this translation.",
+                                }));
+  // Right moves the list's highlight to the second reference and the window follows; the
+  // match runs past the book's end, so it has one verse, named as in a match of two.
+  EXPECT_EQ(TextRows(shots[3]), (std::vector<std::string>{
+                                    "\x10 x  Text a",
+                                    "LUK 17:37",
+                                    "And they answered and said.",
+                                    "",
+                                    "  y  Text b",
+                                    "LUK 17:37",
+                                    "They, answering, asked him.",
+                                }));
+  EXPECT_EQ(shots[3].Text(8, 8, 11), "  LUK 17:37") << shots[3].Row(8);
+  EXPECT_EQ(shots[3].Attr(8, 8), 0x4E);
+  // W closes it, to the list as it stands with the new highlight.
+  EXPECT_EQ(shots[4].Row(4), shots[0].Row(4));
+  EXPECT_EQ(shots[4].Attr(8, 8), 0x4E);
+  EXPECT_EQ(shots[4].Row(10), shots[0].Row(10));
+}
+
+TEST_F(SideBySide, ScrollsWithUpDownPgUpPgDnAndSaysWhereMoreLies) {
+  // Seven translations of one verse take 20 rows, more than the window's 17.
+  for (int i = 0; i < 4; ++i) texts_.push_back(texts_[static_cast<std::size_t>(i % 3)]);
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Down><PgDn><PgUp><Up><Esc><Esc>", 1, 7);
+  ASSERT_EQ(shots.size(), 11u);
+  const std::vector<std::string> top = TextRows(shots[1]);
+  ASSERT_GE(top.size(), 2u);
+  EXPECT_EQ(top[0], "\x10 x  Text a");
+  EXPECT_EQ(shots[1].Text(74, 22, 3), "  \x19");
+  EXPECT_EQ(TextRows(shots[3])[0], "Two women shall be grinding together.");  // Down: one line
+  EXPECT_EQ(shots[5].Text(74, 22, 3), "\x18  ");                              // PgDn: the last
+  EXPECT_EQ(TextRows(shots[7]), top);  // PgUp: back to the top
+  EXPECT_EQ(TextRows(shots[9]), top);  // Up at the top: nothing
+  EXPECT_EQ(shots[10], shots[0]);
+}
+
+}  // namespace
+}  // namespace results
