@@ -71,6 +71,7 @@ struct TextView {
   std::bitset<search::kVerseTextCapacity> numberMarks[search::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
+  int searchedCount;  // the first numbers, those the criterion names
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -114,17 +115,23 @@ bool NamesNumber(const search::TokenList& words, std::string_view tag) {
   return false;
 }
 
-void KeepNumber(TextView& view, std::string_view number) {
+// Keeps a number once; the numbers the criterion names come first, for the lexicon window.
+void KeepNumber(TextView& view, std::string_view number, bool searched) {
   for (int i = 0; i < view.numberCount; ++i) {
     if (view.numbers[i].view() == number) return;
   }
-  if (view.numberCount < kMostNumbers) view.numbers[view.numberCount++].Assign(number);
+  if (view.numberCount == kMostNumbers) return;
+  const int at = searched ? view.searchedCount++ : view.numberCount;
+  for (int i = view.numberCount; i > at; --i) view.numbers[i] = view.numbers[i - 1];
+  view.numbers[at].Assign(number);
+  ++view.numberCount;
 }
 
 // Takes the numbers of a tagged text's verses; hidden, they are taken out of the text with the
 // blank before each. The word before a number the criterion names is marked.
 void TakeNumbers(TextView& view) {
   view.numberCount = 0;
+  view.searchedCount = 0;
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     search::PassageVerse& verse = view.passage.Verses[v];
     std::bitset<search::kVerseTextCapacity>& marks = view.numberMarks[v];
@@ -137,7 +144,8 @@ void TakeNumbers(TextView& view) {
         continue;
       }
       const std::string_view tag = verse.text().substr(at, length);
-      KeepNumber(view, tag.substr(1, length - 2));
+      const bool searched = NamesNumber(view.words, tag);
+      KeepNumber(view, tag.substr(1, length - 2), searched);
       std::size_t wordEnd = out;
       if (view.showNumbers) {
         for (std::size_t c = 0; c < length; ++c) verse.Text[out++] = verse.Text[at + c];
@@ -145,7 +153,7 @@ void TakeNumbers(TextView& view) {
         --out;
         wordEnd = out;
       }
-      if (NamesNumber(view.words, tag)) {
+      if (searched) {
         while (wordEnd > 0 && verse.Text[wordEnd - 1] == ' ') --wordEnd;
         std::size_t wordStart = wordEnd;
         while (wordStart > 0 && verse.Text[wordStart - 1] != ' ') --wordStart;

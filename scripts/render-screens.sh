@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the screens a user meets first into docs/ as SVG pictures, from the real program's
-# page on the headless backend (build/tools/screens/render-screens), on the King James text.
+# page on the headless backend (build/tools/screens/render-screens), on the King James text, and
+# the side-by-side window on the three translations of BUILD_DIR/share/.
 #   scripts/render-screens.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,8 +9,9 @@ build=${1:-build}
 
 scripts/ensure-packages.sh
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target render-screens veradyne-import -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" --target render-screens veradyne-import translations_text \
+  -j "$(nproc 2>/dev/null || echo 2)"
 if ! "$build/veradyne-import" --check "$build/kjv" >/dev/null 2>&1; then
   "$build/veradyne-import" KJV "$build/kjv"
 fi
-"$build/tools/screens/render-screens" "$build/kjv" docs
+"$build/tools/screens/render-screens" "$build/kjv" docs "$build/share"

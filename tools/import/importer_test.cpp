@@ -576,8 +576,9 @@ class DamagedModule : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(target_.path())) fs::remove(entry.path());
     target_.Write("GEN.TXT", "old");
     const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 60 " +
-                                VERADYNE_IMPORT_PROGRAM + " BrokenKJV " + target_.path().string() +
-                                " >" + target_.Name("..out") + " 2>&1";
+                                VERADYNE_IMPORT_PROGRAM + " --list " + library_.Name("list") +
+                                " BrokenKJV " + target_.path().string() + " >" +
+                                target_.Name("..out") + " 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

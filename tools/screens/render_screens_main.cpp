@@ -1,7 +1,9 @@
 // render-screens: the screens a user meets first, as SVG pictures of the real program's page.
 // The program runs headless on the given book files with scripted keys; each picture is the
-// page as it stands when the program waits for the key after its script.
-//   render-screens DATADIR OUTDIR
+// page as it stands when the program waits for the key after its script. With TRANSLATIONS, a
+// folder holding web/ and rv1909/ beside DATADIR's King James text, also the side-by-side
+// window of the three.
+//   render-screens DATADIR OUTDIR [TRANSLATIONS]
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +25,8 @@ namespace {
 
 struct Scene {
   const char* file;
-  const char* keys;  // the picture is taken when these have been read
+  const char* keys;           // the picture is taken when these have been read
+  bool translations = false;  // needs the three translations
 };
 
 // A few books marked, then a search for words within three verses.
@@ -31,6 +34,7 @@ constexpr Scene kScenes[] = {
     {"book-selection.svg", "N<Down><Space><Space><Down><Space><Home><Down><Down><Down>"},
     {"criterion-dialog.svg", "A<Enter>3<Enter>love & (brother | sister)"},
     {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>T"},
+    {"side-by-side.svg", "A<Enter>1<Enter>world & loved & only<Enter>W", true},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
@@ -78,8 +82,8 @@ std::string Render(const std::filesystem::path& dir, const Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: render-screens DATADIR OUTDIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: render-screens DATADIR OUTDIR [TRANSLATIONS]\n");
     return 2;
   }
   const std::filesystem::path data = std::filesystem::absolute(argv[1]);
@@ -92,6 +96,16 @@ int main(int argc, char** argv) {
   // The data path is shown in the pictures: a short one, through a link in the program's
   // directory, which is made the current one.
   std::filesystem::create_directory_symlink(data, dir / "kjv");
+  const bool translations = argc == 4;
+  if (translations) {
+    const std::filesystem::path others = std::filesystem::absolute(argv[3]);
+    for (const char* name : {"web", "rv1909"}) {
+      std::filesystem::create_directory_symlink(others / name, dir / name);
+    }
+    std::ofstream(dir / "veradyne.translations")
+        << "kjv\tKing James Version\tkjv/\nweb\tWorld English Bible with Deuterocanon\tweb/\n"
+           "rv1909\tReina Valera 1909\trv1909/\n";
+  }
   std::filesystem::current_path(dir);
   shell::ConfigRecord record{};
   record.DataPath.Assign("kjv/");
@@ -99,6 +113,7 @@ int main(int argc, char** argv) {
   int status = 0;
   std::filesystem::create_directories(out);
   for (const Scene& scene : kScenes) {
+    if (scene.translations && !translations) continue;
     // Every scene starts from the same settings.
     std::ofstream(dir / "veradyne.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(&record), sizeof record);
