@@ -282,7 +282,8 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
     tui::CloseWindow(window);
     return true;
   }
-  TakeCriterionWords(found.criterion, view->words);
+  // The words of the plain criterion only: an extended one's places are not marked here.
+  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   std::int32_t shown = 0;
   for (;;) {
     if (shown != list.Current) {
