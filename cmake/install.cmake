@@ -1,8 +1,10 @@
 # The installed layout and the Debian package:
 #   bin/                      the four programs
 #   share/man/man1/           their manual pages
-#   share/veradyne/kjv/       the King James book files, made at build time from the SWORD
-#                             module when it is installed
+#   share/veradyne/kjv/, web/, rv1909/  the King James, World English and Reina-Valera book
+#                             files, made at build time from the SWORD modules installed
+#   share/veradyne/kjv-strongs/  the King James text with its Strong's numbers, and the lexicon
+#   share/veradyne/veradyne.translations  the list of them (paths relative to it)
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
 #   share/doc/veradyne/       the copyright notice
 #   share/bash-completion/completions/  completion of the four programs' options and words
@@ -17,10 +19,23 @@ add_custom_target(kjv_text ALL
                           -P ${CMAKE_SOURCE_DIR}/tools/import/kjv_data.cmake
                   DEPENDS veradyne-import
                   COMMENT "Checking the King James text in ${CMAKE_BINARY_DIR}/kjv")
-install(DIRECTORY ${CMAKE_BINARY_DIR}/kjv/ DESTINATION ${installed_data}/kjv OPTIONAL
-        FILES_MATCHING PATTERN "*.TXT")
+
+# The translations installed: each in ${CMAKE_BINARY_DIR}/share/<name>/, with their list,
+# imported once, and again only when one is not complete or not listed.
+add_custom_target(translations_text ALL
+                  COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
+                          -DDIRECTORY=${CMAKE_BINARY_DIR}/share
+                          -P ${CMAKE_SOURCE_DIR}/tools/import/translations_data.cmake
+                  DEPENDS veradyne-import
+                  COMMENT "Checking the translations in ${CMAKE_BINARY_DIR}/share")
+foreach(name kjv web rv1909 kjv-strongs)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/share/${name}/ DESTINATION ${installed_data}/${name}
+          OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX")
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
+        OPTIONAL)
 install(CODE "
-  if(NOT EXISTS \"${CMAKE_BINARY_DIR}/kjv/GEN.TXT\")
+  if(NOT EXISTS \"${CMAKE_BINARY_DIR}/share/kjv/GEN.TXT\")
     message(\"The King James text is not built (Debian package sword-text-kjv): none installed.\")
   endif()")
 

@@ -29,6 +29,7 @@
 #include "platform/key_codes.h"
 #include "platform/keys.h"
 #include "platform/monochrome.h"
+#include "platform/standard_streams.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -703,6 +704,8 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
 }
 
 void TerminalBackend::Terminate(int code) {
+  // The console lines of a run that never showed the page (i) were all it had to say.
+  if (!state_->started) code = FinishStandardOutput("veradyne", code);
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(code);

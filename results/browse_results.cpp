@@ -8,6 +8,7 @@
 #include "results/book_bars_window.h"
 #include "results/key_help.h"
 #include "results/none_found_dialog.h"
+#include "results/reference_window.h"
 #include "results/save_dialog.h"
 #include "results/side_by_side_window.h"
 #include "results/verse_text_window.h"
@@ -109,6 +110,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
       return ShowFoundText(b.found, b.list, [&b] { DrawList(b); });
     case 'B':
       return ShowBookBars(b.found.head, b.list);
+    case 'R':
+      return ShowReference(*b.found.library, tui::Role::ResultsShadow);
     case 'W':
       return ShowSideBySide(b.found, b.list, [&b] { DrawList(b); });
     case '?':

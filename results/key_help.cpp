@@ -25,7 +25,10 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "G", "Groups of books"},
     {kSelection, "/", "Go to book"},
     {kSelection, "P", "Path"},
+    {kSelection, "L", "Load a saved list"},
+    {kSelection, "R", "Look up a reference"},
     {kSelection, "D", "Translation to search"},
+    {kSelection, "X", "Start, extended criterion"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},
@@ -41,6 +44,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "  L (in the text)", "Strong's lexicon"},
     {kResults, "W", "The verses side by side"},
     {kResults, "B", "Bars: references per book"},
+    {kResults, "R", "Look up a reference"},
     {kResults, "Esc", "Done"},
     {kResults, "F1, ?", "This help"},
 };

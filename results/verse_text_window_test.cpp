@@ -272,14 +272,15 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
   EXPECT_EQ(Marked(shots[2], kTop + 1), std::string(35, ' ') + "loved");
   EXPECT_EQ(Marked(shots[2], kTop + 2), "<G0025>     world");
   EXPECT_EQ(TextRows(shots[3]), TextRows(shots[1]));
-  // L: each number of the verse with its transliteration and definition, in the verse's order.
+  // L: each number of the verse with its transliteration and definition, the searched ones
+  // first, the others in the verse's order.
   const Page& lexicon = shots[4];
   EXPECT_EQ(lexicon.Text(29, 4, 49),
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
   EXPECT_EQ(
       TextRows(lexicon),
-      Rows({"G1063 g\xA0r", "  properly, assigning a reason", "G2316 not in the lexicon",
-            "G3779 not in the lexicon", "G0025 agap\xA0o", "  to love (in a social or moral sense)",
+      Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
+            "  properly, assigning a reason", "G2316 not in the lexicon", "G3779 not in the lexicon",
             "G2889 not in the lexicon", "G5620 not in the lexicon", "G1325 not in the lexicon"}));
   EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);
   // L (or Esc) from the lexicon is the text window again; Esc from it the list as it was.

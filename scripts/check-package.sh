@@ -48,10 +48,13 @@ fi
 
 dpkg-deb -f "$deb" Package Version Architecture Depends Recommends Section Description
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libncursesw6 libsword libpugixml veradyne-data; do
+for library in libc6 libstdc++6 libncursesw6 libsword libpugixml; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
-grep -qx less <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "the package does not recommend less"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in less veradyne-data; do
+  grep -q "$package" <<<"$recommends" || fail "the package does not recommend $package"
+done
 
 contents() { dpkg-deb -c "$1" | awk '{print $6}' | sed 's|^\./|/|'; }
 programs=$(contents "$deb")
@@ -71,8 +74,12 @@ for file in /usr/share/veradyne/veradyne.CFG /usr/share/veradyne/kjv/GEN.TXT \
             /usr/share/veradyne/kjv/REV.TXT /usr/share/doc/veradyne-data/copyright; do
   grep -qx "$file" <<<"$texts" || fail "$(basename "$data") lacks $file"
 done
-[ "$(grep -c '^/usr/share/veradyne/kjv/.*\.TXT$' <<<"$texts")" -eq 66 ] ||
-  fail "the data package does not hold the 66 book files"
+for name in kjv web rv1909; do
+  [ "$(grep -c "^/usr/share/veradyne/$name/.*\.TXT$" <<<"$texts")" -eq 66 ] ||
+    fail "the data package does not hold the 66 book files of $name"
+done
+grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
+  fail "the data package lacks the list of translations"
 ! grep -q '^/usr/share/veradyne' <<<"$programs" || fail "the programs' package holds data"
 
 unpacked=$(mktemp -d)
@@ -98,4 +105,7 @@ found=$("$unpacked/usr/bin/veradyne-find" -b JOH 'jesus & wept')
 [ "$found" = "JOH 11:35" ] || fail "veradyne-find with the installed settings found: $found"
 "$unpacked/usr/bin/veradyne-import" --check "$unpacked/usr/share/veradyne/kjv" >/dev/null ||
   fail "the installed text does not pass the check"
+wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
+[ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0' ] ||
+  fail "veradyne-find -t all over the installed translations counted: $wept"
 echo "The packages hold what they should."

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
-#   --programs  only what the four programs need to build and run (./run)
-#   (default)   also the tests' and the benchmarks' libraries, tmux and the other translations the
-#               tests import, and, tried as well, clang and libFuzzer for the fuzz targets
+#   --programs  only what the four programs need to build and run, and the three translations
+#               ./run imports with the Strong's lexicons (./run)
+#   (default)   also the tests' and the benchmarks' libraries, tmux and ripgrep, and, tried as well,
+#               clang and libFuzzer for the fuzz targets
 #               (without them only the fuzz runs are left out)
 #   --package   the programs' packages and what scripts/check-package.sh uses:
 #               dpkg-buildpackage, debhelper, file, man, readelf (lintian when it is installed)
@@ -11,13 +12,14 @@
 #               bible
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv)
+packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv
+          sword-text-web sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew)
 optional=()
 case "${1:-}" in
   --programs) ;;
   --package) packages+=(dpkg-dev debhelper file man-db gzip binutils) ;;
   *)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux sword-text-web sword-text-sparv)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ripgrep)
     optional=(clang libclang-rt-dev)
     if [ "${1:-}" = --bench ]; then
       packages+=(ripgrep hyperfine time util-linux bible-kjv)

@@ -19,6 +19,9 @@ bool ProgressWindow::BookStarted(int book) {
     return false;
   }
   tui::WriteAt(3, 4, "Please wait ...");
+  // Shown as it opens: a book read mostly between progress lines would otherwise never show
+  // it.
+  platform::Refresh();
   return true;
 }
 

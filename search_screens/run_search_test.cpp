@@ -223,5 +223,35 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   EXPECT_EQ(screen.Row(11), std::string(80, ' '));
 }
 
+// A book read without a progress line (fewer than 32 lines, or a clock that stands still)
+// still shows its progress window: it is drawn when it opens.
+TEST(ProgressWindow, IsShownWhenItOpens) {
+  class TitleScreen : public platform::HeadlessBackend {
+   public:
+    void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
+                 std::uint16_t cursorShape, bool force) override {
+      HeadlessBackend::Present(page, cursorColumn, cursorRow, cursorShape, force);
+      if (Row(9).substr(21, 15) == "Please wait ...") titles.push_back(Row(7).substr(20, 39));
+    }
+    std::vector<std::string> titles;
+  };
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", {"zebra"}));
+  WriteBook(dir, "EXO", Verses("EXO", {"text"}));
+  const search::Library library = LibraryIn(dir);
+  TitleScreen screen;
+  RunOnKit(screen, "", [&] {
+    FoundList head = memory::kNil;
+    search::FoundListSink records(head);
+    ProgressWindow progress(records);
+    search::SearchCriterion(library, SelectionOf({"GEN", "EXO"}), String255("zebra"), 1, progress);
+    search::FreeFoundList(head);
+  });
+  const std::vector<std::string> expected = {
+      std::string(11, ' ') + "Searching Genesis" + std::string(11, ' '),
+      std::string(12, ' ') + "Searching Exodus" + std::string(11, ' ')};
+  EXPECT_EQ(screen.titles, expected);
+}
+
 }  // namespace
 }  // namespace search_screens

@@ -37,29 +37,29 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
   EXPECT_EQ(f1[5], f1[4]) << "x is passed over";
   EXPECT_EQ("\n" + f1[4].Drawn(10, 1, 71, 25), R"(
 Bible Text Searcher (King James Version)                      
-.00  Free software from the veradyne developers               
                                                               
                           All Keys                            
                                                               
-   Up Down PgUp PgDn Home End  Move the highlight            l
-   Space                       Toggle, then down             n
-   T                           Toggle                        v
-   A, N, I                     All, None, Invert             g
+   Up Down PgUp PgDn Home End  Move the highlight             
+   Space                       Toggle, then down             l
+   T                           Toggle                        n
+   A, N, I                     All, None, Invert             v
    O                           Old Testament                 g
-   E                           New Testament                 t
-   G                           Groups of books                
-   /                           Go to book                    o
-   P                           Path                          a
+   E                           New Testament                 g
+   G                           Groups of books               t
+   /                           Go to book                     
+   P                           Path                          o
+   L                           Load a saved list             a
+   R                           Look up a reference            
    D                           Translation to search          
+   X                           Start, extended criterion     0
    Enter                       Start                          
-   BkSpc                       Found                         0
+   BkSpc                       Found                         ▀
    Esc                         Abort                          
-   F1, ?                       This help                     ▀
+   F1, ?                       This help                      
                                                               
                                                               
-a▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
-                                                              
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
                                                               
 )");
   const std::vector<Page> question = PagesOf("<Down>?<Esc><Esc>", dir);

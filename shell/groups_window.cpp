@@ -27,8 +27,8 @@ std::string GroupLine(const search::BookGroup& group) {
   const search::BookTable& catalogue = search::BookCatalogue();
   String255 name;
   tui::PadText(group.name, name, 18, tui::JustifyLeft);
-  std::string line = " " + name.str() + catalogue[group.first].Code.str() + "-" +
-                     catalogue[group.last].Code.str();
+  std::string line =
+      " " + name.str() + catalogue[group.first].Code.str() + "-" + catalogue[group.last].Code.str();
   line.resize(kLineWidth, ' ');
   return line;
 }

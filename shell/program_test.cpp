@@ -349,6 +349,33 @@ TEST(BookSelection, PThenEscOnlyAddsTheMissingBackslash) {
   EXPECT_EQ(dir.Read("veradyne.CFG").substr(0, 10), std::string("\x09") + "C:\\BIBLE\\");
 }
 
+// A path longer than the 40 characters of the field (from the translations list, ./run or the
+// settings) stays whole through P and Enter with nothing typed; an edited one replaces it, and
+// the bar keeps nothing of the old path behind the new.
+TEST(BookSelection, PThenEnterKeepsAPathLongerThanTheField) {
+  const std::string longPath = "/" + std::string(58, 'a') + "/";
+  const struct {
+    std::string keys;
+    std::string saved;
+  } cases[] = {
+      {"P<Enter>", longPath},
+      {"P<Right><Right>x<Enter>", "/a" + std::string("X") + std::string(39 - 2, 'a')},
+      {"P<^Q>yC:\\X<Enter>", "C:\\X\\"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ConfigRecord record{};
+    record.DataPath.Assign(longPath);
+    dir.Write("veradyne.CFG", std::string(reinterpret_cast<const char*>(&record), sizeof record));
+    const Page shot = LastDialogBefore(c.keys, dir);
+    std::string saved = c.saved;
+    if (saved.back() != '/' && saved.back() != '\\') saved += '\\';
+    EXPECT_EQ(shot.Row(22).substr(14, 60), saved + std::string(60 - saved.size(), ' ')) << c.keys;
+    const std::string bytes = dir.Read("veradyne.CFG");
+    EXPECT_EQ(bytes.substr(1, static_cast<unsigned char>(bytes[0])), saved) << c.keys;
+  }
+}
+
 TEST(BookSelection, ShowsAPathOf255CharactersWholeBehindTheLabel) {
   TempDir dir;
   ConfigRecord record{};
@@ -409,8 +436,37 @@ TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
   EXPECT_EQ(Run("--help", output), 0);
   EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
   EXPECT_EQ(Run("--version", output), 0);
-  EXPECT_EQ(output, std::string("veradyne ") + VERADYNE_VERSION + "\n");
+  EXPECT_EQ(output, std::string("veradyne (veradyne) ") + VERADYNE_VERSION + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
+}
+
+// Output that cannot be written is an error with a message, not a silent success: for the
+// searcher and the tools beside it, and for a pipe whose reader went away none.
+TEST_F(Executable, OutputThatCannotBeWrittenFailsWithAMessage) {
+  const std::filesystem::path build = std::getenv("VERADYNE_BUILD");
+  const std::string err = (dir.path() / "err.txt").string();
+  const std::pair<std::string, std::string> runs[] = {
+      {"veradyne", "--help"},
+      {"veradyne", "--version"},
+      {"veradyne", "i"},
+      {"veradyne-import", "--help"},
+      {"veradyne-import", "--version"},
+      {"veradyne-command", "--help"},
+      {"veradyne-command", "--version"},
+  };
+  for (const auto& [program, argument] : runs) {
+    const std::string path = program == "veradyne" ? copy.string() : (build / program).string();
+    const int status =
+        std::system((path + " " + argument + " </dev/null >/dev/full 2>" + err).c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << program << " " << argument;
+    EXPECT_EQ(dir.Read("err.txt"), program + ": standard output: No space left on device\n")
+        << program << " " << argument;
+  }
+  const int status = std::system(
+      ("bash -c 'set -o pipefail; " + copy.string() + " i | head -c 1 >/dev/null' 2>" + err)
+          .c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("err.txt"), "");
 }
 
 TEST_F(Executable, RefusesToRunWhenOneByteChanged) {

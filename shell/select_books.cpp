@@ -1,5 +1,6 @@
 #include "shell/select_books.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text.h"
@@ -7,9 +8,11 @@
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/key_help.h"
+#include "results/reference_window.h"
 #include "search/library.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
+#include "shell/load_list.h"
 #include "shell/translation_choice.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
@@ -95,16 +98,28 @@ void Flip(std::uint8_t& flag) {
 
 void EditDataPath(String255& path) {
   tui::SetColors(tui::Role::Panel);
+  const std::size_t oldLength = path.size();
   String255 edited;
   edited.Assign(path);
   tui::EditField(kPathColumn, kPathRow, kPathWidth, true, edited);
-  if (!edited.empty()) path.Assign(edited);
+  // The field shows a longer path cut to its width: unless the user changed what it shows,
+  // the whole path stays (a path from the translations list, ./run or the settings).
+  String255 fieldPart;
+  fieldPart.Assign(path.view().substr(0, kPathWidth));
+  base::TrimSpaces(fieldPart, fieldPart);
+  const bool unchanged = oldLength > kPathWidth && edited.view() == fieldPart.view();
+  if (!edited.empty() && !unchanged) path.Assign(edited);
   // A path typed the POSIX way already ends in a separator of this platform.
   const bool endsInSeparator =
       !path.empty() && (path.view().back() == '\\' || path.view().back() == '/');
   if (!endsInSeparator) path.Append("\\");
   tui::SetColors(tui::Role::Panel);
-  tui::WriteAt(kPathColumn, kPathRow, path.view());
+  // Blanks behind a shorter path cover what is left of the old one, to the bar's edge at least.
+  String255 shown;
+  tui::PadText(path.view(), shown,
+               static_cast<std::uint8_t>(std::max<std::size_t>(oldLength, kPathBarWidth)),
+               tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow, shown.size() > path.size() ? shown.view() : path.view());
 }
 
 // What the keys act on while the dialog is open.
@@ -115,6 +130,7 @@ struct Selecting {
   tui::Window& pathBar;
   tui::Window& help;
   tui::ListModel list{search::kBooks};
+  search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
 };
 
 // The translations window (D); a chosen translation's path stands in the bar and its title
@@ -157,6 +173,20 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
   return false;
 }
 
+// The L key: a saved list read back ends the dialog, and the results browser opens on it.
+bool LoadList(Selecting& s, SelectOutcome& outcome) {
+  switch (LoadSavedList(search::Library(s.dataPath.view()), *s.found)) {
+    case LoadOutcome::kLoaded:
+      outcome = SelectOutcome::Loaded;
+      return true;
+    case LoadOutcome::kKept:
+      return false;
+    case LoadOutcome::kOutOfMemory:
+      break;
+  }
+  return EndWithoutMemory(outcome);
+}
+
 // What an ordinary key does; true when it ends the dialog with outcome.
 bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
   search::BookSelection& selection = s.selection;
@@ -186,9 +216,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       outcome = SelectOutcome::OutOfMemory;
       return true;
     case kEnter:
+    case 'X':
       // The path is proven by the first book's file, whichever books are selected.
       if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
-        outcome = SelectOutcome::Start;
+        outcome = key == 'X' ? SelectOutcome::Extended : SelectOutcome::Start;
         return true;
       }
       tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
@@ -210,6 +241,11 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return !ChooseGroup(selection) && EndWithoutMemory(outcome);
     case '/':
       return GoToBook(s, outcome);
+    case 'L':
+      return LoadList(s, outcome);
+    case 'R':
+      return !results::ShowReference(search::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
+             EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
     default:
@@ -223,7 +259,7 @@ bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
-SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList found,
+SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList& found,
                           String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
@@ -235,6 +271,7 @@ SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList fo
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
   Selecting s{selection, dataPath, window, pathBar, help};
+  s.found = &found;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

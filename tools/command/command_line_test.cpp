@@ -168,6 +168,21 @@ TEST(VeradyneCommand, RunsTheProgramWithItsHostArgumentsAndPassesItsStatusOn) {
   EXPECT_EQ(box.Read("args"), "-X\n" + (box.path() / "Book.TXT").string() + "\n");
 }
 
+// A data path with a blank arrives split at it: the words that together name the file are one
+// argument again, in DOS form or host form.
+TEST(VeradyneCommand, APathWithABlankStaysOneArgument) {
+  Sandbox box;
+  box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
+  fs::create_directory(box.path() / "My Bible");
+  std::ofstream(box.path() / "My Bible" / "Gen.TXT") << "x";
+  const std::string book = (box.path() / "My Bible" / "Gen.TXT").string();
+  for (const std::string& named : {DosForm(box.path() / "My Bible" / "GEN.TXT"), book}) {
+    EXPECT_EQ(RunCommand({"/CRECORD +10 " + named + " two words"}, box.bin().string(), box.path()),
+              0);
+    EXPECT_EQ(box.Read("args"), "+10\n" + book + "\ntwo\nwords\n") << named;
+  }
+}
+
 TEST(VeradyneCommand, InterpretsNoShellSyntax) {
   Sandbox box;
   box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
@@ -186,13 +201,36 @@ TEST(VeradyneCommand, FailsClearlyWithoutAProgram) {
   EXPECT_EQ(RunCommand({"/C"}, box.bin().string(), box.path()), 0);
 }
 
+// What is not found is said as a shell says it: the name looked for on PATH, or the path.
+TEST(VeradyneCommand, SaysWhatItDidNotFind) {
+  Sandbox box;
+  const char* build = std::getenv("VERADYNE_BUILD");
+  const std::string program = std::string(build ? build : ".") + "/veradyne-command";
+  const struct {
+    std::string line;
+    std::string message;
+  } cases[] = {
+      {"/CNOSUCHPROGRAM X", "veradyne-command: NOSUCHPROGRAM: command not found on PATH\n"},
+      {"/C/no/such/viewer", "veradyne-command: /no/such/viewer: no such program\n"},
+      {"/CC:\\NO\\VIEWER", "veradyne-command: C:\\NO\\VIEWER: no such program\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string err = (box.path() / "err").string();
+    const std::string command =
+        "PATH='" + box.bin().string() + "' " + program + " '" + c.line + "' </dev/null 2>" + err;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 127) << c.line;
+    EXPECT_EQ(box.Read("err"), c.message) << c.line;
+  }
+}
+
 // Without PATH the default path is searched, never the current folder, where anyone who may
 // write there could have left a program of the viewer's name.
 TEST(VeradyneCommand, WithoutPathAProgramInTheCurrentFolderIsNotRun) {
   Sandbox box;
   box.Script("planted", "touch \"" + (box.path() / "ran").string() + "\"");
   fs::copy_file(box.bin() / "planted", box.path() / "planted");
-  EXPECT_EQ(SearchPathFrom(nullptr).find("."), std::string::npos);
+  EXPECT_EQ(SearchPathFrom(nullptr).find('.'), std::string::npos);
   EXPECT_EQ(SearchPathFrom(""), SearchPathFrom(nullptr));
   EXPECT_EQ(SearchPathFrom("/opt/x"), "/opt/x");
   for (const std::optional<std::string>& searchPath :

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/standard_streams.h"
 #include "tools/command/command_line.h"
 
 namespace {
@@ -37,12 +39,17 @@ int main(int argc, char** argv) {
     std::printf(
         "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n"
         "Runs PROGRAM, found on PATH without regard to case, with the blank-separated\n"
-        "arguments; no shell syntax is interpreted. See veradyne-command(1).\n");
-    return 0;
+        "arguments; no shell syntax is interpreted. See veradyne-command(1).\n"
+        "  /C         run the command line that follows\n"
+        "  --help     this text\n"
+        "  --version  the version\n"
+        "Exit status: the program's own; 1 without /C, 126 a program that cannot be\n"
+        "started, 127 one that is not found.\n");
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("veradyne-command (veradyne) %s\n", VERADYNE_VERSION);
-    return 0;
+    return platform::FinishStandardOutput("veradyne-command", 0);
   }
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
@@ -56,15 +63,19 @@ int main(int argc, char** argv) {
   const std::string program =
       command::FindProgram(words[0], command::SearchPathFrom(std::getenv("PATH")));
   if (program.empty()) {
-    std::fprintf(stderr, "veradyne-command: %s: bad command or file name\n", words[0].c_str());
+    // As a shell says it: a name is looked for on PATH, a path is taken as it stands.
+    const bool path = words[0].find_first_of("/\\") != std::string::npos ||
+                      (words[0].size() >= 2 && words[0][1] == ':');
+    std::fprintf(stderr, "veradyne-command: %s: %s\n", words[0].c_str(),
+                 path ? "no such program" : "command not found on PATH");
     HoldMessage();
     return kNotFoundStatus;
   }
 
   std::vector<std::string> arguments;
   arguments.push_back(program);
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    arguments.push_back(command::HostArgument(words[i]));
+  for (std::string& argument : command::HostArguments(words, 1)) {
+    arguments.push_back(std::move(argument));
   }
   std::vector<char*> pointers;
   pointers.reserve(arguments.size() + 1);

@@ -22,6 +22,7 @@
 #include "search/library.h"
 #include "search/reference.h"
 #include "search/search_run.h"
+#include "search/tokenizer.h"
 #include "search/verse_lookup.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
@@ -33,42 +34,49 @@ namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [-n VERSES] [-b CODES] [-d DATADIR]... [-t NAME]... [--text [--context] "
-    "|\n"
-    "                     --count | --json [--context]] [-x [--case]] [-j THREADS] CRITERION\n"
+    "usage: veradyne-find [OPTION]... CRITERION\n"
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
     "       veradyne-find [-d DATADIR] --define NUMBER...\n"
-    "  -n VERSES    the words must lie within VERSES adjacent verses, 1 to 9 (default 1)\n"
-    "  -j THREADS   books read on THREADS threads at once, 1 to 66 (default one a processor);\n"
-    "               the answer is the same\n"
-    "  -b BOOKS     books to search: codes, names, ranges and groups, such as\n"
-    "               GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
-    "  -d DATADIR   directory of the book files (default the searcher's data path)\n"
-    "  -t NAME      a translation of the searcher's list by its short name, or all of them;\n"
-    "               with more than one translation (-d and -t, each repeatable), every line\n"
-    "               begins with the translation's name and a tab, --count gives one\n"
-    "               NAME<TAB>COUNT line each, --json objects a translation\n"
-    "  --text       each reference, a tab and the text of its verse\n"
-    "  --context    with -n above 1: the match's other verses too, indented\n"
-    "  --count      only the number of references\n"
-    "  --json       a JSON array, one object per reference: reference, code, book, chapter,\n"
-    "               verse, line (in the book file), text; with --context also context\n"
-    "  --ref REFERENCE  the verses of a reference instead of a search: 'John 3:16',\n"
-    "               'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16', 'JOH 3:16; ROM 5:8'\n"
-    "  --refs FILE  the references of a file, one a line (- for standard input), such as\n"
-    "               a saved list\n"
-    "  --stats      instead of the references, CODE, a tab and the count of each book\n"
-    "               with any; with --json an object per book\n"
-    "  --books-list the 66 book codes with their titles\n"
-    "  --groups-list the groups of books -b takes, with their first and last books\n"
-    "  --strongs    with --text or --json: the Strong's numbers of a tagged text too\n"
-    "  --define N   the lexicon's entry of Strong's number N (G25, G0025, H430), repeatable\n"
-    "  -x, --extended  the criterion in the extended language: word anywhere, =word whole,\n"
-    "               word* its start, *word its end, \"a phrase\" (also across verses), !term\n"
-    "               none in the verses; & and |, from the left; ( ) group\n"
-    "  --case       with -x: letters compared in their case (LORD is not Lord)\n";
+    "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
+    "                          (default 1)\n"
+    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
+    "                          processor); the answer is the same\n"
+    "  -b, --books=BOOKS       books to search: codes, names, ranges and groups, such as\n"
+    "                          GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
+    "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
+    "  -t, --translation=NAME  a translation of the searcher's list by its short name, or all\n"
+    "                          of them; with more than one translation (-d and -t, each\n"
+    "                          repeatable), every line begins with the translation's name and\n"
+    "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
+    "                          objects a translation\n"
+    "      --text              each reference, a tab and the text of its verse\n"
+    "      --context           with -n above 1: the match's other verses too, indented\n"
+    "      --count             only the number of references\n"
+    "      --json              a JSON array, one object per reference: reference, code, book,\n"
+    "                          chapter, verse, line (in the book file), text; with --context\n"
+    "                          also context\n"
+    "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
+    "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16',\n"
+    "                          'JOH 3:16; ROM 5:8'\n"
+    "      --refs=FILE         the references of a file, one a line (- for standard input),\n"
+    "                          such as a saved list\n"
+    "      --stats             instead of the references, CODE, a tab and the count of each\n"
+    "                          book with any; with --json an object per book\n"
+    "      --books-list        the 66 book codes with their titles\n"
+    "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
+    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
+    "                          repeatable\n"
+    "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
+    "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
+    "                          verses), !term none in the verses; & and |, from the left;\n"
+    "                          ( ) group\n"
+    "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
+    "      --help              this text\n"
+    "      --version           the version\n"
+    "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
@@ -81,6 +89,30 @@ std::string ConfiguredDataPath() {
   const auto record =
       settings::ReadSettings(platform::ProgramDirectory() + kConfigName, platform::OpenMode::kRead);
   return record ? record->DataPath.str() : "";
+}
+
+// Without the searcher's settings the current directory is searched; when its books are not
+// there, where the settings were looked for and how to name the books instead.
+std::string NoSettingsHint() {
+  const std::string beside = platform::ProgramDirectory() + kConfigName;
+  if (settings::ReadSettings(beside, platform::OpenMode::kRead)) return "";
+  return "veradyne-find: no settings of the searcher in " + settings::SettingsFileName(beside) +
+         " or " + platform::InstalledDataDirectory() + kConfigName +
+         " name the data path, so the current directory was searched: name the directory of "
+         "the book files with -d DATADIR, or a translation with -t NAME\n";
+}
+
+// Whether two words, or a word and a bracket, stand side by side without an operator.
+bool LacksAnOperator(const String255& criterion) {
+  search::TokenList tokens;
+  search::TokenizeCriterion(criterion, tokens);
+  const int count = search::CountTokens(tokens);
+  for (int i = 1; i < count; ++i) {
+    const bool ends = tokens[i].Kind == search::kWord || tokens[i].Code == search::kClose;
+    const bool begins = tokens[i + 1].Kind == search::kWord || tokens[i + 1].Code == search::kOpen;
+    if (ends && begins) return true;
+  }
+  return false;
 }
 
 // Marks the books named in a list such as "GEN,exo,MAT" or "Psalms,MAT-JOH,NT"; false with a
@@ -632,6 +664,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
     if (const int book = books.back()->FirstUnopened(); book != 0) {
       error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
   }
@@ -655,14 +688,17 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
                      platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     "': make sure that the brackets match and every & and | stands between two "
-                     "terms\n");
+                     (LacksAnOperator(request->criterion)
+                          ? "': put & or | between the words\n"
+                          : "': make sure that the brackets match and every & and | stands "
+                            "between two terms\n"));
         return kError;
       case search::SearchOutcome::kNoMemory:
         error.Append("veradyne-find: out of memory\n");
         return kError;
       case search::SearchOutcome::kBookNotOpened:
         error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+        if (request->sources.empty()) error.Append(NoSettingsHint());
         return kError;
       case search::SearchOutcome::kStopped:  // the output failed; Finish says so
       case search::SearchOutcome::kSearched:

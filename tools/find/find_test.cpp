@@ -354,6 +354,33 @@ TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
   EXPECT_EQ(r.output, "GEN 1:3\n");
 }
 
+// Messages that say what to do: words without an operator, and no settings to name the books.
+TEST_F(FindTool, MessagesSayWhatToDo) {
+  TempDir program;  // a copy of the program without settings, in a folder of its own
+  const std::string hint = "veradyne-find: no settings of the searcher in " +
+                           (program.path() / "veradyne.CFG").string() + " or ";
+  const struct {
+    std::vector<std::string> arguments;
+    std::vector<std::string> says;
+  } cases[] = {
+      {{"-b", "GEN", "-d", Data(), "love brother"},
+       {"veradyne-find: invalid search criterion 'love brother': put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "love", "(brother | sister)"},
+       {"put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "love & (brother"}, {"make sure that the brackets match"}},
+      {{"-b", "GEN", "love"},
+       {"GEN.TXT: No such file or directory\n", hint,
+        "name the directory of the book files with -d DATADIR, or a translation with -t NAME\n"}},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(c.arguments, program.path().string());
+    EXPECT_EQ(r.code, kError) << c.arguments.back();
+    for (const std::string& text : c.says) {
+      EXPECT_NE(r.error.find(text), std::string::npos) << c.arguments.back() << ": " << r.error;
+    }
+  }
+}
+
 // A book file that is a FIFO or a device ends the search as a missing one does, at once.
 TEST_F(FindTool, ABookThatIsNotARegularFileEndsAsAMissingOne) {
   ASSERT_EQ(mkfifo((books_.path() / "LEV.TXT").c_str(), 0644), 0);

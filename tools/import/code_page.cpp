@@ -36,9 +36,12 @@ std::string ToCodePage437(std::string_view utf8, bool ascii, Conversion& convers
       continue;
     }
     ++conversion.transliterated;
+    Conversion::NearForm& form = conversion.nearForms[c];
+    ++form.times;
     if (IsCombiningMark(c)) continue;
     const char* near = letter != nullptr ? letter : platform::AsciiSymbolOf(c);
-    out += near != nullptr ? near : "?";
+    form.written = near != nullptr ? near : "?";
+    out += form.written;
   }
   return out;
 }

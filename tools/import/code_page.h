@@ -1,6 +1,7 @@
 // Verse text in the searcher's character set, code page 437.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace importer {
 struct Conversion {
   long transliterated = 0;  // characters code page 437 lacks, written in a near form
   long asciiLetters = 0;    // letters written in their ASCII form on request
+  // Each character written in a near form: that form ("" for a combining accent left out)
+  // and how many times.
+  struct NearForm {
+    std::string written;
+    long times = 0;
+  };
+  std::map<char32_t, NearForm> nearForms;
 };
 
 // The UTF-8 text as code page 437 bytes, all of them printable. A character the code page lacks

@@ -113,7 +113,8 @@ TEST(ImportErrors, FailCleanlyWithOneMessage) {
       {kTestData + "/not_osis.xml", dir.Name("out"),
        kTestData + "/not_osis.xml is not an OSIS file: its root element is <html>"},
       {kTestData + "/broken.xml", dir.Name("out"), kTestData + "/broken.xml is not an OSIS file"},
-      {kTestData + "/missing.xml", dir.Name("out"), "cannot read " + kTestData + "/missing.xml"},
+      {kTestData + "/missing.xml", dir.Name("out"),
+       "cannot read " + kTestData + "/missing.xml: No such file or directory"},
       // Root is not stopped by file permissions; a path under a regular file fails for anyone.
       {kTestData + "/three_books.osis.xml", dir.Name("plain-file/out"),
        "cannot write to " + dir.Name("plain-file/out")},
@@ -263,8 +264,39 @@ TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   EXPECT_EQ(RunImporter("NoSuchModule " + dir.Name("out"), output), 1);
   EXPECT_EQ(output, "veradyne-import: no installed Bible module is named NoSuchModule\n");
   EXPECT_EQ(RunImporter("--check " + dir.Name("nothing"), output), 1);
-  EXPECT_NE(output.find("GEN.TXT: missing\n"), std::string::npos) << output;
+  EXPECT_EQ(output, "veradyne-import: " + dir.Name("nothing") + ": No such file or directory\n");
   EXPECT_EQ(RunImporter("--check", output), 2);
+}
+
+// The characters written in a near form: how many with the most frequent as an example, in
+// the locale's encoding; with --verbose every one of them.
+TEST(ImportProgram, SaysWhichCharactersItWroteInANearForm) {
+  const struct {
+    const char* locale;
+    const char* options;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"C.UTF-8", "", {"5 characters written in a near form (for example \u2019 as ').\n"}},
+      {"C", "", {"5 characters written in a near form (for example U+2019 as ').\n"}},
+      {"C.UTF-8",
+       "--verbose ",
+       {"5 characters written in a near form (for example \u2019 as ').\n",
+        "  \u2014 as -: 1 time\n", "  \u2019 as ': 2 times\n", "  \u201C as \": 1 time\n"}},
+  };
+  for (const auto& c : cases) {
+    test_support::TempDir dir;
+    std::string output;
+    ASSERT_EQ(RunImporter(std::string(c.options) + "--list " + dir.Name("list") + " " + kTestData +
+                              "/three_books.osis.xml " + dir.Name("out"),
+                          output, c.locale),
+              0)
+        << output;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(output.find(line), std::string::npos) << c.locale << " " << c.options << output;
+    }
+    // Without --verbose, only the line of the example.
+    EXPECT_EQ(output.find(": 1 time") == std::string::npos, c.lines.size() == 1) << output;
+  }
 }
 
 // The check quotes the book files' text in the locale's encoding.
@@ -298,11 +330,15 @@ TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
   };
   std::string out, err;
   EXPECT_EQ(run("--help", out, err), 0);
-  EXPECT_EQ(out.rfind("Usage: veradyne-import", 0), 0u) << out;
+  EXPECT_EQ(out.rfind("usage: veradyne-import", 0), 0u) << out;
   EXPECT_EQ(err, "");
   EXPECT_EQ(run("--version", out, err), 0);
   EXPECT_EQ(out, std::string("veradyne-import (veradyne) ") + VERADYNE_VERSION + "\n");
+  // A directory that is not there: one line naming it; one without the books: each missing.
   EXPECT_EQ(run("--check " + capture.Name("nothing"), out, err), 1);
+  EXPECT_EQ(err, "veradyne-import: " + capture.Name("nothing") + ": No such file or directory\n");
+  std::filesystem::create_directory(capture.Name("empty"));
+  EXPECT_EQ(run("--check " + capture.Name("empty"), out, err), 1);
   EXPECT_NE(err.find("GEN.TXT: missing\n"), std::string::npos) << err;
   EXPECT_EQ(out.find("missing"), std::string::npos) << out;
   EXPECT_EQ(run("--bogus", out, err), 2);
@@ -540,8 +576,9 @@ class DamagedModule : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(target_.path())) fs::remove(entry.path());
     target_.Write("GEN.TXT", "old");
     const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 60 " +
-                                VERADYNE_IMPORT_PROGRAM + " BrokenKJV " + target_.path().string() +
-                                " >" + target_.Name("..out") + " 2>&1";
+                                VERADYNE_IMPORT_PROGRAM + " --list " + library_.Name("list") +
+                                " BrokenKJV " + target_.path().string() + " >" +
+                                target_.Name("..out") + " 2>&1";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

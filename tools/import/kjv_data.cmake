@@ -1,5 +1,7 @@
 # Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already;
-# with STRONGS, the text with its Strong's numbers and the lexicon beside it.
+# with STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is
+# listed in a list of its own inside DIRECTORY, so the build's list of translations is left
+# to the user and ./run.
 set(lexicon_ok TRUE)
 if(STRONGS AND NOT EXISTS ${DIRECTORY}/STRONGS.LEX)
   set(lexicon_ok FALSE)
@@ -10,9 +12,9 @@ if(checked EQUAL 0 AND lexicon_ok)
   return()
 endif()
 if(STRONGS)
-  set(import --strongs KJV ${DIRECTORY})
+  set(import --strongs --list ${DIRECTORY}/veradyne.translations KJV ${DIRECTORY})
 else()
-  set(import KJV ${DIRECTORY})
+  set(import --list ${DIRECTORY}/veradyne.translations KJV ${DIRECTORY})
 endif()
 execute_process(COMMAND ${IMPORTER} ${import} RESULT_VARIABLE imported
                 OUTPUT_VARIABLE output ERROR_VARIABLE error)

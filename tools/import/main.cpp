@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -18,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
+#include "platform/standard_streams.h"
+#include "platform/utf8.h"
 #include "settings/config_record.h"
 #include "settings/translations.h"
 #include "tools/import/data_check.h"
@@ -37,7 +40,7 @@ std::string Count(long n, const std::string& thing) {
 }
 
 void PrintUsage(std::ostream& out) {
-  out << "Usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
+  out << "usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
          "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
          "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
@@ -46,7 +49,20 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n"
-         "Each import is listed in the searcher's translations; --list FILE names another list.\n";
+         "  --ascii        letters such as \u00e6 written in ASCII (ae)\n"
+         "  --all DIR      every installed Bible module into DIR/NAME\n"
+         "  --list FILE    the translations list to add each import to (default the\n"
+         "                 searcher's: veradyne.translations beside its settings)\n"
+         "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
+         "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
+         "  --check DIR    check the book files of DIR\n"
+         "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
+         "                 --first-start every book marked and LESS +%L as the viewer\n"
+         "  --verbose      list every character written in a near form\n"
+         "  --help         this text\n"
+         "  --version      the version\n"
+         "Exit status: 0 done (with --check: no fault), 1 the import failed or --check found\n"
+         "faults, 2 bad arguments.\n";
 }
 
 // A module's short name as the searcher lists it: its abbreviation (else its name) in lower
@@ -76,6 +92,15 @@ int ListModules() {
 }
 
 int Check(const std::string& directory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    const std::string why =
+        std::filesystem::exists(directory, error)
+            ? "not a directory"
+            : std::make_error_code(std::errc::no_such_file_or_directory).message();
+    std::cerr << "veradyne-import: " << directory << ": " << why << '\n';
+    return 1;
+  }
   const importer::CheckReport report = importer::CheckDataDirectory(directory);
   std::map<std::string, int> shown;
   for (const auto& fault : report.faults) {
@@ -181,6 +206,42 @@ bool ListImport(const importer::ImportOptions& options, const std::string& listN
   return true;
 }
 
+// --verbose: every character written in a near form, not one example.
+bool gListEveryNearForm = false;
+
+// A character of the source as the terminal shows it: itself in UTF-8, else its code point.
+std::string Shown(char32_t c) {
+  if (platform::LocaleCharset() != platform::Charset::kUtf8) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+  }
+  std::string text;
+  platform::AppendUtf8(text, c);
+  return text;
+}
+
+std::string NearFormOf(char32_t c, const importer::Conversion::NearForm& form) {
+  return Shown(c) + (form.written.empty() ? " left out" : " as " + form.written);
+}
+
+// "N characters written in a near form (for example ’ as ')", the most frequent as the
+// example; with --verbose each of them on a line of its own.
+void PrintNearForms(const importer::Conversion& conversion) {
+  const auto most = std::max_element(
+      conversion.nearForms.begin(), conversion.nearForms.end(),
+      [](const auto& a, const auto& b) { return a.second.times < b.second.times; });
+  std::cout << Count(conversion.transliterated, "character") << " written in a near form";
+  if (most != conversion.nearForms.end()) {
+    std::cout << " (for example " << NearFormOf(most->first, most->second) << ")";
+  }
+  std::cout << ".\n";
+  if (!gListEveryNearForm) return;
+  for (const auto& [c, form] : conversion.nearForms) {
+    std::cout << "  " << NearFormOf(c, form) << ": " << Count(form.times, "time") << '\n';
+  }
+}
+
 int Import(const importer::ImportOptions& options, const std::string& listName) {
   importer::ImportReport report;
   std::string error;
@@ -194,10 +255,7 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
   if (report.emptyVerses > 0) {
     std::cout << "Left out " << Count(report.emptyVerses, "verse") << " without text.\n";
   }
-  if (report.conversion.transliterated > 0) {
-    std::cout << "Wrote " << Count(report.conversion.transliterated, "character")
-              << " that code page 437 lacks in a near form.\n";
-  }
+  if (report.conversion.transliterated > 0) PrintNearForms(report.conversion);
   if (report.conversion.asciiLetters > 0) {
     std::cout << "Wrote " << Count(report.conversion.asciiLetters, "letter") << " in ASCII.\n";
   }
@@ -275,17 +333,12 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},
-    {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},
-    {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},
-    {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'},
-    {"first-start", no_argument, nullptr, 'f'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},      {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
@@ -307,6 +360,9 @@ static int Run(int argc, char** argv) {
     switch (option) {
       case 'a':
         options.ascii = true;
+        break;
+      case 'v':
+        gListEveryNearForm = true;
         break;
       case 's':
         options.strongs = true;
@@ -374,7 +430,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   // A source too big for memory fails the import with a message instead of an abort.
   try {
-    return Run(argc, argv);
+    const int status = Run(argc, argv);
+    std::cout.flush();
+    return platform::FinishStandardOutput("veradyne-import", status);
   } catch (const std::bad_alloc&) {
     std::cerr << "veradyne-import: out of memory\n";
     return 1;

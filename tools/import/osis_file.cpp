@@ -4,6 +4,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "tools/import/regular_file.h"
@@ -178,7 +179,12 @@ class OsisReader {
 bool ReadOsisFile(const std::string& path, const BookSink& sink, std::string& error) {
   std::string bytes;
   std::string why;
-  if (ReadRegularFile(path, bytes, why) != ReadResult::kRead) {
+  const ReadResult read = ReadRegularFile(path, bytes, why);
+  if (read != ReadResult::kRead) {
+    // The system's words for a missing file, as every other tool says it.
+    if (read == ReadResult::kMissing) {
+      why = std::make_error_code(std::errc::no_such_file_or_directory).message();
+    }
     error = "cannot read " + path + ": " + why;
     return false;
   }

@@ -149,7 +149,7 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       book = SourceBook{key->getOSISBookName(), {}};
       count = BookCount{};
     }
-    const int testament = key->getTestament();
+    const int testament = static_cast<unsigned char>(key->getTestament());
     const long place = key->getTestamentIndex();
     if (index.Entries(testament) != 0 && place >= index.Entries(testament)) {
       error = Damaged(name, "its verse index ends before " + book.osisId);

@@ -1,24 +1,40 @@
-# Imports every installed Bible module into DIRECTORY/NAME/ with IMPORTER, listing them in
-# DIRECTORY/veradyne.translations, unless the King James, World English and Reina-Valera
-# folders are complete there already.
-set(complete TRUE)
-foreach(name kjv web rv1909)
+# Imports the King James Version, the World English Bible and the Reina-Valera of 1909 with
+# IMPORTER, each into DIRECTORY/<name>/ (kjv, web, rv1909) and listed in
+# DIRECTORY/veradyne.translations, unless its folder is complete and listed already. A module
+# that is not installed is said and passed over.
+set(list ${DIRECTORY}/veradyne.translations)
+set(listed "")
+if(EXISTS ${list})
+  file(READ ${list} listed)
+endif()
+# The King James text also with its Strong's numbers, the lexicon beside it.
+foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
+  list(GET translation 0 module)
+  list(GET translation 1 name)
+  set(numbers "")
+  if(name MATCHES "-strongs$")
+    set(numbers --strongs)
+  endif()
   execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY}/${name} RESULT_VARIABLE checked
                   OUTPUT_QUIET ERROR_QUIET)
-  if(NOT checked EQUAL 0)
-    set(complete FALSE)
+  if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t"
+     AND (NOT numbers OR EXISTS ${DIRECTORY}/${name}/STRONGS.LEX))
+    continue()
+  endif()
+  execute_process(COMMAND ${IMPORTER} --list ${list} ${numbers} ${module} ${DIRECTORY}/${name}
+                  RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(numbers AND imported EQUAL 0)
+    execute_process(COMMAND ${IMPORTER} --lexicon ${DIRECTORY}/${name}
+                    RESULT_VARIABLE lexicon OUTPUT_VARIABLE lexicon_output ERROR_VARIABLE error)
+    if(NOT lexicon EQUAL 0)
+      message("The lexicon was not imported: ${error}")
+    endif()
+  endif()
+  if(error MATCHES "no installed Bible module")
+    message("The module ${module} is not installed (Debian packages sword-text-kjv, -web, -sparv).")
+  elseif(NOT imported EQUAL 0)
+    message(FATAL_ERROR "Importing ${module} failed: ${error}")
+  else()
+    message("${output}")
   endif()
 endforeach()
-if(complete AND EXISTS ${DIRECTORY}/veradyne.translations)
-  return()
-endif()
-execute_process(COMMAND ${IMPORTER} --all --list ${DIRECTORY}/veradyne.translations ${DIRECTORY}
-                RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
-if(error MATCHES "no Bible module")
-  message("No Bible module is installed (Debian packages sword-text-kjv, -web, -sparv).")
-  return()
-endif()
-if(NOT imported EQUAL 0)
-  message(FATAL_ERROR "Importing the installed Bible modules failed: ${error}")
-endif()
-message("${output}")

@@ -1,13 +1,16 @@
 // render-screens: the screens a user meets first, as SVG pictures of the real program's page.
 // The program runs headless on the given book files with scripted keys; each picture is the
-// page as it stands when the program waits for the key after its script.
-//   render-screens DATADIR OUTDIR
+// page as it stands when the program waits for the key after its script. With TRANSLATIONS, a
+// folder holding web/ and rv1909/ beside DATADIR's King James text, also the side-by-side
+// window of the three.
+//   render-screens DATADIR OUTDIR [TRANSLATIONS]
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/arena.h"
@@ -23,7 +26,9 @@ namespace {
 
 struct Scene {
   const char* file;
-  const char* keys;  // the picture is taken when these have been read
+  const char* keys;           // the picture is taken when these have been read
+  bool translations = false;  // needs the three translations
+  const char* dataPath = "kjv/";
 };
 
 // A few books marked, then a search for words within three verses.
@@ -31,6 +36,9 @@ constexpr Scene kScenes[] = {
     {"book-selection.svg", "N<Down><Space><Space><Down><Space><Home><Down><Down><Down>"},
     {"criterion-dialog.svg", "A<Enter>3<Enter>love & (brother | sister)"},
     {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>T"},
+    {"side-by-side.svg", "A<Enter>1<Enter>world & loved & only<Enter>W", true},
+    {"strongs-lexicon.svg", "A<Enter>3<Enter><Lt>G0026> & <Lt>G4102><Enter>TL", false,
+     "kjv-strongs/"},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
@@ -78,8 +86,8 @@ std::string Render(const std::filesystem::path& dir, const Scene& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: render-screens DATADIR OUTDIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: render-screens DATADIR OUTDIR [TRANSLATIONS]\n");
     return 2;
   }
   const std::filesystem::path data = std::filesystem::absolute(argv[1]);
@@ -92,6 +100,20 @@ int main(int argc, char** argv) {
   // The data path is shown in the pictures: a short one, through a link in the program's
   // directory, which is made the current one.
   std::filesystem::create_directory_symlink(data, dir / "kjv");
+  // The text with its Strong's numbers, imported beside the plain one, when it is there.
+  const std::filesystem::path tagged = data.parent_path() / "kjv-strongs";
+  const bool strongs = std::filesystem::exists(tagged / "STRONGS.LEX");
+  if (strongs) std::filesystem::create_directory_symlink(tagged, dir / "kjv-strongs");
+  const bool translations = argc == 4;
+  if (translations) {
+    const std::filesystem::path others = std::filesystem::absolute(argv[3]);
+    for (const char* name : {"web", "rv1909"}) {
+      std::filesystem::create_directory_symlink(others / name, dir / name);
+    }
+    std::ofstream(dir / "veradyne.translations")
+        << "kjv\tKing James Version\tkjv/\nweb\tWorld English Bible with Deuterocanon\tweb/\n"
+           "rv1909\tReina Valera 1909\trv1909/\n";
+  }
   std::filesystem::current_path(dir);
   shell::ConfigRecord record{};
   record.DataPath.Assign("kjv/");
@@ -99,6 +121,10 @@ int main(int argc, char** argv) {
   int status = 0;
   std::filesystem::create_directories(out);
   for (const Scene& scene : kScenes) {
+    if (scene.translations && !translations) continue;
+    const bool numbers = std::string_view(scene.dataPath) == "kjv-strongs/";
+    if (numbers && !strongs) continue;
+    record.DataPath.Assign(scene.dataPath);
     // Every scene starts from the same settings.
     std::ofstream(dir / "veradyne.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(&record), sizeof record);

@@ -1,0 +1,75 @@
+#include "results/reference_window.h"
+
+#include <string>
+#include <vector>
+
+#include "results/found_text.h"
+#include "results/verse_text_window.h"
+#include "search/found_list.h"
+#include "search/reference.h"
+#include "search/verse_lookup.h"
+#include "tui/dialog.h"
+#include "tui/line_editor.h"
+#include "tui/list_model.h"
+
+namespace results {
+namespace {
+
+constexpr tui::Rect kRect = {20, 6, 60, 13};
+constexpr std::uint8_t kFieldWidth = 34;
+// The text window shows at most this many verses of one passage.
+constexpr std::int32_t kMostVersesAtOnce = 9;
+
+// A message of up to two lines of 34 characters that waits for a key.
+bool Tell(std::string_view title, std::string_view first, std::string_view second,
+          tui::Role shadow) {
+  return tui::MessageBox(kRect, {tui::Role::Dialog, shadow}, title,
+                         {{4, 4, first.substr(0, kFieldWidth)},
+                          {4, 5, second.substr(0, kFieldWidth)},
+                          {4, 7, "Press a key."}},
+                         tui::Dismiss::AnyKey);
+}
+
+}  // namespace
+
+bool ShowReference(const search::Library& library, tui::Role shadow) {
+  tui::Window dialog;
+  if (!tui::OpenDialog(kRect, {tui::Role::DialogBright, shadow}, "Look Up a Reference", dialog)) {
+    return false;
+  }
+  tui::WriteAt(4, 4, "Enter a reference, such as");
+  tui::WriteAt(4, 5, "John 3:16, Ps 23 or Gen 1:31-2:3.");
+  String255 text;
+  tui::EditNewField(4, 7, kFieldWidth, false, text);
+  tui::CloseDialog(dialog);
+  if (text.empty()) return true;
+
+  std::vector<search::VerseSpan> spans;
+  std::string problem;
+  if (!search::ParseReferences(text.view(), spans, problem)) {
+    return Tell("Unknown Reference", text.view(), problem, shadow);
+  }
+  search::FoundList head = memory::kNil;
+  search::FoundList tail = memory::kNil;
+  for (const search::VerseSpan& span : spans) {
+    if (search::AppendVerses(library.FileOf(span.book).view(), span, head, tail) ==
+        search::LookupOutcome::kNoMemory) {
+      break;
+    }
+  }
+  const std::int32_t count = search::CountFound(head);
+  bool shown = true;
+  if (count == 0) {
+    shown = Tell("No Such Verse", text.view(), "The book files hold none of it.", shadow);
+  } else {
+    // One stretch of a few verses reads best whole; anything else a verse at a time.
+    const bool whole = spans.size() == 1 && count <= kMostVersesAtOnce;
+    tui::ListModel list{whole ? 1 : count};
+    const FoundText found{head, &library, static_cast<std::uint8_t>(whole ? count : 1), nullptr};
+    shown = ShowFoundText(found, list, [] {});
+  }
+  search::FreeFoundList(head);
+  return shown;
+}
+
+}  // namespace results

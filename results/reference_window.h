@@ -1,0 +1,18 @@
+// The R key of the book selection and of the results browser: a reference asked for and its
+// verses shown in the text window.
+#pragma once
+
+#include "search/library.h"
+#include "tui/colours.h"
+
+namespace results {
+
+// Asks for a reference in any form people write ("John 3:16", "Ps 23", "GEN 1:31-2:3",
+// "JOH 3:16; ROM 5:8") and shows its verses from the library's books in the text window: a
+// stretch of up to nine verses at once, a longer one or a list a verse at a time (Left and
+// Right). A reference that cannot be read, or that the books do not hold, is said in a message.
+// shadow: the shadow colours of the screen it opens on. The page beneath comes back as it was.
+// False when a window found no memory for its saved background.
+bool ShowReference(const search::Library& library, tui::Role shadow);
+
+}  // namespace results

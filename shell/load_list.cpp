@@ -1,0 +1,98 @@
+#include "shell/load_list.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "search/reference.h"
+#include "search/verse_lookup.h"
+#include "tui/dialog.h"
+#include "tui/line_editor.h"
+
+namespace shell {
+namespace {
+
+constexpr tui::Rect kRect = {20, 6, 60, 13};
+constexpr tui::WindowStyle kDialogStyle = {tui::Role::DialogBright, tui::Role::BooksShadow};
+constexpr tui::WindowStyle kMessageStyle = {tui::Role::Dialog, tui::Role::BooksShadow};
+constexpr std::uint8_t kFieldWidth = 34;
+
+struct Read {
+  bool opened = false;
+  std::int32_t passedOver = 0;  // lines that are not references of these books
+};
+
+// The file's references appended to the list, a line at a time.
+Read ReadReferences(std::string_view name, const search::Library& library,
+                    search::FoundList& head) {
+  Read read;
+  platform::File file;
+  if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) return read;
+  read.opened = true;
+  search::FoundList tail = memory::kNil;
+  char text[255];
+  while (!platform::AtEndOfText(file)) {
+    std::uint8_t length = 0;
+    if (platform::ReadTextLine(file, text, length) != platform::kOk) break;
+    const std::string_view line(text, length);
+    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+    std::vector<search::VerseSpan> spans;
+    std::string problem;
+    bool any = false;
+    if (search::ParseReferences(line, spans, problem)) {
+      for (const search::VerseSpan& span : spans) {
+        const search::LookupOutcome outcome =
+            search::AppendVerses(library.FileOf(span.book).view(), span, head, tail);
+        any = any || outcome == search::LookupOutcome::kFound;
+      }
+    }
+    if (!any) ++read.passedOver;
+  }
+  platform::CloseFile(file);
+  return read;
+}
+
+}  // namespace
+
+LoadOutcome LoadSavedList(const search::Library& library, search::FoundList& found) {
+  tui::Window dialog;
+  if (!tui::OpenDialog(kRect, kDialogStyle, "Read a Saved List", dialog)) {
+    return LoadOutcome::kOutOfMemory;
+  }
+  tui::WriteAt(4, 4, "Enter the full file name and path");
+  tui::WriteAt(4, 5, "of a list saved with S.");
+  String255 name;
+  tui::EditNewField(4, 7, kFieldWidth, true, name);
+  tui::CloseDialog(dialog);
+  if (name.empty()) return LoadOutcome::kKept;
+
+  search::FoundList loaded = memory::kNil;
+  const Read read = ReadReferences(name.view(), library, loaded);
+  const bool any = loaded != memory::kNil;
+  if (!read.opened || !any || read.passedOver > 0) {
+    const std::string passed = std::to_string(read.passedOver) +
+                               (read.passedOver == 1 ? " line was" : " lines were") +
+                               " passed over:";
+    const bool shown =
+        !read.opened
+            ? tui::MessageBox(
+                  kRect, kMessageStyle, "I/O Error",
+                  {{4, 4, "Unable to read the specified"}, {4, 5, "file."}, {4, 7, "Press a key."}},
+                  tui::Dismiss::AnyKey)
+            : tui::MessageBox(kRect, kMessageStyle, any ? "List Read" : "None Found",
+                              {{4, 4, passed},
+                               {4, 5, "not references of these books."},
+                               {4, 7, "Press a key."}},
+                              tui::Dismiss::AnyKey);
+    if (!shown) {
+      search::FreeFoundList(loaded);
+      return LoadOutcome::kOutOfMemory;
+    }
+  }
+  if (!any) return LoadOutcome::kKept;
+  search::FreeFoundList(found);
+  found = loaded;
+  return LoadOutcome::kLoaded;
+}
+
+}  // namespace shell
