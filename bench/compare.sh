@@ -162,7 +162,8 @@ check_cell() {
   fi
   local bible_ok=0 commands bible_count
   if ((have_bible)) && [[ $dir == "$kjv" ]] && commands=$(bible_commands "$verses" "$criterion"); then
-    bible_count=$(printf '%s\n' "$commands" | "$bible_tool" 2>&1 | sed -n 's/.*\[\([0-9]*\) refs\].*/\1/p' | tail -1)
+    mapfile -t bible_args <<<"$commands"
+    bible_count=$("$bible_tool" "${bible_args[@]}" 2>&1 | sed -n 's/.*\[\([0-9]*\) refs[] ].*/\1/p' | tail -1)
     [[ $bible_count == "$count" ]] && bible_ok=1
   fi
   echo "ok $count $bible_ok"
@@ -194,22 +195,20 @@ compare() {
   q+=("$(printf '%q ' "${pin[@]}" "$rg_tool" -j1 -c -i -F "${greps[@]}" "${files[@]}")")
   q+=("$(printf '%q ' "$find_tool" -d "$dir" -n "$verses" "$criterion")")
   q+=("$(printf '%q ' "$rg_tool" -c -i -F "${greps[@]}" "${files[@]}")")
-  local input=/dev/null
   if ((bible_ok)); then
-    input=$(mktemp)
-    bible_commands "$verses" "$criterion" >"$input"
-    q+=("$(printf '%q ' "${pin[@]}" "$bible_tool")")
+    local bible_args
+    mapfile -t bible_args < <(bible_commands "$verses" "$criterion")
+    q+=("$(printf '%q ' "${pin[@]}" "$bible_tool" "${bible_args[@]}")")
   fi
   local json times=() round
   json=$(mktemp)
-  (cd "$dir" && hyperfine -N -i --input "$input" --output=pipe -w 2 -r 1 -- "${q[@]}" >/dev/null 2>&1) || true
+  (cd "$dir" && hyperfine -N -i --output=pipe -w 2 -r 1 -- "${q[@]}" >/dev/null 2>&1) || true
   for ((round = 0; round < runs; round++)); do
-    (cd "$dir" && hyperfine -N -i --input "$input" --output=pipe -r 1 --export-json "$json" -- \
+    (cd "$dir" && hyperfine -N -i --output=pipe -r 1 --export-json "$json" -- \
       "${q[@]}" >/dev/null 2>&1)
     times+=("$(sed -n 's/.*"mean": *\([0-9.e+-]*\).*/\1/p' "$json" | tr '\n' ' ')")
   done
   rm -f "$json"
-  [[ $input == /dev/null ]] || rm -f "$input"
   column() { local k=$1 row; for row in "${times[@]}"; do set -- $row; awk -v x="${!k}" 'BEGIN {print x * 1000}'; done; }
   ratio() { local a=$1 b=$2 row; for row in "${times[@]}"; do set -- $row; awk -v x="${!a}" -v y="${!b}" 'BEGIN {print x / y}'; done; }
   local mine g r rt mine_all to_grep to_rg to_rgt bible_ms="-" to_bible="-"
