@@ -137,8 +137,11 @@ void ReadBooksFrom(int first, LineSource& source, const BookSelection& selection
 // shared but the pool: each thread has its own source, reader and window, and the memory blocks
 // are touched by the caller alone.
 
-constexpr std::size_t kStreamPieceBytes = 1 << 16;
-constexpr std::size_t kPiecesPerThread = 4;
+// Room for at least four of the largest windows; small enough that a pool of one thread a
+// processor stays within a few megabytes (larger pieces are a little faster for answers of
+// hundreds of thousands of references).
+constexpr std::size_t kStreamPieceBytes = 1 << 14;
+constexpr std::size_t kPiecesPerThread = 2;
 constexpr char kMatchReport = 'M';
 constexpr char kLinesReport = 'L';
 
@@ -154,7 +157,11 @@ class ReadingPool {
  public:
   ReadingPool(LineSource& source, const BookSelection& selection, const PrepareReading& prepare,
               bool countsLines, unsigned threads)
-      : prepare_(prepare), countsLines_(countsLines), held_(threads, 0) {
+      : prepare_(prepare),
+        countsLines_(countsLines),
+        held_(threads, 0),
+        roomFor_(std::make_unique<std::condition_variable[]>(threads)),
+        threadCount_(threads) {
     for (int book = 1; book <= kBooks; ++book) {
       if (selection.Selected(book)) books_.push_back(book);
     }
@@ -181,7 +188,7 @@ class ReadingPool {
   bool TakePiece(std::size_t k, std::vector<char>& piece, int& openError) {
     std::unique_lock<std::mutex> lock(mutex_);
     BookStream& stream = streams_[k];
-    changed_.wait(lock, [&] { return !stream.pieces.empty() || stream.ended; });
+    piecesReady_.wait(lock, [&] { return !stream.pieces.empty() || stream.ended; });
     if (stream.pieces.empty()) {
       openError = stream.openError;
       return false;
@@ -189,21 +196,19 @@ class ReadingPool {
     piece = std::move(stream.pieces.front());
     stream.pieces.pop_front();
     --held_[static_cast<std::size_t>(stream.thread)];
-    changed_.notify_all();
+    roomFor_[stream.thread].notify_one();
     return true;
   }
 
   // The stream of books_[k] is not to be taken: its pieces are dropped, and so is the rest of
   // its reading.
   void PassOver(std::size_t k) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      BookStream& stream = streams_[k];
-      stream.passedOver = true;
-      held_[static_cast<std::size_t>(stream.thread)] -= stream.pieces.size();
-      stream.pieces.clear();
-    }
-    changed_.notify_all();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    BookStream& stream = streams_[k];
+    stream.passedOver = true;
+    held_[static_cast<std::size_t>(stream.thread)] -= stream.pieces.size();
+    stream.pieces.clear();
+    roomFor_[stream.thread].notify_one();
   }
 
   // Every thread ends at its next report, and is waited for.
@@ -211,8 +216,8 @@ class ReadingPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
+      for (unsigned t = 0; t < threadCount_; ++t) roomFor_[t].notify_one();
     }
-    changed_.notify_all();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
@@ -250,7 +255,7 @@ class ReadingPool {
       if (!piece_.empty()) Publish();
       const std::lock_guard<std::mutex> lock(pool_.mutex_);
       pool_.streams_[k_].ended = true;
-      pool_.changed_.notify_all();
+      pool_.piecesReady_.notify_one();
     }
 
    private:
@@ -274,12 +279,12 @@ class ReadingPool {
       std::unique_lock<std::mutex> lock(pool_.mutex_);
       std::size_t& held = pool_.held_[thread_];
       BookStream& stream = pool_.streams_[k_];
-      pool_.changed_.wait(
+      pool_.roomFor_[thread_].wait(
           lock, [&] { return pool_.stopping_ || stream.passedOver || held < kPiecesPerThread; });
       if (pool_.stopping_ || stream.passedOver) return false;
       ++held;
       stream.pieces.push_back(std::move(piece_));
-      pool_.changed_.notify_all();
+      pool_.piecesReady_.notify_one();
       return true;
     }
 
@@ -318,10 +323,13 @@ class ReadingPool {
   const bool countsLines_;
   std::vector<int> books_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable piecesReady_;  // the caller waits on it for its stream
   std::vector<BookStream> streams_;
   std::vector<std::size_t> held_;  // per thread: pieces written and not yet taken
-  std::size_t next_ = 0;           // the next book of books_ to be read
+  // Per thread: it waits on its own for the caller to take its pieces.
+  std::unique_ptr<std::condition_variable[]> roomFor_;
+  unsigned threadCount_;
+  std::size_t next_ = 0;  // the next book of books_ to be read
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
