@@ -3,6 +3,7 @@
 #   share/man/man1/           their manual pages
 #   share/veradyne/kjv/, web/, rv1909/  the King James, World English and Reina-Valera book
 #                             files, made at build time from the SWORD modules installed
+#   share/veradyne/kjv-strongs/  the King James text with its Strong's numbers, and the lexicon
 #   share/veradyne/veradyne.translations  the list of them (paths relative to it)
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
 #   share/doc/veradyne/       the copyright notice
@@ -27,9 +28,9 @@ add_custom_target(translations_text ALL
                           -P ${CMAKE_SOURCE_DIR}/tools/import/translations_data.cmake
                   DEPENDS veradyne-import
                   COMMENT "Checking the translations in ${CMAKE_BINARY_DIR}/share")
-foreach(name kjv web rv1909)
+foreach(name kjv web rv1909 kjv-strongs)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/share/${name}/ DESTINATION ${installed_data}/${name}
-          OPTIONAL FILES_MATCHING PATTERN "*.TXT")
+          OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX")
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
         OPTIONAL)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/short_string.h"
+#include "search/extended_criterion.h"
 #include "search/found_list.h"
 #include "search/library.h"
 
@@ -25,6 +26,9 @@ struct FoundText {
   std::uint8_t verses = 1;                        // the verse count of the search, 1 to 9
   const String255* criterion = nullptr;           // its words are highlighted; nullptr: none
   std::span<const ListedText> translations = {};  // every listed translation, for W
+  // The extended criterion that found the list: its places are highlighted in place of the
+  // words of `criterion`.
+  const search::extended::Criterion* extended = nullptr;
 };
 
 }  // namespace results

@@ -28,6 +28,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "L", "Load a saved list"},
     {kSelection, "R", "Look up a reference"},
     {kSelection, "D", "Translation to search"},
+    {kSelection, "X", "Start, extended criterion"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},

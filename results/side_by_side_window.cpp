@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
+#include "search/lexicon.h"
 #include "search/tokenizer.h"
 #include "search/verse_passage.h"
 #include "tui/colours.h"
@@ -122,12 +123,12 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
     if (searched) {
-      Add(view, LineKind::kText, match.Verses[v].text());
+      Add(view, LineKind::kText, search::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
     switch (search::ReadPassage(fileName, reference, 1, view.verse)) {
       case search::PassageOutcome::kFound:
-        Add(view, LineKind::kText, view.verse.Verses[0].text());
+        Add(view, LineKind::kText, search::WithoutStrongsTags(view.verse.Verses[0].text()));
         break;
       case search::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
@@ -282,7 +283,8 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
     tui::CloseWindow(window);
     return true;
   }
-  TakeCriterionWords(found.criterion, view->words);
+  // The words of the plain criterion only: an extended one's places are not marked here.
+  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   std::int32_t shown = 0;
   for (;;) {
     if (shown != list.Current) {

@@ -111,6 +111,16 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(shots[2], shots[0]);
 }
 
+TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
+  dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:36  Two <G1417> men <G1417> shall be <G2071> in "
+                                        "the field <G0068>."}));
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1]),
+            (std::vector<std::string>{"\x10 x  Text a", "Two men shall be in the field.", "",
+                                      "  y  Text b", "Two men shall be in the field."}));
+}
+
 TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
   // Waits: W, Right (two), W again in the window, Esc in the list.
   const std::vector<Page> shots = Run({"LUK 17:35", "LUK 17:37"}, "W<Right>W<Esc>", 2, 2);

@@ -1,7 +1,9 @@
 #include "results/verse_text_window.h"
 
+#include <algorithm>
 #include <bitset>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/text.h"
@@ -9,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
+#include "search/extended_criterion.h"
 #include "search/lexicon.h"
 #include "search/library.h"
 #include "search/tokenizer.h"
@@ -69,6 +72,9 @@ struct TextView {
   bool showNumbers;  // a tagged text's Strong's numbers shown; hidden, they leave their words
   // Per verse: the characters of a word whose number the criterion names.
   std::bitset<search::kVerseTextCapacity> numberMarks[search::kPassageVerses];
+  // Per verse: the characters of the places of an extended criterion's terms (not those under
+  // a !), a phrase as a whole, also where it runs on into the next verse.
+  std::bitset<search::kVerseTextCapacity> placeMarks[search::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
   int searchedCount;  // the first numbers, those the criterion names
@@ -169,6 +175,34 @@ void TakeNumbers(TextView& view) {
   }
 }
 
+// The places of the extended criterion's terms in the passage, its verses taken one after the
+// other as the search takes the lines of a window.
+void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
+  for (auto& marks : view.placeMarks) marks.reset();
+  if (criterion == nullptr) return;
+  std::string text = "\n";
+  std::size_t starts[search::kPassageVerses] = {};
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    starts[v] = text.size();
+    for (const char c : view.passage.Verses[v].text()) {
+      text += criterion->exactCase ? c : base::UpperChar(c);
+    }
+    text += '\n';
+  }
+  for (int t = 0; t < criterion->termCount; ++t) {
+    if (search::extended::Negated(*criterion, t)) continue;
+    search::extended::ForEachPlace(*criterion, t, text, [&](search::extended::Span place) {
+      for (int v = 0; v < view.passage.VerseCount; ++v) {
+        const std::size_t end = starts[v] + view.passage.Verses[v].TextLength;
+        for (std::size_t i = std::max(place.from, starts[v]); i < std::min(place.to, end); ++i) {
+          view.placeMarks[v].set(i - starts[v]);
+        }
+      }
+      return true;
+    });
+  }
+}
+
 void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
@@ -179,6 +213,7 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   switch (search::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case search::PassageOutcome::kFound:
       TakeNumbers(view);
+      MarkPlaces(view, found.extended);
       break;
     case search::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -241,7 +276,8 @@ void DrawLine(const TextView& view, const TextLine& line) {
       bool marked[kTextWidth] = {};
       MarkWords(view.words, verse.text(), line.start, line.length, marked);
       for (std::size_t c = 0; c < line.length; ++c) {
-        marked[c] = marked[c] || view.numberMarks[line.verse].test(line.start + c);
+        marked[c] = marked[c] || view.numberMarks[line.verse].test(line.start + c) ||
+                    view.placeMarks[line.verse].test(line.start + c);
       }
       WriteMarked(verse.text().substr(line.start, line.length), marked);
       break;
@@ -378,7 +414,8 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     tui::CloseWindow(window);
     return true;
   }
-  TakeCriterionWords(found.criterion, view->words);
+  // A list found by an extended criterion has the places of its terms marked instead.
+  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
   bool fresh = false;  // the text must be read again

@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
 #   --programs  only what the four programs need to build and run, and the three translations
-#               ./run imports (./run)
-#   (default)   also the tests' and the benchmarks' libraries and tmux, and, tried as well,
+#               ./run imports with the Strong's lexicons (./run)
+#   (default)   also the tests' and the benchmarks' libraries, tmux and ripgrep, and, tried as well,
 #               clang and libFuzzer for the fuzz targets
 #               (without them only the fuzz runs are left out)
 #   --package   the programs' packages and what scripts/check-package.sh uses:
@@ -13,13 +13,13 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv
-          sword-text-web sword-text-sparv)
+          sword-text-web sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew)
 optional=()
 case "${1:-}" in
   --programs) ;;
   --package) packages+=(dpkg-dev debhelper file man-db gzip binutils) ;;
   *)
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ripgrep)
     optional=(clang libclang-rt-dev)
     if [ "${1:-}" = --bench ]; then
       packages+=(ripgrep hyperfine time util-linux bible-kjv)

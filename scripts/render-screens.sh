@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the screens a user meets first into docs/ as SVG pictures, from the real program's
 # page on the headless backend (build/tools/screens/render-screens), on the King James text, and
-# the side-by-side window on the three translations of BUILD_DIR/share/.
+# the side-by-side window on the three translations of BUILD_DIR/share/, and the lexicon window
+# on the King James text with its Strong's numbers (BUILD_DIR/kjv-strongs/).
 #   scripts/render-screens.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,5 +14,10 @@ cmake --build "$build" --target render-screens veradyne-import translations_text
   -j "$(nproc 2>/dev/null || echo 2)"
 if ! "$build/veradyne-import" --check "$build/kjv" >/dev/null 2>&1; then
   "$build/veradyne-import" KJV "$build/kjv"
+fi
+if ! "$build/veradyne-import" --check "$build/kjv-strongs" >/dev/null 2>&1 ||
+   [ ! -f "$build/kjv-strongs/STRONGS.LEX" ]; then
+  "$build/veradyne-import" --strongs KJV "$build/kjv-strongs" >/dev/null
+  "$build/veradyne-import" --lexicon "$build/kjv-strongs" >/dev/null
 fi
 "$build/tools/screens/render-screens" "$build/kjv" docs "$build/share"

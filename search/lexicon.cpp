@@ -20,7 +20,8 @@ std::vector<std::string_view> Fields(std::string_view line) {
   std::size_t at = 0;
   for (;;) {
     const std::size_t tab = line.find('\t', at);
-    fields.push_back(line.substr(at, tab == std::string_view::npos ? line.npos : tab - at));
+    fields.push_back(
+        line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at));
     if (tab == std::string_view::npos) return fields;
     at = tab + 1;
   }
@@ -55,13 +56,12 @@ std::string LexiconLine(const LexiconEntry& entry) {
   return line;
 }
 
-Lexicon::Lexicon(std::string text) {
+Lexicon::Lexicon(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::vector<std::string_view> fields =
-        Fields(std::string_view(text).substr(at, end - at));
+    if (end == std::string_view::npos) end = text.size();
+    const std::vector<std::string_view> fields = Fields(text.substr(at, end - at));
     at = end + 1;
     if (fields.size() != kFields) continue;
     const std::optional<std::string> number = NormalStrongsNumber(fields[0]);
@@ -107,7 +107,7 @@ std::optional<Lexicon> ReadLexicon(std::string_view dataPath) {
     text.append(piece, got);
   }
   platform::CloseFile(file);
-  return Lexicon(std::move(text));
+  return Lexicon(text);
 }
 
 bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length) {

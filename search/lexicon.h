@@ -32,7 +32,7 @@ std::string LexiconLine(const LexiconEntry& entry);
 class Lexicon {
  public:
   // Takes the text of a lexicon file; lines that are not entries are passed over.
-  explicit Lexicon(std::string text);
+  explicit Lexicon(std::string_view text);
   // The entry of a number in the normal form, or nothing.
   const LexiconEntry* Find(std::string_view number) const;
   std::size_t size() const { return entries_.size(); }

@@ -16,7 +16,7 @@ constexpr tui::WindowStyle kDialogStyle = {tui::Role::Dialog, tui::Role::SearchS
 constexpr std::uint16_t kFieldColumn = 3;
 constexpr std::uint16_t kFieldRow = 4;
 constexpr std::uint8_t kFieldWidth = 74;
-constexpr std::uint16_t kMessageRow = 19;
+constexpr std::uint16_t kMessageRow = 5;  // right under the field
 constexpr std::uint16_t kCaseColumn = 29;
 constexpr std::uint16_t kStatusRow = 20;
 
@@ -54,10 +54,10 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteAt(3, 8, "& means and, | means or, taken from the left, so use ()'s when mixing.");
   tui::SetColors(tui::Role::DialogHeading);
   WriteAt(33, 10, "Examples");
-  WriteExample(11, "\"love of money\"", "    these words in this order, also across two verses");
-  WriteExample(13, "=faith & =works", "    both whole words: neither faithful nor workers");
-  WriteExample(15, "shepherd & !sheep", "  a shepherd and no sheep in any verse of the window");
-  WriteExample(17, "a | b & c", "          means (a | b) & c: operators are taken in order");
+  WriteExample(12, "\"love of money\"", "    these words in this order, also across two verses");
+  WriteExample(14, "=faith & =works", "    both whole words: neither faithful nor workers");
+  WriteExample(16, "shepherd & !sheep", "  a shepherd and no sheep in any verse of the window");
+  WriteExample(18, "=LORD & !=Lord", "     with [F2] case exact: LORD, and nowhere Lord");
   tui::SetColors(tui::Role::Dialog);
   WriteAt(3, kStatusRow, "Use up to 255 letters.");
   WriteAt(64, kStatusRow, "[Esc] Aborts");

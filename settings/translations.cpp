@@ -89,7 +89,7 @@ std::optional<TranslationList> ParseTranslations(std::string_view text,
       return std::nullopt;
     }
     std::string path = WithSeparator(std::string(fields[2]));
-    if (!IsAbsolute(path)) path = directory + path;
+    if (!IsAbsolute(path)) path.insert(0, directory);
     list.push_back(Translation{std::string(fields[0]), std::string(fields[1]), path});
   }
   return list;

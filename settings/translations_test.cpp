@@ -37,7 +37,7 @@ TEST(TranslationList, ADamagedListIsNoList) {
   for (const char* text : damaged) {
     EXPECT_FALSE(ParseTranslations(text, "/x/").has_value()) << text;
   }
-  EXPECT_FALSE(ParseTranslations(std::string("kjv\tKing\0James\tkjv/\n", 21), "/x/").has_value());
+  EXPECT_FALSE(ParseTranslations(std::string("kjv\tKing\0James\tkjv/\n", 20), "/x/").has_value());
 }
 
 TEST(TranslationList, IsWrittenWholeAndReadBackTheSame) {

@@ -52,14 +52,14 @@ Bible Text Searcher (King James Version)
    L                           Load a saved list             a
    R                           Look up a reference            
    D                           Translation to search          
-   Enter                       Start                         0
-   BkSpc                       Found                          
-   Esc                         Abort                         ▀
+   X                           Start, extended criterion     0
+   Enter                       Start                          
+   BkSpc                       Found                         ▀
+   Esc                         Abort                          
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
 )");
   const std::vector<Page> question = PagesOf("<Down>?<Esc><Esc>", dir);

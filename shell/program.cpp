@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,13 @@
 #include "platform/integrity.h"
 #include "platform/platform.h"
 #include "results/browse_results.h"
+#include "search/extended_criterion.h"
 #include "search/found_list.h"
 #include "search/library.h"
 #include "search/search_run.h"
+#include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
+#include "settings/extended_file.h"
 #include "shell/config.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
@@ -36,6 +41,12 @@ struct ProgramState {
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
+  // The extended criterion offered by the next extended search, kept in its own file, and the
+  // last one given, parsed: when it found the list, its places are what the results highlight.
+  search_screens::ExtendedChoice Extended;
+  std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
+      std::make_unique<search::extended::Criterion>();
+  bool FoundByExtended = false;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -46,10 +57,10 @@ struct ProgramState {
   platform::Exit(1);
 }
 
-// A run of the search, and the end of the program when a book of it cannot be opened.
-void Search(ProgramState& state, const search::Library& library) {
-  const search_screens::RunResult run = search_screens::RunSearch(
-      library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
+// The end of a run: the verse count kept, and the end of the program when memory ran out or a
+// book of it could not be opened.
+void EndRun(ProgramState& state, const search::Library& library,
+            const search_screens::RunResult& run) {
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
@@ -58,6 +69,41 @@ void Search(ProgramState& state, const search::Library& library) {
     platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
                              platform::OpenFailureReason(file, run.search.openError));
     platform::Exit(1);
+  }
+}
+
+void Search(ProgramState& state, const search::Library& library) {
+  EndRun(state, library,
+         search_screens::RunSearch(library, state.CurrentSelection, state.FoundHead,
+                                   state.RememberedCriterion));
+  state.FoundByExtended = false;
+}
+
+// The file of the last extended criterion, beside the settings file; empty when there is none.
+std::string ExtendedFile() {
+  const std::optional<std::string> settingsName = ConfigFileName();
+  return settingsName ? settings::ExtendedFileName(settings::ExtendedBesideName(*settingsName))
+                      : std::string();
+}
+
+void LoadExtended(ProgramState& state) {
+  const std::string file = ExtendedFile();
+  if (file.empty()) return;
+  const settings::ExtendedMemory memory = settings::ReadExtendedFile(file);
+  state.Extended.criterion = memory.criterion;
+  state.Extended.exactCase = memory.exactCase;
+}
+
+// A search with an extended criterion; one given is written to its file at once, silently.
+void SearchExtended(ProgramState& state, const search::Library& library) {
+  bool given = false;
+  EndRun(state, library,
+         search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
+                                           state.Extended, *state.ExtendedCriterion, given));
+  state.FoundByExtended = given;
+  if (!given) return;
+  if (const std::string file = ExtendedFile(); !file.empty()) {
+    settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
   }
 }
 
@@ -111,6 +157,7 @@ int VeradyneMain() {
   NoteTitleLine(std::max(1, state.SavedCursorRow - 2), titleLine);
   state.RememberedCriterion.Assign(state.Config.LastCriterion);
   state.CurrentSelection = state.Config.Selection;
+  LoadExtended(state);
   // Told to end from outside, or left at the too-small screen, the program keeps its settings
   // as Esc from the book list does.
   platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
@@ -121,10 +168,14 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const search::Library library(state.Config.DataPath.view());
-    if (outcome == SelectOutcome::Start) {
+    if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended) {
       search::FreeFoundList(state.FoundHead);
       state.ListLoaded = false;
-      Search(state, library);
+      if (outcome == SelectOutcome::Start) {
+        Search(state, library);
+      } else {
+        SearchExtended(state, library);
+      }
     }
     if (outcome == SelectOutcome::Loaded) {
       // A saved list holds one verse a line.
@@ -132,12 +183,14 @@ int VeradyneMain() {
       state.VerseCount = 1;
       outcome = SelectOutcome::Found;
     }
-    if ((outcome == SelectOutcome::Start || outcome == SelectOutcome::Found) &&
-        state.VerseCount != 0) {
+    if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
       const std::vector<results::ListedText> translations = ListedTexts();
-      const results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                                     state.ListLoaded ? nullptr : &state.RememberedCriterion,
-                                     translations};
+      results::FoundText found{state.FoundHead, &library, state.VerseCount,
+                               state.ListLoaded ? nullptr : &state.RememberedCriterion,
+                               translations};
+      if (state.FoundByExtended && !state.ListLoaded) {
+        found.extended = state.ExtendedCriterion.get();
+      }
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);

@@ -216,9 +216,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       outcome = SelectOutcome::OutOfMemory;
       return true;
     case kEnter:
+    case 'X':
       // The path is proven by the first book's file, whichever books are selected.
       if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
-        outcome = SelectOutcome::Start;
+        outcome = key == 'X' ? SelectOutcome::Extended : SelectOutcome::Start;
         return true;
       }
       tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);

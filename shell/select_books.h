@@ -13,16 +13,18 @@ namespace shell {
 // OutOfMemory: a window of the dialog found no memory for its saved background; nothing more
 // was drawn, and the program must end with "Out of memory.". Loaded: L has put a saved list
 // in place of the found list, to be browsed.
+// Extended: X, a search with an extended criterion, proven as Enter is.
 enum class SelectOutcome : std::uint8_t {
   Abort = 1,
   Start = 2,
   Found = 3,
   OutOfMemory = 4,
   Loaded = 5,
+  Extended = 6,
 };
 
-// Lets the user mark books and change the data path; ends with Esc, a proven Enter or
-// Backspace. Enter is proven by the first book's file in the library of dataPath. The found
+// Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,
+// or Backspace. Enter is proven by the first book's file in the library of dataPath. The found
 // list is only tested for being empty, unless L reads a saved list in its place.
 SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList& found,
                           String255& dataPath);

@@ -69,7 +69,7 @@ TEST_F(Translations, DListsThemWithTheCurrentOneMarkedAndHighlighted) {
   HeadlessBackend screen;
   const Page shot = Run("D<Esc><Esc>", 2, screen);
   const std::string path = Home();
-  const auto fitted = [](std::string p) {
+  const auto fitted = [](const std::string& p) {
     return p.size() <= 27 ? p + std::string(27 - p.size(), ' ') : "..." + p.substr(p.size() - 24);
   };
   EXPECT_EQ(shot.Drawn(4, 5, 76, 19),
@@ -174,7 +174,6 @@ TEST(TitleLine, NamesAListedTranslationOtherThanTheKingJames) {
             "kjv\tKing James Version\t/srv/kjv/\nrv1909\tReina-Valera 1909 en "
             "espa\xC3\xB1ol\t/srv/rv/\n");
   HeadlessBackend screen;
-  String255 path;
   std::string kjv, rv, unlisted;
   platform::RunHeadless(screen, [&] {
     platform::SetExecutablePath((dir.path() / "veradyne").string());

@@ -117,6 +117,31 @@ std::string FindProgram(std::string_view name, std::string_view searchPath) {
   return found;
 }
 
+std::vector<std::string> HostArguments(const std::vector<std::string>& words, std::size_t first) {
+  constexpr std::size_t kLongestRun = 16;
+  const auto names = [](const std::string& text) {
+    std::error_code error;
+    return fs::exists(fs::path(platform::HostPath(text)), error);
+  };
+  std::vector<std::string> arguments;
+  for (std::size_t i = first; i < words.size(); ++i) {
+    std::string argument = words[i];
+    if (!names(argument)) {
+      std::string run = words[i];
+      for (std::size_t j = i + 1; j < words.size() && j - i < kLongestRun; ++j) {
+        run += ' ';
+        run += words[j];
+        if (names(run)) {
+          argument = run;
+          i = j;
+        }
+      }
+    }
+    arguments.push_back(HostArgument(argument));
+  }
+  return arguments;
+}
+
 std::string SearchPathFrom(const char* path) {
   if (path != nullptr && *path != '\0') return path;
   const std::size_t length = ::confstr(_CS_PATH, nullptr, 0);

@@ -168,6 +168,21 @@ TEST(VeradyneCommand, RunsTheProgramWithItsHostArgumentsAndPassesItsStatusOn) {
   EXPECT_EQ(box.Read("args"), "-X\n" + (box.path() / "Book.TXT").string() + "\n");
 }
 
+// A data path with a blank arrives split at it: the words that together name the file are one
+// argument again, in DOS form or host form.
+TEST(VeradyneCommand, APathWithABlankStaysOneArgument) {
+  Sandbox box;
+  box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
+  fs::create_directory(box.path() / "My Bible");
+  std::ofstream(box.path() / "My Bible" / "Gen.TXT") << "x";
+  const std::string book = (box.path() / "My Bible" / "Gen.TXT").string();
+  for (const std::string& named : {DosForm(box.path() / "My Bible" / "GEN.TXT"), book}) {
+    EXPECT_EQ(RunCommand({"/CRECORD +10 " + named + " two words"}, box.bin().string(), box.path()),
+              0);
+    EXPECT_EQ(box.Read("args"), "+10\n" + book + "\ntwo\nwords\n") << named;
+  }
+}
+
 TEST(VeradyneCommand, InterpretsNoShellSyntax) {
   Sandbox box;
   box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
@@ -215,7 +230,7 @@ TEST(VeradyneCommand, WithoutPathAProgramInTheCurrentFolderIsNotRun) {
   Sandbox box;
   box.Script("planted", "touch \"" + (box.path() / "ran").string() + "\"");
   fs::copy_file(box.bin() / "planted", box.path() / "planted");
-  EXPECT_EQ(SearchPathFrom(nullptr).find("."), std::string::npos);
+  EXPECT_EQ(SearchPathFrom(nullptr).find('.'), std::string::npos);
   EXPECT_EQ(SearchPathFrom(""), SearchPathFrom(nullptr));
   EXPECT_EQ(SearchPathFrom("/opt/x"), "/opt/x");
   for (const std::optional<std::string>& searchPath :

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/standard_streams.h"
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> arguments;
   arguments.push_back(program);
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    arguments.push_back(command::HostArgument(words[i]));
+  for (std::string& argument : command::HostArguments(words, 1)) {
+    arguments.push_back(std::move(argument));
   }
   std::vector<char*> pointers;
   pointers.reserve(arguments.size() + 1);

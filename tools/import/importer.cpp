@@ -47,7 +47,7 @@ fs::path WriteNewFile(const fs::path& directory, int book, const std::string& by
                       std::string& error) {
   constexpr int kTries = 100;
   for (int count = 0; count < kTries; ++count) {
-    const fs::path path = TemporaryPath(directory, book, count);
+    fs::path path = TemporaryPath(directory, book, count);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {

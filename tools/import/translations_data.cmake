@@ -7,16 +7,29 @@ set(listed "")
 if(EXISTS ${list})
   file(READ ${list} listed)
 endif()
-foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909")
+# The King James text also with its Strong's numbers, the lexicon beside it.
+foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
   list(GET translation 0 module)
   list(GET translation 1 name)
+  set(numbers "")
+  if(name MATCHES "-strongs$")
+    set(numbers --strongs)
+  endif()
   execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY}/${name} RESULT_VARIABLE checked
                   OUTPUT_QUIET ERROR_QUIET)
-  if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t")
+  if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t"
+     AND (NOT numbers OR EXISTS ${DIRECTORY}/${name}/STRONGS.LEX))
     continue()
   endif()
-  execute_process(COMMAND ${IMPORTER} --list ${list} ${module} ${DIRECTORY}/${name}
+  execute_process(COMMAND ${IMPORTER} --list ${list} ${numbers} ${module} ${DIRECTORY}/${name}
                   RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(numbers AND imported EQUAL 0)
+    execute_process(COMMAND ${IMPORTER} --lexicon ${DIRECTORY}/${name}
+                    RESULT_VARIABLE lexicon OUTPUT_VARIABLE lexicon_output ERROR_VARIABLE error)
+    if(NOT lexicon EQUAL 0)
+      message("The lexicon was not imported: ${error}")
+    endif()
+  endif()
   if(error MATCHES "no installed Bible module")
     message("The module ${module} is not installed (Debian packages sword-text-kjv, -web, -sparv).")
   elseif(NOT imported EQUAL 0)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/arena.h"
@@ -27,6 +28,7 @@ struct Scene {
   const char* file;
   const char* keys;           // the picture is taken when these have been read
   bool translations = false;  // needs the three translations
+  const char* dataPath = "kjv/";
 };
 
 // A few books marked, then a search for words within three verses.
@@ -35,6 +37,8 @@ constexpr Scene kScenes[] = {
     {"criterion-dialog.svg", "A<Enter>3<Enter>love & (brother | sister)"},
     {"results.svg", "A<Enter>3<Enter>love & (brother | sister)<Enter><Down><Down>T"},
     {"side-by-side.svg", "A<Enter>1<Enter>world & loved & only<Enter>W", true},
+    {"strongs-lexicon.svg", "A<Enter>3<Enter><Lt>G0026> & <Lt>G4102><Enter>TL", false,
+     "kjv-strongs/"},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
@@ -96,6 +100,10 @@ int main(int argc, char** argv) {
   // The data path is shown in the pictures: a short one, through a link in the program's
   // directory, which is made the current one.
   std::filesystem::create_directory_symlink(data, dir / "kjv");
+  // The text with its Strong's numbers, imported beside the plain one, when it is there.
+  const std::filesystem::path tagged = data.parent_path() / "kjv-strongs";
+  const bool strongs = std::filesystem::exists(tagged / "STRONGS.LEX");
+  if (strongs) std::filesystem::create_directory_symlink(tagged, dir / "kjv-strongs");
   const bool translations = argc == 4;
   if (translations) {
     const std::filesystem::path others = std::filesystem::absolute(argv[3]);
@@ -114,6 +122,9 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out);
   for (const Scene& scene : kScenes) {
     if (scene.translations && !translations) continue;
+    const bool numbers = std::string_view(scene.dataPath) == "kjv-strongs/";
+    if (numbers && !strongs) continue;
+    record.DataPath.Assign(scene.dataPath);
     // Every scene starts from the same settings.
     std::ofstream(dir / "veradyne.CFG", std::ios::binary)
         .write(reinterpret_cast<const char*>(&record), sizeof record);

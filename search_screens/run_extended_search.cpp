@@ -1,0 +1,37 @@
+#include "search_screens/run_extended_search.h"
+
+#include "memory/blocks.h"
+#include "search/extended_search.h"
+#include "search/found_list_sink.h"
+#include "search_screens/progress_window.h"
+#include "search_screens/search_dialogs.h"
+
+namespace search_screens {
+
+RunResult RunExtendedSearch(const search::Library& library, const search::BookSelection& selection,
+                            search::FoundList& found, ExtendedChoice& remembered,
+                            search::extended::Criterion& criterion, bool& given) {
+  RunResult result;
+  given = false;
+  if (memory::LargestFreeBlock() < search::kRunMemory) {
+    result.refused = true;
+    return result;
+  }
+  found = memory::kNil;
+  const bool asked = AskVerseCount(result.verseCount) &&
+                     (result.verseCount == 0 || AskExtendedCriterion(remembered, criterion, given));
+  if (!asked) {
+    result.outOfMemory = true;
+    return result;
+  }
+  if (result.verseCount == 0 || !given) return result;
+  search::FoundListSink records(found);
+  ProgressWindow progress(records);
+  result.search =
+      search::SearchExtended(library, selection, criterion, result.verseCount, progress);
+  // The found list never says stop: a stop is the progress window's want of memory.
+  if (result.search.outcome == search::SearchOutcome::kStopped) result.outOfMemory = true;
+  return result;
+}
+
+}  // namespace search_screens

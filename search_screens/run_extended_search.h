@@ -1,0 +1,21 @@
+// A search with an extended criterion and its screens: the verse count as for any search, then
+// the extended criterion window, then the selected books searched with the progress window.
+#pragma once
+
+#include "search/extended_criterion.h"
+#include "search/found_list.h"
+#include "search/library.h"
+#include "search_screens/extended_dialog.h"
+#include "search_screens/run_search.h"
+
+namespace search_screens {
+
+// Searches the selected books of the library into found. remembered is the criterion offered,
+// replaced by one given; `criterion` gets it parsed (the results highlight its places), and
+// `given` tells whether one was given. RunResult as for RunSearch; an extended criterion is
+// never invalid here, since the window answers a malformed one itself.
+RunResult RunExtendedSearch(const search::Library& library, const search::BookSelection& selection,
+                            search::FoundList& found, ExtendedChoice& remembered,
+                            search::extended::Criterion& criterion, bool& given);
+
+}  // namespace search_screens
