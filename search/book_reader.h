@@ -24,6 +24,9 @@ struct ReaderSettings {
   // read or larger or smaller views of the file mapped in place).
   std::size_t pieceBytes = 1 << 16;
   bool vectorScan = true;  // the vector loops where the processor has them
+  // Threads that read the selected books at once: 0, one a processor; never more than the
+  // books selected.
+  unsigned threads = 0;
 };
 
 // A line of the window, copied out of its piece: only its first 80 characters take part.

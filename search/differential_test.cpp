@@ -186,9 +186,10 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
 
 // Books read in pieces far smaller than themselves, so that lines, line ends (a CR in one piece,
 // its LF in the next), lines longer than a piece and words cross from piece to piece; with the
-// vector loops and without them.
+// vector loops and without them; on one thread and on several.
 TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
-  const ReaderSettings settings[] = {{256, true}, {301, false}, {997, true}, {4096, false}};
+  const ReaderSettings settings[] = {
+      {256, true, 1}, {301, false, 3}, {997, true, 8}, {4096, false, 1}, {256, true, 2}};
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 7; seed <= 9; ++seed) {
     Generator generate(seed);
@@ -211,7 +212,8 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
           BookReaderSettings() = setting;
           EXPECT_EQ(EngineSearch(library, selection, criterion, n), expected)
               << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses, "
-              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain");
+              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain")
+              << ", " << setting.threads << " threads";
         }
       }
     }

@@ -64,8 +64,8 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   const char* criterion = GetParam();
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   // The program's pieces, and small ones that cut every book many times, with and without
-  // the vector loops.
-  const ReaderSettings settings[] = {ReaderSettings(), {4093, true}, {65536, false}};
+  // the vector loops; a thread a processor, one thread, and a few.
+  const ReaderSettings settings[] = {ReaderSettings(), {4093, true, 1}, {65536, false, 3}};
   for (const std::uint8_t n : {1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
     for (const ReaderSettings& setting : settings) {
@@ -81,8 +81,8 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
       }
       FreeFoundList(head);
       EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
-      EXPECT_TRUE(found == expected)
-          << criterion << " at " << +n << ", pieces of " << setting.pieceBytes;
+      EXPECT_TRUE(found == expected) << criterion << " at " << +n << ", pieces of "
+                                     << setting.pieceBytes << ", " << setting.threads << " threads";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/files.h"
 #include "search/library.h"
@@ -11,6 +12,9 @@ namespace search {
 
 class LineSource {
  public:
+  virtual ~LineSource() = default;
+  // A source of the same books for another thread, or nil when this one is read on one only.
+  virtual std::unique_ptr<LineSource> Another() { return nullptr; }
   // Opens book k (1 to 66): kOk, or the DOS error code of the failure.
   virtual int Open(int book) = 0;
   // Up to `room` further bytes of the open book into `into`; got says how many. Fewer than
@@ -19,13 +23,16 @@ class LineSource {
   virtual void Close() = 0;
 
  protected:
-  ~LineSource() = default;
+  LineSource() = default;
+  LineSource(const LineSource&) = default;
+  LineSource& operator=(const LineSource&) = default;
 };
 
 // The book files of a library.
 class BookFiles final : public LineSource {
  public:
   explicit BookFiles(const Library& library) : library_(library) {}
+  std::unique_ptr<LineSource> Another() override;
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "search/book_reader.h"
 #include "search/found_list_sink.h"
 #include "test_support/books.h"
 #include "test_support/fresh_machine.h"
@@ -298,6 +299,81 @@ TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {
   // and the book is still read to its end.
   EXPECT_EQ(SearchWithMemory(dir, "GEN", kTokenListBytes + kWindowBytes + 2048 + 32),
             (std::vector<std::string>{"GEN 1:1", "GEN 1:2"}));
+}
+
+// Every report a run gives, in order, with what the found list answered.
+class ReportLog final : public SearchSink {
+ public:
+  explicit ReportLog(FoundList& head) : records_(head) {}
+  bool BookStarted(int book) override {
+    log.push_back("start " + std::to_string(book));
+    return records_.BookStarted(book);
+  }
+  MatchTaken WindowMatched(const VerseWindow& window) override {
+    ShortString<11> reference;
+    WindowReference(window, reference);
+    const MatchTaken taken = records_.WindowMatched(window);
+    log.push_back(reference.str() + " " + std::to_string(static_cast<int>(taken)) + " " +
+                  std::to_string(window.LineCount) + " " + std::to_string(window.HeldVerses));
+    return taken;
+  }
+  bool CountsLines() const override { return true; }
+  bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
+    log.push_back("line " + std::to_string(linesRead) + " " + std::to_string(matchCount));
+    return true;
+  }
+  bool BookFinished() override {
+    log.emplace_back("finish");
+    return true;
+  }
+  std::vector<std::string> log;
+
+ private:
+  FoundListSink records_;
+};
+
+// On several threads a run reports exactly what it reports on one, in the same order: with
+// memory for everything, with the found list filling in the middle of a book (the rest of the
+// run then left out), and with too little memory for any book. A book of many matches fills
+// many of a thread's pieces; a missing book ends the run.
+TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
+  TempDir dir;
+  WriteBook(dir, "GEN", Verses("GEN", std::vector<std::string>(20000, "x y")));
+  for (const char* code : {"EXO", "LEV", "NUM", "DEU", "JOS", "RTH"}) {
+    std::vector<std::string> texts(3000, "y");
+    for (std::size_t i = 0; i < texts.size(); i += 7) texts[i] = "x";
+    WriteBook(dir, code, Verses(code, texts));
+  }
+  const BookSelection selection =
+      SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH"});
+  const std::uint32_t memories[] = {platform::kConventionalBytes, 330000, 200000,
+                                    kTokenListBytes + 4096};
+  for (const std::uint32_t bytes : memories) {
+    std::vector<std::string> logs[2];
+    SearchResult results[2];
+    for (const unsigned threads : {1u, 4u}) {
+      BookReaderSettings().threads = threads;
+      platform::HeadlessBackend screen;
+      RunFresh(screen, "", [&] {
+        platform::ConventionalMemory().Reset(bytes);
+        FoundList head = memory::kNil;
+        ReportLog log(head);
+        results[threads == 1 ? 0 : 1] =
+            SearchCriterion(LibraryIn(dir), selection, String255("x"), 1, log);
+        logs[threads == 1 ? 0 : 1] = log.log;
+        FreeFoundList(head);
+      });
+    }
+    BookReaderSettings() = ReaderSettings();
+    // Left out in GEN, in EXO, nowhere; no book read at all.
+    EXPECT_EQ(results[0].matchesLeftOut, bytes != platform::kConventionalBytes) << bytes;
+    EXPECT_EQ(logs[0].empty(), bytes < 8192) << bytes;
+    EXPECT_TRUE(logs[0] == logs[1])
+        << bytes << ": " << logs[0].size() << " and " << logs[1].size() << " reports";
+    EXPECT_EQ(results[0].outcome, results[1].outcome) << bytes;
+    EXPECT_EQ(results[0].unopenedBook, results[1].unopenedBook) << bytes;
+    EXPECT_EQ(results[0].matchesLeftOut, results[1].matchesLeftOut) << bytes;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion in completion/veradyne, as bash runs it: veradyne-find's book codes
-# (the last of a comma list), its options, translation names from the list beside the program,
+# The bash completion in completion/veradyne, as bash runs it: veradyne-find's book codes and
+# groups (the last of a comma list), its options, translation names from the list beside the program,
 # and the importer's installed modules.
 # Usage: completion.sh VERADYNE_FIND VERADYNE_IMPORT
 set -u
@@ -43,6 +43,7 @@ expect() {
 
 expect "-b J" "$(complete_words _veradyne_find veradyne-find -b J)" \
   "JAM JDG JER JO1 JO2 JO3 JOB JOE JOH JON JOS JUD "
+expect "-b G" "$(complete_words _veradyne_find veradyne-find -b G)" "GAL GEN General Gospels "
 expect "--books=GEN,ex" "$(complete_words _veradyne_find veradyne-find -b GEN,ex)" "GEN,EXO "
 expect "--vers" "$(complete_words _veradyne_find veradyne-find --vers)" "--verses --version "
 expect "-t" "$(complete_words _veradyne_find veradyne-find -t "")" "all kjv web "

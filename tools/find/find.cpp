@@ -16,6 +16,7 @@
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
+#include "search/book_reader.h"
 #include "search/book_table.h"
 #include "search/extended_search.h"
 #include "search/library.h"
@@ -40,6 +41,8 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR] --define NUMBER...\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
+    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
+    "                          processor); the answer is the same\n"
     "  -b, --books=BOOKS       books to search: codes, names, ranges and groups, such as\n"
     "                          GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
     "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
@@ -158,6 +161,7 @@ struct Request {
   Output output;                         // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;  // --define
+  unsigned threads = 0;              // -j; 0: one a processor
 };
 
 // The long options; the short ones are their first letters.
@@ -179,6 +183,7 @@ enum LongOnly : int {
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
+    {"jobs", required_argument, nullptr, 'j'},
     {"books", required_argument, nullptr, 'b'},
     {"data", required_argument, nullptr, 'd'},
     {"translation", required_argument, nullptr, 't'},
@@ -312,6 +317,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
   switch (option) {
     case 'n':
       return TakeVerses(value, p.request, error);
+    case 'j': {
+      std::int32_t threads = 0;
+      if (!base::ConvertWholeNumber(value, threads) || threads < 1 || threads > search::kBooks) {
+        error = Usage("the number of threads must be 1 to 66, not '" + value + "'");
+        return false;
+      }
+      p.request.threads = static_cast<unsigned>(threads);
+      return true;
+    }
     case 'b':
       p.request.someBooks = true;
       return SelectBooks(value, p.request.selection, error);
@@ -427,7 +441,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:x", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -661,6 +675,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
+  search::BookReaderSettings().threads = request->threads;
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");

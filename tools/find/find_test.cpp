@@ -104,6 +104,8 @@ TEST_F(FindTool, RefusesBadArgumentsWithAMessage) {
       {"--bogus", "love"},
       {"-b", ",", "-d", Data(), "love"},
       {"--books=, ,", "-d", Data(), "love"},
+      {"-j", "0", "-d", Data(), "love"},
+      {"--jobs=67", "-d", Data(), "love"},
   };
   for (const auto& arguments : cases) {
     const Result r = RunTool(arguments);
@@ -135,6 +137,27 @@ TEST_F(FindTool, TakesOptionsInEveryForm) {
   const Result dashed = RunTool({"-b", "GEN", "-d", Data(), "--", "-q"});
   EXPECT_EQ(dashed.code, kFound) << dashed.error;
   EXPECT_EQ(dashed.output, "GEN 1:1\n");
+}
+
+// Books read on one thread or on several: the same references in the same order, with the
+// text and in every form; -j as getopt_long takes it.
+TEST_F(FindTool, AnyNumberOfThreadsGivesTheSameAnswer) {
+  WriteBook(books_, "EXO", Verses("EXO", std::vector<std::string>(20000, "brother love")));
+  for (const std::string form : {"", "--text", "--json", "--count"}) {
+    std::vector<std::string> arguments{"-b", "GEN,EXO,MAT", "-d", Data(), "love"};
+    if (!form.empty()) arguments.insert(arguments.begin(), form);
+    std::vector<std::string> one = arguments;
+    one.insert(one.begin(), {"-j", "1"});
+    const Result expected = RunTool(one);
+    EXPECT_EQ(expected.code, kFound) << form;
+    for (const std::string threads : {"-j2", "--jobs=3", "-j66"}) {
+      std::vector<std::string> several = arguments;
+      several.insert(several.begin(), threads);
+      const Result r = RunTool(several);
+      EXPECT_EQ(r.code, kFound) << form << " " << threads;
+      EXPECT_TRUE(r.output == expected.output) << form << " " << threads;
+    }
+  }
 }
 
 // Two translations of two books in <dir>/one and <dir>/two, listed as "one" and "two" in the

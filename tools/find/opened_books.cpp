@@ -21,6 +21,31 @@ OpenedBooks::~OpenedBooks() {
   }
 }
 
+// One thread's reading of the books: the files stay the owner's.
+class OpenedBooks::Reading final : public search::LineSource {
+ public:
+  explicit Reading(OpenedBooks& owner) : owner_(owner) {}
+  int Open(int book) override {
+    current_ = book;
+    return owner_.open_[book - 1] ? platform::kOk : platform::kFileNotFound;
+  }
+  int Read(char* into, std::size_t room, std::size_t& got) override {
+    return platform::ReadBytes(owner_.files_[current_ - 1], into, room, got);
+  }
+  void Close() override {
+    platform::CloseFile(owner_.files_[current_ - 1]);
+    owner_.open_[current_ - 1] = false;
+  }
+
+ private:
+  OpenedBooks& owner_;
+  int current_ = 0;
+};
+
+std::unique_ptr<search::LineSource> OpenedBooks::Another() {
+  return std::make_unique<Reading>(*this);
+}
+
 int OpenedBooks::Open(int book) {
   current_ = book;
   return open_[book - 1] ? platform::kOk : platform::kFileNotFound;

@@ -1,8 +1,10 @@
 // The selected books' files, every one opened before the search begins: a book that cannot be
-// read is known before anything is printed, and each file is opened once.
+// read is known before anything is printed, and each file is opened once. Each book is read by
+// one thread: the sources Another gives share the files, each with its own book.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/files.h"
 #include "search/book_table.h"
@@ -22,6 +24,7 @@ class OpenedBooks final : public search::LineSource {
   int FirstUnopened() const { return firstUnopened_; }
   int OpenError() const { return openError_; }
 
+  std::unique_ptr<search::LineSource> Another() override;
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
@@ -29,6 +32,7 @@ class OpenedBooks final : public search::LineSource {
  private:
   platform::File files_[search::kBooks];
   bool open_[search::kBooks] = {};
+  class Reading;
   int current_ = 0;
   int firstUnopened_ = 0;
   int openError_ = platform::kOk;
