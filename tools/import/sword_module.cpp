@@ -61,29 +61,36 @@ std::vector<ModuleInfo> BibleModules() {
   return modules;
 }
 
-bool FindBibleModule(const std::string& wanted, std::string& name, std::string& error) {
+bool FindBibleModule(const std::string& wanted, ModuleInfo& found, std::string& error) {
   const std::vector<ModuleInfo> modules = BibleModules();
   for (const ModuleInfo& module : modules) {
     if (platform::SameIgnoringCase(module.name, wanted)) {
-      name = module.name;
+      found = module;
       return true;
     }
   }
-  std::vector<std::string> matches;
+  std::vector<const ModuleInfo*> matches;
   for (const ModuleInfo& module : modules) {
-    if (platform::SameIgnoringCase(module.abbreviation, wanted)) matches.push_back(module.name);
+    if (platform::SameIgnoringCase(module.abbreviation, wanted)) matches.push_back(&module);
   }
   if (matches.size() == 1) {
-    name = matches.front();
+    found = *matches.front();
     return true;
   }
   if (matches.empty()) {
     error = "no installed Bible module is named " + wanted;
   } else {
     error = wanted + " names several installed modules:";
-    for (const std::string& match : matches) error += " " + match;
+    for (const ModuleInfo* match : matches) error += " " + match->name;
   }
   return false;
+}
+
+bool FindBibleModule(const std::string& wanted, std::string& name, std::string& error) {
+  ModuleInfo found;
+  if (!FindBibleModule(wanted, found, error)) return false;
+  name = found.name;
+  return true;
 }
 
 bool HasStrongsNumbers(const std::string& name) {
