@@ -189,7 +189,7 @@ compare() {
   local greps=() word
   while read -r word; do greps+=(-e "$word"); done < <(words_of "$criterion")
   local q=()
-  q+=("$(printf '%q ' "${pin[@]}" "$find_tool" -d "$dir" -n "$verses" "$criterion")")
+  q+=("$(printf '%q ' "${pin[@]}" "$find_tool" -j 1 -d "$dir" -n "$verses" "$criterion")")
   q+=("$(printf '%q ' "${pin[@]}" "$grep_tool" -c -i -F "${greps[@]}" "${files[@]}")")
   q+=("$(printf '%q ' "${pin[@]}" "$rg_tool" -j1 -c -i -F "${greps[@]}" "${files[@]}")")
   q+=("$(printf '%q ' "$find_tool" -d "$dir" -n "$verses" "$criterion")")
@@ -249,8 +249,9 @@ else
            "9:(faith | hope) & charity" "1:$ten" "1:$fifteen" "1:jesus & wept" "1:zebra")
 fi
 
-echo "Machine: $(nproc) processors; $(uname -m)"
-echo "veradyne-find against grep -c -i -F, rg -j1 -c -i -F and rg -c -i -F (its own threads);" \
+model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -1)
+echo "Machine: $(nproc) processors${model:+ ($model)}; $(uname -m); load average $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)"
+echo "veradyne-find -j 1 against grep -c -i -F and rg -j1 -c -i -F, and veradyne-find and rg -c -i -F with their own threads;" \
   "$runs paired runs per query; one-thread columns ${pin[*]:+pinned (${pin[*]})}," \
   "threads columns on every processor; times in ms, medians (lowest-highest)."
 echo "For & criteria grep and ripgrep are asked the OR of the words (more work than ours:" \

@@ -24,8 +24,8 @@ struct ReaderSettings {
   // read or larger or smaller views of the file mapped in place).
   std::size_t pieceBytes = 1 << 16;
   bool vectorScan = true;  // the vector loops where the processor has them
-  // Threads that read the selected books at once: 0, one a processor; never more than the
-  // books selected.
+  // Threads that read the selected books at once: 0, one a processor this process may run
+  // on; never more than the books selected.
   unsigned threads = 0;
 };
 

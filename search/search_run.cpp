@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "memory/blocks.h"
+#include "platform/processors.h"
 #include "search/book_reader.h"
 #include "search/evaluator.h"
 #include "search/verse_window.h"
@@ -454,7 +455,7 @@ unsigned ThreadsFor(const BookSelection& selection) {
   unsigned books = 0;
   for (int book = 1; book <= kBooks; ++book) books += selection.Selected(book) ? 1 : 0;
   unsigned threads = BookReaderSettings().threads;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = platform::ProcessorsAvailable();
   return std::min(threads, books);
 }
 

@@ -162,14 +162,11 @@ std::optional<settings::Translation> ListEntry(const importer::ImportOptions& op
       name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
   } else {
-    std::string moduleName;
+    importer::ModuleInfo module;
     std::string ignored;
-    if (!importer::FindBibleModule(options.source, moduleName, ignored)) return std::nullopt;
-    for (const importer::ModuleInfo& module : importer::BibleModules()) {
-      if (module.name != moduleName) continue;
-      name = ShortName(module);
-      title = module.description.empty() ? module.name : module.description;
-    }
+    if (!importer::FindBibleModule(options.source, module, ignored)) return std::nullopt;
+    name = ShortName(module);
+    title = module.description.empty() ? module.name : module.description;
   }
   // A text with Strong's numbers is a translation of its own beside the plain one.
   if (options.strongs) {

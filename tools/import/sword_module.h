@@ -20,6 +20,8 @@ std::vector<ModuleInfo> BibleModules();
 // The installed Bible module that `wanted` names: its name in any case, or else an abbreviation
 // that only one module has. False with a message in `error` when none or several match.
 bool FindBibleModule(const std::string& wanted, std::string& name, std::string& error);
+// The same, with all the module tells of itself.
+bool FindBibleModule(const std::string& wanted, ModuleInfo& found, std::string& error);
 
 // Reads the module's verses in its own order and hands its books to `sink` one by one. Markup
 // is stripped from the raw entries, so no option filter (Strong's numbers, footnotes, headings,
