@@ -217,7 +217,8 @@ TEST(VeradyneCommand, SaysWhatItDidNotFind) {
   for (const auto& c : cases) {
     const std::string err = (box.path() / "err").string();
     std::string command = "PATH='" + box.bin().string() + "' ";
-    command.append(program).append(" '").append(c.line).append("' </dev/null 2>").append(err);
+    command += program + " '" + c.line + "' </dev/null 2>";
+    command += err;
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 127) << c.line;
     EXPECT_EQ(box.Read("err"), c.message) << c.line;
