@@ -86,7 +86,8 @@ bool LinksMayBeFollowed(const std::string& path, int depth) {
     const std::string part = path.substr(at, slash - at);
     at = slash + 1;
     if (part.empty() || part == ".") continue;
-    const std::string next = walked + "/" + part;
+    std::string next = walked;
+    next.append("/").append(part);
     struct stat link;
     if (::lstat(next.c_str(), &link) != 0) return true;  // nothing there yet to follow
     if (!S_ISLNK(link.st_mode)) {
@@ -102,7 +103,8 @@ bool LinksMayBeFollowed(const std::string& path, int depth) {
     const ssize_t length = ::readlink(next.c_str(), target, sizeof target - 1);
     if (length < 0) return false;
     const std::string pointed(target, static_cast<std::size_t>(length));
-    const std::string resolved = pointed.starts_with('/') ? pointed : where + "/" + pointed;
+    std::string resolved = pointed;
+    if (!pointed.starts_with('/')) resolved = std::string(where).append("/").append(pointed);
     if (!LinksMayBeFollowed(resolved, depth + 1)) return false;
     char* real = ::realpath(next.c_str(), nullptr);
     if (real == nullptr) return true;  // a link to nothing yet: its target was checked

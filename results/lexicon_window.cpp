@@ -95,7 +95,7 @@ void Draw(const std::vector<LexiconLine>& lines, int scroll, tui::Window& window
     tui::SetColors(tui::Role::PassageText);
     tui::GotoCell(2, row);
     tui::WriteRepeated(kX2 - kX1 - 1, ' ');
-    const std::size_t index = static_cast<std::size_t>(scroll + r);
+    const std::size_t index = static_cast<std::size_t>(scroll) + static_cast<std::size_t>(r);
     if (index >= lines.size()) continue;
     tui::GotoCell(kTextColumn, row);
     const LexiconLine& line = lines[index];

@@ -106,6 +106,6 @@ found=$("$unpacked/usr/bin/veradyne-find" -b JOH 'jesus & wept')
 "$unpacked/usr/bin/veradyne-import" --check "$unpacked/usr/share/veradyne/kjv" >/dev/null ||
   fail "the installed text does not pass the check"
 wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
-[ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0' ] ||
+[ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0\nkjv-strongs\t1' ] ||
   fail "veradyne-find -t all over the installed translations counted: $wept"
 echo "The packages hold what they should."

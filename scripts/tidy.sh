@@ -21,7 +21,9 @@ log=$build/clang-tidy.log
 files=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u)
 [ -n "$files" ] || { echo "no source files in $database" >&2; exit 1; }
 status=0
-xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet <<<"$files" >"$log" 2>&1 || status=$?
+# A GCC build's flags may hold warning options clang does not know (-Wno-restrict).
+xargs -P "$jobs" -n 1 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option \
+  <<<"$files" >"$log" 2>&1 || status=$?
 
 # clang-tidy counts what it suppressed on every file; only the findings are worth showing.
 if [ "$status" -ne 0 ]; then

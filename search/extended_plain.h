@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "search/extended_criterion.h"
@@ -62,11 +64,18 @@ inline std::string PatternOf(const Criterion& c, int w) {
   return c.exactCase ? word : Upper(word);
 }
 
+// Word w of a phrase and the end of the word before it, where the rest of the phrase was
+// looked for and not found.
+using Tried = std::set<std::tuple<int, std::size_t, std::size_t>>;
+
 // The rest of a phrase, words w onwards, right after the end `end` of the word before: one or
-// more non-letters or line ends first, then the word, whole.
+// more non-letters or line ends first, then the word, whole. What failed once is not walked
+// again: a phrase of words without letters would otherwise be tried at every place of every
+// word, without end.
 inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
-                         const std::vector<std::string>& texts, Place end) {
+                         const std::vector<std::string>& texts, Place end, Tried& failed) {
   if (w == term.firstWord + term.wordCount) return true;
+  if (!failed.emplace(w, end.line, end.at).second) return false;
   const std::string word = PatternOf(c, w);
   Place p = end;
   for (;;) {
@@ -80,7 +89,7 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
       return false;
     }
     if (WholeAt(texts, p, word) &&
-        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()})) {
+        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()}, failed)) {
       return true;
     }
   }
@@ -89,6 +98,7 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
 inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
   const Term& term = c.terms[t];
   const std::string first = PatternOf(c, term.firstWord);
+  Tried failed;
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
@@ -109,7 +119,7 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
           break;
         case TermKind::kPhrase:
           if (!before && !after &&
-              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()})) {
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()}, failed)) {
             return true;
           }
           break;

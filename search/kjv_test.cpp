@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/arena.h"
@@ -62,6 +63,14 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   }
   ASSERT_LE(bible.library.FileOf(1).size(), 78u) << "the path of the book files is too long";
   const char* criterion = GetParam();
+  // Strong's numbers are looked for only in a text that has them (VERADYNE_KJV_DIR at
+  // kjv-strongs): in the plain one they find nothing.
+  if (std::string_view(criterion).find("<G") != std::string_view::npos ||
+      std::string_view(criterion).find("<H") != std::string_view::npos) {
+    if (bible.books[0].size() < 2 || bible.books[0][1].find(" <H") == std::string::npos) {
+      GTEST_SKIP() << "the text has no Strong's numbers";
+    }
+  }
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   // The program's pieces, and small ones that cut every book many times, with and without
   // the vector loops; a thread a processor, one thread, and a few.
@@ -116,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "faith | hope | charity | grace | mercy | peace | truth | light | life | joy",
                       "jesus & wept", "zebra"));
 
-// Strong's numbers are words of a tagged text (VERADYNE_KJV_DIR at kjv-strongs); in the plain
-// text they find nothing, as the plain search finds nothing.
+// Strong's numbers are words of a tagged text (VERADYNE_KJV_DIR at kjv-strongs).
 INSTANTIATE_TEST_SUITE_P(StrongsNumbers, Kjv,
                          ::testing::Values("<G0026> & <G4102>", "<G0025>", "<H0430> & <H3068>",
                                            "love & <G0026>", "<G0026> | <G0025>"));

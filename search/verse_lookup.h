@@ -3,8 +3,10 @@
 // among them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "search/found_list.h"
@@ -25,6 +27,17 @@ enum class LookupOutcome : std::uint8_t {
 // than the span's end; `take` answers false to stop.
 LookupOutcome LookUpVerses(std::string_view fileName, const VerseSpan& span,
                            const std::function<bool(std::string_view reference)>& take);
+
+// How many spans from the first one pass over a book file can look up: those of the first's
+// book, each beginning after the one before ends.
+std::size_t SpansInOrder(std::span<const VerseSpan> spans);
+
+// Looks up such a run of spans in one pass over the book file: `take` gets the index of the span
+// and the reference of each of its verses, in file order, and answers false to stop; outcomes
+// gets one outcome a span, as LookUpVerses gives it. Pre: outcomes.size() == spans.size().
+void LookUpSpans(std::string_view fileName, std::span<const VerseSpan> spans,
+                 std::span<LookupOutcome> outcomes,
+                 const std::function<bool(std::size_t span, std::string_view reference)>& take);
 
 // The verses of span appended to the found list whose last node is tail (nil for an empty
 // list); each node is taken while more than kEvaluationMemory bytes are free, as a search

@@ -75,6 +75,28 @@ TEST_F(Lookup, StopsWhenAskedAndSaysWhenTheFileIsMissing) {
       LookupOutcome::kNoFile);
 }
 
+TEST_F(Lookup, ARunOfSpansInBookOrderIsReadInOnePass) {
+  const std::vector<VerseSpan> spans = {
+      {1, 1, 2, 1, 2}, {1, 2, 2, 2, 2}, {1, 2, 3, 10, 1}, {1, 1, 1, 1, 1}, {2, 1, 1, 1, 1}};
+  EXPECT_EQ(SpansInOrder(spans), 3u);                        // 1:1 goes back in the book
+  EXPECT_EQ(SpansInOrder(std::span(spans).subspan(3)), 1u);  // another book follows
+  EXPECT_EQ(SpansInOrder({}), 0u);
+  std::vector<LookupOutcome> outcomes(3);
+  std::string taken;
+  LookUpSpans(File(), std::span(spans).first(3), outcomes,
+              [&](std::size_t span, std::string_view reference) {
+                taken += std::to_string(span) + "=" + std::string(reference) + ",";
+                return true;
+              });
+  EXPECT_EQ(taken, "0=TST 1:2,2=TST 2:3,2=TST 10:1,");
+  EXPECT_EQ(outcomes, (std::vector<LookupOutcome>{LookupOutcome::kFound, LookupOutcome::kNoVerse,
+                                                  LookupOutcome::kFound}));
+  LookUpSpans((dir_.path() / "NONE.TXT").string(), std::span(spans).first(2),
+              std::span(outcomes).first(2), [](std::size_t, std::string_view) { return true; });
+  EXPECT_EQ(outcomes[0], LookupOutcome::kNoFile);
+  EXPECT_EQ(outcomes[1], LookupOutcome::kNoFile);
+}
+
 TEST_F(Lookup, AppendsTheVersesToAFoundList) {
   FoundList head = memory::kNil;
   FoundList tail = memory::kNil;

@@ -3,7 +3,10 @@
 // that does not parse is answered in the window, with the cursor where the fault is.
 #pragma once
 
+#include <cstdint>
+
 #include "base/short_string.h"
+#include "platform/key_codes.h"
 #include "search/extended_criterion.h"
 
 namespace search_screens {
@@ -15,7 +18,7 @@ struct ExtendedChoice {
 };
 
 // The key that switches the case of letters on and off in the window.
-inline constexpr std::uint8_t kCaseKey = 60;  // F2
+inline constexpr std::uint8_t kCaseKey = platform::key::kF1 + 1;  // F2
 
 // Opens with `remembered`; a criterion given (Enter on one that parses) replaces it and is
 // parsed into `parsed`, and `given` is true; Esc or an empty field give nothing and leave it.

@@ -1,10 +1,13 @@
 #include "shell/load_list.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "memory/blocks.h"
 #include "platform/files.h"
 #include "search/reference.h"
+#include "search/search_run.h"
 #include "search/verse_lookup.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
@@ -22,33 +25,53 @@ struct Read {
   std::int32_t passedOver = 0;  // lines that are not references of these books
 };
 
-// The file's references appended to the list, a line at a time.
+// The file's references appended to the list. The references of consecutive lines that follow
+// each other in a book (a saved list's) are looked up in one pass over the book's file.
 Read ReadReferences(std::string_view name, const search::Library& library,
                     search::FoundList& head) {
   Read read;
   platform::File file;
   if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) return read;
   read.opened = true;
-  search::FoundList tail = memory::kNil;
+  std::vector<search::VerseSpan> spans;
+  std::vector<std::int32_t> lineOf;  // of each span, from 0
+  std::int32_t lines = 0;
   char text[255];
   while (!platform::AtEndOfText(file)) {
     std::uint8_t length = 0;
     if (platform::ReadTextLine(file, text, length) != platform::kOk) break;
     const std::string_view line(text, length);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    std::vector<search::VerseSpan> spans;
     std::string problem;
-    bool any = false;
-    if (search::ParseReferences(line, spans, problem)) {
-      for (const search::VerseSpan& span : spans) {
-        const search::LookupOutcome outcome =
-            search::AppendVerses(library.FileOf(span.book).view(), span, head, tail);
-        any = any || outcome == search::LookupOutcome::kFound;
-      }
-    }
-    if (!any) ++read.passedOver;
+    const std::size_t before = spans.size();
+    if (!search::ParseReferences(line, spans, problem)) spans.resize(before);
+    lineOf.resize(spans.size(), lines);
+    ++lines;
   }
   platform::CloseFile(file);
+
+  std::vector<bool> lineFound(static_cast<std::size_t>(lines), false);
+  std::vector<search::LookupOutcome> outcomes(spans.size());
+  search::FoundList tail = memory::kNil;
+  bool memoryOut = false;
+  const std::span<const search::VerseSpan> all(spans);
+  for (std::size_t from = 0; from < all.size() && !memoryOut;) {
+    const std::size_t count = search::SpansInOrder(all.subspan(from));
+    search::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
+                        std::span(outcomes).subspan(from, count),
+                        [&](std::size_t, std::string_view reference) {
+                          memoryOut = memory::LargestFreeBlock() <= search::kEvaluationMemory ||
+                                      !search::AppendReference(reference, head, tail);
+                          return !memoryOut;
+                        });
+    for (std::size_t k = from; k < from + count; ++k) {
+      if (outcomes[k] == search::LookupOutcome::kFound) {
+        lineFound[static_cast<std::size_t>(lineOf[k])] = true;
+      }
+    }
+    from += count;
+  }
+  for (const bool found : lineFound) read.passedOver += found ? 0 : 1;
   return read;
 }
 

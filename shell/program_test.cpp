@@ -456,8 +456,9 @@ TEST_F(Executable, OutputThatCannotBeWrittenFailsWithAMessage) {
   };
   for (const auto& [program, argument] : runs) {
     const std::string path = program == "veradyne" ? copy.string() : (build / program).string();
-    const int status =
-        std::system((path + " " + argument + " </dev/null >/dev/full 2>" + err).c_str());
+    std::string command = path;
+    command.append(" ").append(argument).append(" </dev/null >/dev/full 2>").append(err);
+    const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << program << " " << argument;
     EXPECT_EQ(dir.Read("err.txt"), program + ": standard output: No space left on device\n")
         << program << " " << argument;

@@ -33,7 +33,9 @@ constexpr std::uint16_t kKeysRow = 14;
 constexpr std::size_t kNameWidth = 8;
 constexpr std::size_t kTitleWidth = 30;
 constexpr std::size_t kPathWidth = 27;
-constexpr std::size_t kLineWidth = 2 + kNameWidth + 1 + kTitleWidth + 1 + kPathWidth;
+// A line of the list stays inside the window's frame.
+static_assert(2 + kNameWidth + 1 + kTitleWidth + 1 + kPathWidth <=
+              kWindowRect.x2 - kWindowRect.x1 - kTextColumn + 1);
 
 // Where the first banner line stands and what it says.
 struct TitleLineState {

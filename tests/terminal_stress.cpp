@@ -39,6 +39,24 @@ enum class Ending { kKeys, kTerminate, kHangUp, kInterrupt, kTwoSignals, kAlarm 
 constexpr std::array<const char*, 6> kEndingNames = {"Esc keys", "SIGTERM",        "SIGHUP",
                                                      "SIGINT",   "SIGTERM+SIGHUP", "SIGALRM"};
 
+// The signal an ending sends (the first, of two); 0 for the keys.
+int SignalOf(Ending ending) {
+  switch (ending) {
+    case Ending::kKeys:
+      return 0;
+    case Ending::kTerminate:
+    case Ending::kTwoSignals:
+      return SIGTERM;
+    case Ending::kHangUp:
+      return SIGHUP;
+    case Ending::kInterrupt:
+      return SIGINT;
+    case Ending::kAlarm:
+      return SIGALRM;
+  }
+  return 0;
+}
+
 std::string ModesOf(const termios& modes) {
   return std::to_string(modes.c_iflag) + " " + std::to_string(modes.c_oflag) + " " +
          std::to_string(modes.c_lflag);
@@ -122,21 +140,15 @@ std::string OneRun(const std::string& folder, std::mt19937& random, int steps) {
         }
         break;
       case Ending::kTerminate:
-        kill(run.child, SIGTERM);
-        break;
       case Ending::kHangUp:
-        kill(run.child, SIGHUP);
-        break;
       case Ending::kInterrupt:
-        kill(run.child, SIGINT);
+      case Ending::kAlarm:
+        kill(run.child, SignalOf(ending));
         break;
       case Ending::kTwoSignals:
         kill(run.child, SIGTERM);
         usleep(static_cast<useconds_t>(random() % 3000));
         kill(run.child, SIGHUP);
-        break;
-      case Ending::kAlarm:
-        kill(run.child, SIGALRM);
         break;
     }
   }
@@ -162,11 +174,12 @@ std::string OneRun(const std::string& folder, std::mt19937& random, int steps) {
   }
   const bool exited = WIFEXITED(status);
   const int code = exited ? WEXITSTATUS(status) : -1;
-  // The second of two signals may come when the terminal is back and the program is ending:
-  // then it ends the program itself.
-  const bool endedBySecond =
-      ending == Ending::kTwoSignals && WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP;
-  if (!endedBySecond && (!exited || (code != 0 && code < 128))) {
+  // A signal that comes when the terminal is back and the program is ending already (by a
+  // key, or by the first of two signals) ends the program itself.
+  const bool endedBySent = ending != Ending::kKeys && WIFSIGNALED(status) &&
+                           (WTERMSIG(status) == SignalOf(ending) ||
+                            (ending == Ending::kTwoSignals && WTERMSIG(status) == SIGHUP));
+  if (!endedBySent && (!exited || (code != 0 && code < 128))) {
     wrong += " status " + std::to_string(status) + ";";
   }
   if (wrong.empty()) return {};

@@ -216,8 +216,9 @@ TEST(VeradyneCommand, SaysWhatItDidNotFind) {
   };
   for (const auto& c : cases) {
     const std::string err = (box.path() / "err").string();
-    const std::string command =
-        "PATH='" + box.bin().string() + "' " + program + " '" + c.line + "' </dev/null 2>" + err;
+    std::string command = "PATH='" + box.bin().string() + "' ";
+    command += program + " '" + c.line + "' </dev/null 2>";
+    command += err;
     const int status = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 127) << c.line;
     EXPECT_EQ(box.Read("err"), c.message) << c.line;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -567,20 +568,29 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const search::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
-    for (const search::VerseSpan& span : request.spans) {
-      const std::string_view file = library.FileOf(span.book).view();
-      const search::LookupOutcome outcome = search::LookUpVerses(
-          file, span, [&printer](std::string_view reference) { return printer.Take(reference); });
-      // Each reference is read back on its own: a list may go back in a book.
+    const std::span<const search::VerseSpan> spans(request.spans);
+    std::vector<search::LookupOutcome> outcomes(spans.size());
+    // The references that follow each other in a book are read in one pass, and read back in
+    // another; a list that goes back in a book, or to another, begins a new run.
+    for (std::size_t from = 0; from < spans.size();) {
+      const std::size_t count = search::SpansInOrder(spans.subspan(from));
+      const int book = spans[from].book;
+      const std::string_view file = library.FileOf(book).view();
+      search::LookUpSpans(
+          file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
+          [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
       if (!printer.BookFinished()) break;
-      if (outcome == search::LookupOutcome::kNoVerse) {
-        error.Append("veradyne-find: " + search::SpanText(span) + ": " + std::string(file) +
-                     " holds no such verse\n");
-        lacking = true;
-      } else if (outcome != search::LookupOutcome::kFound) {
-        error.Append(UnreadableBook(library, span.book, platform::kFileNotFound));
-        return kError;
+      for (std::size_t k = from; k < from + count; ++k) {
+        if (outcomes[k] == search::LookupOutcome::kNoVerse) {
+          error.Append("veradyne-find: " + search::SpanText(spans[k]) + ": " + std::string(file) +
+                       " holds no such verse\n");
+          lacking = true;
+        } else if (outcomes[k] != search::LookupOutcome::kFound) {
+          error.Append(UnreadableBook(library, book, platform::kFileNotFound));
+          return kError;
+        }
       }
+      from += count;
     }
     printer.TranslationFinished();
   }

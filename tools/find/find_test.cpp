@@ -506,7 +506,10 @@ TEST_F(FindTool, TheProgramSaysWhenItsOutputCannotBeWritten) {
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
   EXPECT_EQ(read(err), "veradyne-find: standard output: No space left on device\n");
   for (const std::string reader : {"true", "head -1 >/dev/null"}) {
-    ASSERT_EQ(std::system(("{ " + program + "; echo $? >" + code + "; } | " + reader).c_str()), 0);
+    std::string pipeline = "{ " + program + "; echo $? >";
+    pipeline += code + "; } | ";
+    pipeline += reader;
+    ASSERT_EQ(std::system(pipeline.c_str()), 0);
     EXPECT_EQ(read(code), "0\n") << reader;
     EXPECT_EQ(read(err), "") << reader;
   }

@@ -5,9 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
-#include "search/lexicon.h"
 #include "search/book_table.h"
 #include "search/found_list.h"
+#include "search/lexicon.h"
 #include "search/reference.h"
 #include "search/verse_passage.h"
 

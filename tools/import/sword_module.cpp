@@ -39,11 +39,23 @@ std::string Damaged(const std::string& module, const std::string& what) {
   return "the module " + module + " is damaged: " + what + "; nothing was written";
 }
 
-// The verses of one book that the module's index gives text, and those that came out with it.
+// The verses of one book: in the versification, those the module's index gives text, and
+// those that came out with it.
 struct BookCount {
+  long verses = 0;
   long indexed = 0;
   long read = 0;
 };
+
+long VersesOfBook(const sword::VerseKey& at) {
+  sword::VerseKey probe(at);
+  long verses = 0;
+  for (int chapter = 1; chapter <= probe.getChapterMax(); ++chapter) {
+    probe.setChapter(chapter);
+    verses += probe.getVerseMax();
+  }
+  return verses;
+}
 
 }  // namespace
 
@@ -134,12 +146,14 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
 
   SourceBook book;
   BookCount count;
+  const auto unread = [&]() {
+    return Damaged(name, "of the " + std::to_string(count.indexed) + " verses of " + book.osisId +
+                             " in its index " + std::to_string(count.read) + " could be read");
+  };
   const auto handOn = [&]() {
     if (book.osisId.empty()) return true;
     if (count.read * 10 < count.indexed * 9) {
-      error =
-          Damaged(name, "of the " + std::to_string(count.indexed) + " verses of " + book.osisId +
-                            " in its index " + std::to_string(count.read) + " could be read");
+      error = unread();
       return false;
     }
     if (!sink(std::move(book))) {
@@ -155,6 +169,7 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       if (!handOn()) return false;
       book = SourceBook{key->getOSISBookName(), {}};
       count = BookCount{};
+      count.verses = VersesOfBook(*key);
     }
     const int testament = static_cast<unsigned char>(key->getTestament());
     const long place = key->getTestamentIndex();
@@ -168,6 +183,12 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs)
                   : CleanPlainText(module->stripText());
       if (!text.empty()) ++count.read;
+      // More unread than a tenth of the book: the book fails whatever follows, and a damaged
+      // one can be slow to read to its end.
+      if ((count.indexed - count.read) * 10 > count.verses) {
+        error = unread();
+        return false;
+      }
     }
     book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
   }
