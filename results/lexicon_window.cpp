@@ -1,5 +1,6 @@
 #include "results/lexicon_window.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/near_forms.h"
 #include "platform/utf8.h"
+#include "results/passage_frame.h"
 #include "search/lexicon.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -21,18 +23,7 @@ namespace {
 using namespace platform::key;
 
 // Where the text window stands, so that it covers it whole.
-constexpr std::uint16_t kX1 = 28;
-constexpr std::uint16_t kY1 = 3;
-constexpr std::uint16_t kX2 = 78;
-constexpr std::uint16_t kY2 = 22;
-constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
-constexpr std::uint16_t kTextColumn = 3;
-constexpr std::uint16_t kFirstTextRow = 3;
-constexpr std::size_t kTextWidth = kX2 - kX1 - 3;
-constexpr int kTextRows = kY2 - kY1 - 2;
-constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
-constexpr char kMoreAbove = 24;
-constexpr char kMoreBelow = 25;
+using namespace passage;
 
 struct LexiconLine {
   std::string number;  // empty: a line of the entry's definition, or a message
@@ -83,37 +74,22 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
   return lines;
 }
 
-int LastScroll(const std::vector<LexiconLine>& lines) {
-  const int count = static_cast<int>(lines.size());
-  return count > kTextRows ? count - kTextRows : 0;
+void DrawLine(const LexiconLine& line) {
+  std::string_view text = line.text;
+  if (!line.number.empty()) {
+    tui::SetColors(tui::Role::PassageHeading);
+    tui::WriteText(line.number);
+    tui::SetColors(tui::Role::PassageText);
+    tui::WriteText(" ");
+    text = text.substr(0, kTextWidth - line.number.size() - 1);
+  }
+  tui::WriteText(text.substr(0, kTextWidth));
 }
 
 void Draw(const std::vector<LexiconLine>& lines, int scroll, tui::Window& window) {
   tui::ActivateWindow(window);
-  for (int r = 0; r < kTextRows; ++r) {
-    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(2, row);
-    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
-    const std::size_t index = static_cast<std::size_t>(scroll) + static_cast<std::size_t>(r);
-    if (index >= lines.size()) continue;
-    tui::GotoCell(kTextColumn, row);
-    const LexiconLine& line = lines[index];
-    std::string_view text = line.text;
-    if (!line.number.empty()) {
-      tui::SetColors(tui::Role::PassageHeading);
-      tui::WriteText(line.number);
-      tui::SetColors(tui::Role::PassageText);
-      tui::WriteText(" ");
-      text = text.substr(0, kTextWidth - line.number.size() - 1);
-    }
-    tui::WriteText(text.substr(0, kTextWidth));
-  }
-  tui::SetColors(tui::Role::PassageText);
-  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
-  tui::WriteChar(scroll > 0 ? kMoreAbove : ' ');
-  tui::WriteChar(' ');
-  tui::WriteChar(scroll < LastScroll(lines) ? kMoreBelow : ' ');
+  DrawLines(scroll, static_cast<int>(lines.size()),
+            [&lines](int index) { DrawLine(lines[static_cast<std::size_t>(index)]); });
   tui::DeactivateWindow(window);
 }
 
@@ -154,33 +130,11 @@ bool ShowLexicon(std::string_view dataPath, std::span<const ShortString<7>> numb
   for (;;) {
     Draw(lines, scroll, window);
     const tui::Key key = tui::ReadWholeKey();
-    if (!key.extended) {
-      if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'L') break;
-      continue;
+    if (key.extended) {
+      scroll = Scrolled(scroll, key.code, static_cast<int>(lines.size()));
+    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'L') {
+      break;
     }
-    switch (key.code) {
-      case kUp:
-        --scroll;
-        break;
-      case kDown:
-        ++scroll;
-        break;
-      case kPgUp:
-        scroll -= kTextRows;
-        break;
-      case kPgDn:
-        scroll += kTextRows;
-        break;
-      case kHome:
-        scroll = 0;
-        break;
-      case kEnd:
-        scroll = LastScroll(lines);
-        break;
-      default:
-        break;
-    }
-    scroll = std::clamp(scroll, 0, LastScroll(lines));
   }
   tui::CloseWindow(window);
   return true;

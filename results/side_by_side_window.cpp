@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "memory/blocks.h"
 #include "platform/key_codes.h"
+#include "results/passage_frame.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/lexicon.h"
@@ -23,21 +24,9 @@ namespace {
 
 using namespace platform::key;
 
-// Where the T window stands, over the help panel beside the list.
-constexpr std::uint16_t kX1 = 28;
-constexpr std::uint16_t kY1 = 3;
-constexpr std::uint16_t kX2 = 78;
-constexpr std::uint16_t kY2 = 22;
-constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
-constexpr std::uint16_t kTextColumn = 3;
-constexpr std::uint16_t kFirstTextRow = 3;
-constexpr int kTextWidth = kX2 - kX1 - 3;
-constexpr int kTextRows = kY2 - kY1 - 2;
-constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
+using namespace passage;
 
 constexpr char kSearchedMark = 16;  // a right-pointing triangle: the translation searched
-constexpr char kMoreAbove = 24;
-constexpr char kMoreBelow = 25;
 
 // The texts of all translations together; what does not fit is cut, and says so.
 constexpr std::size_t kTextBytes = 48 * 1024;
@@ -203,27 +192,9 @@ void DrawLine(const SideView& view, const SideLine& line) {
   }
 }
 
-int LastScroll(const SideView& view) {
-  return view.lineCount > kTextRows ? view.lineCount - kTextRows : 0;
-}
-
 void Draw(const SideView& view, tui::Window& window) {
   tui::ActivateWindow(window);
-  for (int r = 0; r < kTextRows; ++r) {
-    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(2, row);
-    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
-    const int index = view.scroll + r;
-    if (index >= view.lineCount) continue;
-    tui::GotoCell(kTextColumn, row);
-    DrawLine(view, view.lines[index]);
-  }
-  tui::SetColors(tui::Role::PassageText);
-  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
-  tui::WriteChar(view.scroll > 0 ? kMoreAbove : ' ');
-  tui::WriteChar(' ');
-  tui::WriteChar(view.scroll < LastScroll(view) ? kMoreBelow : ' ');
+  DrawLines(view.scroll, view.lineCount, [&view](int index) { DrawLine(view, view.lines[index]); });
   tui::DeactivateWindow(window);
 }
 
@@ -234,30 +205,7 @@ void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window)
 }
 
 void Scroll(SideView& view, std::uint8_t scan) {
-  int scroll = view.scroll;
-  switch (scan) {
-    case kUp:
-      scroll -= 1;
-      break;
-    case kDown:
-      scroll += 1;
-      break;
-    case kPgUp:
-      scroll -= kTextRows;
-      break;
-    case kPgDn:
-      scroll += kTextRows;
-      break;
-    case kHome:
-      scroll = 0;
-      break;
-    case kEnd:
-      scroll = LastScroll(view);
-      break;
-    default:
-      break;
-  }
-  view.scroll = scroll < 0 ? 0 : (scroll > LastScroll(view) ? LastScroll(view) : scroll);
+  view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
+#include "results/passage_frame.h"
 #include "search/extended_criterion.h"
 #include "search/lexicon.h"
 #include "search/library.h"
@@ -26,22 +27,9 @@ namespace {
 
 using namespace platform::key;
 
-// Over the help panel, beside the list and its shadow, to the screen's right edge.
-constexpr std::uint16_t kX1 = 28;
-constexpr std::uint16_t kY1 = 3;
-constexpr std::uint16_t kX2 = 78;
-constexpr std::uint16_t kY2 = 22;
-constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
-// Window-relative: the text stands in columns 3 to 49 of rows 3 to 19, below the title row.
-constexpr std::uint16_t kTextColumn = 3;
-constexpr std::uint16_t kFirstTextRow = 3;
-constexpr int kTextWidth = kX2 - kX1 - 3;
-constexpr int kTextRows = kY2 - kY1 - 2;
-constexpr std::uint16_t kBottomRow = kY2 - kY1 + 1;
+using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
-constexpr char kMoreAbove = 24;     // arrows
-constexpr char kMoreBelow = 25;
 
 enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage };
 
@@ -295,28 +283,9 @@ void DrawLine(const TextView& view, const TextLine& line) {
   }
 }
 
-int LastScroll(const TextView& view) {
-  return view.lineCount > kTextRows ? view.lineCount - kTextRows : 0;
-}
-
 void Draw(const TextView& view, tui::Window& window) {
   tui::ActivateWindow(window);
-  for (int r = 0; r < kTextRows; ++r) {
-    const auto row = static_cast<std::uint16_t>(kFirstTextRow + r);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(2, row);
-    tui::WriteRepeated(kX2 - kX1 - 1, ' ');
-    const int index = view.scroll + r;
-    if (index >= view.lineCount) continue;
-    tui::GotoCell(kTextColumn, row);
-    DrawLine(view, view.lines[index]);
-  }
-  // Arrows in the bottom frame tell that more text lies above or below.
-  tui::SetColors(tui::Role::PassageText);
-  tui::GotoCell(kX2 - kX1 - 3, kBottomRow);
-  tui::WriteChar(view.scroll > 0 ? kMoreAbove : ' ');
-  tui::WriteChar(' ');
-  tui::WriteChar(view.scroll < LastScroll(view) ? kMoreBelow : ' ');
+  DrawLines(view.scroll, view.lineCount, [&view](int index) { DrawLine(view, view.lines[index]); });
   tui::DeactivateWindow(window);
 }
 
@@ -327,30 +296,7 @@ void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window)
 }
 
 void Scroll(TextView& view, std::uint8_t scan) {
-  int scroll = view.scroll;
-  switch (scan) {
-    case kUp:
-      scroll -= 1;
-      break;
-    case kDown:
-      scroll += 1;
-      break;
-    case kPgUp:
-      scroll -= kTextRows;
-      break;
-    case kPgDn:
-      scroll += kTextRows;
-      break;
-    case kHome:
-      scroll = 0;
-      break;
-    case kEnd:
-      scroll = LastScroll(view);
-      break;
-    default:
-      break;
-  }
-  view.scroll = scroll < 0 ? 0 : (scroll > LastScroll(view) ? LastScroll(view) : scroll);
+  view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
 }  // namespace

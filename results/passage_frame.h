@@ -1,0 +1,34 @@
+// The frame the passage windows share (the text window, the side-by-side window, the lexicon
+// window): over the help panel beside the list, to the screen's right edge; their lines in
+// columns 3 to 49 of rows 3 to 19 below the title row, arrows in the bottom frame when more
+// lies above or below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "tui/window.h"
+
+namespace results::passage {
+
+inline constexpr std::uint16_t kX1 = 28;
+inline constexpr std::uint16_t kY1 = 3;
+inline constexpr std::uint16_t kX2 = 78;
+inline constexpr std::uint16_t kY2 = 22;
+inline constexpr tui::WindowStyle kStyle = {tui::Role::PassageText, tui::Role::ResultsShadow};
+// Window-relative.
+inline constexpr std::uint16_t kTextColumn = 3;
+inline constexpr std::uint16_t kFirstTextRow = 3;
+inline constexpr int kTextWidth = kX2 - kX1 - 3;
+inline constexpr int kTextRows = kY2 - kY1 - 2;
+
+// The first line shown when the last one is on the last row; 0 when all fit.
+int LastScroll(int lineCount);
+// The first line shown after Up, Down, PgUp, PgDn, Home or End (another key leaves it), kept
+// between 0 and LastScroll.
+int Scrolled(int scroll, std::uint8_t scan, int lineCount);
+// Draws the window's text rows from line `scroll` on, each by drawLine(index) from its text
+// column (the row is blanked first), then the arrows. Pre: the window is active.
+void DrawLines(int scroll, int lineCount, const std::function<void(int index)>& drawLine);
+
+}  // namespace results::passage
