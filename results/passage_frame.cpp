@@ -64,4 +64,9 @@ void DrawLines(int scroll, int lineCount, const std::function<void(int index)>& 
   tui::WriteChar(scroll < LastScroll(lineCount) ? kMoreBelow : ' ');
 }
 
+void TitleWithReference(search::FoundList head, std::int32_t current, tui::Window& window) {
+  search::SkipFound(head, current);
+  tui::SetWindowTitle(search::NodeAt(head)->Reference.view(), tui::Role::Title, window);
+}
+
 }  // namespace results::passage

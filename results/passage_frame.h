@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "search/found_list.h"
 #include "tui/window.h"
 
 namespace results::passage {
@@ -30,5 +31,8 @@ int Scrolled(int scroll, std::uint8_t scan, int lineCount);
 // Draws the window's text rows from line `scroll` on, each by drawLine(index) from its text
 // column (the row is blanked first), then the arrows. Pre: the window is active.
 void DrawLines(int scroll, int lineCount, const std::function<void(int index)>& drawLine);
+
+// Titles the window with the reference of the list's entry `current` (from 0).
+void TitleWithReference(search::FoundList head, std::int32_t current, tui::Window& window);
 
 }  // namespace results::passage

@@ -198,12 +198,6 @@ void Draw(const SideView& view, tui::Window& window) {
   tui::DeactivateWindow(window);
 }
 
-void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window) {
-  search::FoundList cursor = found.head;
-  search::SkipFound(cursor, current);
-  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
-}
-
 void Scroll(SideView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
@@ -221,7 +215,7 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
     return false;
   }
   if (view == nullptr) {
-    SetTitle(found, list.Current, window);
+    TitleWithReference(found.head, list.Current, window);
     tui::ActivateWindow(window);
     tui::SetColors(tui::Role::PassageText);
     tui::GotoCell(kTextColumn, kFirstTextRow);
@@ -237,7 +231,7 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
   for (;;) {
     if (shown != list.Current) {
       shown = list.Current;
-      SetTitle(found, list.Current, window);
+      TitleWithReference(found.head, list.Current, window);
       ReadEntry(*view, found, list.Current);
     }
     Draw(*view, window);

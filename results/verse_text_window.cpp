@@ -289,12 +289,6 @@ void Draw(const TextView& view, tui::Window& window) {
   tui::DeactivateWindow(window);
 }
 
-void SetTitle(const FoundText& found, std::int32_t current, tui::Window& window) {
-  search::FoundList cursor = found.head;
-  search::SkipFound(cursor, current);
-  tui::SetWindowTitle(search::NodeAt(cursor)->Reference.view(), tui::Role::Title, window);
-}
-
 void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
@@ -350,7 +344,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   }
   if (view == nullptr) {
     // Without memory for the text the window says so and closes with the next key.
-    SetTitle(found, list.Current, window);
+    TitleWithReference(found.head, list.Current, window);
     tui::ActivateWindow(window);
     tui::SetColors(tui::Role::PassageText);
     tui::GotoCell(kTextColumn, kFirstTextRow);
@@ -369,7 +363,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     if (shown != list.Current || fresh) {
       shown = list.Current;
       fresh = false;
-      SetTitle(found, list.Current, window);
+      TitleWithReference(found.head, list.Current, window);
       ReadEntry(*view, found, list.Current);
     }
     Draw(*view, window);
