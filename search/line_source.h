@@ -1,12 +1,14 @@
-// Where the lines of a book come from for a search: today its file, read in pieces; an index
-// may stand here later and answer a book behind the same calls.
+// Where the lines of a book come from for a search: its file, read in pieces; or, where an index
+// says which lines hold the words, only stretches of it around those lines.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/files.h"
 #include "search/library.h"
+#include "search/word_scan.h"
 
 namespace search {
 
@@ -22,6 +24,24 @@ class LineSource {
   virtual int Read(char* into, std::size_t room, std::size_t& got) = 0;
   virtual void Close() = 0;
 
+  // For a reader that looks only at the lines whose first 80 characters hold a findable word of
+  // the scan, and at the 40 lines before each: a source that knows where those lines stand may
+  // read the open book in stretches around them from now on, each beginning at a verse start
+  // and ending after a line end. The lines left out between stretches hold none of the words.
+  virtual void NarrowTo(const WordScan& /*scan*/) {}
+  // After a read that gave fewer bytes than asked for without an error: true when the book goes
+  // on in a further stretch, read from the next call of Read.
+  virtual bool NextStretch() { return false; }
+
+  // What an index needs of the files behind a source: the open book's stamp, and its bytes
+  // from a place, whatever was read before.
+  virtual int StampOpenBook(platform::FileStamp& /*stamp*/) { return platform::kAccessDenied; }
+  virtual int ReadAt(std::uint64_t /*at*/, char* /*into*/, std::size_t /*room*/,
+                     std::size_t& got) {
+    got = 0;
+    return platform::kAccessDenied;
+  }
+
  protected:
   LineSource() = default;
   LineSource(const LineSource&) = default;
@@ -36,6 +56,8 @@ class BookFiles final : public LineSource {
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
+  int StampOpenBook(platform::FileStamp& stamp) override;
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
 
  private:
   const Library& library_;

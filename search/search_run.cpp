@@ -156,9 +156,10 @@ struct BookStream {
 class ReadingPool {
  public:
   ReadingPool(LineSource& source, const BookSelection& selection, const PrepareReading& prepare,
-              bool countsLines, unsigned threads)
+              const SearchSink& sink, unsigned threads)
       : prepare_(prepare),
-        countsLines_(countsLines),
+        countsLines_(sink.CountsLines()),
+        takesEveryMatch_(sink.TakesEveryMatch()),
         held_(threads, 0),
         roomFor_(std::make_unique<std::condition_variable[]>(threads)),
         threadCount_(threads) {
@@ -243,6 +244,7 @@ class ReadingPool {
       return MatchTaken::kTaken;
     }
     bool CountsLines() const override { return pool_.countsLines_; }
+    bool TakesEveryMatch() const override { return pool_.takesEveryMatch_; }
     bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
       if (!Room(1 + 2 * sizeof(std::uint32_t))) return false;
       piece_.push_back(kLinesReport);
@@ -321,6 +323,7 @@ class ReadingPool {
 
   const PrepareReading& prepare_;
   const bool countsLines_;
+  const bool takesEveryMatch_;
   std::vector<int> books_;
   std::mutex mutex_;
   std::condition_variable piecesReady_;  // the caller waits on it for its stream
@@ -477,7 +480,7 @@ SearchResult SearchBooks(LineSource& source, const BookSelection& selection, Sea
     ReadBooksFrom(1, source, selection, sink, prepare, result);
     return result;
   }
-  ReadingPool pool(source, selection, prepare, sink.CountsLines(), threads);
+  ReadingPool pool(source, selection, prepare, sink, threads);
   if (!pool.Started()) {
     ReadBooksFrom(1, source, selection, sink, prepare, result);
     return result;

@@ -21,6 +21,9 @@ class SearchSink {
   virtual bool BookStarted(int /*book*/) { return true; }
   // A window that satisfies the criterion; WindowReference gives the reference it records.
   virtual MatchTaken WindowMatched(const VerseWindow& window) = 0;
+  // Whether every match offered is taken or stops the run, never left out: a reader may then
+  // look only at the lines that hold a word, and read only stretches around them.
+  virtual bool TakesEveryMatch() const { return false; }
   // Whether LinesRead is wanted: lines are counted only for a sink that shows them.
   virtual bool CountsLines() const { return false; }
   // Every 32 lines that entered the window: the lines read in the book so far and the windows

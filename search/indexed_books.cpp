@@ -1,0 +1,181 @@
+#include "search/indexed_books.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "search/verse_window.h"
+
+namespace search {
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfText = 26;
+// Lines the reader may look back over from a line holding a word (its window holds 40), and one
+// to spare.
+constexpr int kLinesBefore = 41;
+// Text between stretches shorter than this is read through: skipping it would save less than
+// the reads that find where to skip to.
+constexpr std::uint64_t kGapWorthSkipping = 32 * 1024;
+constexpr std::size_t kLineEndRead = 4 * 1024;
+constexpr std::size_t kLookBacks[] = {16 * 1024, 256 * 1024};
+
+bool IsLineEnd(char c) {
+  return c == kCarriageReturn || c == kLineFeed;
+}
+
+}  // namespace
+
+IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index)
+    : books_(books), index_(index), shared_(std::make_shared<Shared>()) {}
+
+IndexedBooks::IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
+                           std::shared_ptr<Shared> shared)
+    : own_(std::move(own)), books_(*own_), index_(index), shared_(std::move(shared)) {}
+
+std::unique_ptr<LineSource> IndexedBooks::Another() {
+  std::unique_ptr<LineSource> another = books_.Another();
+  if (another == nullptr) return nullptr;
+  return std::unique_ptr<LineSource>(new IndexedBooks(std::move(another), index_, shared_));
+}
+
+int IndexedBooks::Open(int book) {
+  book_ = book;
+  narrowed_ = false;
+  return books_.Open(book);
+}
+
+void IndexedBooks::Close() {
+  narrowed_ = false;
+  books_.Close();
+}
+
+IndexUse IndexedBooks::Use() const {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->use;
+}
+
+void IndexedBooks::NarrowTo(const WordScan& scan) {
+  platform::FileStamp stamp;
+  BookLines lines = BookLines::kNotKnown;
+  if (books_.StampOpenBook(stamp) == platform::kOk) {
+    lines = index_.LinesHolding(book_, stamp, scan, starts_);
+  }
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    IndexUse& use = shared_->use;
+    switch (lines) {
+      case BookLines::kListed:
+        ++use.narrowed;
+        break;
+      case BookLines::kTooMany:
+        ++use.readWhole;
+        break;
+      case BookLines::kNotKnown:
+        use.changed[book_ - 1] = true;
+        break;
+      case BookLines::kDamaged:
+        use.damaged[book_ - 1] = true;
+        break;
+    }
+  }
+  if (lines != BookLines::kListed) return;
+  PlanStretches();
+  narrowed_ = true;
+  next_ = 0;
+  at_ = stretches_.empty() ? 0 : stretches_.front().from;
+}
+
+void IndexedBooks::PlanStretches() {
+  stretches_.clear();
+  if (starts_.empty()) return;
+  std::uint64_t from = 0;
+  std::uint64_t verse = 0;
+  const std::uint64_t first = starts_.front();
+  if (first >= kGapWorthSkipping && VerseStartBefore(first, 0, verse) &&
+      verse >= kGapWorthSkipping) {
+    from = verse;
+  }
+  std::uint64_t last = first;  // the start of the last line holding a word
+  for (const std::uint32_t start : starts_) {
+    if (start - last > kGapWorthSkipping) {
+      const std::uint64_t end = NextLineStart(last);
+      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= kGapWorthSkipping) {
+        stretches_.push_back({from, end});
+        from = verse;
+      }
+    }
+    last = start;
+  }
+  stretches_.push_back({from, NextLineStart(last)});
+}
+
+std::uint64_t IndexedBooks::NextLineStart(std::uint64_t start) {
+  scratch_.resize(kLineEndRead + 1);
+  for (std::uint64_t at = start;;) {
+    std::size_t got = 0;
+    if (books_.ReadAt(at, scratch_.data(), scratch_.size(), got) != platform::kOk) return at;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = scratch_[i];
+      // The text ends at character 26: its last line ends there.
+      if (c == kEndOfText) return at + i;
+      if (!IsLineEnd(c)) continue;
+      if (c == kCarriageReturn && i + 1 == got && got == scratch_.size()) {
+        at += i;  // whether LF follows is in the next read
+        break;
+      }
+      return at + i + (c == kCarriageReturn && i + 1 < got && scratch_[i + 1] == kLineFeed ? 2 : 1);
+    }
+    if (got < scratch_.size()) return at + got;
+    if (scratch_[got - 1] != kCarriageReturn) at += got;
+  }
+}
+
+bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
+                                    std::uint64_t& verse) {
+  for (const std::size_t span : kLookBacks) {
+    const std::uint64_t from = start - std::min<std::uint64_t>(span, start - floor);
+    scratch_.resize(static_cast<std::size_t>(start - from));
+    std::size_t got = 0;
+    if (books_.ReadAt(from, scratch_.data(), scratch_.size(), got) != platform::kOk ||
+        got != scratch_.size()) {
+      return false;
+    }
+    int ends = 0;
+    for (std::size_t i = got; i-- > 0;) {
+      const char c = scratch_[i];
+      if (ends >= kLinesBefore && c == VerseMark && (i > 0 ? IsLineEnd(scratch_[i - 1]) : from == 0)) {
+        verse = from + i;
+        return true;
+      }
+      if (c == kLineFeed) {
+        ++ends;
+        if (i > 0 && scratch_[i - 1] == kCarriageReturn) --i;
+      } else if (c == kCarriageReturn) {
+        ++ends;
+      }
+    }
+    if (from == floor) return false;
+  }
+  return false;
+}
+
+int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
+  if (!narrowed_) return books_.Read(into, room, got);
+  got = 0;
+  if (next_ == stretches_.size()) return platform::kOk;
+  const std::uint64_t left = stretches_[next_].to - at_;
+  const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
+  const int status = books_.ReadAt(at_, into, want, got);
+  at_ += got;
+  return status;
+}
+
+bool IndexedBooks::NextStretch() {
+  if (!narrowed_ || next_ == stretches_.size() || at_ < stretches_[next_].to) return false;
+  if (++next_ == stretches_.size()) return false;
+  at_ = stretches_[next_].from;
+  return true;
+}
+
+}  // namespace search

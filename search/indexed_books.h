@@ -1,0 +1,77 @@
+// A library's books read through its index (word_index.h): a reader narrowed to words reads each
+// book only in stretches around the lines that hold them. A stretch begins at a verse start with
+// at least 41 lines before the first of its lines holding a word, so every window of up to 40
+// lines that a reading of the whole book would judge lies within it, as does the verse start
+// that opens it; the reader begins each stretch afresh, as it would there. A book the index
+// does not know as its file now is, or whose part of the index does not check, is read whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "search/line_source.h"
+#include "search/word_index.h"
+
+namespace search {
+
+// What the index did for the books read through it.
+struct IndexUse {
+  int narrowed = 0;  // books read in stretches
+  int readWhole = 0;  // books whose words stand in so many lines that they were read whole
+  bool changed[kBooks] = {};  // books read whole: changed since the index was made, or not in it
+  bool damaged[kBooks] = {};  // books read whole: their part of the index does not check
+};
+
+class IndexedBooks final : public LineSource {
+ public:
+  // The books of `books` (which must give stamps and reads from a place), through the index.
+  IndexedBooks(LineSource& books, const WordIndex& index);
+
+  std::unique_ptr<LineSource> Another() override;
+  int Open(int book) override;
+  int Read(char* into, std::size_t room, std::size_t& got) override;
+  void Close() override;
+  void NarrowTo(const WordScan& scan) override;
+  bool NextStretch() override;
+  int StampOpenBook(platform::FileStamp& stamp) override { return books_.StampOpenBook(stamp); }
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
+    return books_.ReadAt(at, into, room, got);
+  }
+
+  // Over this source and every one Another gave.
+  IndexUse Use() const;
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    IndexUse use;
+  };
+  struct Stretch {
+    std::uint64_t from;
+    std::uint64_t to;
+  };
+  IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
+               std::shared_ptr<Shared> shared);
+  void PlanStretches();
+  // The start of the line after the one that starts at `start`.
+  std::uint64_t NextLineStart(std::uint64_t start);
+  // A verse start, no earlier than floor, with at least 41 line ends between it and `start`.
+  bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);
+
+  std::unique_ptr<LineSource> own_;
+  LineSource& books_;
+  const WordIndex& index_;
+  std::shared_ptr<Shared> shared_;
+  int book_ = 0;
+  bool narrowed_ = false;
+  std::vector<std::uint32_t> starts_;  // of the lines holding a word
+  std::vector<Stretch> stretches_;
+  std::size_t next_ = 0;  // the stretch being read
+  std::uint64_t at_ = 0;  // where in it
+  std::vector<char> scratch_;
+};
+
+}  // namespace search
