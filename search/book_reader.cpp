@@ -424,7 +424,7 @@ bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, Searc
   // Lines without a word matter only to the progress line, to a criterion that looks at every
   // line, and after a match left out.
   if (!reader.showProgress && !reader.allLines && !reader.wholeVerses && sink.TakesEveryMatch()) {
-    source.NarrowTo(reader.scan);
+    source.NarrowTo(reader.scan, reader.verses);
   }
 
   ReadPieces(reader, source);

@@ -11,14 +11,11 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
-// Lines the reader may look back over from a line holding a word (its window holds 40), and one
-// to spare.
-constexpr int kLinesBefore = 41;
 // Text between stretches shorter than this is read through: skipping it would save less than
 // the reads that find where to skip to.
-constexpr std::uint64_t kGapWorthSkipping = 32 * 1024;
-constexpr std::size_t kLineEndRead = 4 * 1024;
-constexpr std::size_t kLookBacks[] = {16 * 1024, 256 * 1024};
+constexpr std::uint64_t kGapWorthSkipping = 4 * 1024;
+constexpr std::size_t kLineEndRead = 512;
+constexpr std::size_t kLookBacks[] = {4 * 1024, 64 * 1024};
 
 bool IsLineEnd(char c) {
   return c == kCarriageReturn || c == kLineFeed;
@@ -55,7 +52,8 @@ IndexUse IndexedBooks::Use() const {
   return shared_->use;
 }
 
-void IndexedBooks::NarrowTo(const WordScan& scan) {
+void IndexedBooks::NarrowTo(const WordScan& scan, int verses) {
+  verses_ = verses;
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   if (books_.StampOpenBook(stamp) == platform::kOk) {
@@ -135,27 +133,46 @@ bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
                                     std::uint64_t& verse) {
   for (const std::size_t span : kLookBacks) {
     const std::uint64_t from = start - std::min<std::uint64_t>(span, start - floor);
-    scratch_.resize(static_cast<std::size_t>(start - from));
+    // The text before the line, and its first character.
+    scratch_.resize(static_cast<std::size_t>(start - from) + 1);
     std::size_t got = 0;
     if (books_.ReadAt(from, scratch_.data(), scratch_.size(), got) != platform::kOk ||
         got != scratch_.size()) {
       return false;
     }
-    int ends = 0;
-    for (std::size_t i = got; i-- > 0;) {
-      const char c = scratch_[i];
-      if (ends >= kLinesBefore && c == VerseMark && (i > 0 ? IsLineEnd(scratch_[i - 1]) : from == 0)) {
-        verse = from + i;
-        return true;
-      }
-      if (c == kLineFeed) {
-        ++ends;
-        if (i > 0 && scratch_[i - 1] == kCarriageReturn) --i;
-      } else if (c == kCarriageReturn) {
-        ++ends;
-      }
+    const char* const text = scratch_.data();
+    // The start of the line before the one at `line`, when it lies in the text read.
+    const auto lineBefore = [&](std::size_t& line) {
+      if (line == 0) return false;
+      std::size_t end = line - 1;
+      if (text[end] == kLineFeed && end > 0 && text[end - 1] == kCarriageReturn) --end;
+      std::size_t at = end;
+      while (at > 0 && !IsLineEnd(text[at - 1])) --at;
+      if (at == 0 && from != 0) return false;
+      line = at;
+      return true;
+    };
+    // The lines a window at this line may hold, newest first, as the reader takes them.
+    std::size_t line = got - 1;
+    int lines = 1;
+    int verses = text[line] == VerseMark ? 1 : 0;
+    bool whole = true;
+    while (lines < kWindowLines && verses < verses_ && whole) {
+      whole = lineBefore(line);
+      if (!whole) break;
+      ++lines;
+      if (text[line] == VerseMark) ++verses;
     }
-    if (from == floor) return false;
+    // The book's first line ends a window as the lines do; else the text read was too short.
+    if (!whole && !(line == 0 && from == 0)) continue;
+    while (text[line] != VerseMark) {
+      if (!lineBefore(line)) break;
+    }
+    if (text[line] == VerseMark) {
+      verse = from + line;
+      return true;
+    }
+    if (from == 0 || from == floor) return false;
   }
   return false;
 }

@@ -1,8 +1,9 @@
 // A library's books read through its index (word_index.h): a reader narrowed to words reads each
-// book only in stretches around the lines that hold them. A stretch begins at a verse start with
-// at least 41 lines before the first of its lines holding a word, so every window of up to 40
-// lines that a reading of the whole book would judge lies within it, as does the verse start
-// that opens it; the reader begins each stretch afresh, as it would there. A book the index
+// book only in stretches around the lines that hold them. A stretch begins at a verse start at
+// or before every line of the window at its first line holding a word (back to the Nth verse
+// start, at most 40 lines), so every window a reading of the whole book would judge lies
+// within it; the reader begins each stretch afresh at that verse start, and a window it opens
+// there holds the same lines as one opened earlier. A book the index
 // does not know as its file now is, or whose part of the index does not check, is read whole.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "search/line_source.h"
+#include "search/verse_window.h"
 #include "search/word_index.h"
 
 namespace search {
@@ -34,7 +36,7 @@ class IndexedBooks final : public LineSource {
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
-  void NarrowTo(const WordScan& scan) override;
+  void NarrowTo(const WordScan& scan, int verses) override;
   bool NextStretch() override;
   int StampOpenBook(platform::FileStamp& stamp) override { return books_.StampOpenBook(stamp); }
   int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
@@ -58,7 +60,8 @@ class IndexedBooks final : public LineSource {
   void PlanStretches();
   // The start of the line after the one that starts at `start`.
   std::uint64_t NextLineStart(std::uint64_t start);
-  // A verse start, no earlier than floor, with at least 41 line ends between it and `start`.
+  // A verse start, no earlier than floor, at or before every line that the window at the line
+  // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
   bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);
 
   std::unique_ptr<LineSource> own_;
@@ -66,6 +69,7 @@ class IndexedBooks final : public LineSource {
   const WordIndex& index_;
   std::shared_ptr<Shared> shared_;
   int book_ = 0;
+  int verses_ = 1;  // N
   bool narrowed_ = false;
   std::vector<std::uint32_t> starts_;  // of the lines holding a word
   std::vector<Stretch> stretches_;

@@ -25,10 +25,11 @@ class LineSource {
   virtual void Close() = 0;
 
   // For a reader that looks only at the lines whose first 80 characters hold a findable word of
-  // the scan, and at the 40 lines before each: a source that knows where those lines stand may
-  // read the open book in stretches around them from now on, each beginning at a verse start
-  // and ending after a line end. The lines left out between stretches hold none of the words.
-  virtual void NarrowTo(const WordScan& /*scan*/) {}
+  // the scan, and at the window of each (the lines back to its `verses`th verse start, at most
+  // 40): a source that knows where those lines stand may read the open book in stretches around
+  // them from now on, each beginning at a verse start and ending after a line end. The lines
+  // left out between stretches hold none of the words.
+  virtual void NarrowTo(const WordScan& /*scan*/, int /*verses*/) {}
   // After a read that gave fewer bytes than asked for without an error: true when the book goes
   // on in a further stretch, read from the next call of Read.
   virtual bool NextStretch() { return false; }

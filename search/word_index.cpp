@@ -25,6 +25,11 @@ constexpr std::uint64_t kBytesALineMustSave = 512;
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
 constexpr std::uint64_t kInlineLines = 4;
+// The book's table is read in blocks of this many tokens: a search reads only the blocks of the
+// tokens it asks for. Before the table, each block's first token and where the block and its
+// first list begin (three 32-bit numbers).
+constexpr std::uint32_t kBlockTokens = 32;
+constexpr std::size_t kBlockStartBytes = 12;
 
 // The header: magic, version, token count, the vocabulary's place, size and hash, a part a
 // book, and the hash of all that.
@@ -129,19 +134,28 @@ Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary&
   return postings;
 }
 
-// A book's table into `entries`: per token its number (from the last), its count of lines, and
-// then either its short list or the bytes and the last line of its list in `lists`. A list is
-// its first line start and the steps to each further one.
-void EncodeBook(Postings& postings, std::string& entries, std::string& lists,
+// A book's table into `table`: the block starts, then per token its number (the step from the
+// last, which a block begins one before), its count of lines, and either its short list or the
+// bytes and the last line of its list in `lists`. A list is its first line start and the steps
+// to each further one.
+void EncodeBook(Postings& postings, std::string& table, std::string& lists,
                 std::uint32_t& entryCount) {
   std::stable_sort(postings.begin(), postings.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string starts;
+  std::string entries;
   std::int64_t previous = -1;
   std::string list;
   for (std::size_t from = 0; from < postings.size();) {
     std::size_t to = from;
     while (to < postings.size() && postings[to].first == postings[from].first) ++to;
     const std::uint32_t token = postings[from].first;
+    if (entryCount % kBlockTokens == 0) {
+      Put32(starts, token);
+      Put32(starts, static_cast<std::uint32_t>(entries.size()));
+      Put32(starts, static_cast<std::uint32_t>(lists.size()));
+      previous = static_cast<std::int64_t>(token) - 1;
+    }
     PutVarint(entries, static_cast<std::uint64_t>(token - previous));
     previous = token;
     PutVarint(entries, to - from);
@@ -159,6 +173,7 @@ void EncodeBook(Postings& postings, std::string& entries, std::string& lists,
     ++entryCount;
     from = to;
   }
+  table = starts + entries;
 }
 
 // The whole of a book's file, or false.
@@ -350,7 +365,7 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
   return index;
 }
 
-std::vector<std::uint8_t> WordIndex::TokensHolding(const WordScan& scan) const {
+std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordScan& scan) const {
   std::string key;
   for (int w = 0; w < scan.wordCount; ++w) {
     if (((scan.findable >> w) & 1u) == 0) continue;
@@ -358,9 +373,9 @@ std::vector<std::uint8_t> WordIndex::TokensHolding(const WordScan& scan) const {
     key.push_back('\0');
   }
   const std::lock_guard<std::mutex> lock(tokensMutex_);
-  if (!tokens_.empty() && key == tokensFor_) return tokens_;
-  tokensFor_ = key;
-  tokens_.assign((tokenCount_ + 7) / 8, 0);
+  if (tokens_ != nullptr && key == tokensFor_) return tokens_;
+  auto set = std::make_shared<TokenSet>();
+  set->bits.assign((tokenCount_ + 7) / 8, 0);
   const std::string_view vocabulary(reinterpret_cast<const char*>(vocabulary_.data()),
                                     vocabulary_.size());
   for (int w = 0; w < scan.wordCount; ++w) {
@@ -375,7 +390,7 @@ std::vector<std::uint8_t> WordIndex::TokensHolding(const WordScan& scan) const {
           std::count(vocabulary.begin() + static_cast<std::ptrdiff_t>(from),
                      vocabulary.begin() + static_cast<std::ptrdiff_t>(at), kTokenEnd));
       if (counted >= tokenCount_) break;
-      tokens_[counted / 8] = static_cast<std::uint8_t>(tokens_[counted / 8] | 1u << (counted % 8));
+      set->bits[counted / 8] = static_cast<std::uint8_t>(set->bits[counted / 8] | 1u << (counted % 8));
       // On to the next token: a token is listed once however often the word stands in it.
       const std::size_t end = vocabulary.find(kTokenEnd, at);
       if (end == std::string_view::npos) break;
@@ -383,6 +398,11 @@ std::vector<std::uint8_t> WordIndex::TokensHolding(const WordScan& scan) const {
       ++counted;
     }
   }
+  for (std::uint32_t token = 0; token < tokenCount_; ++token) {
+    if (((set->bits[token / 8] >> (token % 8)) & 1u) != 0) set->numbers.push_back(token);
+  }
+  tokensFor_ = key;
+  tokens_ = std::move(set);
   return tokens_;
 }
 
@@ -396,19 +416,29 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
       IndexHash(table.data(), table.size()) != part.entriesHash) {
     return BookLines::kDamaged;
   }
-  const std::uint8_t* const entries = table.data();
-  const std::vector<std::uint8_t> tokens = TokensHolding(scan);
+  const std::uint32_t blocks = (part.entryCount + kBlockTokens - 1) / kBlockTokens;
+  if (table.size() < std::uint64_t{blocks} * kBlockStartBytes) return BookLines::kDamaged;
+  const std::uint8_t* const entries = table.data() + std::size_t{blocks} * kBlockStartBytes;
+  const std::uint64_t entriesBytes = table.size() - std::size_t{blocks} * kBlockStartBytes;
+  // Block b's first token and where its entries and its first list begin; past the last block,
+  // the ends.
+  struct BlockStart {
+    std::uint64_t token, at, listAt;
+  };
+  const auto blockStart = [&](std::uint32_t b) {
+    if (b == blocks) return BlockStart{tokenCount_, entriesBytes, part.postingsBytes};
+    const std::uint8_t* at = table.data() + std::size_t{b} * kBlockStartBytes;
+    return BlockStart{Get32(at), Get32(at + 4), Get32(at + 8)};
+  };
+  const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
 
   // The lists of the tokens asked for: the short ones read at once, the long ones (where each
-  // begins, its bytes, count and last start) after the table has been read through.
+  // begins, its bytes, count and last start) once their blocks have been read.
   struct List {
     std::uint64_t at, bytes, count, last;
   };
   std::vector<List> lists;
   std::uint64_t lines = 0;
-  VarintReader reader(entries, entries + part.entriesBytes);
-  std::uint64_t token = ~std::uint64_t{0};
-  std::uint64_t listAt = 0;
   // Steps one list's values: false when one is zero, or leaves the book.
   const auto take = [&](VarintReader& values, std::uint64_t count, bool keep,
                         std::uint64_t& start) {
@@ -423,34 +453,58 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
     }
     return true;
   };
-  for (std::uint32_t k = 0; k < part.entryCount; ++k) {
-    std::uint64_t delta = 0, count = 0;
-    if (!reader.Next(delta) || delta == 0 || !reader.Next(count) || count == 0 ||
-        count > stamp.size) {
+  // The entries of block b, each checked, the asked ones taken.
+  const auto readBlock = [&](std::uint32_t b) {
+    const BlockStart first = blockStart(b);
+    const BlockStart next = blockStart(b + 1);
+    if (first.at > next.at || next.at > entriesBytes || first.listAt > next.listAt ||
+        next.listAt > part.postingsBytes || first.token >= next.token || next.token > tokenCount_) {
       return BookLines::kDamaged;
     }
-    token += delta;
-    if (token >= tokenCount_) return BookLines::kDamaged;
-    const bool asked = ((tokens[token / 8] >> (token % 8)) & 1u) != 0;
-    if (asked) {
-      lines += count;
-      if (lines > stamp.size / kBytesALineMustSave) return BookLines::kTooMany;
+    VarintReader reader(entries + first.at, entries + next.at);
+    std::uint64_t token = first.token - 1;
+    std::uint64_t listAt = first.listAt;
+    const std::uint32_t count = std::min(kBlockTokens, part.entryCount - b * kBlockTokens);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      std::uint64_t delta = 0, lineCount = 0;
+      if (!reader.Next(delta) || delta == 0 || (k == 0 && delta != 1) || !reader.Next(lineCount) ||
+          lineCount == 0 || lineCount > stamp.size) {
+        return BookLines::kDamaged;
+      }
+      token += delta;
+      if (token >= next.token) return BookLines::kDamaged;
+      const bool asked = ((tokens->bits[token / 8] >> (token % 8)) & 1u) != 0;
+      if (asked) {
+        lines += lineCount;
+        if (lines > stamp.size / kBytesALineMustSave) return BookLines::kTooMany;
+      }
+      std::uint64_t last = 0;
+      if (lineCount <= kInlineLines) {
+        if (!take(reader, lineCount, asked, last)) return BookLines::kDamaged;
+        continue;
+      }
+      std::uint64_t bytes = 0;
+      if (!reader.Next(bytes) || !reader.Next(last) || last >= stamp.size ||
+          bytes > next.listAt - listAt) {
+        return BookLines::kDamaged;
+      }
+      if (asked) lists.push_back({listAt, bytes, lineCount, last});
+      listAt += bytes;
     }
-    std::uint64_t last = 0;
-    if (count <= kInlineLines) {
-      if (!take(reader, count, asked, last)) return BookLines::kDamaged;
-      continue;
+    if (reader.at() != entries + next.at || listAt != next.listAt) return BookLines::kDamaged;
+    return BookLines::kListed;
+  };
+  // The blocks holding an asked token, each once: the last block that begins at or before it.
+  std::uint32_t read = 0;  // blocks before this one are read or passed
+  for (const std::uint32_t token : tokens->numbers) {
+    std::uint32_t low = read, high = blocks;  // the block is in [low, high)
+    while (high - low > 1) {
+      const std::uint32_t middle = low + (high - low) / 2;
+      (blockStart(middle).token <= token ? low : high) = middle;
     }
-    std::uint64_t bytes = 0;
-    if (!reader.Next(bytes) || !reader.Next(last) || last >= stamp.size ||
-        bytes > part.postingsBytes - listAt) {
-      return BookLines::kDamaged;
-    }
-    if (asked) lists.push_back({listAt, bytes, count, last});
-    listAt += bytes;
-  }
-  if (reader.at() != entries + part.entriesBytes || listAt != part.postingsBytes) {
-    return BookLines::kDamaged;
+    if (low >= blocks || low < read || blockStart(low).token > token) continue;
+    if (const BookLines answer = readBlock(low); answer != BookLines::kListed) return answer;
+    read = low + 1;
   }
 
   std::vector<std::uint8_t> bytes;

@@ -73,8 +73,13 @@ class WordIndex {
 
  private:
   WordIndex() = default;
-  // The tokens holding a findable word of the scan, a bit each; worked out once per criterion.
-  std::vector<std::uint8_t> TokensHolding(const WordScan& scan) const;
+  // The tokens holding a findable word of the scan: a bit each, and their numbers ascending.
+  struct TokenSet {
+    std::vector<std::uint8_t> bits;
+    std::vector<std::uint32_t> numbers;
+  };
+  // Worked out once per criterion, shared by every thread.
+  std::shared_ptr<const TokenSet> TokensHolding(const WordScan& scan) const;
 
   platform::File file_;  // read from a place only, by any thread at once
   std::vector<std::uint8_t> vocabulary_;
@@ -83,7 +88,7 @@ class WordIndex {
 
   mutable std::mutex tokensMutex_;
   mutable std::string tokensFor_;  // the words the set was worked out for
-  mutable std::vector<std::uint8_t> tokens_;
+  mutable std::shared_ptr<const TokenSet> tokens_;
 };
 
 // The hash that checks the parts of the index.
