@@ -146,9 +146,9 @@ bool TextHolds(BookReader& reader) {
   return extended::Holds(*reader.extended, reader.text.view());
 }
 
-bool WindowHolds(BookReader& reader) {
-  std::uint32_t seen = 0;
-  for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
+// Whether a window holding just these words may match: for an extended criterion its text then
+// decides.
+bool MayHold(BookReader& reader, std::uint32_t seen) {
   std::uint8_t& known = reader.answer[seen];
   if (known == 0) {
     const bool holds = reader.extended != nullptr
@@ -156,7 +156,13 @@ bool WindowHolds(BookReader& reader) {
                            : Evaluate(reader, seen) == 'T';
     known = holds ? 2 : 1;
   }
-  if (known != 2) return false;
+  return known == 2;
+}
+
+bool WindowHolds(BookReader& reader) {
+  std::uint32_t seen = 0;
+  for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
+  if (!MayHold(reader, seen)) return false;
   return reader.extended == nullptr || TextHolds(reader);
 }
 
@@ -424,7 +430,8 @@ bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, Searc
   // Lines without a word matter only to the progress line, to a criterion that looks at every
   // line, and after a match left out.
   if (!reader.showProgress && !reader.allLines && !reader.wholeVerses && sink.TakesEveryMatch()) {
-    source.NarrowTo(reader.scan, reader.verses);
+    source.NarrowTo(reader.scan, reader.verses,
+                    [&reader](std::uint32_t words) { return MayHold(reader, words); });
   }
 
   ReadPieces(reader, source);

@@ -52,12 +52,13 @@ IndexUse IndexedBooks::Use() const {
   return shared_->use;
 }
 
-void IndexedBooks::NarrowTo(const WordScan& scan, int verses) {
+void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) {
   verses_ = verses;
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
+  std::uint64_t longestLine = 0;
   if (books_.StampOpenBook(stamp) == platform::kOk) {
-    lines = index_.LinesHolding(book_, stamp, scan, starts_);
+    lines = index_.LinesHolding(book_, stamp, scan, lines_, longestLine);
   }
   {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -78,10 +79,32 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses) {
     }
   }
   if (lines != BookLines::kListed) return;
+  KeepLinesThatMayMatch(lines_, longestLine, mayHold);
   PlanStretches();
   narrowed_ = true;
   next_ = 0;
   at_ = stretches_.empty() ? 0 : stretches_.front().from;
+}
+
+void IndexedBooks::KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
+                                         std::uint64_t longestLine, const WordsMayHold& mayHold) {
+  starts_.clear();
+  // The window's oldest line starts at most 39 lines before its newest, each at most the
+  // longest.
+  const std::uint64_t reach = (kWindowLines - 1) * longestLine;
+  int present[kMaxWords] = {};  // per word: the lines within reach that may hold it
+  std::size_t oldest = 0;
+  for (const WordIndex::WordLine& line : lines) {
+    for (; std::uint64_t{lines[oldest].start} + reach < line.start; ++oldest) {
+      for (int w = 0; w < kMaxWords; ++w) present[w] -= (lines[oldest].words >> w) & 1;
+    }
+    std::uint32_t seen = 0;
+    for (int w = 0; w < kMaxWords; ++w) {
+      present[w] += (line.words >> w) & 1;
+      if (present[w] > 0) seen |= 1u << w;
+    }
+    if (mayHold(seen)) starts_.push_back(line.start);
+  }
 }
 
 void IndexedBooks::PlanStretches() {

@@ -36,7 +36,7 @@ class IndexedBooks final : public LineSource {
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
-  void NarrowTo(const WordScan& scan, int verses) override;
+  void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) override;
   bool NextStretch() override;
   int StampOpenBook(platform::FileStamp& stamp) override { return books_.StampOpenBook(stamp); }
   int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
@@ -57,6 +57,10 @@ class IndexedBooks final : public LineSource {
   };
   IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
                std::shared_ptr<Shared> shared);
+  // The lines holding words where a window may match: one whose lines, starting at most 40
+  // lines back, hold words that may.
+  void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
+                             std::uint64_t longestLine, const WordsMayHold& mayHold);
   void PlanStretches();
   // The start of the line after the one that starts at `start`.
   std::uint64_t NextLineStart(std::uint64_t start);
@@ -71,7 +75,8 @@ class IndexedBooks final : public LineSource {
   int book_ = 0;
   int verses_ = 1;  // N
   bool narrowed_ = false;
-  std::vector<std::uint32_t> starts_;  // of the lines holding a word
+  std::vector<WordIndex::WordLine> lines_;  // holding a word
+  std::vector<std::uint32_t> starts_;       // of those where a window may match
   std::vector<Stretch> stretches_;
   std::size_t next_ = 0;  // the stretch being read
   std::uint64_t at_ = 0;  // where in it

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/files.h"
@@ -11,6 +12,9 @@
 #include "search/word_scan.h"
 
 namespace search {
+
+// Whether a window holding these words of the scan (bit w: word w), and no others, may match.
+using WordsMayHold = std::function<bool(std::uint32_t words)>;
 
 class LineSource {
  public:
@@ -26,10 +30,11 @@ class LineSource {
 
   // For a reader that looks only at the lines whose first 80 characters hold a findable word of
   // the scan, and at the window of each (the lines back to its `verses`th verse start, at most
-  // 40): a source that knows where those lines stand may read the open book in stretches around
-  // them from now on, each beginning at a verse start and ending after a line end. The lines
-  // left out between stretches hold none of the words.
-  virtual void NarrowTo(const WordScan& /*scan*/, int /*verses*/) {}
+  // 40), which can match only where mayHold says its words may: a source that knows where those
+  // lines stand may read the open book in stretches around them from now on, each beginning at
+  // a verse start and ending after a line end. No window that can match lies outside them.
+  virtual void NarrowTo(const WordScan& /*scan*/, int /*verses*/,
+                        const WordsMayHold& /*mayHold*/) {}
   // After a read that gave fewer bytes than asked for without an error: true when the book goes
   // on in a further stretch, read from the next call of Read.
   virtual bool NextStretch() { return false; }

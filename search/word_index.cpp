@@ -33,7 +33,7 @@ constexpr std::size_t kBlockStartBytes = 12;
 
 // The header: magic, version, token count, the vocabulary's place, size and hash, a part a
 // book, and the hash of all that.
-constexpr std::size_t kBookPartBytes = 8 * 7 + 4 * 2;
+constexpr std::size_t kBookPartBytes = 8 * 8 + 4 * 2;
 constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 4 + 8 * 3 + kBooks * kBookPartBytes + 8;
 
 void Put32(std::string& out, std::uint32_t value) {
@@ -106,8 +106,11 @@ std::uint32_t NumberOf(Vocabulary& vocabulary, const std::string& token) {
   return entry->second;
 }
 
-// The tokens of each line's first 80 characters, lines ending at CR, LF or CR LF.
-Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary& vocabulary) {
+// The tokens of each line's first 80 characters, lines ending at CR, LF or CR LF; the bytes of
+// the longest line with its line end.
+Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary& vocabulary,
+                      std::uint64_t& longestLine) {
+  longestLine = 0;
   Postings postings;
   std::string token;
   std::size_t start = 0;
@@ -126,10 +129,14 @@ Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary&
       vocabulary.lastLine[number] = line;
       postings.emplace_back(number, static_cast<std::uint32_t>(start));
     }
+    const std::size_t next = end == text.size() ? end
+                             : text[end] == kCarriageReturn && end + 1 < text.size() &&
+                                     text[end + 1] == kLineFeed
+                                 ? end + 2
+                                 : end + 1;
+    longestLine = std::max<std::uint64_t>(longestLine, next - start);
     if (end == text.size()) break;
-    start = text[end] == kCarriageReturn && end + 1 < text.size() && text[end + 1] == kLineFeed
-                ? end + 2
-                : end + 1;
+    start = next;
   }
   return postings;
 }
@@ -234,7 +241,7 @@ IndexWritten WriteWordIndex(const Library& library) {
     // Line starts are kept in 32 bits.
     if (text.size() > 0xFFFFFFFFu) continue;
     if (const std::size_t end = text.find(kEndOfText); end != std::string::npos) text.resize(end);
-    Postings postings = TokensOfBook(text, base, vocabulary);
+    Postings postings = TokensOfBook(text, base, vocabulary, part.longestLine);
     base += text.size() + 1;
     std::string entries;
     std::string lists;
@@ -269,6 +276,7 @@ IndexWritten WriteWordIndex(const Library& library) {
     Put64(file, part.entriesHash);
     Put64(file, part.postingsAt);
     Put64(file, part.postingsBytes);
+    Put64(file, part.longestLine);
     Put32(file, part.entryCount);
     Put32(file, part.covered ? 1 : 0);
   }
@@ -354,8 +362,9 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
     book.entriesHash = Get64(part + 32);
     book.postingsAt = Get64(part + 40);
     book.postingsBytes = Get64(part + 48);
-    book.entryCount = Get32(part + 56);
-    book.covered = Get32(part + 60) == 1;
+    book.longestLine = Get64(part + 56);
+    book.entryCount = Get32(part + 64);
+    book.covered = Get32(part + 68) == 1;
     part += kBookPartBytes;
     if (book.covered && (!inFile(book.entriesAt, book.entriesBytes) ||
                          !inFile(book.postingsAt, book.postingsBytes))) {
@@ -375,7 +384,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (tokens_ != nullptr && key == tokensFor_) return tokens_;
   auto set = std::make_shared<TokenSet>();
-  set->bits.assign((tokenCount_ + 7) / 8, 0);
+  set->words.assign(tokenCount_, 0);
   const std::string_view vocabulary(reinterpret_cast<const char*>(vocabulary_.data()),
                                     vocabulary_.size());
   for (int w = 0; w < scan.wordCount; ++w) {
@@ -390,7 +399,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
           std::count(vocabulary.begin() + static_cast<std::ptrdiff_t>(from),
                      vocabulary.begin() + static_cast<std::ptrdiff_t>(at), kTokenEnd));
       if (counted >= tokenCount_) break;
-      set->bits[counted / 8] = static_cast<std::uint8_t>(set->bits[counted / 8] | 1u << (counted % 8));
+      set->words[counted] = static_cast<std::uint16_t>(set->words[counted] | 1u << w);
       // On to the next token: a token is listed once however often the word stands in it.
       const std::size_t end = vocabulary.find(kTokenEnd, at);
       if (end == std::string_view::npos) break;
@@ -399,7 +408,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
     }
   }
   for (std::uint32_t token = 0; token < tokenCount_; ++token) {
-    if (((set->bits[token / 8] >> (token % 8)) & 1u) != 0) set->numbers.push_back(token);
+    if (set->words[token] != 0) set->numbers.push_back(token);
   }
   tokensFor_ = key;
   tokens_ = std::move(set);
@@ -407,10 +416,12 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
-                                  const WordScan& scan, std::vector<std::uint32_t>& starts) const {
+                                  const WordScan& scan, std::vector<WordLine>& starts,
+                                  std::uint64_t& longestLine) const {
   starts.clear();
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
+  longestLine = part.longestLine;
   std::vector<std::uint8_t> table;
   if (!ReadPart(file_, part.entriesAt, part.entriesBytes, table) ||
       IndexHash(table.data(), table.size()) != part.entriesHash) {
@@ -436,11 +447,12 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
   // begins, its bytes, count and last start) once their blocks have been read.
   struct List {
     std::uint64_t at, bytes, count, last;
+    std::uint16_t words;
   };
   std::vector<List> lists;
   std::uint64_t lines = 0;
   // Steps one list's values: false when one is zero, or leaves the book.
-  const auto take = [&](VarintReader& values, std::uint64_t count, bool keep,
+  const auto take = [&](VarintReader& values, std::uint64_t count, std::uint16_t words,
                         std::uint64_t& start) {
     start = 0;
     for (std::uint64_t k = 0; k < count; ++k) {
@@ -449,7 +461,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
         return false;
       }
       start += value;
-      if (keep) starts.push_back(static_cast<std::uint32_t>(start));
+      if (words != 0) starts.push_back({static_cast<std::uint32_t>(start), words});
     }
     return true;
   };
@@ -473,14 +485,14 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
       }
       token += delta;
       if (token >= next.token) return BookLines::kDamaged;
-      const bool asked = ((tokens->bits[token / 8] >> (token % 8)) & 1u) != 0;
-      if (asked) {
+      const std::uint16_t words = tokens->words[token];
+      if (words != 0) {
         lines += lineCount;
         if (lines > stamp.size / kBytesALineMustSave) return BookLines::kTooMany;
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {
-        if (!take(reader, lineCount, asked, last)) return BookLines::kDamaged;
+        if (!take(reader, lineCount, words, last)) return BookLines::kDamaged;
         continue;
       }
       std::uint64_t bytes = 0;
@@ -488,7 +500,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
           bytes > next.listAt - listAt) {
         return BookLines::kDamaged;
       }
-      if (asked) lists.push_back({listAt, bytes, lineCount, last});
+      if (words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
       listAt += bytes;
     }
     if (reader.at() != entries + next.at || listAt != next.listAt) return BookLines::kDamaged;
@@ -512,13 +524,23 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
     if (!ReadPart(file_, part.postingsAt + list.at, list.bytes, bytes)) return BookLines::kDamaged;
     VarintReader values(bytes.data(), bytes.data() + bytes.size());
     std::uint64_t last = 0;
-    if (!take(values, list.count, true, last) || last != list.last ||
+    if (!take(values, list.count, list.words, last) || last != list.last ||
         values.at() != bytes.data() + bytes.size()) {
       return BookLines::kDamaged;
     }
   }
-  std::sort(starts.begin(), starts.end());
-  starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+  // One entry a line, with the words of all its tokens.
+  std::sort(starts.begin(), starts.end(),
+            [](const WordLine& a, const WordLine& b) { return a.start < b.start; });
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    if (kept > 0 && starts[kept - 1].start == starts[k].start) {
+      starts[kept - 1].words = static_cast<std::uint16_t>(starts[kept - 1].words | starts[k].words);
+    } else {
+      starts[kept++] = starts[k];
+    }
+  }
+  starts.resize(kept);
   return BookLines::kListed;
 }
 

@@ -57,11 +57,18 @@ class WordIndex {
   // The library's index, or nil: absent (problem empty) or damaged (problem says how).
   static std::unique_ptr<const WordIndex> Open(const Library& library, std::string& problem);
 
-  // The starts, ascending, of the lines of book k (1 to 66) whose first 80 characters hold a
-  // findable word of the scan, for the book's file as `stamp` says it is now. The answer is
-  // the same for every thread asking at once.
+  // A line holding words: its start, and which words of the scan may stand in it (bit w: word
+  // w), at least every one that does.
+  struct WordLine {
+    std::uint32_t start;
+    std::uint16_t words;
+  };
+  // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
+  // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
+  // bytes of its longest line with its line end. The answer is the same for every thread
+  // asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                         std::vector<std::uint32_t>& starts) const;
+                         std::vector<WordLine>& lines, std::uint64_t& longestLine) const;
 
   struct BookPart {
     bool covered = false;
@@ -69,13 +76,15 @@ class WordIndex {
     std::uint64_t entriesAt = 0, entriesBytes = 0, entriesHash = 0;
     std::uint64_t postingsAt = 0, postingsBytes = 0;
     std::uint32_t entryCount = 0;
+    std::uint64_t longestLine = 0;
   };
 
  private:
   WordIndex() = default;
-  // The tokens holding a findable word of the scan: a bit each, and their numbers ascending.
+  // The tokens holding a findable word of the scan: per token the words it holds (bit w: word
+  // w), and the numbers of those holding any, ascending.
   struct TokenSet {
-    std::vector<std::uint8_t> bits;
+    std::vector<std::uint16_t> words;
     std::vector<std::uint32_t> numbers;
   };
   // Worked out once per criterion, shared by every thread.
