@@ -11,9 +11,6 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
-// Text between stretches shorter than this is read through: skipping it would save less than
-// the reads that find where to skip to.
-constexpr std::uint64_t kGapWorthSkipping = 4 * 1024;
 constexpr std::size_t kLineEndRead = 512;
 constexpr std::size_t kLookBacks[] = {4 * 1024, 64 * 1024};
 
@@ -23,17 +20,26 @@ bool IsLineEnd(char c) {
 
 }  // namespace
 
-IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index)
-    : books_(books), index_(index), shared_(std::make_shared<Shared>()) {}
+IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index,
+                           std::uint64_t gapWorthSkipping)
+    : books_(books),
+      index_(index),
+      gapWorthSkipping_(gapWorthSkipping),
+      shared_(std::make_shared<Shared>()) {}
 
 IndexedBooks::IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
-                           std::shared_ptr<Shared> shared)
-    : own_(std::move(own)), books_(*own_), index_(index), shared_(std::move(shared)) {}
+                           std::uint64_t gapWorthSkipping, std::shared_ptr<Shared> shared)
+    : own_(std::move(own)),
+      books_(*own_),
+      index_(index),
+      gapWorthSkipping_(gapWorthSkipping),
+      shared_(std::move(shared)) {}
 
 std::unique_ptr<LineSource> IndexedBooks::Another() {
   std::unique_ptr<LineSource> another = books_.Another();
   if (another == nullptr) return nullptr;
-  return std::unique_ptr<LineSource>(new IndexedBooks(std::move(another), index_, shared_));
+  return std::unique_ptr<LineSource>(
+      new IndexedBooks(std::move(another), index_, gapWorthSkipping_, shared_));
 }
 
 int IndexedBooks::Open(int book) {
@@ -113,15 +119,15 @@ void IndexedBooks::PlanStretches() {
   std::uint64_t from = 0;
   std::uint64_t verse = 0;
   const std::uint64_t first = starts_.front();
-  if (first >= kGapWorthSkipping && VerseStartBefore(first, 0, verse) &&
-      verse >= kGapWorthSkipping) {
+  if (first >= gapWorthSkipping_ && VerseStartBefore(first, 0, verse) &&
+      verse >= gapWorthSkipping_) {
     from = verse;
   }
   std::uint64_t last = first;  // the start of the last line holding a word
   for (const std::uint32_t start : starts_) {
-    if (start - last > kGapWorthSkipping) {
+    if (start - last > gapWorthSkipping_) {
       const std::uint64_t end = NextLineStart(last);
-      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= kGapWorthSkipping) {
+      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= gapWorthSkipping_) {
         stretches_.push_back({from, end});
         from = verse;
       }

@@ -29,8 +29,14 @@ struct IndexUse {
 
 class IndexedBooks final : public LineSource {
  public:
-  // The books of `books` (which must give stamps and reads from a place), through the index.
-  IndexedBooks(LineSource& books, const WordIndex& index);
+  // Text between stretches shorter than this is read through: skipping it would save less than
+  // the reads that find where to skip to.
+  static constexpr std::uint64_t kGapWorthSkipping = 4 * 1024;
+
+  // The books of `books` (which must give stamps and reads from a place), through the index;
+  // tests skip smaller gaps.
+  IndexedBooks(LineSource& books, const WordIndex& index,
+               std::uint64_t gapWorthSkipping = kGapWorthSkipping);
 
   std::unique_ptr<LineSource> Another() override;
   int Open(int book) override;
@@ -56,7 +62,7 @@ class IndexedBooks final : public LineSource {
     std::uint64_t to;
   };
   IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
-               std::shared_ptr<Shared> shared);
+               std::uint64_t gapWorthSkipping, std::shared_ptr<Shared> shared);
   // The lines holding words where a window may match: one whose lines, starting at most 40
   // lines back, hold words that may.
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
@@ -71,6 +77,7 @@ class IndexedBooks final : public LineSource {
   std::unique_ptr<LineSource> own_;
   LineSource& books_;
   const WordIndex& index_;
+  std::uint64_t gapWorthSkipping_;
   std::shared_ptr<Shared> shared_;
   int book_ = 0;
   int verses_ = 1;  // N

@@ -1,6 +1,12 @@
 #include "test_support/books.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
 #include "memory/blocks.h"
+#include "search/word_index.h"
 #include "search/verse_window.h"
 
 namespace test_support {
@@ -52,6 +58,33 @@ std::string Verses(const std::string& code, const std::vector<std::string>& text
            texts[i] + "\r\n";
   }
   return out;
+}
+
+search::MatchTaken ReferenceSink::WindowMatched(const search::VerseWindow& window) {
+  ShortString<11> reference;
+  if (search::WindowReference(window, reference)) found.push_back(reference.str());
+  return search::MatchTaken::kTaken;
+}
+
+std::vector<std::string> SearchThroughIndex(
+    const search::Library& library,
+    const std::function<void(search::LineSource&, search::SearchSink&)>& search,
+    search::IndexUse* use) {
+  if (!std::filesystem::exists(search::WordIndexFile(library))) {
+    const search::IndexWritten written = search::WriteWordIndex(library);
+    EXPECT_EQ(written.status, platform::kOk) << written.file;
+  }
+  std::string problem;
+  const std::unique_ptr<const search::WordIndex> index =
+      search::WordIndex::Open(library, problem);
+  EXPECT_NE(index, nullptr) << problem;
+  if (index == nullptr) return {};
+  search::BookFiles files(library);
+  search::IndexedBooks books(files, *index, 0);
+  ReferenceSink sink;
+  search(books, sink);
+  if (use != nullptr) *use = books.Use();
+  return sink.found;
 }
 
 std::vector<std::string> References(search::FoundList head) {
