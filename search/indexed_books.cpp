@@ -20,26 +20,22 @@ bool IsLineEnd(char c) {
 
 }  // namespace
 
-IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index,
-                           std::uint64_t gapWorthSkipping)
-    : books_(books),
-      index_(index),
-      gapWorthSkipping_(gapWorthSkipping),
-      shared_(std::make_shared<Shared>()) {}
+IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy)
+    : books_(books), index_(index), economy_(economy), shared_(std::make_shared<Shared>()) {}
 
 IndexedBooks::IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
-                           std::uint64_t gapWorthSkipping, std::shared_ptr<Shared> shared)
+                           IndexEconomy economy, std::shared_ptr<Shared> shared)
     : own_(std::move(own)),
       books_(*own_),
       index_(index),
-      gapWorthSkipping_(gapWorthSkipping),
+      economy_(economy),
       shared_(std::move(shared)) {}
 
 std::unique_ptr<LineSource> IndexedBooks::Another() {
   std::unique_ptr<LineSource> another = books_.Another();
   if (another == nullptr) return nullptr;
   return std::unique_ptr<LineSource>(
-      new IndexedBooks(std::move(another), index_, gapWorthSkipping_, shared_));
+      new IndexedBooks(std::move(another), index_, economy_, shared_));
 }
 
 int IndexedBooks::Open(int book) {
@@ -64,7 +60,8 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
   if (books_.StampOpenBook(stamp) == platform::kOk) {
-    lines = index_.LinesHolding(book_, stamp, scan, lines_, longestLine);
+    lines =
+        index_.LinesHolding(book_, stamp, scan, economy_.bytesALineMustSave, lines_, longestLine);
   }
   {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -119,15 +116,15 @@ void IndexedBooks::PlanStretches() {
   std::uint64_t from = 0;
   std::uint64_t verse = 0;
   const std::uint64_t first = starts_.front();
-  if (first >= gapWorthSkipping_ && VerseStartBefore(first, 0, verse) &&
-      verse >= gapWorthSkipping_) {
+  const std::uint64_t gap = economy_.gapWorthSkipping;
+  if (first >= gap && VerseStartBefore(first, 0, verse) && verse >= gap) {
     from = verse;
   }
   std::uint64_t last = first;  // the start of the last line holding a word
   for (const std::uint32_t start : starts_) {
-    if (start - last > gapWorthSkipping_) {
+    if (start - last > gap) {
       const std::uint64_t end = NextLineStart(last);
-      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= gapWorthSkipping_) {
+      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= gap) {
         stretches_.push_back({from, end});
         from = verse;
       }

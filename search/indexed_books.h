@@ -21,22 +21,26 @@ namespace search {
 
 // What the index did for the books read through it.
 struct IndexUse {
-  int narrowed = 0;  // books read in stretches
-  int readWhole = 0;  // books whose words stand in so many lines that they were read whole
+  int narrowed = 0;           // books read in stretches
+  int readWhole = 0;          // books whose words stand in so many lines that they were read whole
   bool changed[kBooks] = {};  // books read whole: changed since the index was made, or not in it
   bool damaged[kBooks] = {};  // books read whole: their part of the index does not check
 };
 
+// When going from line to line is not worth it; tests go always.
+struct IndexEconomy {
+  // Text between stretches shorter than this is read through: skipping it would save less
+  // than the reads that find where to skip to.
+  std::uint64_t gapWorthSkipping = 4 * 1024;
+  // A book whose lines holding the words are more than one in this many of its bytes is read
+  // whole: reading through is then about as quick (0: never).
+  std::uint64_t bytesALineMustSave = 512;
+};
+
 class IndexedBooks final : public LineSource {
  public:
-  // Text between stretches shorter than this is read through: skipping it would save less than
-  // the reads that find where to skip to.
-  static constexpr std::uint64_t kGapWorthSkipping = 4 * 1024;
-
-  // The books of `books` (which must give stamps and reads from a place), through the index;
-  // tests skip smaller gaps.
-  IndexedBooks(LineSource& books, const WordIndex& index,
-               std::uint64_t gapWorthSkipping = kGapWorthSkipping);
+  // The books of `books` (which must give stamps and reads from a place), through the index.
+  IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy = IndexEconomy());
 
   std::unique_ptr<LineSource> Another() override;
   int Open(int book) override;
@@ -61,8 +65,8 @@ class IndexedBooks final : public LineSource {
     std::uint64_t from;
     std::uint64_t to;
   };
-  IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
-               std::uint64_t gapWorthSkipping, std::shared_ptr<Shared> shared);
+  IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index, IndexEconomy economy,
+               std::shared_ptr<Shared> shared);
   // The lines holding words where a window may match: one whose lines, starting at most 40
   // lines back, hold words that may.
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
@@ -77,7 +81,7 @@ class IndexedBooks final : public LineSource {
   std::unique_ptr<LineSource> own_;
   LineSource& books_;
   const WordIndex& index_;
-  std::uint64_t gapWorthSkipping_;
+  IndexEconomy economy_;
   std::shared_ptr<Shared> shared_;
   int book_ = 0;
   int verses_ = 1;  // N

@@ -101,8 +101,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
                         SearchCriterion(books, AllBooks(), String255(criterion), n, sink);
                       },
                       &use) == expected)
-          << criterion << " at " << +n << " through the index, " << setting.threads
-          << " threads";
+          << criterion << " at " << +n << " through the index, " << setting.threads << " threads";
       EXPECT_EQ(use.narrowed + use.readWhole, kBooks) << "the index knows every book";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());

@@ -33,8 +33,8 @@ class LineSource {
   // 40), which can match only where mayHold says its words may: a source that knows where those
   // lines stand may read the open book in stretches around them from now on, each beginning at
   // a verse start and ending after a line end. No window that can match lies outside them.
-  virtual void NarrowTo(const WordScan& /*scan*/, int /*verses*/,
-                        const WordsMayHold& /*mayHold*/) {}
+  virtual void NarrowTo(const WordScan& /*scan*/, int /*verses*/, const WordsMayHold& /*mayHold*/) {
+  }
   // After a read that gave fewer bytes than asked for without an error: true when the book goes
   // on in a further stretch, read from the next call of Read.
   virtual bool NextStretch() { return false; }
@@ -42,8 +42,7 @@ class LineSource {
   // What an index needs of the files behind a source: the open book's stamp, and its bytes
   // from a place, whatever was read before.
   virtual int StampOpenBook(platform::FileStamp& /*stamp*/) { return platform::kAccessDenied; }
-  virtual int ReadAt(std::uint64_t /*at*/, char* /*into*/, std::size_t /*room*/,
-                     std::size_t& got) {
+  virtual int ReadAt(std::uint64_t /*at*/, char* /*into*/, std::size_t /*room*/, std::size_t& got) {
     got = 0;
     return platform::kAccessDenied;
   }

@@ -19,9 +19,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
-// A book whose lines holding the words are more than its size over this is read whole: reading
-// through is then about as quick as going from line to line.
-constexpr std::uint64_t kBytesALineMustSave = 512;
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
 constexpr std::uint64_t kInlineLines = 4;
@@ -91,7 +88,7 @@ using Postings = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // The vocabulary so far, each token numbered in the order first seen.
 struct Vocabulary {
   std::unordered_map<std::string, std::uint32_t> numbers;
-  std::string tokens;  // each followed by kTokenEnd
+  std::string tokens;                   // each followed by kTokenEnd
   std::vector<std::uint64_t> lastLine;  // per token: the last line it was listed for, plus one
 };
 
@@ -129,11 +126,11 @@ Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary&
       vocabulary.lastLine[number] = line;
       postings.emplace_back(number, static_cast<std::uint32_t>(start));
     }
-    const std::size_t next = end == text.size() ? end
-                             : text[end] == kCarriageReturn && end + 1 < text.size() &&
-                                     text[end + 1] == kLineFeed
-                                 ? end + 2
-                                 : end + 1;
+    const std::size_t next =
+        end == text.size() ? end
+        : text[end] == kCarriageReturn && end + 1 < text.size() && text[end + 1] == kLineFeed
+            ? end + 2
+            : end + 1;
     longestLine = std::max<std::uint64_t>(longestLine, next - start);
     if (end == text.size()) break;
     start = next;
@@ -216,6 +213,25 @@ std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size) {
   std::memcpy(&tail, bytes + at, size - at);
   hash = (hash ^ tail) * kMultiplier;
   return hash ^ (hash >> 32);
+}
+
+std::string WithHashesRenewed(std::string bytes) {
+  if (bytes.size() < kHeaderBytes) return bytes;
+  auto* const head = reinterpret_cast<std::uint8_t*>(bytes.data());
+  const auto put = [&](std::size_t at, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  const auto hashOf = [&](std::uint64_t from, std::uint64_t size) {
+    if (from > bytes.size() || size > bytes.size() - from) return std::uint64_t{0};
+    return IndexHash(head + from, size);
+  };
+  put(32, hashOf(Get64(head + 16), Get64(head + 24)));
+  for (std::size_t k = 0; k < kBooks; ++k) {
+    const std::size_t part = 40 + k * kBookPartBytes;
+    put(part + 32, hashOf(Get64(head + part + 16), Get64(head + part + 24)));
+  }
+  put(kHeaderBytes - 8, IndexHash(head, kHeaderBytes - 8));
+  return bytes;
 }
 
 std::string WordIndexFile(const Library& library) {
@@ -415,8 +431,8 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   return tokens_;
 }
 
-BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
-                                  const WordScan& scan, std::vector<WordLine>& starts,
+BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
+                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& starts,
                                   std::uint64_t& longestLine) const {
   starts.clear();
   const BookPart& part = books_[book - 1];
@@ -488,7 +504,9 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp,
       const std::uint16_t words = tokens->words[token];
       if (words != 0) {
         lines += lineCount;
-        if (lines > stamp.size / kBytesALineMustSave) return BookLines::kTooMany;
+        if (bytesALineMustSave > 0 && lines > stamp.size / bytesALineMustSave) {
+          return BookLines::kTooMany;
+        }
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {

@@ -65,10 +65,11 @@ class WordIndex {
   };
   // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
   // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
-  // bytes of its longest line with its line end. The answer is the same for every thread
-  // asking at once.
+  // bytes of its longest line with its line end. kTooMany when the lines are more than one in
+  // `bytesALineMustSave` of the book. The answer is the same for every thread asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                         std::vector<WordLine>& lines, std::uint64_t& longestLine) const;
+                         std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
+                         std::uint64_t& longestLine) const;
 
   struct BookPart {
     bool covered = false;
@@ -102,5 +103,8 @@ class WordIndex {
 
 // The hash that checks the parts of the index.
 std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size);
+// The bytes of an index with every hash made to agree with the parts as they stand, where they
+// lie in the bytes: an index forged for the tests of its reader, which must stay safe with it.
+std::string WithHashesRenewed(std::string bytes);
 
 }  // namespace search

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "memory/blocks.h"
-#include "search/word_index.h"
 #include "search/verse_window.h"
+#include "search/word_index.h"
 
 namespace test_support {
 
@@ -69,19 +69,22 @@ search::MatchTaken ReferenceSink::WindowMatched(const search::VerseWindow& windo
 std::vector<std::string> SearchThroughIndex(
     const search::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
-    search::IndexUse* use) {
+    search::IndexUse* use, std::string* problem) {
   if (!std::filesystem::exists(search::WordIndexFile(library))) {
     const search::IndexWritten written = search::WriteWordIndex(library);
     EXPECT_EQ(written.status, platform::kOk) << written.file;
   }
-  std::string problem;
-  const std::unique_ptr<const search::WordIndex> index =
-      search::WordIndex::Open(library, problem);
-  EXPECT_NE(index, nullptr) << problem;
-  if (index == nullptr) return {};
+  std::string why;
+  const std::unique_ptr<const search::WordIndex> index = search::WordIndex::Open(library, why);
   search::BookFiles files(library);
-  search::IndexedBooks books(files, *index, 0);
   ReferenceSink sink;
+  if (problem != nullptr) *problem = why;
+  if (index == nullptr) {
+    EXPECT_NE(problem, nullptr) << why;
+    search(files, sink);
+    return sink.found;
+  }
+  search::IndexedBooks books(files, *index, {.gapWorthSkipping = 0, .bytesALineMustSave = 0});
   search(books, sink);
   if (use != nullptr) *use = books.Use();
   return sink.found;

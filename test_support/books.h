@@ -8,9 +8,9 @@
 #include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/indexed_books.h"
+#include "search/library.h"
 #include "search/line_source.h"
 #include "search/search_sink.h"
-#include "search/library.h"
 #include "test_support/temp_dir.h"
 
 namespace test_support {
@@ -43,10 +43,12 @@ class ReferenceSink : public search::SearchSink {
 
 // The references a search finds with the library's books read through their index (written
 // first when there is none), every gap between stretches skipped that can be: `search` runs
-// it with the source and the sink given. What the index did goes to `use` when given.
+// it with the source and the sink given. What the index did goes to `use` when given. An index
+// that does not open fails the test, unless `problem` is given: it then says why, and the
+// books are read whole.
 std::vector<std::string> SearchThroughIndex(
     const search::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
-    search::IndexUse* use = nullptr);
+    search::IndexUse* use = nullptr, std::string* problem = nullptr);
 
 }  // namespace test_support

@@ -731,11 +731,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       index = search::WordIndex::Open(libraries[i], problem);
       if (request->verbose) {
         error.Append("veradyne-find: " +
-                     (!problem.empty() ? problem
-                      : index == nullptr
-                          ? "no index " + search::WordIndexFile(libraries[i]) +
-                                "; the books are read whole"
-                          : "the index " + search::WordIndexFile(libraries[i])) +
+                     (!problem.empty()   ? problem
+                      : index == nullptr ? "no index " + search::WordIndexFile(libraries[i]) +
+                                               "; the books are read whole"
+                                         : "the index " + search::WordIndexFile(libraries[i])) +
                      "\n");
       }
       if (index != nullptr) source = &indexed.emplace(*books[i], *index);

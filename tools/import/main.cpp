@@ -257,8 +257,8 @@ int Index(std::string directory) {
   const search::IndexWritten written = search::WriteWordIndex(search::Library(directory));
   if (written.status != platform::kOk) {
     std::string why = platform::ReadFailure(written.file);
-    if (why.empty()) why = written.file + ": cannot be written (DOS error " +
-                           std::to_string(written.status) + ")";
+    if (why.empty())
+      why = written.file + ": cannot be written (DOS error " + std::to_string(written.status) + ")";
     std::cerr << "veradyne-import: " << why << '\n';
     return 1;
   }
@@ -362,13 +362,19 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 enum class Action { kImport, kImportAll, kCheck, kIndex, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},
+    {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"index", no_argument, nullptr, 'i'},
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
