@@ -210,7 +210,7 @@ std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size) {
     hash ^= hash >> 29;
   }
   std::uint64_t tail = 0;
-  std::memcpy(&tail, bytes + at, size - at);
+  if (size > at) std::memcpy(&tail, bytes + at, size - at);
   hash = (hash ^ tail) * kMultiplier;
   return hash ^ (hash >> 32);
 }
