@@ -101,15 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search::SearchCriterion(files, selection, String255(criterion), n, sink);
   } else {
     const search::IndexEconomy always{.gapWorthSkipping = 0, .bytesALineMustSave = 0};
-    search::IndexedBooks indexed(files, *opened,
-                                 (mode & 2) != 0 ? search::IndexEconomy() : always);
+    search::IndexedBooks indexed(files, *opened, (mode & 2) != 0 ? search::IndexEconomy() : always);
     search::SearchCriterion(indexed, selection, String255(criterion), n, sink);
   }
   if (!forged) {
     fuzz::Require(sink.found == search::plain::Search(books, criterion, n),
-                  "the search through the index and the plain search differ", [&] {
-                    return fuzz::Quoted(criterion) + " at " + std::to_string(n) + " verses";
-                  });
+                  "the search through the index and the plain search differ",
+                  [&] { return fuzz::Quoted(criterion) + " at " + std::to_string(n) + " verses"; });
   }
   return 0;
 }

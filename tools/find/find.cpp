@@ -510,9 +510,10 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
 
 // What the index did, for --verbose.
 std::string IndexUseText(const search::Library& library, const search::IndexUse& use) {
-  std::string text = "veradyne-find: " + std::to_string(use.narrowed) +
-                     " books read in stretches around the lines holding the words, " +
-                     std::to_string(use.readWhole) + " read whole (the words in many lines)\n";
+  const auto books = [](int n) { return std::to_string(n) + (n == 1 ? " book" : " books"); };
+  std::string text = "veradyne-find: " + books(use.narrowed) +
+                     " read only around the lines holding the words, " + books(use.readWhole) +
+                     " read whole (the words stand in too many of their lines)\n";
   for (int book = 1; book <= search::kBooks; ++book) {
     const std::string file(library.FileOf(book).view());
     if (use.changed[book - 1]) {
