@@ -655,7 +655,7 @@ TEST_F(DamagedModule, IsRefusedAndNothingIsWritten) {
     const int status = Import(output);
     if (std::string_view(c.damage) == "the copy as installed") {
       EXPECT_EQ(status, 0) << output;
-      EXPECT_EQ(target_.Names().size(), 66u);
+      EXPECT_EQ(target_.Names().size(), 67u) << "the 66 books and their index";
       continue;
     }
     EXPECT_EQ(status, 1) << c.damage << ": " << output;
