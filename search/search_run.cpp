@@ -147,6 +147,8 @@ constexpr char kMatchReport = 'M';
 constexpr char kReferenceReport = 'R';
 constexpr char kLinesReport = 'L';
 
+constexpr std::size_t kNoStream = ~std::size_t{0};
+
 struct StreamPiece {
   char* bytes = nullptr;
   std::size_t size = 0;
@@ -177,7 +179,10 @@ class ReadingPool {
       : prepare_(prepare),
         countsLines_(sink.CountsLines()),
         referenceOnly_(sink.ReadsReferenceOnly()),
-        held_(threads, 0) {
+        held_(threads, 0),
+        writing_(threads, 0),
+        waiting_(threads, 0),
+        roomFor_(std::make_unique<std::condition_variable[]>(threads)) {
     for (int book = 1; book <= kBooks; ++book) {
       if (selection.Selected(book)) books_.push_back(book);
     }
@@ -209,7 +214,9 @@ class ReadingPool {
   bool TakePiece(std::size_t k, StreamPiece& piece, int& openError) {
     std::unique_lock<std::mutex> lock(mutex_);
     BookStream& stream = streams_[k];
+    callerWaitsFor_ = k;
     piecesReady_.wait(lock, [&] { return !stream.pieces.empty() || stream.ended; });
+    callerWaitsFor_ = kNoStream;
     if (stream.pieces.empty()) {
       openError = stream.openError;
       return false;
@@ -237,7 +244,7 @@ class ReadingPool {
       Release(stream.thread);
     }
     stream.pieces.clear();
-    roomFreed_.notify_all();
+    for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
   }
 
   // Every thread ends at its next report, and is waited for.
@@ -245,19 +252,30 @@ class ReadingPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
-      roomFreed_.notify_all();
+      for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
     }
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
 
  private:
-  // A piece of the thread's is taken: its own room, or the shared, is one piece larger.
+  // A piece of the thread's is taken: its own room is one piece larger, and it may write on;
+  // or the shared room is, and the waiting thread reading the earliest book may.
   void Release(int thread) {
-    std::size_t& held = held_[static_cast<std::size_t>(thread)];
-    --held;
-    if (held >= kPiecesPerThread) --sharedHeld_;
-    roomFreed_.notify_all();
+    const auto owner = static_cast<std::size_t>(thread);
+    if (--held_[owner] < kPiecesPerThread) {
+      if (waiting_[owner] != 0) roomFor_[owner].notify_one();
+      return;
+    }
+    --sharedHeld_;
+    std::size_t first = held_.size();
+    for (std::size_t t = 0; t < held_.size(); ++t) {
+      if (waiting_[t] != 0 && (first == held_.size() || writing_[t] < writing_[first])) first = t;
+    }
+    if (first < held_.size()) roomFor_[first].notify_one();
+  }
+  void PiecesReady(std::size_t k) {
+    if (callerWaitsFor_ == k) piecesReady_.notify_one();
   }
 
   // What a reader reports, written into its book's stream.
@@ -306,7 +324,7 @@ class ReadingPool {
       if (size_ > 0) Publish();
       const std::lock_guard<std::mutex> lock(pool_.mutex_);
       pool_.streams_[k_].ended = true;
-      pool_.piecesReady_.notify_one();
+      pool_.PiecesReady(k_);
       return piece_;
     }
 
@@ -318,24 +336,24 @@ class ReadingPool {
     }
     // Room for `bytes` more in the piece: a full piece goes to the stream first. False when
     // the pool stops.
-    bool Room(std::size_t bytes) {
-      return size_ + bytes <= kStreamPieceBytes || Publish();
-    }
+    bool Room(std::size_t bytes) { return size_ + bytes <= kStreamPieceBytes || Publish(); }
     // The piece to the stream, once there is room for it, and an empty one to write; false
     // when the pool stops or the book is passed over.
     bool Publish() {
       std::unique_lock<std::mutex> lock(pool_.mutex_);
       std::size_t& held = pool_.held_[thread_];
       BookStream& stream = pool_.streams_[k_];
-      pool_.roomFreed_.wait(lock, [&] {
+      pool_.waiting_[thread_] = 1;
+      pool_.roomFor_[thread_].wait(lock, [&] {
         return pool_.stopping_ || stream.passedOver || held < kPiecesPerThread ||
                pool_.sharedHeld_ < kSharedPieces;
       });
+      pool_.waiting_[thread_] = 0;
       if (pool_.stopping_ || stream.passedOver) return false;
       if (held >= kPiecesPerThread) ++pool_.sharedHeld_;
       ++held;
       stream.pieces.push_back(StreamPiece{piece_, size_});
-      pool_.piecesReady_.notify_one();
+      pool_.PiecesReady(k_);
       piece_ = pool_.free_.back();
       pool_.free_.pop_back();
       size_ = 0;
@@ -368,6 +386,7 @@ class ReadingPool {
         }
         k = next_++;
         streams_[k].thread = static_cast<int>(thread);
+        writing_[thread] = k;
       }
       Recorder recorder(*this, k, thread, piece);
       const int opened = source.Open(books_[k]);
@@ -390,11 +409,16 @@ class ReadingPool {
   std::unique_ptr<char[]> store_;
   std::mutex mutex_;
   std::condition_variable piecesReady_;  // the caller waits on it for its stream
-  std::condition_variable roomFreed_;    // a thread waits on it for room to write
+  std::size_t callerWaitsFor_ = kNoStream;
   std::vector<BookStream> streams_;
-  std::vector<char*> free_;        // pieces of the store no one holds
-  std::vector<std::size_t> held_;  // per thread: pieces written and not yet taken
-  std::size_t sharedHeld_ = 0;     // pieces held beyond the threads' own room
+  std::vector<char*> free_;     // pieces of the store no one holds
+  std::size_t sharedHeld_ = 0;  // pieces held beyond the threads' own room
+  // Per thread: pieces written and not yet taken, the book of books_ it reads, whether it waits
+  // for room (on its own condition, so that a piece taken wakes only a thread it lets on).
+  std::vector<std::size_t> held_;
+  std::vector<std::size_t> writing_;
+  std::vector<char> waiting_;
+  std::unique_ptr<std::condition_variable[]> roomFor_;
   std::size_t next_ = 0;  // the next book of books_ to be read
   bool stopping_ = false;
   std::vector<std::thread> threads_;
