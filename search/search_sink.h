@@ -21,6 +21,10 @@ class SearchSink {
   virtual bool BookStarted(int /*book*/) { return true; }
   // A window that satisfies the criterion; WindowReference gives the reference it records.
   virtual MatchTaken WindowMatched(const VerseWindow& window) = 0;
+  // Whether WindowMatched looks at nothing of a window but its LineCount, its HeldVerses and
+  // what WindowReference reads: a search on several threads then hands it a window that holds
+  // only those, and carries far less from the reading threads.
+  virtual bool ReadsReferenceOnly() const { return false; }
   // Whether LinesRead is wanted: lines are counted only for a sink that shows them.
   virtual bool CountsLines() const { return false; }
   // Every 32 lines that entered the window: the lines read in the book so far and the windows
