@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -53,10 +54,12 @@ class ProgramDir {
   std::filesystem::path dir_;
 };
 
-// What one run saw: the book list drawn after the start, the results drawn after Enter.
+// What one run saw: the book list drawn after the start, the results drawn after Enter, and the
+// references the results' title counts (to be checked against another tool's answer).
 struct Timings {
   double startupSeconds = 0;
   double resultsSeconds = 0;
+  long references = 0;
 };
 
 // Every book, `verses` verses, `criterion`; Esc leaves the results and the book list. The Enter
@@ -69,12 +72,22 @@ Timings RunSession(const ProgramDir& dir, const std::string& criterion, int vers
   Clock::time_point entered;
   Clock::time_point resultsDrawn;
   bool first = true;
+  long references = 0;
   screen.onWait = [&](platform::HeadlessBackend& s) {
     const Clock::time_point now = Clock::now();
     if (first) listDrawn = now;
     first = false;
     if (s.keysLeft() == 3) entered = now;
-    if (s.keysLeft() == 2) resultsDrawn = now;
+    if (s.keysLeft() == 2) {
+      resultsDrawn = now;
+      // The title "N Found" on row 4 (none found shows a dialog: 0).
+      const std::string row = s.Row(4);
+      std::size_t digits = row.find(" Found");
+      while (digits != std::string::npos && digits > 0 && std::isdigit(row[digits - 1]) != 0) {
+        --digits;
+      }
+      if (digits != std::string::npos) references = std::strtol(row.c_str() + digits, nullptr, 10);
+    }
   };
   std::vector<std::string> words{"veradyne"};
   std::vector<char*> argv{words[0].data(), nullptr};
@@ -87,7 +100,7 @@ Timings RunSession(const ProgramDir& dir, const std::string& criterion, int vers
     return shell::VeradyneMain();
   });
   return {std::chrono::duration<double>(listDrawn - started).count(),
-          std::chrono::duration<double>(resultsDrawn - entered).count()};
+          std::chrono::duration<double>(resultsDrawn - entered).count(), references};
 }
 
 bool HaveText(benchmark::State& state) {
@@ -112,9 +125,13 @@ BENCHMARK(BM_StartToBookList)
 void BM_EnterToResults(benchmark::State& state, const char* criterion, int verses) {
   if (!HaveText(state)) return;
   const ProgramDir dir;
+  long references = 0;
   for (auto _ : state) {
-    state.SetIterationTime(RunSession(dir, criterion, verses).resultsSeconds);
+    const Timings timings = RunSession(dir, criterion, verses);
+    state.SetIterationTime(timings.resultsSeconds);
+    references = timings.references;
   }
+  state.counters["references"] = static_cast<double>(references);
 }
 
 #define VERADYNE_RESULTS_BENCH(label, criterion, verses)         \

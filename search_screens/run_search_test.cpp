@@ -223,6 +223,56 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   EXPECT_EQ(screen.Row(11), std::string(80, ' '));
 }
 
+// A run the matches' sink stops leaves the window open for its caller: the next refresh shows
+// the figures last reported, even when the clock stood still and none was shown yet.
+TEST(ProgressWindow, ShowsTheLatestFiguresWhenTheRunStopsWithItOpen) {
+  class StoppingSink final : public search::SearchSink {
+   public:
+    StoppingSink(int stopAtMatch, int stopAtLines)
+        : stopAtMatch_(stopAtMatch), stopAtLines_(stopAtLines) {}
+    search::MatchTaken WindowMatched(const search::VerseWindow& /*window*/) override {
+      return ++matches_ == stopAtMatch_ ? search::MatchTaken::kStop : search::MatchTaken::kTaken;
+    }
+    bool LinesRead(std::uint32_t /*linesRead*/, std::uint32_t /*matchCount*/) override {
+      return ++reports_ != stopAtLines_;
+    }
+
+   private:
+    int stopAtMatch_;
+    int stopAtLines_;
+    int matches_ = 0;
+    int reports_ = 0;
+  };
+  TempDir dir;
+  std::vector<std::string> texts(100, "text");
+  texts[39] = "zebra";  // line 40
+  texts[63] = "zebra";  // line 64
+  WriteBook(dir, "GEN", Verses("GEN", texts));
+  const search::Library library = LibraryIn(dir);
+  const struct {
+    int stopAtMatch;
+    int stopAtLines;
+    const char* shown;
+  } cases[] = {
+      {0, 2, "Searching Line 64, 1 Verse Matches"},  // the second progress report stops it
+      {1, 0, "Searching Line 32, 0 Verses Match "},  // the first match stops it
+      {2, 0, "Searching Line 64, 1 Verse Matches"},
+  };
+  for (const auto& c : cases) {
+    platform::HeadlessBackend screen;  // its clock stands still: no line is due
+    search::SearchResult result;
+    RunOnKit(screen, "", [&] {
+      StoppingSink matches(c.stopAtMatch, c.stopAtLines);
+      ProgressWindow progress(matches);
+      result =
+          search::SearchCriterion(library, SelectionOf({"GEN"}), String255("zebra"), 1, progress);
+      platform::Refresh();
+    });
+    EXPECT_EQ(result.outcome, search::SearchOutcome::kStopped) << c.shown;
+    EXPECT_EQ(screen.Row(11).substr(21, 34), c.shown);
+  }
+}
+
 // A book read without a progress line (fewer than 32 lines, or a clock that stands still)
 // still shows its progress window: it is drawn when it opens.
 TEST(ProgressWindow, IsShownWhenItOpens) {
