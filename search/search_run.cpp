@@ -144,8 +144,10 @@ constexpr std::size_t kStreamPieceBytes = 1 << 14;
 constexpr std::size_t kPiecesPerThread = 2;
 constexpr std::size_t kSharedPieces = 48;
 constexpr char kMatchReport = 'M';
-constexpr char kReferenceReport = 'R';
 constexpr char kLinesReport = 'L';
+// A match for a sink that reads only the reference: this bit, with the number of bytes its part
+// of the line shares with the last such part of the book.
+constexpr unsigned kReferenceReport = 0x80;
 
 constexpr std::size_t kNoStream = ~std::size_t{0};
 
@@ -289,14 +291,19 @@ class ReadingPool {
         for (int j = 0; j < window.LineCount && part.empty(); ++j) {
           if (IsVerseStart(window.Lines[j])) part = ReferencePart(window.Lines[j]);
         }
-        if (!Room(4 + part.size())) return MatchTaken::kStop;
+        const std::string_view last = lastPart_.view();
+        std::size_t kept = 0;
+        while (kept < part.size() && kept < last.size() && part[kept] == last[kept]) ++kept;
+        const std::string_view tail = part.substr(kept);
+        if (!Room(4 + tail.size())) return MatchTaken::kStop;
         char* at = piece_ + size_;
-        at[0] = kReferenceReport;
+        at[0] = static_cast<char>(kReferenceReport | kept);
         at[1] = static_cast<char>(window.LineCount);
         at[2] = static_cast<char>(window.HeldVerses);
-        at[3] = static_cast<char>(part.size());
-        std::memcpy(at + 4, part.data(), part.size());
-        size_ += 4 + part.size();
+        at[3] = static_cast<char>(tail.size());
+        std::memcpy(at + 4, tail.data(), tail.size());
+        size_ += 4 + tail.size();
+        lastPart_.Assign(part);
         return MatchTaken::kTaken;
       }
       if (!Room(3 + std::size_t{window.LineCount} * 81)) return MatchTaken::kStop;
@@ -365,6 +372,7 @@ class ReadingPool {
     unsigned thread_;
     char* piece_;
     std::size_t size_ = 0;
+    ShortString<80> lastPart_;
   };
 
   void Work(unsigned thread, LineSource& source) {
@@ -483,10 +491,19 @@ StreamTaken TakeStream(ReadingPool& pool, std::size_t k, VerseWindow& window, Se
       }
       window.LineCount = static_cast<std::uint8_t>(*at++);
       window.HeldVerses = static_cast<std::uint8_t>(*at++);
-      // A reference only: the window's first line is the part of its first verse start that
-      // gives it (the other lines stay empty, as the window block was cleared).
-      const int lines = report == kReferenceReport ? 1 : window.LineCount;
-      for (int j = 0; j < lines; ++j) {
+      const auto code = static_cast<std::uint8_t>(report);
+      if ((code & kReferenceReport) != 0) {
+        // The window's first line is the part of its first verse start that gives the
+        // reference, the start of it kept from the last (the other lines stay empty, as the
+        // window block was cleared).
+        ShortString<80>& line = window.Lines[0];
+        const std::size_t kept = code & ~kReferenceReport;
+        const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
+        std::memcpy(line.text + kept, at, length);
+        line.length = static_cast<std::uint8_t>(kept + length);
+        at += length;
+      }
+      for (int j = 0; report == kMatchReport && j < window.LineCount; ++j) {
         const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
         window.Lines[j].Assign(std::string_view(at, length));
         at += length;
