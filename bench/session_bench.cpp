@@ -2,10 +2,12 @@
 // (VERADYNE_KJV_DIR, else the build's kjv folder): time from the program's start to the book
 // list drawn, and from Enter on the criterion to the results drawn, for each query of the
 // suite. The self-check is left out (this benchmark is not a stamped program); integrity_bench
-// times it.
+// times it. VERADYNE_BENCH_THREADS=N reads the books on N threads (default one a processor), to
+// be set beside the finder's -j N.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/integrity.h"
 #include "platform/platform.h"
+#include "search/book_reader.h"
 #include "shell/config.h"
 #include "shell/program.h"
 
@@ -25,6 +28,11 @@ namespace {
 std::filesystem::path KjvDir() {
   if (const char* dir = std::getenv("VERADYNE_KJV_DIR")) return dir;
   return VERADYNE_KJV_DEFAULT;
+}
+
+unsigned Threads() {
+  const char* threads = std::getenv("VERADYNE_BENCH_THREADS");
+  return threads == nullptr ? 0 : static_cast<unsigned>(std::strtoul(threads, nullptr, 10));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -53,10 +61,12 @@ class ProgramDir {
   std::filesystem::path dir_;
 };
 
-// What one run saw: the book list drawn after the start, the results drawn after Enter.
+// What one run saw: the book list drawn after the start, the results drawn after Enter, and the
+// references the results' title counts (to be checked against another tool's answer).
 struct Timings {
   double startupSeconds = 0;
   double resultsSeconds = 0;
+  long references = 0;
 };
 
 // Every book, `verses` verses, `criterion`; Esc leaves the results and the book list. The Enter
@@ -69,25 +79,36 @@ Timings RunSession(const ProgramDir& dir, const std::string& criterion, int vers
   Clock::time_point entered;
   Clock::time_point resultsDrawn;
   bool first = true;
+  long references = 0;
   screen.onWait = [&](platform::HeadlessBackend& s) {
     const Clock::time_point now = Clock::now();
     if (first) listDrawn = now;
     first = false;
     if (s.keysLeft() == 3) entered = now;
-    if (s.keysLeft() == 2) resultsDrawn = now;
+    if (s.keysLeft() == 2) {
+      resultsDrawn = now;
+      // The title "N Found" on row 4 (none found shows a dialog: 0).
+      const std::string row = s.Row(4);
+      std::size_t digits = row.find(" Found");
+      while (digits != std::string::npos && digits > 0 && std::isdigit(row[digits - 1]) != 0) {
+        --digits;
+      }
+      if (digits != std::string::npos) references = std::strtol(row.c_str() + digits, nullptr, 10);
+    }
   };
   std::vector<std::string> words{"veradyne"};
   std::vector<char*> argv{words[0].data(), nullptr};
   started = Clock::now();
   platform::ResetArenas();
   platform::SetIntegrityCheckForTesting(false);
+  search::BookReaderSettings().threads = Threads();
   platform::RunHeadless(screen, [&] {
     platform::SetArguments(1, argv.data());
     platform::SetExecutablePath((dir.path() / "veradyne").string());
     return shell::VeradyneMain();
   });
   return {std::chrono::duration<double>(listDrawn - started).count(),
-          std::chrono::duration<double>(resultsDrawn - entered).count()};
+          std::chrono::duration<double>(resultsDrawn - entered).count(), references};
 }
 
 bool HaveText(benchmark::State& state) {
@@ -112,9 +133,13 @@ BENCHMARK(BM_StartToBookList)
 void BM_EnterToResults(benchmark::State& state, const char* criterion, int verses) {
   if (!HaveText(state)) return;
   const ProgramDir dir;
+  long references = 0;
   for (auto _ : state) {
-    state.SetIterationTime(RunSession(dir, criterion, verses).resultsSeconds);
+    const Timings timings = RunSession(dir, criterion, verses);
+    state.SetIterationTime(timings.resultsSeconds);
+    references = timings.references;
   }
+  state.counters["references"] = static_cast<double>(references);
 }
 
 #define VERADYNE_RESULTS_BENCH(label, criterion, verses)         \

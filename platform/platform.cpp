@@ -293,10 +293,12 @@ void Refresh() {
 }
 
 void RefreshSometimes() {
-  if (!gMachine.lastPresent ||
-      gMachine.backend->NowMilliseconds() - *gMachine.lastPresent >= kRefreshIntervalMs) {
-    Refresh();
-  }
+  if (RefreshDue()) Refresh();
+}
+
+bool RefreshDue() {
+  return !gMachine.lastPresent ||
+         gMachine.backend->NowMilliseconds() - *gMachine.lastPresent >= kRefreshIntervalMs;
 }
 
 // ---- Keyboard, speaker, clock -----------------------------------------------------------------

@@ -65,6 +65,9 @@ void Refresh();
 // During long work: brings the display up to date when 50 ms of the backend's clock have
 // passed since it last was, or when it never was.
 void RefreshSometimes();
+// Whether RefreshSometimes would bring the display up to date now (the clock asked once): work
+// that draws only for the display may draw then, and only then.
+bool RefreshDue();
 
 // ---- Keyboard, speaker, clock -----------------------------------------------------------------
 

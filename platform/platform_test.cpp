@@ -126,13 +126,16 @@ TEST_F(PlatformTest, RefreshSometimesPresentsAtMostEvery50Milliseconds) {
   HeadlessBackend backend;
   RunHeadless(backend, [&] {
     TextPage()[0] = 0x0700 | '1';
+    EXPECT_TRUE(RefreshDue());
     RefreshSometimes();  // nothing shown yet: shows now
     EXPECT_EQ(backend.CharAt(1, 1), '1');
     TextPage()[0] = 0x0700 | '2';
     backend.Pause(49);
+    EXPECT_FALSE(RefreshDue());
     RefreshSometimes();
     EXPECT_EQ(backend.CharAt(1, 1), '1');
     backend.Pause(1);
+    EXPECT_TRUE(RefreshDue());
     RefreshSometimes();
     EXPECT_EQ(backend.CharAt(1, 1), '2');
     TextPage()[0] = 0x0700 | '3';

@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -132,26 +133,46 @@ void ReadBooksFrom(int first, LineSource& source, const BookSelection& selection
 // Each thread of a pool reads whole books, the next selected book at a time, and writes what its
 // reader reports (matching windows, progress figures) into pieces of a book's stream; the
 // calling thread takes the streams in catalogue order and hands the reports to the sink, as a
-// reading on one thread would. A thread holds at most kPiecesPerThread pieces not yet taken and
-// waits for the caller beyond that, so memory stays bounded whatever the books hold. Nothing is
-// shared but the pool: each thread has its own source, reader and window, and the memory blocks
-// are touched by the caller alone.
+// reading on one thread would. The pieces come from one store made for the run: each thread may
+// always hold kPiecesPerThread written and not yet taken, and beyond that takes what is left of
+// kSharedPieces, so a book of many matches can be read far ahead of the caller while memory
+// stays bounded whatever the books hold. Nothing is shared but the pool: each thread has its own
+// source, reader and window, and the memory blocks are touched by the caller alone.
 
-// Room for at least four of the largest windows; small enough that a pool of one thread a
-// processor stays within a few megabytes (larger pieces are a little faster for answers of
-// hundreds of thousands of references).
+// Room for at least four of the largest windows.
 constexpr std::size_t kStreamPieceBytes = 1 << 14;
 constexpr std::size_t kPiecesPerThread = 2;
+constexpr std::size_t kSharedPieces = 48;
 constexpr char kMatchReport = 'M';
 constexpr char kLinesReport = 'L';
+// A match for a sink that reads only the reference: this bit, with the number of bytes its part
+// of the line shares with the last such part of the book.
+constexpr unsigned kReferenceReport = 0x80;
+
+constexpr std::size_t kNoStream = ~std::size_t{0};
+
+struct StreamPiece {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+};
 
 struct BookStream {
-  std::deque<std::vector<char>> pieces;  // written and not yet taken, oldest first
-  int thread = 0;                        // the thread reading it
-  bool ended = false;                    // every piece is written
-  bool passedOver = false;               // the caller will not take it: its reading may stop
+  std::deque<StreamPiece> pieces;  // written and not yet taken, oldest first
+  int thread = 0;                  // the thread reading it
+  bool ended = false;              // every piece is written
+  bool passedOver = false;         // the caller will not take it: its reading may stop
   int openError = platform::kOk;
 };
+
+// What of a window's first verse start WindowReference reads: the line up to and including
+// the first pair of blanks, or the mark alone when the line has none.
+std::string_view ReferencePart(const ShortString<80>& line) {
+  const std::string_view text = line.view();
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    if (text[at] == ' ' && text[at + 1] == ' ') return text.substr(0, at + 2);
+  }
+  return text.substr(0, 1);
+}
 
 class ReadingPool {
  public:
@@ -160,9 +181,11 @@ class ReadingPool {
       : prepare_(prepare),
         countsLines_(sink.CountsLines()),
         takesEveryMatch_(sink.TakesEveryMatch()),
+        referenceOnly_(sink.ReadsReferenceOnly()),
         held_(threads, 0),
-        roomFor_(std::make_unique<std::condition_variable[]>(threads)),
-        threadCount_(threads) {
+        writing_(threads, 0),
+        waiting_(threads, 0),
+        roomFor_(std::make_unique<std::condition_variable[]>(threads)) {
     for (int book = 1; book <= kBooks; ++book) {
       if (selection.Selected(book)) books_.push_back(book);
     }
@@ -173,6 +196,11 @@ class ReadingPool {
       if (another == nullptr) return;
       sources.push_back(std::move(another));
     }
+    // A piece being written per thread, one being taken by the caller, and those held. Left
+    // unfilled: a piece never written is never brought into memory.
+    const std::size_t pieces = threads * (kPiecesPerThread + 1) + kSharedPieces + 1;
+    store_ = std::make_unique_for_overwrite<char[]>(pieces * kStreamPieceBytes);
+    for (std::size_t i = pieces; i-- > 0;) free_.push_back(store_.get() + i * kStreamPieceBytes);
     for (unsigned t = 0; t < threads; ++t) {
       threads_.emplace_back([this, t, own = std::move(sources[t])] { Work(t, *own); });
     }
@@ -184,21 +212,28 @@ class ReadingPool {
   bool Started() const { return !threads_.empty(); }
   const std::vector<int>& Books() const { return books_; }
 
-  // The next piece of the stream of books_[k] into `piece`; false when the stream has ended
-  // (its open error in openError).
-  bool TakePiece(std::size_t k, std::vector<char>& piece, int& openError) {
+  // The next piece of the stream of books_[k]; false when the stream has ended (its open error
+  // in openError). The piece is the caller's until it gives it back.
+  bool TakePiece(std::size_t k, StreamPiece& piece, int& openError) {
     std::unique_lock<std::mutex> lock(mutex_);
     BookStream& stream = streams_[k];
+    callerWaitsFor_ = k;
     piecesReady_.wait(lock, [&] { return !stream.pieces.empty() || stream.ended; });
+    callerWaitsFor_ = kNoStream;
     if (stream.pieces.empty()) {
       openError = stream.openError;
       return false;
     }
-    piece = std::move(stream.pieces.front());
+    piece = stream.pieces.front();
     stream.pieces.pop_front();
-    --held_[static_cast<std::size_t>(stream.thread)];
-    roomFor_[stream.thread].notify_one();
+    Release(stream.thread);
     return true;
+  }
+  void GiveBack(StreamPiece& piece) {
+    if (piece.bytes == nullptr) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(piece.bytes);
+    piece = StreamPiece();
   }
 
   // The stream of books_[k] is not to be taken: its pieces are dropped, and so is the rest of
@@ -207,9 +242,12 @@ class ReadingPool {
     const std::lock_guard<std::mutex> lock(mutex_);
     BookStream& stream = streams_[k];
     stream.passedOver = true;
-    held_[static_cast<std::size_t>(stream.thread)] -= stream.pieces.size();
+    for (const StreamPiece& piece : stream.pieces) {
+      free_.push_back(piece.bytes);
+      Release(stream.thread);
+    }
     stream.pieces.clear();
-    roomFor_[stream.thread].notify_one();
+    for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
   }
 
   // Every thread ends at its next report, and is waited for.
@@ -217,29 +255,67 @@ class ReadingPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
-      for (unsigned t = 0; t < threadCount_; ++t) roomFor_[t].notify_one();
+      for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
     }
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
   }
 
  private:
+  // A piece of the thread's is taken: its own room is one piece larger, and it may write on;
+  // or the shared room is, and the waiting thread reading the earliest book may.
+  void Release(int thread) {
+    const auto owner = static_cast<std::size_t>(thread);
+    if (--held_[owner] < kPiecesPerThread) {
+      if (waiting_[owner] != 0) roomFor_[owner].notify_one();
+      return;
+    }
+    --sharedHeld_;
+    std::size_t first = held_.size();
+    for (std::size_t t = 0; t < held_.size(); ++t) {
+      if (waiting_[t] != 0 && (first == held_.size() || writing_[t] < writing_[first])) first = t;
+    }
+    if (first < held_.size()) roomFor_[first].notify_one();
+  }
+  void PiecesReady(std::size_t k) {
+    if (callerWaitsFor_ == k) piecesReady_.notify_one();
+  }
+
   // What a reader reports, written into its book's stream.
   class Recorder final : public SearchSink {
    public:
-    Recorder(ReadingPool& pool, std::size_t k, unsigned thread)
-        : pool_(pool), k_(k), thread_(thread) {
-      piece_.reserve(kStreamPieceBytes);
-    }
+    Recorder(ReadingPool& pool, std::size_t k, unsigned thread, char* piece)
+        : pool_(pool), k_(k), thread_(thread), piece_(piece) {}
     MatchTaken WindowMatched(const VerseWindow& window) override {
+      if (pool_.referenceOnly_) {
+        std::string_view part;
+        for (int j = 0; j < window.LineCount && part.empty(); ++j) {
+          if (IsVerseStart(window.Lines[j])) part = ReferencePart(window.Lines[j]);
+        }
+        const std::string_view last = lastPart_.view();
+        std::size_t kept = 0;
+        while (kept < part.size() && kept < last.size() && part[kept] == last[kept]) ++kept;
+        const std::string_view tail = part.substr(kept);
+        if (!Room(4 + tail.size())) return MatchTaken::kStop;
+        char* at = piece_ + size_;
+        at[0] = static_cast<char>(kReferenceReport | kept);
+        at[1] = static_cast<char>(window.LineCount);
+        at[2] = static_cast<char>(window.HeldVerses);
+        at[3] = static_cast<char>(tail.size());
+        std::memcpy(at + 4, tail.data(), tail.size());
+        size_ += 4 + tail.size();
+        lastPart_.Assign(part);
+        return MatchTaken::kTaken;
+      }
       if (!Room(3 + std::size_t{window.LineCount} * 81)) return MatchTaken::kStop;
-      piece_.push_back(kMatchReport);
-      piece_.push_back(static_cast<char>(window.LineCount));
-      piece_.push_back(static_cast<char>(window.HeldVerses));
+      Put(kMatchReport);
+      Put(static_cast<char>(window.LineCount));
+      Put(static_cast<char>(window.HeldVerses));
       for (int j = 0; j < window.LineCount; ++j) {
         const ShortString<80>& line = window.Lines[j];
-        piece_.push_back(static_cast<char>(line.length));
-        piece_.insert(piece_.end(), line.text, line.text + line.length);
+        Put(static_cast<char>(line.length));
+        std::memcpy(piece_ + size_, line.text, line.length);
+        size_ += line.length;
       }
       return MatchTaken::kTaken;
     }
@@ -247,67 +323,82 @@ class ReadingPool {
     bool TakesEveryMatch() const override { return pool_.takesEveryMatch_; }
     bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
       if (!Room(1 + 2 * sizeof(std::uint32_t))) return false;
-      piece_.push_back(kLinesReport);
+      Put(kLinesReport);
       Append(linesRead);
       Append(matchCount);
       return true;
     }
-    // The last piece, and the stream ended.
-    void End() {
-      if (!piece_.empty()) Publish();
+    // The last piece, and the stream ended; the piece now being written for the next book.
+    char* End() {
+      if (size_ > 0) Publish();
       const std::lock_guard<std::mutex> lock(pool_.mutex_);
       pool_.streams_[k_].ended = true;
-      pool_.piecesReady_.notify_one();
+      pool_.PiecesReady(k_);
+      return piece_;
     }
 
    private:
+    void Put(char c) { piece_[size_++] = c; }
     void Append(std::uint32_t value) {
-      char bytes[sizeof value];
-      std::memcpy(bytes, &value, sizeof value);
-      piece_.insert(piece_.end(), bytes, bytes + sizeof value);
+      std::memcpy(piece_ + size_, &value, sizeof value);
+      size_ += sizeof value;
     }
     // Room for `bytes` more in the piece: a full piece goes to the stream first. False when
     // the pool stops.
-    bool Room(std::size_t bytes) {
-      if (piece_.size() + bytes <= kStreamPieceBytes) return true;
-      if (!Publish()) return false;
-      piece_ = std::vector<char>();
-      piece_.reserve(kStreamPieceBytes);
-      return true;
-    }
-    // The piece to the stream, once the caller has taken enough of this thread's pieces; false
+    bool Room(std::size_t bytes) { return size_ + bytes <= kStreamPieceBytes || Publish(); }
+    // The piece to the stream, once there is room for it, and an empty one to write; false
     // when the pool stops or the book is passed over.
     bool Publish() {
       std::unique_lock<std::mutex> lock(pool_.mutex_);
       std::size_t& held = pool_.held_[thread_];
       BookStream& stream = pool_.streams_[k_];
-      pool_.roomFor_[thread_].wait(
-          lock, [&] { return pool_.stopping_ || stream.passedOver || held < kPiecesPerThread; });
+      pool_.waiting_[thread_] = 1;
+      pool_.roomFor_[thread_].wait(lock, [&] {
+        return pool_.stopping_ || stream.passedOver || held < kPiecesPerThread ||
+               pool_.sharedHeld_ < kSharedPieces;
+      });
+      pool_.waiting_[thread_] = 0;
       if (pool_.stopping_ || stream.passedOver) return false;
+      if (held >= kPiecesPerThread) ++pool_.sharedHeld_;
       ++held;
-      stream.pieces.push_back(std::move(piece_));
-      pool_.piecesReady_.notify_one();
+      stream.pieces.push_back(StreamPiece{piece_, size_});
+      pool_.PiecesReady(k_);
+      piece_ = pool_.free_.back();
+      pool_.free_.pop_back();
+      size_ = 0;
       return true;
     }
 
     ReadingPool& pool_;
     std::size_t k_;
     unsigned thread_;
-    std::vector<char> piece_;
+    char* piece_;
+    std::size_t size_ = 0;
+    ShortString<80> lastPart_;
   };
 
   void Work(unsigned thread, LineSource& source) {
     const auto reader = std::make_unique<BookReader>();
     const auto window = std::make_unique<VerseWindow>();
+    char* piece = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      piece = free_.back();
+      free_.pop_back();
+    }
     for (;;) {
       std::size_t k = 0;
       {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || next_ == books_.size()) return;
+        if (stopping_ || next_ == books_.size()) {
+          free_.push_back(piece);
+          return;
+        }
         k = next_++;
         streams_[k].thread = static_cast<int>(thread);
+        writing_[thread] = k;
       }
-      Recorder recorder(*this, k, thread);
+      Recorder recorder(*this, k, thread, piece);
       const int opened = source.Open(books_[k]);
       if (opened == platform::kOk) {
         prepare_(*reader);
@@ -317,21 +408,28 @@ class ReadingPool {
         const std::lock_guard<std::mutex> lock(mutex_);
         streams_[k].openError = opened;
       }
-      recorder.End();
+      piece = recorder.End();
     }
   }
 
   const PrepareReading& prepare_;
   const bool countsLines_;
   const bool takesEveryMatch_;
+  const bool referenceOnly_;
   std::vector<int> books_;
+  std::unique_ptr<char[]> store_;
   std::mutex mutex_;
   std::condition_variable piecesReady_;  // the caller waits on it for its stream
+  std::size_t callerWaitsFor_ = kNoStream;
   std::vector<BookStream> streams_;
-  std::vector<std::size_t> held_;  // per thread: pieces written and not yet taken
-  // Per thread: it waits on its own for the caller to take its pieces.
+  std::vector<char*> free_;     // pieces of the store no one holds
+  std::size_t sharedHeld_ = 0;  // pieces held beyond the threads' own room
+  // Per thread: pieces written and not yet taken, the book of books_ it reads, whether it waits
+  // for room (on its own condition, so that a piece taken wakes only a thread it lets on).
+  std::vector<std::size_t> held_;
+  std::vector<std::size_t> writing_;
+  std::vector<char> waiting_;
   std::unique_ptr<std::condition_variable[]> roomFor_;
-  unsigned threadCount_;
   std::size_t next_ = 0;  // the next book of books_ to be read
   bool stopping_ = false;
   std::vector<std::thread> threads_;
@@ -375,40 +473,50 @@ struct StreamTaken {
 // stop, or a match the sink left out.
 StreamTaken TakeStream(ReadingPool& pool, std::size_t k, VerseWindow& window, SearchSink& sink) {
   StreamTaken taken;
-  std::vector<char> piece;
+  StreamPiece piece;
+  const auto ends = [&](StreamEnd end) {
+    pool.GiveBack(piece);
+    taken.end = end;
+    return taken;
+  };
   while (pool.TakePiece(k, piece, taken.openError)) {
-    const char* at = piece.data();
-    const char* const end = at + piece.size();
+    const char* at = piece.bytes;
+    const char* const end = at + piece.size;
     while (at < end) {
-      if (*at++ == kLinesReport) {
+      const char report = *at++;
+      if (report == kLinesReport) {
         std::uint32_t figures[2];
         std::memcpy(figures, at, sizeof figures);
         at += sizeof figures;
         ++taken.lines;
-        if (!sink.LinesRead(figures[0], figures[1])) {
-          taken.end = StreamEnd::kStopped;
-          return taken;
-        }
+        if (!sink.LinesRead(figures[0], figures[1])) return ends(StreamEnd::kStopped);
         continue;
       }
       window.LineCount = static_cast<std::uint8_t>(*at++);
       window.HeldVerses = static_cast<std::uint8_t>(*at++);
-      for (int j = 0; j < window.LineCount; ++j) {
+      const auto code = static_cast<std::uint8_t>(report);
+      if ((code & kReferenceReport) != 0) {
+        // The window's first line is the part of its first verse start that gives the
+        // reference, the start of it kept from the last (the other lines stay empty, as the
+        // window block was cleared).
+        ShortString<80>& line = window.Lines[0];
+        const std::size_t kept = code & ~kReferenceReport;
+        const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
+        std::memcpy(line.text + kept, at, length);
+        line.length = static_cast<std::uint8_t>(kept + length);
+        at += length;
+      }
+      for (int j = 0; report == kMatchReport && j < window.LineCount; ++j) {
         const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
         window.Lines[j].Assign(std::string_view(at, length));
         at += length;
       }
       ++taken.matches;
       const MatchTaken answer = sink.WindowMatched(window);
-      if (answer == MatchTaken::kStop) {
-        taken.end = StreamEnd::kStopped;
-        return taken;
-      }
-      if (answer == MatchTaken::kLeftOut) {
-        taken.end = StreamEnd::kMatchLeftOut;
-        return taken;
-      }
+      if (answer == MatchTaken::kStop) return ends(StreamEnd::kStopped);
+      if (answer == MatchTaken::kLeftOut) return ends(StreamEnd::kMatchLeftOut);
     }
+    pool.GiveBack(piece);
   }
   return taken;
 }

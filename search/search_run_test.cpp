@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/arena.h"
@@ -301,10 +302,12 @@ TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {
             (std::vector<std::string>{"GEN 1:1", "GEN 1:2"}));
 }
 
-// Every report a run gives, in order, with what the found list answered.
+// Every report a run gives, in order, with what the found list answered; of a window only
+// what a sink that reads only the reference may look at.
 class ReportLog final : public SearchSink {
  public:
-  explicit ReportLog(FoundList& head) : records_(head) {}
+  ReportLog(FoundList& head, bool referenceOnly) : records_(head), referenceOnly_(referenceOnly) {}
+  bool ReadsReferenceOnly() const override { return referenceOnly_; }
   bool BookStarted(int book) override {
     log.push_back("start " + std::to_string(book));
     return records_.BookStarted(book);
@@ -330,12 +333,14 @@ class ReportLog final : public SearchSink {
 
  private:
   FoundListSink records_;
+  bool referenceOnly_;
 };
 
 // On several threads a run reports exactly what it reports on one, in the same order: with
 // memory for everything, with the found list filling in the middle of a book (the rest of the
 // run then left out), and with too little memory for any book. A book of many matches fills
-// many of a thread's pieces; a missing book ends the run.
+// many of a thread's pieces; a missing book ends the run. A sink that reads only the reference
+// is given the same, with memory for everything and with the found list filling.
 TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", std::vector<std::string>(20000, "x y")));
@@ -346,9 +351,13 @@ TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
   }
   const BookSelection selection =
       SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH"});
-  const std::uint32_t memories[] = {platform::kConventionalBytes, 330000, 200000,
-                                    kTokenListBytes + 4096};
-  for (const std::uint32_t bytes : memories) {
+  const std::pair<std::uint32_t, bool> memories[] = {{platform::kConventionalBytes, false},
+                                                     {330000, false},
+                                                     {200000, false},
+                                                     {kTokenListBytes + 4096, false},
+                                                     {platform::kConventionalBytes, true},
+                                                     {330000, true}};
+  for (const auto& [bytes, referenceOnly] : memories) {
     std::vector<std::string> logs[2];
     SearchResult results[2];
     for (const unsigned threads : {1u, 4u}) {
@@ -357,7 +366,7 @@ TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
       RunFresh(screen, "", [&] {
         platform::ConventionalMemory().Reset(bytes);
         FoundList head = memory::kNil;
-        ReportLog log(head);
+        ReportLog log(head, referenceOnly);
         results[threads == 1 ? 0 : 1] =
             SearchCriterion(LibraryIn(dir), selection, String255("x"), 1, log);
         logs[threads == 1 ? 0 : 1] = log.log;

@@ -24,6 +24,10 @@ class SearchSink {
   // Whether every match offered is taken or stops the run, never left out: a reader may then
   // look only at the lines that hold a word, and read only stretches around them.
   virtual bool TakesEveryMatch() const { return false; }
+  // Whether WindowMatched looks at nothing of a window but its LineCount, its HeldVerses and
+  // what WindowReference reads: a search on several threads then hands it a window that holds
+  // only those, and carries far less from the reading threads.
+  virtual bool ReadsReferenceOnly() const { return false; }
   // Whether LinesRead is wanted: lines are counted only for a sink that shows them.
   virtual bool CountsLines() const { return false; }
   // Every 32 lines that entered the window: the lines read in the book so far and the windows

@@ -19,23 +19,43 @@ bool ProgressWindow::BookStarted(int book) {
     return false;
   }
   tui::WriteAt(3, 4, "Please wait ...");
+  lineBehind_ = false;
   // Shown as it opens: a book read mostly between progress lines would otherwise never show
   // it.
   platform::Refresh();
   return true;
 }
 
+search::MatchTaken ProgressWindow::WindowMatched(const search::VerseWindow& window) {
+  const search::MatchTaken taken = matches_.WindowMatched(window);
+  if (taken == search::MatchTaken::kStop) WriteLatestLine();
+  return taken;
+}
+
 bool ProgressWindow::LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) {
-  // Written every 32 lines: made in place, without the heap.
+  linesRead_ = linesRead;
+  matchCount_ = matchCount;
+  lineBehind_ = true;
+  if (platform::RefreshDue()) {
+    WriteLatestLine();
+    platform::Refresh();
+  }
+  if (matches_.LinesRead(linesRead, matchCount)) return true;
+  WriteLatestLine();
+  return false;
+}
+
+void ProgressWindow::WriteLatestLine() {
+  if (!lineBehind_) return;
+  lineBehind_ = false;
+  // Made in place, without the heap.
   String255 text("Searching Line ");
   char digits[10];
-  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, linesRead).ptr));
+  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, linesRead_).ptr));
   text.Append(", ");
-  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, matchCount).ptr));
-  text.Append(matchCount == 1 ? " Verse Matches" : " Verses Match ");
+  text.Append(std::string_view(digits, std::to_chars(digits, digits + 10, matchCount_).ptr));
+  text.Append(matchCount_ == 1 ? " Verse Matches" : " Verses Match ");
   tui::WriteAt(3, 6, text.view());
-  platform::RefreshSometimes();
-  return matches_.LinesRead(linesRead, matchCount);
 }
 
 bool ProgressWindow::BookFinished() {

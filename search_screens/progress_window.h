@@ -1,5 +1,5 @@
 // The window a search run shows while it reads the books: the book's title, then the lines
-// read and the verses matched. The matches go on to the sink it is given.
+// read and the verses matched. The matches go on to the sink it is given, which draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +14,23 @@ class ProgressWindow final : public search::SearchSink {
   explicit ProgressWindow(search::SearchSink& matches) : matches_(matches) {}
   // False when the window found no memory for its saved background.
   bool BookStarted(int book) override;
-  search::MatchTaken WindowMatched(const search::VerseWindow& window) override {
-    return matches_.WindowMatched(window);
-  }
+  search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
   bool CountsLines() const override { return true; }
   bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override;
   bool BookFinished() override;
 
  private:
+  // The line of the latest figures, when the window does not show them yet.
+  void WriteLatestLine();
+
   search::SearchSink& matches_;
   tui::Window window_;
+  // The latest figures, and whether the window's line is older than they are. The line is
+  // written only when the display is to be brought up to date, and when the run stops with the
+  // window open: at every other moment nobody sees it.
+  std::uint32_t linesRead_ = 0;
+  std::uint32_t matchCount_ = 0;
+  bool lineBehind_ = false;
 };
 
 }  // namespace search_screens

@@ -1,5 +1,6 @@
 #include "tools/find/found_text.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -155,7 +156,15 @@ const char* Reason(search::PassageOutcome outcome) {
 }  // namespace
 
 void AppendText(std::string& out, std::string_view text) {
-  out += platform::Cp437ToLocale(text, platform::LocaleCharset());
+  // Printable ASCII is the same in every encoding: most text, and every reference, is only that.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+  });
+  if (plain) {
+    out.append(text);
+  } else {
+    out += platform::Cp437ToLocale(text, platform::LocaleCharset());
+  }
 }
 
 FoundPrinter::FoundPrinter(const search::Library& library, std::uint8_t verses,

@@ -59,6 +59,7 @@ class FoundPrinter final : public search::SearchSink {
 
   search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
   bool TakesEveryMatch() const override { return true; }
+  bool ReadsReferenceOnly() const override { return true; }
   bool BookFinished() override;
 
  private:
