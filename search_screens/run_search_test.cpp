@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "search/book_reader.h"
 #include "search/found_list_sink.h"
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
@@ -221,6 +222,54 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   EXPECT_EQ(screen.attr, 0x2E);
   // Closed again: the progress window is gone.
   EXPECT_EQ(screen.Row(11), std::string(80, ' '));
+}
+
+// The calling thread gives the window the reports of one thread and the clock is looked at as
+// often: every refresh shows what it shows when one thread reads the books.
+TEST(ProgressWindow, ShowsOnSeveralThreadsWhatItShowsOnOne) {
+  class FramesScreen final : public platform::HeadlessBackend {
+   public:
+    std::uint64_t NowMilliseconds() override { return now_ += 30; }
+    void Present(const std::uint16_t* page, int cursorColumn, int cursorRow,
+                 std::uint16_t cursorShape, bool force) override {
+      HeadlessBackend::Present(page, cursorColumn, cursorRow, cursorShape, force);
+      frames.push_back(Row(7).substr(20, 39) + "|" + Row(11).substr(21, 34));
+    }
+    std::vector<std::string> frames;
+
+   private:
+    std::uint64_t now_ = 0;
+  };
+  TempDir dir;
+  const char* const codes[] = {"GEN", "EXO", "LEV", "NUM"};
+  for (int b = 0; b < 4; ++b) {
+    std::vector<std::string> texts(300 + 70 * b, "text");
+    for (std::size_t i = 5; i < texts.size(); i += 11 + b) texts[i] = "zebra";
+    WriteBook(dir, codes[b], Verses(codes[b], texts));
+  }
+  const search::Library library = LibraryIn(dir);
+  std::vector<std::string> oneThread;
+  for (const unsigned threads : {1u, 3u}) {
+    FramesScreen screen;
+    RunOnKit(screen, "", [&] {
+      search::BookReaderSettings().threads = threads;
+      FoundList head = memory::kNil;
+      search::FoundListSink records(head);
+      ProgressWindow progress(records);
+      search::SearchCriterion(library, SelectionOf({"GEN", "EXO", "LEV", "NUM"}),
+                              String255("zebra"), 1, progress);
+      search::FreeFoundList(head);
+      search::BookReaderSettings() = search::ReaderSettings();
+    });
+    if (threads == 1) {
+      oneThread = screen.frames;
+      // Not every progress line is shown: the clock moves 30 ms a look, the display 50 ms.
+      EXPECT_EQ(oneThread[1], std::string(11, ' ') + "Searching Genesis" + std::string(11, ' ') +
+                                  "|Searching Line 64, 6 Verses Match ");
+    } else {
+      EXPECT_EQ(screen.frames, oneThread);
+    }
+  }
 }
 
 // A run the matches' sink stops leaves the window open for its caller: the next refresh shows
