@@ -481,8 +481,8 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     }
     return true;
   };
-  // The entries of block b, each checked, the asked ones taken.
-  const auto readBlock = [&](std::uint32_t b) {
+  // The entries of block b, each checked, the asked ones counted, and taken when `collect`.
+  const auto readBlock = [&](std::uint32_t b, bool collect) {
     const BlockStart first = blockStart(b);
     const BlockStart next = blockStart(b + 1);
     if (first.at > next.at || next.at > entriesBytes || first.listAt > next.listAt ||
@@ -510,7 +510,9 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {
-        if (!take(reader, lineCount, words, last)) return BookLines::kDamaged;
+        if (!take(reader, lineCount, collect ? words : std::uint16_t{0}, last)) {
+          return BookLines::kDamaged;
+        }
         continue;
       }
       std::uint64_t bytes = 0;
@@ -518,23 +520,29 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
           bytes > next.listAt - listAt) {
         return BookLines::kDamaged;
       }
-      if (words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
+      if (collect && words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
       listAt += bytes;
     }
     if (reader.at() != entries + next.at || listAt != next.listAt) return BookLines::kDamaged;
     return BookLines::kListed;
   };
   // The blocks holding an asked token, each once: the last block that begins at or before it.
-  std::uint32_t read = 0;  // blocks before this one are read or passed
-  for (const std::uint32_t token : tokens->numbers) {
-    std::uint32_t low = read, high = blocks;  // the block is in [low, high)
-    while (high - low > 1) {
-      const std::uint32_t middle = low + (high - low) / 2;
-      (blockStart(middle).token <= token ? low : high) = middle;
+  // Counted first, so that nothing is kept of a book read whole.
+  for (const bool collect : {false, true}) {
+    lines = 0;
+    std::uint32_t read = 0;  // blocks before this one are read or passed
+    for (const std::uint32_t token : tokens->numbers) {
+      std::uint32_t low = read, high = blocks;  // the block is in [low, high)
+      while (high - low > 1) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        (blockStart(middle).token <= token ? low : high) = middle;
+      }
+      if (low >= blocks || low < read || blockStart(low).token > token) continue;
+      if (const BookLines answer = readBlock(low, collect); answer != BookLines::kListed) {
+        return answer;
+      }
+      read = low + 1;
     }
-    if (low >= blocks || low < read || blockStart(low).token > token) continue;
-    if (const BookLines answer = readBlock(low); answer != BookLines::kListed) return answer;
-    read = low + 1;
   }
 
   std::vector<std::uint8_t> bytes;
