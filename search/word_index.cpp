@@ -286,7 +286,7 @@ IndexWritten WriteWordIndex(const Library& library) {
     part.postingsAt = at + part.entriesBytes;
     at += part.entriesBytes + part.postingsBytes;
     Put64(file, part.stamp.size);
-    Put64(file, static_cast<std::uint64_t>(part.stamp.changedNs));
+    Put64(file, static_cast<std::uint64_t>(part.stamp.changed));
     Put64(file, part.entriesAt);
     Put64(file, part.entriesBytes);
     Put64(file, part.entriesHash);
@@ -372,7 +372,7 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
   const std::uint8_t* part = head + 40;
   for (BookPart& book : index->books_) {
     book.stamp.size = Get64(part);
-    book.stamp.changedNs = static_cast<std::int64_t>(Get64(part + 8));
+    book.stamp.changed = static_cast<std::int64_t>(Get64(part + 8));
     book.entriesAt = Get64(part + 16);
     book.entriesBytes = Get64(part + 24);
     book.entriesHash = Get64(part + 32);
