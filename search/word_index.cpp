@@ -181,10 +181,9 @@ void EncodeBook(Postings& postings, std::string& table, std::string& lists,
 }
 
 // The whole of a book's file, or false.
-bool ReadBook(const Library& library, int book, std::string& text, platform::FileStamp& stamp,
-              int& status) {
+bool ReadBook(const std::string& name, std::string& text, platform::FileStamp& stamp, int& status) {
   platform::File file;
-  status = platform::OpenFile(file, library.FileOf(book).view(), platform::OpenMode::kRead);
+  status = platform::OpenFile(file, name, platform::OpenMode::kRead);
   if (status != platform::kOk) return false;
   status = platform::StampOf(file, stamp);
   if (status == platform::kOk) {
@@ -239,6 +238,10 @@ std::string WordIndexFile(const Library& library) {
 }
 
 IndexWritten WriteWordIndex(const Library& library) {
+  return WriteWordIndex(library.DataPath());
+}
+
+IndexWritten WriteWordIndex(std::string_view dataPath) {
   IndexWritten written;
   Vocabulary vocabulary;
   WordIndex::BookPart parts[kBooks];
@@ -248,10 +251,11 @@ IndexWritten WriteWordIndex(const Library& library) {
   for (int book = 1; book <= kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    if (!ReadBook(library, book, text, part.stamp, status)) {
+    const std::string name = std::string(dataPath) + BookCatalogue()[book].Code.str() + ".TXT";
+    if (!ReadBook(name, text, part.stamp, status)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;
-      written.file = library.FileOf(book).view();
+      written.file = name;
       return written;
     }
     // Line starts are kept in 32 bits.
@@ -300,7 +304,7 @@ IndexWritten WriteWordIndex(const Library& library) {
   file += vocabulary.tokens;
   for (const std::string& bytes : bookBytes) file += bytes;
 
-  written.file = WordIndexFile(library);
+  written.file = std::string(dataPath) + kWordIndexName;
   written.bytes = file.size();
   platform::File out;
   written.status = platform::OpenFile(out, written.file, platform::OpenMode::kCreate);
