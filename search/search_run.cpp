@@ -181,6 +181,7 @@ class ReadingPool {
               const SearchSink& sink, unsigned threads)
       : prepare_(prepare),
         countsLines_(sink.CountsLines()),
+        takesEveryMatch_(sink.TakesEveryMatch()),
         referenceOnly_(sink.ReadsReferenceOnly()),
         held_(threads, 0),
         writing_(threads, 0),
@@ -329,6 +330,7 @@ class ReadingPool {
       return MatchTaken::kTaken;
     }
     bool CountsLines() const override { return pool_.countsLines_; }
+    bool TakesEveryMatch() const override { return pool_.takesEveryMatch_; }
     bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
       if (!Room(1 + 2 * sizeof(std::uint32_t))) return false;
       Put(kLinesReport);
@@ -426,6 +428,7 @@ class ReadingPool {
 
   const PrepareReading& prepare_;
   const bool countsLines_;
+  const bool takesEveryMatch_;
   const bool referenceOnly_;
   std::vector<int> books_;
   std::unique_ptr<char[]> store_;
