@@ -178,6 +178,37 @@ int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got) {
   return kOk;
 }
 
+int ReadBytesAt(const File& file, std::uint64_t at, void* data, std::size_t count,
+                std::size_t& got) {
+  got = 0;
+  if (!IsOpen(file)) return kInvalidHandle;
+  if (file.discard) return kOk;
+  char* out = static_cast<char*>(data);
+  while (got < count) {
+    const ssize_t n = ::pread(file.fd, out + got, count - got, static_cast<off_t>(at + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EBADF ? kAccessDenied : kReadFault;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return kOk;
+}
+
+int StampOf(const File& file, FileStamp& stamp) {
+  stamp = {};
+  if (!IsOpen(file)) return kInvalidHandle;
+  if (file.discard) return kOk;
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) return kAccessDenied;
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  constexpr std::int64_t kNsPerSecond = 1000000000;
+  stamp.changedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond +
+                    static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  return kOk;
+}
+
 int WriteBytes(File& file, const void* data, std::size_t count) {
   if (!IsOpen(file)) return kInvalidHandle;
   if (file.discard) return kOk;

@@ -55,6 +55,19 @@ int CloseFile(File& file);
 int FileSize(File& file, std::uint32_t& size);
 // Reads up to `count` bytes; `got` tells how many came.
 int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got);
+// Reads up to `count` bytes from byte `at` of a regular file, whatever was read before; `got`
+// tells how many came (fewer at its end). Several threads may read one file so at once.
+int ReadBytesAt(const File& file, std::uint64_t at, void* data, std::size_t count,
+                std::size_t& got);
+
+// What tells one version of a file from another without reading it: its size and the time of
+// its last change.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t changedNs = 0;  // since the epoch
+  bool operator==(const FileStamp&) const = default;
+};
+int StampOf(const File& file, FileStamp& stamp);
 int WriteBytes(File& file, const void* data, std::size_t count);
 // Why the file does not open for reading now, in the system's words ("No such file or
 // directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,

@@ -146,9 +146,9 @@ bool TextHolds(BookReader& reader) {
   return extended::Holds(*reader.extended, reader.text.view());
 }
 
-bool WindowHolds(BookReader& reader) {
-  std::uint32_t seen = 0;
-  for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
+// Whether a window holding just these words may match: for an extended criterion its text then
+// decides.
+bool MayHold(BookReader& reader, std::uint32_t seen) {
   std::uint8_t& known = reader.answer[seen];
   if (known == 0) {
     const bool holds = reader.extended != nullptr
@@ -156,7 +156,13 @@ bool WindowHolds(BookReader& reader) {
                            : Evaluate(reader, seen) == 'T';
     known = holds ? 2 : 1;
   }
-  if (known != 2) return false;
+  return known == 2;
+}
+
+bool WindowHolds(BookReader& reader) {
+  std::uint32_t seen = 0;
+  for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
+  if (!MayHold(reader, seen)) return false;
   return reader.extended == nullptr || TextHolds(reader);
 }
 
@@ -326,9 +332,11 @@ void ReadPieces(BookReader& reader, LineSource& source) {
     std::size_t got = 0;
     const int status = source.Read(text + size, capacity - size, got);
     last = status != platform::kOk || got < capacity - size;
+    bool textEnded = false;
     if (const void* end = std::memchr(text + size, kEndOfText, got)) {
       got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
       last = true;
+      textEnded = true;
     }
     size += got;
     // A read error ends the book as its end would, without the line it broke into.
@@ -336,7 +344,17 @@ void ReadPieces(BookReader& reader, LineSource& source) {
     const std::size_t cut = whole || size == 0 ? size : CompleteLines(text, size);
     std::memset(text + size, 0, kScanPadding);
     LookThrough(reader, text, cut, last);
-    if (last || reader.stopped) break;
+    if (reader.stopped) break;
+    // A stretch ends after a line end; the lines up to the next one hold none of the words,
+    // and the window begins afresh at its verse start.
+    if (whole && !textEnded && source.NextStretch()) {
+      reader.heldCount = 0;
+      reader.waitingForVerse = true;
+      size = 0;
+      last = false;
+      continue;
+    }
+    if (last) break;
     // The line carried over: only its first 80 characters matter, and a CR at its end.
     const std::size_t rest = size - cut;
     const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
@@ -409,6 +427,12 @@ bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, Searc
   reader.countedTo = 0;
   reader.progressLine = 0;
   reader.matchCount = 0;
+  // Lines without a word matter only to the progress line, to a criterion that looks at every
+  // line, and after a match left out.
+  if (!reader.showProgress && !reader.allLines && !reader.wholeVerses && sink.TakesEveryMatch()) {
+    source.NarrowTo(reader.scan, reader.verses,
+                    [&reader](std::uint32_t words) { return MayHold(reader, words); });
+  }
 
   ReadPieces(reader, source);
   reader.sink = nullptr;

@@ -128,19 +128,8 @@ std::string CodeOf(int book) {
   return BookCatalogue()[book].Code.str();
 }
 
-// Every reference as the engine hands it over, kept in a vector instead of the found list.
-class ReferenceSink : public SearchSink {
- public:
-  MatchTaken WindowMatched(const VerseWindow& window) override {
-    ShortString<11> reference;
-    if (WindowReference(window, reference)) found.push_back(reference.str());
-    return MatchTaken::kTaken;
-  }
-  std::vector<std::string> found;
-};
-
-// The engine's answer through the searcher's found list, and the same through a sink that
-// keeps the references as they come: both must be the plain search's.
+// The engine's answer through the searcher's found list, through a sink that keeps the
+// references as they come, and through the books' index: all must be the plain search's.
 std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
                                       const std::string& criterion, std::uint8_t n) {
   FoundList head = memory::kNil;
@@ -151,9 +140,16 @@ std::vector<std::string> EngineSearch(const Library& library, const BookSelectio
     found.push_back(NodeAt(node)->Reference.str());
   }
   FreeFoundList(head);
-  ReferenceSink streamed;
+  test_support::ReferenceSink streamed;
   SearchCriterion(library, selection, String255(criterion), n, streamed);
   EXPECT_EQ(streamed.found, found) << "criterion '" << criterion << "', " << +n << " verses";
+  EXPECT_EQ(test_support::SearchThroughIndex(library,
+                                             [&](LineSource& books, SearchSink& sink) {
+                                               SearchCriterion(books, selection,
+                                                               String255(criterion), n, sink);
+                                             }),
+            found)
+      << "criterion '" << criterion << "', " << +n << " verses, through the index";
   return found;
 }
 

@@ -131,6 +131,12 @@ std::vector<std::string> EngineSearch(const Library& library, const BookSelectio
   SearchExtended(library, selection, *parsed, n, records);
   std::vector<std::string> found = test_support::References(head);
   FreeFoundList(head);
+  EXPECT_EQ(test_support::SearchThroughIndex(library,
+                                             [&](LineSource& books, SearchSink& sink) {
+                                               SearchExtended(books, selection, *parsed, n, sink);
+                                             }),
+            found)
+      << "criterion '" << criterion << "', " << +n << " verses, through the index";
   return found;
 }
 

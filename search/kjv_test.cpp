@@ -16,6 +16,7 @@
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/verse_passage.h"
+#include "test_support/books.h"
 
 namespace search {
 namespace {
@@ -92,6 +93,16 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
       EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
       EXPECT_TRUE(found == expected) << criterion << " at " << +n << ", pieces of "
                                      << setting.pieceBytes << ", " << setting.threads << " threads";
+      // The same through the index, on as many threads.
+      search::IndexUse use;
+      EXPECT_TRUE(test_support::SearchThroughIndex(
+                      bible.library,
+                      [&](LineSource& books, SearchSink& sink) {
+                        SearchCriterion(books, AllBooks(), String255(criterion), n, sink);
+                      },
+                      &use) == expected)
+          << criterion << " at " << +n << " through the index, " << setting.threads << " threads";
+      EXPECT_EQ(use.narrowed + use.readWhole, kBooks) << "the index knows every book";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
   }

@@ -139,10 +139,11 @@ void ReadBooksFrom(int first, LineSource& source, const BookSelection& selection
 // stays bounded whatever the books hold. Nothing is shared but the pool: each thread has its own
 // source, reader and window, and the memory blocks are touched by the caller alone.
 
-// Room for at least four of the largest windows.
-constexpr std::size_t kStreamPieceBytes = 1 << 14;
-constexpr std::size_t kPiecesPerThread = 2;
-constexpr std::size_t kSharedPieces = 48;
+// Room for two of the largest windows, or a thousand references; the store stays near a
+// megabyte for a pool of one thread a processor.
+constexpr std::size_t kStreamPieceBytes = 1 << 13;
+constexpr std::size_t kPiecesPerThread = 1;
+constexpr std::size_t kSharedPieces = 128;
 constexpr char kMatchReport = 'M';
 constexpr char kLinesReport = 'L';
 // A match for a sink that reads only the reference: this bit, with the number of bytes its part
@@ -180,6 +181,7 @@ class ReadingPool {
               const SearchSink& sink, unsigned threads)
       : prepare_(prepare),
         countsLines_(sink.CountsLines()),
+        takesEveryMatch_(sink.TakesEveryMatch()),
         referenceOnly_(sink.ReadsReferenceOnly()),
         held_(threads, 0),
         writing_(threads, 0),
@@ -319,6 +321,7 @@ class ReadingPool {
       return MatchTaken::kTaken;
     }
     bool CountsLines() const override { return pool_.countsLines_; }
+    bool TakesEveryMatch() const override { return pool_.takesEveryMatch_; }
     bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
       if (!Room(1 + 2 * sizeof(std::uint32_t))) return false;
       Put(kLinesReport);
@@ -376,7 +379,11 @@ class ReadingPool {
   };
 
   void Work(unsigned thread, LineSource& source) {
-    const auto reader = std::make_unique<BookReader>();
+    // Not cleared: preparing the reader and reading a book set what they use, as for the one
+    // reader of a single thread, so only what a criterion needs (of the answers of up to 15
+    // words, 32 KiB) is brought into memory. Its piece is made when it is first prepared.
+    const auto reader = std::make_unique_for_overwrite<BookReader>();
+    reader->pieceSize = 0;
     const auto window = std::make_unique<VerseWindow>();
     char* piece = nullptr;
     {
@@ -412,6 +419,7 @@ class ReadingPool {
 
   const PrepareReading& prepare_;
   const bool countsLines_;
+  const bool takesEveryMatch_;
   const bool referenceOnly_;
   std::vector<int> books_;
   std::unique_ptr<char[]> store_;
@@ -502,11 +510,12 @@ StreamTaken TakeStream(ReadingPool& pool, std::size_t k, VerseWindow& window, Se
         std::memcpy(line.text + kept, at, length);
         line.length = static_cast<std::uint8_t>(kept + length);
         at += length;
-      }
-      for (int j = 0; report == kMatchReport && j < window.LineCount; ++j) {
-        const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
-        window.Lines[j].Assign(std::string_view(at, length));
-        at += length;
+      } else {
+        for (int j = 0; j < window.LineCount; ++j) {
+          const auto length = static_cast<std::size_t>(static_cast<std::uint8_t>(*at++));
+          window.Lines[j].Assign(std::string_view(at, length));
+          at += length;
+        }
       }
       ++taken.matches;
       const MatchTaken answer = sink.WindowMatched(window);

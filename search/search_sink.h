@@ -21,6 +21,9 @@ class SearchSink {
   virtual bool BookStarted(int /*book*/) { return true; }
   // A window that satisfies the criterion; WindowReference gives the reference it records.
   virtual MatchTaken WindowMatched(const VerseWindow& window) = 0;
+  // Whether every match offered is taken or stops the run, never left out: a reader may then
+  // look only at the lines that hold a word, and read only stretches around them.
+  virtual bool TakesEveryMatch() const { return false; }
   // Whether WindowMatched looks at nothing of a window but its LineCount, its HeldVerses and
   // what WindowReference reads: a search on several threads then hands it a window that holds
   // only those, and carries far less from the reading threads.

@@ -1,7 +1,13 @@
 #include "test_support/books.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
 #include "memory/blocks.h"
 #include "search/verse_window.h"
+#include "search/word_index.h"
 
 namespace test_support {
 
@@ -52,6 +58,36 @@ std::string Verses(const std::string& code, const std::vector<std::string>& text
            texts[i] + "\r\n";
   }
   return out;
+}
+
+search::MatchTaken ReferenceSink::WindowMatched(const search::VerseWindow& window) {
+  ShortString<11> reference;
+  if (search::WindowReference(window, reference)) found.push_back(reference.str());
+  return search::MatchTaken::kTaken;
+}
+
+std::vector<std::string> SearchThroughIndex(
+    const search::Library& library,
+    const std::function<void(search::LineSource&, search::SearchSink&)>& search,
+    search::IndexUse* use, std::string* problem) {
+  if (!std::filesystem::exists(search::WordIndexFile(library))) {
+    const search::IndexWritten written = search::WriteWordIndex(library);
+    EXPECT_EQ(written.status, platform::kOk) << written.file;
+  }
+  std::string why;
+  const std::unique_ptr<const search::WordIndex> index = search::WordIndex::Open(library, why);
+  search::BookFiles files(library);
+  ReferenceSink sink;
+  if (problem != nullptr) *problem = why;
+  if (index == nullptr) {
+    EXPECT_NE(problem, nullptr) << why;
+    search(files, sink);
+    return sink.found;
+  }
+  search::IndexedBooks books(files, *index, {.gapWorthSkipping = 0, .bytesALineMustSave = 0});
+  search(books, sink);
+  if (use != nullptr) *use = books.Use();
+  return sink.found;
 }
 
 std::vector<std::string> References(search::FoundList head) {

@@ -20,11 +20,13 @@
 #include "search/book_reader.h"
 #include "search/book_table.h"
 #include "search/extended_search.h"
+#include "search/indexed_books.h"
 #include "search/library.h"
 #include "search/reference.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
 #include "search/verse_lookup.h"
+#include "search/word_index.h"
 #include "settings/settings_file.h"
 #include "settings/translations.h"
 #include "tools/find/definitions.h"
@@ -75,6 +77,9 @@ constexpr const char* kUsage =
     "                          verses), !term none in the verses; & and |, from the left;\n"
     "                          ( ) group\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
+    "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
+    "                          (written by veradyne-import) says holds the words\n"
+    "      --verbose           say on standard error what the index did\n"
     "      --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
@@ -163,6 +168,8 @@ struct Request {
   Action action = Action::kSearch;
   std::vector<std::string> numbers;  // --define
   unsigned threads = 0;              // -j; 0: one a processor
+  bool useIndex = true;              // --no-index: every book read whole
+  bool verbose = false;              // --verbose: what the index did, on standard error
 };
 
 // The long options; the short ones are their first letters.
@@ -181,6 +188,8 @@ enum LongOnly : int {
   kStats,
   kGroupsList,
   kCase,
+  kNoIndex,
+  kVerbose,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -203,6 +212,8 @@ constexpr ::option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"extended", no_argument, nullptr, 'x'},
     {"case", no_argument, nullptr, kCase},
+    {"no-index", no_argument, nullptr, kNoIndex},
+    {"verbose", no_argument, nullptr, kVerbose},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -360,6 +371,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kCase:
       p.request.exactCase = true;
       return true;
+    case kNoIndex:
+      p.request.useIndex = false;
+      return true;
+    case kVerbose:
+      p.request.verbose = true;
+      return true;
     case kStrongs:
       p.request.output.strongs = true;
       return true;
@@ -489,6 +506,24 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
     why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
   }
   return "veradyne-find: " + why + "\n";
+}
+
+// What the index did, for --verbose.
+std::string IndexUseText(const search::Library& library, const search::IndexUse& use) {
+  const auto books = [](int n) { return std::to_string(n) + (n == 1 ? " book" : " books"); };
+  std::string text = "veradyne-find: " + books(use.narrowed) +
+                     " read only around the lines holding the words, " + books(use.readWhole) +
+                     " read whole (the words stand in too many of their lines)\n";
+  for (int book = 1; book <= search::kBooks; ++book) {
+    const std::string file(library.FileOf(book).view());
+    if (use.changed[book - 1]) {
+      text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
+    }
+    if (use.damaged[book - 1]) {
+      text += "veradyne-find: " + file + ": its part of the index is damaged; read whole\n";
+    }
+  }
+  return text;
 }
 
 // A translation to search: the name its lines carry and its data path.
@@ -689,11 +724,30 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    std::unique_ptr<const search::WordIndex> index;
+    std::optional<search::IndexedBooks> indexed;
+    search::LineSource* source = books[i].get();
+    if (request->useIndex) {
+      std::string problem;
+      index = search::WordIndex::Open(libraries[i], problem);
+      if (request->verbose) {
+        error.Append("veradyne-find: " +
+                     (!problem.empty()   ? problem
+                      : index == nullptr ? "no index " + search::WordIndexFile(libraries[i]) +
+                                               "; the books are read whole"
+                                         : "the index " + search::WordIndexFile(libraries[i])) +
+                     "\n");
+      }
+      if (index != nullptr) source = &indexed.emplace(*books[i], *index);
+    }
     const search::SearchResult result =
         request->extended
-            ? search::SearchExtended(*books[i], selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*books[i], selection, request->criterion, request->verses,
+            ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
+            : search::SearchCriterion(*source, selection, request->criterion, request->verses,
                                       printer);
+    if (request->verbose && indexed.has_value()) {
+      error.Append(IndexUseText(libraries[i], indexed->Use()));
+    }
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +

@@ -15,6 +15,7 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "search/verse_window.h"
+#include "search/word_index.h"
 #include "test_support/books.h"
 
 namespace find {
@@ -158,6 +159,48 @@ TEST_F(FindTool, AnyNumberOfThreadsGivesTheSameAnswer) {
       EXPECT_TRUE(r.output == expected.output) << form << " " << threads;
     }
   }
+}
+
+// The index beside the books gives the answer reading every line gives, in every form, on one
+// thread and several; --verbose says what it did, and a damaged index is read around.
+TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
+  std::vector<std::string> verses(3000, "and the lord spake");
+  for (std::size_t v = 0; v < verses.size(); v += 450) verses[v] = "love thy brother";
+  WriteBook(books_, "EXO", Verses("EXO", verses));
+  ASSERT_EQ(search::WriteWordIndex(search::Library(Data() + "/")).status, platform::kOk);
+  for (const std::string form : {"--text", "--count", "--json"}) {
+    for (const std::string criterion : {"love", "love & brother", "lord", "zebra"}) {
+      const std::vector<std::string> arguments{form, "-b", "GEN,EXO,MAT", "-d", Data(), criterion};
+      std::vector<std::string> whole = arguments;
+      whole.insert(whole.begin(), "--no-index");
+      const Result expected = RunTool(whole);
+      for (const std::string threads : {"-j1", "-j3"}) {
+        std::vector<std::string> indexed = arguments;
+        indexed.insert(indexed.begin(), threads);
+        const Result r = RunTool(indexed);
+        EXPECT_EQ(r.code, expected.code) << form << " " << criterion << " " << threads;
+        EXPECT_TRUE(r.output == expected.output) << form << " " << criterion << " " << threads;
+        EXPECT_EQ(r.error, "");
+      }
+    }
+  }
+  const std::string index = Data() + "/WORDS.IDX";
+  const Result told = RunTool({"--verbose", "-b", "EXO", "-d", Data(), "love"});
+  EXPECT_EQ(told.error, "veradyne-find: the index " + index +
+                            "\nveradyne-find: 1 book read only around the lines holding the "
+                            "words, 0 books read whole (the words stand in too many of their "
+                            "lines)\n");
+  books_.Write("WORDS.IDX", "not an index at all");
+  const Result damaged = RunTool({"--verbose", "-b", "EXO", "-d", Data(), "love"});
+  EXPECT_EQ(damaged.output,
+            "EXO 1:1\nEXO 1:451\nEXO 1:901\nEXO 1:1351\nEXO 1:1801\n"
+            "EXO 1:2251\nEXO 1:2701\n");
+  EXPECT_EQ(damaged.error, "veradyne-find: " + index +
+                               ": too short to be an index; the books "
+                               "are read whole\n");
+  std::filesystem::remove(index);
+  EXPECT_EQ(RunTool({"--verbose", "-b", "EXO", "-d", Data(), "love"}).error,
+            "veradyne-find: no index " + index + "; the books are read whole\n");
 }
 
 // Two translations of two books in <dir>/one and <dir>/two, listed as "one" and "two" in the

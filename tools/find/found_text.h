@@ -58,6 +58,7 @@ class FoundPrinter final : public search::SearchSink {
   bool Take(std::string_view reference);
 
   search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
+  bool TakesEveryMatch() const override { return true; }
   bool ReadsReferenceOnly() const override { return true; }
   bool BookFinished() override;
 

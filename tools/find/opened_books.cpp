@@ -36,6 +36,12 @@ class OpenedBooks::Reading final : public search::LineSource {
     platform::CloseFile(owner_.files_[current_ - 1]);
     owner_.open_[current_ - 1] = false;
   }
+  int StampOpenBook(platform::FileStamp& stamp) override {
+    return platform::StampOf(owner_.files_[current_ - 1], stamp);
+  }
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
+    return platform::ReadBytesAt(owner_.files_[current_ - 1], at, into, room, got);
+  }
 
  private:
   OpenedBooks& owner_;
@@ -53,6 +59,14 @@ int OpenedBooks::Open(int book) {
 
 int OpenedBooks::Read(char* into, std::size_t room, std::size_t& got) {
   return platform::ReadBytes(files_[current_ - 1], into, room, got);
+}
+
+int OpenedBooks::StampOpenBook(platform::FileStamp& stamp) {
+  return platform::StampOf(files_[current_ - 1], stamp);
+}
+
+int OpenedBooks::ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) {
+  return platform::ReadBytesAt(files_[current_ - 1], at, into, room, got);
 }
 
 void OpenedBooks::Close() {

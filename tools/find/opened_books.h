@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/files.h"
@@ -28,6 +29,8 @@ class OpenedBooks final : public search::LineSource {
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
+  int StampOpenBook(platform::FileStamp& stamp) override;
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
 
  private:
   platform::File files_[search::kBooks];

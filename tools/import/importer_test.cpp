@@ -257,6 +257,34 @@ int RunImporter(const std::string& arguments, std::string& output, const std::st
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Every import writes the index of its books beside them; --index writes it for a directory
+// of books made otherwise.
+TEST(ImportProgram, IndexesTheBooksItWritesAndAnyDirectoryOfBooks) {
+  test_support::TempDir dir;
+  std::string output;
+  ASSERT_EQ(RunImporter("--list " + dir.Name("list") + " " + kTestData + "/three_books.osis.xml " +
+                            dir.Name("out"),
+                        output),
+            0)
+      << output;
+  const std::string index = dir.Name("out") + "/WORDS.IDX";
+  EXPECT_NE(output.find("Indexed 3 books in " + index + " ("), std::string::npos) << output;
+  const auto written = std::filesystem::file_size(index);
+  std::filesystem::remove(index);
+  ASSERT_EQ(RunImporter("--index " + dir.Name("out") + "/", output), 0) << output;
+  EXPECT_EQ(std::filesystem::file_size(index), written);
+  EXPECT_EQ(output.rfind("Indexed 3 books in " + index + " (", 0), 0u) << output;
+
+  std::filesystem::create_directory(dir.Name("empty"));
+  EXPECT_EQ(RunImporter("--index " + dir.Name("empty"), output), 1);
+  EXPECT_EQ(output, "veradyne-import: " + dir.Name("empty") + "/: no book file to index\n");
+  EXPECT_EQ(RunImporter("--index", output), 2);
+  EXPECT_EQ(RunImporter("--index " + std::string(80, 'a'), output), 1);
+  EXPECT_NE(output.find("not indexed: the searcher takes data paths of at most 72 characters"),
+            std::string::npos)
+      << output;
+}
+
 TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {
   test_support::TempDir dir;
   std::string output;
@@ -627,7 +655,7 @@ TEST_F(DamagedModule, IsRefusedAndNothingIsWritten) {
     const int status = Import(output);
     if (std::string_view(c.damage) == "the copy as installed") {
       EXPECT_EQ(status, 0) << output;
-      EXPECT_EQ(target_.Names().size(), 66u);
+      EXPECT_EQ(target_.Names().size(), 67u) << "the 66 books and their index";
       continue;
     }
     EXPECT_EQ(status, 1) << c.damage << ": " << output;

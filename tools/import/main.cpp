@@ -21,6 +21,8 @@
 #include "platform/places.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
+#include "search/library.h"
+#include "search/word_index.h"
 #include "settings/config_record.h"
 #include "settings/translations.h"
 #include "tools/import/data_check.h"
@@ -33,6 +35,8 @@ namespace {
 constexpr int kFaultsShownPerFile = 10;
 // The searcher's settings file beside this program, which the list of translations goes with.
 constexpr const char* kSearcherSettings = "veradyne.CFG";
+// The longest data path whose book names the searcher and the finder keep whole.
+constexpr std::size_t kLongestDataPath = 72;
 
 // "1 verse", "2 verses".
 std::string Count(long n, const std::string& thing) {
@@ -46,6 +50,7 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
          "       veradyne-import --check DIR                    check a data directory\n"
+         "       veradyne-import --index DIR                    index the book files of DIR\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
          "       veradyne-import                                list the Bible modules\n"
@@ -56,6 +61,8 @@ void PrintUsage(std::ostream& out) {
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
          "  --check DIR    check the book files of DIR\n"
+         "  --index DIR    write DIR/WORDS.IDX, which veradyne-find reads instead of every\n"
+         "                 line (every import writes it too)\n"
          "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
          "                 --first-start every book marked and LESS +%L as the viewer\n"
          "  --verbose      list every character written in a near form\n"
@@ -239,6 +246,31 @@ void PrintNearForms(const importer::Conversion& conversion) {
   }
 }
 
+// The index of DIR's book files beside them.
+int Index(std::string directory) {
+  if (directory.empty() || directory.back() != '/') directory += '/';
+  if (directory.size() > kLongestDataPath) {
+    std::cerr << "veradyne-import: " << directory
+              << ": not indexed: the searcher takes data paths of at most 72 characters\n";
+    return 1;
+  }
+  const search::IndexWritten written = search::WriteWordIndex(search::Library(directory));
+  if (written.status != platform::kOk) {
+    std::string why = platform::ReadFailure(written.file);
+    if (why.empty())
+      why = written.file + ": cannot be written (DOS error " + std::to_string(written.status) + ")";
+    std::cerr << "veradyne-import: " << why << '\n';
+    return 1;
+  }
+  if (written.books == 0) {
+    std::cerr << "veradyne-import: " << directory << ": no book file to index\n";
+    return 1;
+  }
+  std::cout << "Indexed " << Count(written.books, "book") << " in " << written.file << " ("
+            << (written.bytes + 1023) / 1024 << " KiB).\n";
+  return 0;
+}
+
 int Import(const importer::ImportOptions& options, const std::string& listName) {
   importer::ImportReport report;
   std::string error;
@@ -261,7 +293,7 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
     for (const auto& book : report.passedOver) std::cout << ' ' << book;
     std::cout << '\n';
   }
-  return ListImport(options, listName) ? 0 : 1;
+  return Index(options.directory) == 0 && ListImport(options, listName) ? 0 : 1;
 }
 
 int ImportLexicon(const std::string& directory) {
@@ -327,15 +359,22 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   return 1;
 }
 
-enum class Action { kImport, kImportAll, kCheck, kWriteConfig, kLexicon, kHelp, kVersion };
+enum class Action { kImport, kImportAll, kCheck, kIndex, kWriteConfig, kLexicon, kHelp, kVersion };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},      {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},
+    {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"index", no_argument, nullptr, 'i'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 int UsageError(const std::string& message) {
@@ -370,6 +409,9 @@ static int Run(int argc, char** argv) {
       case 'c':
         action = Action::kCheck;
         break;
+      case 'i':
+        action = Action::kIndex;
+        break;
       case 'A':
         action = Action::kImportAll;
         break;
@@ -403,6 +445,9 @@ static int Run(int argc, char** argv) {
     case Action::kCheck:
       if (operands.size() != 1) return UsageError("--check takes one directory");
       return Check(operands[0]);
+    case Action::kIndex:
+      if (operands.size() != 1) return UsageError("--index takes one directory");
+      return Index(operands[0]);
     case Action::kWriteConfig:
       if (operands.size() != 2) return UsageError("--write-config takes a file and a data path");
       return WriteConfig(operands[0], operands[1], firstStart);

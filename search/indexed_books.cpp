@@ -1,0 +1,224 @@
+#include "search/indexed_books.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "search/verse_window.h"
+
+namespace search {
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kEndOfText = 26;
+constexpr std::size_t kLineEndRead = 512;
+constexpr std::size_t kLookBacks[] = {4 * 1024, 64 * 1024};
+
+bool IsLineEnd(char c) {
+  return c == kCarriageReturn || c == kLineFeed;
+}
+
+}  // namespace
+
+IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy)
+    : books_(books), index_(index), economy_(economy), shared_(std::make_shared<Shared>()) {}
+
+IndexedBooks::IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
+                           IndexEconomy economy, std::shared_ptr<Shared> shared)
+    : own_(std::move(own)),
+      books_(*own_),
+      index_(index),
+      economy_(economy),
+      shared_(std::move(shared)) {}
+
+std::unique_ptr<LineSource> IndexedBooks::Another() {
+  std::unique_ptr<LineSource> another = books_.Another();
+  if (another == nullptr) return nullptr;
+  return std::unique_ptr<LineSource>(
+      new IndexedBooks(std::move(another), index_, economy_, shared_));
+}
+
+int IndexedBooks::Open(int book) {
+  book_ = book;
+  narrowed_ = false;
+  return books_.Open(book);
+}
+
+void IndexedBooks::Close() {
+  narrowed_ = false;
+  books_.Close();
+}
+
+IndexUse IndexedBooks::Use() const {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->use;
+}
+
+void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) {
+  verses_ = verses;
+  platform::FileStamp stamp;
+  BookLines lines = BookLines::kNotKnown;
+  std::uint64_t longestLine = 0;
+  if (books_.StampOpenBook(stamp) == platform::kOk) {
+    lines =
+        index_.LinesHolding(book_, stamp, scan, economy_.bytesALineMustSave, lines_, longestLine);
+  }
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    IndexUse& use = shared_->use;
+    switch (lines) {
+      case BookLines::kListed:
+        ++use.narrowed;
+        break;
+      case BookLines::kTooMany:
+        ++use.readWhole;
+        break;
+      case BookLines::kNotKnown:
+        use.changed[book_ - 1] = true;
+        break;
+      case BookLines::kDamaged:
+        use.damaged[book_ - 1] = true;
+        break;
+    }
+  }
+  if (lines != BookLines::kListed) return;
+  KeepLinesThatMayMatch(lines_, longestLine, mayHold);
+  PlanStretches();
+  narrowed_ = true;
+  next_ = 0;
+  at_ = stretches_.empty() ? 0 : stretches_.front().from;
+}
+
+void IndexedBooks::KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
+                                         std::uint64_t longestLine, const WordsMayHold& mayHold) {
+  starts_.clear();
+  // The window's oldest line starts at most 39 lines before its newest, each at most the
+  // longest.
+  const std::uint64_t reach = (kWindowLines - 1) * longestLine;
+  int present[kMaxWords] = {};  // per word: the lines within reach that may hold it
+  std::size_t oldest = 0;
+  for (const WordIndex::WordLine& line : lines) {
+    for (; std::uint64_t{lines[oldest].start} + reach < line.start; ++oldest) {
+      for (int w = 0; w < kMaxWords; ++w) present[w] -= (lines[oldest].words >> w) & 1;
+    }
+    std::uint32_t seen = 0;
+    for (int w = 0; w < kMaxWords; ++w) {
+      present[w] += (line.words >> w) & 1;
+      if (present[w] > 0) seen |= 1u << w;
+    }
+    if (mayHold(seen)) starts_.push_back(line.start);
+  }
+}
+
+void IndexedBooks::PlanStretches() {
+  stretches_.clear();
+  if (starts_.empty()) return;
+  std::uint64_t from = 0;
+  std::uint64_t verse = 0;
+  const std::uint64_t first = starts_.front();
+  const std::uint64_t gap = economy_.gapWorthSkipping;
+  if (first >= gap && VerseStartBefore(first, 0, verse) && verse >= gap) {
+    from = verse;
+  }
+  std::uint64_t last = first;  // the start of the last line holding a word
+  for (const std::uint32_t start : starts_) {
+    if (start - last > gap) {
+      const std::uint64_t end = NextLineStart(last);
+      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= gap) {
+        stretches_.push_back({from, end});
+        from = verse;
+      }
+    }
+    last = start;
+  }
+  stretches_.push_back({from, NextLineStart(last)});
+}
+
+std::uint64_t IndexedBooks::NextLineStart(std::uint64_t start) {
+  scratch_.resize(kLineEndRead + 1);
+  for (std::uint64_t at = start;;) {
+    std::size_t got = 0;
+    if (books_.ReadAt(at, scratch_.data(), scratch_.size(), got) != platform::kOk) return at;
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = scratch_[i];
+      // The text ends at character 26: its last line ends there.
+      if (c == kEndOfText) return at + i;
+      if (!IsLineEnd(c)) continue;
+      if (c == kCarriageReturn && i + 1 == got && got == scratch_.size()) {
+        at += i;  // whether LF follows is in the next read
+        break;
+      }
+      return at + i + (c == kCarriageReturn && i + 1 < got && scratch_[i + 1] == kLineFeed ? 2 : 1);
+    }
+    if (got < scratch_.size()) return at + got;
+    if (scratch_[got - 1] != kCarriageReturn) at += got;
+  }
+}
+
+bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
+                                    std::uint64_t& verse) {
+  for (const std::size_t span : kLookBacks) {
+    const std::uint64_t from = start - std::min<std::uint64_t>(span, start - floor);
+    // The text before the line, and its first character.
+    scratch_.resize(static_cast<std::size_t>(start - from) + 1);
+    std::size_t got = 0;
+    if (books_.ReadAt(from, scratch_.data(), scratch_.size(), got) != platform::kOk ||
+        got != scratch_.size()) {
+      return false;
+    }
+    const char* const text = scratch_.data();
+    // The start of the line before the one at `line`, when it lies in the text read.
+    const auto lineBefore = [&](std::size_t& line) {
+      if (line == 0) return false;
+      std::size_t end = line - 1;
+      if (text[end] == kLineFeed && end > 0 && text[end - 1] == kCarriageReturn) --end;
+      std::size_t at = end;
+      while (at > 0 && !IsLineEnd(text[at - 1])) --at;
+      if (at == 0 && from != 0) return false;
+      line = at;
+      return true;
+    };
+    // The lines a window at this line may hold, newest first, as the reader takes them.
+    std::size_t line = got - 1;
+    int lines = 1;
+    int verses = text[line] == VerseMark ? 1 : 0;
+    bool whole = true;
+    while (lines < kWindowLines && verses < verses_ && whole) {
+      whole = lineBefore(line);
+      if (!whole) break;
+      ++lines;
+      if (text[line] == VerseMark) ++verses;
+    }
+    // The book's first line ends a window as the lines do; else the text read was too short.
+    if (!whole && !(line == 0 && from == 0)) continue;
+    while (text[line] != VerseMark) {
+      if (!lineBefore(line)) break;
+    }
+    if (text[line] == VerseMark) {
+      verse = from + line;
+      return true;
+    }
+    if (from == 0 || from == floor) return false;
+  }
+  return false;
+}
+
+int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
+  if (!narrowed_) return books_.Read(into, room, got);
+  got = 0;
+  if (next_ == stretches_.size()) return platform::kOk;
+  const std::uint64_t left = stretches_[next_].to - at_;
+  const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
+  const int status = books_.ReadAt(at_, into, want, got);
+  at_ += got;
+  return status;
+}
+
+bool IndexedBooks::NextStretch() {
+  if (!narrowed_ || next_ == stretches_.size() || at_ < stretches_[next_].to) return false;
+  if (++next_ == stretches_.size()) return false;
+  at_ = stretches_[next_].from;
+  return true;
+}
+
+}  // namespace search

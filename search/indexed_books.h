@@ -1,0 +1,97 @@
+// A library's books read through its index (word_index.h): a reader narrowed to words reads each
+// book only in stretches around the lines that hold them. A stretch begins at a verse start at
+// or before every line of the window at its first line holding a word (back to the Nth verse
+// start, at most 40 lines), so every window a reading of the whole book would judge lies
+// within it; the reader begins each stretch afresh at that verse start, and a window it opens
+// there holds the same lines as one opened earlier. A book the index
+// does not know as its file now is, or whose part of the index does not check, is read whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "search/line_source.h"
+#include "search/verse_window.h"
+#include "search/word_index.h"
+
+namespace search {
+
+// What the index did for the books read through it.
+struct IndexUse {
+  int narrowed = 0;           // books read in stretches
+  int readWhole = 0;          // books whose words stand in so many lines that they were read whole
+  bool changed[kBooks] = {};  // books read whole: changed since the index was made, or not in it
+  bool damaged[kBooks] = {};  // books read whole: their part of the index does not check
+};
+
+// When going from line to line is not worth it; tests go always.
+struct IndexEconomy {
+  // Text between stretches shorter than this is read through: skipping it would save less
+  // than the reads that find where to skip to.
+  std::uint64_t gapWorthSkipping = 4 * 1024;
+  // A book whose lines holding the words are more than one in this many of its bytes is read
+  // whole: reading through is then about as quick (0: never).
+  std::uint64_t bytesALineMustSave = 512;
+};
+
+class IndexedBooks final : public LineSource {
+ public:
+  // The books of `books` (which must give stamps and reads from a place), through the index.
+  IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy = IndexEconomy());
+
+  std::unique_ptr<LineSource> Another() override;
+  int Open(int book) override;
+  int Read(char* into, std::size_t room, std::size_t& got) override;
+  void Close() override;
+  void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) override;
+  bool NextStretch() override;
+  int StampOpenBook(platform::FileStamp& stamp) override { return books_.StampOpenBook(stamp); }
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
+    return books_.ReadAt(at, into, room, got);
+  }
+
+  // Over this source and every one Another gave.
+  IndexUse Use() const;
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    IndexUse use;
+  };
+  struct Stretch {
+    std::uint64_t from;
+    std::uint64_t to;
+  };
+  IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index, IndexEconomy economy,
+               std::shared_ptr<Shared> shared);
+  // The lines holding words where a window may match: one whose lines, starting at most 40
+  // lines back, hold words that may.
+  void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
+                             std::uint64_t longestLine, const WordsMayHold& mayHold);
+  void PlanStretches();
+  // The start of the line after the one that starts at `start`.
+  std::uint64_t NextLineStart(std::uint64_t start);
+  // A verse start, no earlier than floor, at or before every line that the window at the line
+  // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
+  bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);
+
+  std::unique_ptr<LineSource> own_;
+  LineSource& books_;
+  const WordIndex& index_;
+  IndexEconomy economy_;
+  std::shared_ptr<Shared> shared_;
+  int book_ = 0;
+  int verses_ = 1;  // N
+  bool narrowed_ = false;
+  std::vector<WordIndex::WordLine> lines_;  // holding a word
+  std::vector<std::uint32_t> starts_;       // of those where a window may match
+  std::vector<Stretch> stretches_;
+  std::size_t next_ = 0;  // the stretch being read
+  std::uint64_t at_ = 0;  // where in it
+  std::vector<char> scratch_;
+};
+
+}  // namespace search

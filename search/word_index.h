@@ -1,0 +1,110 @@
+// An index of a library's books, in one file beside them: for every blank-separated token of a
+// line's first 80 characters (letters a to z folded to upper case), the lines that hold it. A
+// criterion's word holds no blank, so each place it stands in a line lies within one token:
+// the lines holding the tokens that contain the word are every line that holds it. A search
+// then reads only stretches of a book around those lines (indexed_books.h), and finds there
+// what a reading of the whole book finds.
+//
+// The file records each book's size and time of change as the index saw it; a book changed
+// since is read whole. Every part is checked before it is used (its bounds, and a hash of the
+// vocabulary and of each book's table); a damaged index is never trusted. The vocabulary is
+// read at the start, a book's table and the lists asked for when it is searched: the rest of
+// the file is never read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "search/book_table.h"
+#include "search/library.h"
+#include "search/word_scan.h"
+
+namespace search {
+
+inline constexpr const char* kWordIndexName = "WORDS.IDX";
+
+// The name of the index of the library's books.
+std::string WordIndexFile(const Library& library);
+
+struct IndexWritten {
+  int status = platform::kOk;  // the DOS error code of a file that failed
+  std::string file;            // the file it failed on
+  int books = 0;               // books in the index
+  std::uint64_t bytes = 0;     // the index's size
+};
+// Writes the index of the library's books as their files are now, replacing any index there;
+// a book whose file is missing is left out of it.
+IndexWritten WriteWordIndex(const Library& library);
+
+// What the index knows of one book.
+enum class BookLines : std::uint8_t {
+  kListed,    // the line starts are given
+  kTooMany,   // the words stand in so many lines that reading the whole book is quicker
+  kNotKnown,  // not in the index, or changed since it was made
+  kDamaged,   // the book's part of the index does not check
+};
+
+class WordIndex {
+ public:
+  ~WordIndex();
+  WordIndex(const WordIndex&) = delete;
+  WordIndex& operator=(const WordIndex&) = delete;
+
+  // The library's index, or nil: absent (problem empty) or damaged (problem says how).
+  static std::unique_ptr<const WordIndex> Open(const Library& library, std::string& problem);
+
+  // A line holding words: its start, and which words of the scan may stand in it (bit w: word
+  // w), at least every one that does.
+  struct WordLine {
+    std::uint32_t start;
+    std::uint16_t words;
+  };
+  // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
+  // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
+  // bytes of its longest line with its line end. kTooMany when the lines are more than one in
+  // `bytesALineMustSave` of the book. The answer is the same for every thread asking at once.
+  BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
+                         std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
+                         std::uint64_t& longestLine) const;
+
+  struct BookPart {
+    bool covered = false;
+    platform::FileStamp stamp;
+    std::uint64_t entriesAt = 0, entriesBytes = 0, entriesHash = 0;
+    std::uint64_t postingsAt = 0, postingsBytes = 0;
+    std::uint32_t entryCount = 0;
+    std::uint64_t longestLine = 0;
+  };
+
+ private:
+  WordIndex() = default;
+  // The tokens holding a findable word of the scan: per token the words it holds (bit w: word
+  // w), and the numbers of those holding any, ascending.
+  struct TokenSet {
+    std::vector<std::uint16_t> words;
+    std::vector<std::uint32_t> numbers;
+  };
+  // Worked out once per criterion, shared by every thread.
+  std::shared_ptr<const TokenSet> TokensHolding(const WordScan& scan) const;
+
+  platform::File file_;  // read from a place only, by any thread at once
+  std::vector<std::uint8_t> vocabulary_;
+  std::uint32_t tokenCount_ = 0;
+  BookPart books_[kBooks];
+
+  mutable std::mutex tokensMutex_;
+  mutable std::string tokensFor_;  // the words the set was worked out for
+  mutable std::shared_ptr<const TokenSet> tokens_;
+};
+
+// The hash that checks the parts of the index.
+std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size);
+// The bytes of an index with every hash made to agree with the parts as they stand, where they
+// lie in the bytes: an index forged for the tests of its reader, which must stay safe with it.
+std::string WithHashesRenewed(std::string bytes);
+
+}  // namespace search

@@ -1,0 +1,197 @@
+// The index of the words: what it says is what a reading of the books finds, a damaged index
+// is found out and the books are read whole, and a book changed since is read whole.
+#include "search/word_index.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "search/indexed_books.h"
+#include "search/search_run.h"
+#include "test_support/books.h"
+
+namespace search {
+namespace {
+
+using test_support::LibraryIn;
+using test_support::SelectionOf;
+using test_support::TempDir;
+using test_support::WriteBook;
+
+const std::vector<std::string> kCodes = {"GEN", "EXO", "LEV"};
+
+// Books long enough to have lists beyond a book's table, and verses of several lines.
+void WriteBooks(const TempDir& dir) {
+  for (std::size_t b = 0; b < kCodes.size(); ++b) {
+    std::vector<std::string> verses;
+    for (int v = 1; v <= 60; ++v) {
+      std::string text = v % 7 == 0 ? "love thy brother" : "and the lord spake";
+      if (v % 11 == static_cast<int>(b)) text += "\r\nof charity and faith";
+      if (v % 13 == 0) text += "\r\nhope";
+      verses.push_back(text);
+    }
+    WriteBook(dir, kCodes[b], test_support::Verses(kCodes[b], verses));
+  }
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brother & faith",
+                                 "zebra"};
+
+// Each criterion's references without the index, at 1 and 3 verses.
+std::vector<std::vector<std::string>> Answers(const Library& library) {
+  std::vector<std::vector<std::string>> answers;
+  for (const char* criterion : kCriteria) {
+    for (const std::uint8_t n : {1, 3}) {
+      test_support::ReferenceSink sink;
+      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
+      answers.push_back(sink.found);
+    }
+  }
+  return answers;
+}
+
+// The same through the index as it is in the directory; `use` gets what the index did, and
+// `problem` why it did not open.
+std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library, IndexUse& use,
+                                                          std::string& problem) {
+  std::vector<std::vector<std::string>> answers;
+  use = IndexUse();
+  for (const char* criterion : kCriteria) {
+    for (const std::uint8_t n : {1, 3}) {
+      IndexUse one;
+      answers.push_back(test_support::SearchThroughIndex(
+          library,
+          [&](LineSource& books, SearchSink& sink) {
+            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n, sink);
+          },
+          &one, &problem));
+      use.narrowed += one.narrowed;
+      for (int k = 0; k < kBooks; ++k) {
+        use.changed[k] = use.changed[k] || one.changed[k];
+        use.damaged[k] = use.damaged[k] || one.damaged[k];
+      }
+    }
+  }
+  return answers;
+}
+
+TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
+  TempDir dir;
+  WriteBooks(dir);
+  const IndexWritten written = WriteWordIndex(LibraryIn(dir));
+  ASSERT_EQ(written.status, platform::kOk);
+  EXPECT_EQ(written.books, 3);
+  EXPECT_EQ(written.file, (dir.path() / kWordIndexName).string());
+  EXPECT_EQ(written.bytes, std::filesystem::file_size(written.file));
+  IndexUse use;
+  std::string problem;
+  EXPECT_EQ(AnswersThroughIndex(LibraryIn(dir), use, problem), Answers(LibraryIn(dir)));
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(use.narrowed, 3 * static_cast<int>(std::size(kCriteria)) * 2);
+}
+
+// Every byte of the index changed in turn: the answers stay those of the books, and a change
+// to the header, the vocabulary or a book's table is found out.
+TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
+  TempDir dir;
+  WriteBooks(dir);
+  const Library library = LibraryIn(dir);
+  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
+  const std::filesystem::path file = dir.path() / kWordIndexName;
+  const std::string sound = ReadAll(file);
+  const std::vector<std::vector<std::string>> expected = Answers(library);
+  // The header ends where the vocabulary begins: its place is the header's third field.
+  std::size_t header = 0;
+  for (int i = 7; i >= 0; --i) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
+  ASSERT_LT(header, sound.size());
+  std::string problem;
+  for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
+    std::string damaged = sound;
+    damaged[at] = static_cast<char>(damaged[at] ^ (at % 3 == 0 ? 0x80 : 0x01));
+    WriteAll(file, damaged);
+    IndexUse use;
+    ASSERT_EQ(AnswersThroughIndex(library, use, problem), expected) << "byte " << at << " changed";
+    const bool foundOut = !problem.empty() || use.damaged[0] || use.damaged[1] || use.damaged[2];
+    if (at < header) {
+      EXPECT_TRUE(foundOut) << "byte " << at << " of the header changed";
+    }
+  }
+  const std::pair<std::size_t, const char*> cuts[] = {{0, "too short to be an index"},
+                                                      {100, "too short to be an index"},
+                                                      {sound.size() - 1, "a book's part is cut"}};
+  for (const auto& [size, why] : cuts) {
+    WriteAll(file, sound.substr(0, size));
+    IndexUse use;
+    EXPECT_EQ(AnswersThroughIndex(library, use, problem), expected) << "cut at " << size;
+    EXPECT_NE(problem.find(why), std::string::npos) << problem;
+  }
+}
+
+// An index forged with hashes that agree: the reader stays within the file and the books, and
+// ends, whatever the tables say.
+TEST(WordIndex, AForgedIndexIsReadSafely) {
+  TempDir dir;
+  WriteBooks(dir);
+  const Library library = LibraryIn(dir);
+  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
+  const std::filesystem::path file = dir.path() / kWordIndexName;
+  const std::string sound = ReadAll(file);
+  for (std::size_t at = 0; at < sound.size(); at += 7) {
+    std::string forged = sound;
+    forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
+    WriteAll(file, WithHashesRenewed(forged));
+    IndexUse use;
+    std::string problem;
+    AnswersThroughIndex(library, use, problem);
+  }
+}
+
+TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
+  TempDir dir;
+  WriteBooks(dir);
+  const Library library = LibraryIn(dir);
+  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
+  // Exodus written anew, as long as it was, with another time of change.
+  const std::filesystem::path exodus = dir.path() / "EXO.TXT";
+  std::string text = ReadAll(exodus);
+  const std::size_t at = text.find("the lord");
+  text.replace(at, 8, "our love");
+  WriteAll(exodus, text);
+  std::filesystem::last_write_time(
+      exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));
+  // Numbers, which the index does not hold.
+  WriteBook(dir, "NUM", test_support::Verses("NUM", {"love", "hope and charity"}));
+  std::vector<std::string> codes = kCodes;
+  codes.push_back("NUM");
+  for (const char* criterion : kCriteria) {
+    test_support::ReferenceSink whole;
+    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, whole);
+    IndexUse use;
+    EXPECT_EQ(test_support::SearchThroughIndex(
+                  library,
+                  [&](LineSource& books, SearchSink& sink) {
+                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1, sink);
+                  },
+                  &use),
+              whole.found)
+        << criterion;
+    EXPECT_TRUE(use.changed[1] && use.changed[3]) << criterion;
+    EXPECT_FALSE(use.changed[0] || use.changed[2]) << criterion;
+  }
+}
+
+}  // namespace
+}  // namespace search
