@@ -357,7 +357,10 @@ TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
                                                      {kTokenListBytes + 4096, false},
                                                      {platform::kConventionalBytes, true},
                                                      {330000, true}};
-  for (const auto& [bytes, referenceOnly] : memories) {
+  for (const auto& setting : memories) {
+    // Plain names: a lambda does not capture the names of a structured binding under clang.
+    const std::uint32_t bytes = setting.first;
+    const bool referenceOnly = setting.second;
     std::vector<std::string> logs[2];
     SearchResult results[2];
     for (const unsigned threads : {1u, 4u}) {
