@@ -13,7 +13,7 @@ namespace search {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kStoredLength = 80;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
