@@ -436,9 +436,9 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& starts,
+                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
                                   std::uint64_t& longestLine) const {
-  starts.clear();
+  lines.clear();
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
   longestLine = part.longestLine;
@@ -470,7 +470,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     std::uint16_t words;
   };
   std::vector<List> lists;
-  std::uint64_t lines = 0;
+  std::uint64_t asked = 0;
   // Steps one list's values: false when one is zero, or leaves the book.
   const auto take = [&](VarintReader& values, std::uint64_t count, std::uint16_t words,
                         std::uint64_t& start) {
@@ -481,7 +481,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
         return false;
       }
       start += value;
-      if (words != 0) starts.push_back({static_cast<std::uint32_t>(start), words});
+      if (words != 0) lines.push_back({static_cast<std::uint32_t>(start), words});
     }
     return true;
   };
@@ -507,8 +507,8 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       if (token >= next.token) return BookLines::kDamaged;
       const std::uint16_t words = tokens->words[token];
       if (words != 0) {
-        lines += lineCount;
-        if (bytesALineMustSave > 0 && lines > stamp.size / bytesALineMustSave) {
+        asked += lineCount;
+        if (bytesALineMustSave > 0 && asked > stamp.size / bytesALineMustSave) {
           return BookLines::kTooMany;
         }
       }
@@ -533,7 +533,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
   // The blocks holding an asked token, each once: the last block that begins at or before it.
   // Counted first, so that nothing is kept of a book read whole.
   for (const bool collect : {false, true}) {
-    lines = 0;
+    asked = 0;
     std::uint32_t read = 0;  // blocks before this one are read or passed
     for (const std::uint32_t token : tokens->numbers) {
       std::uint32_t low = read, high = blocks;  // the block is in [low, high)
@@ -560,17 +560,17 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     }
   }
   // One entry a line, with the words of all its tokens.
-  std::sort(starts.begin(), starts.end(),
+  std::sort(lines.begin(), lines.end(),
             [](const WordLine& a, const WordLine& b) { return a.start < b.start; });
   std::size_t kept = 0;
-  for (std::size_t k = 0; k < starts.size(); ++k) {
-    if (kept > 0 && starts[kept - 1].start == starts[k].start) {
-      starts[kept - 1].words = static_cast<std::uint16_t>(starts[kept - 1].words | starts[k].words);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (kept > 0 && lines[kept - 1].start == lines[k].start) {
+      lines[kept - 1].words = static_cast<std::uint16_t>(lines[kept - 1].words | lines[k].words);
     } else {
-      starts[kept++] = starts[k];
+      lines[kept++] = lines[k];
     }
   }
-  starts.resize(kept);
+  lines.resize(kept);
   return BookLines::kListed;
 }
 
