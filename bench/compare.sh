@@ -79,11 +79,12 @@ data_dir() {
   echo "$dir"
 }
 
-# The index beside the books, written when missing or older than a book.
+# The index beside the books, written again unless the finder takes it as true of them.
 index_of() {
   local dir=$1
   [[ -x $import_tool ]] || return 0
-  if [[ ! -f $dir/WORDS.IDX ]] || [[ -n $(find "$dir/" -name '*.TXT' -newer "$dir/WORDS.IDX") ]]; then
+  if ! "$find_tool" --verbose --count -b GEN -d "$dir/" zebra 2>&1 >/dev/null |
+       grep -q '^veradyne-find: 1 book read only around'; then
     "$import_tool" --index "$dir/" >/dev/null
   fi
 }
