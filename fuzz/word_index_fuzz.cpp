@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (opened == nullptr) {
     search::SearchCriterion(files, selection, String255(criterion), n, sink);
   } else {
-    const search::IndexEconomy always{.gapWorthSkipping = 0, .bytesALineMustSave = 0};
+    const search::IndexEconomy always{
+        .gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0};
     search::IndexedBooks indexed(files, *opened, (mode & 2) != 0 ? search::IndexEconomy() : always);
     search::SearchCriterion(indexed, selection, String255(criterion), n, sink);
   }

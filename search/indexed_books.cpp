@@ -11,8 +11,7 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
-constexpr std::size_t kLineEndRead = 512;
-constexpr std::size_t kLookBacks[] = {4 * 1024, 64 * 1024};
+constexpr std::size_t kLookBacks[] = {512, 4 * 1024, 64 * 1024};
 
 bool IsLineEnd(char c) {
   return c == kCarriageReturn || c == kLineFeed;
@@ -60,8 +59,10 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
   if (books_.StampOpenBook(stamp) == platform::kOk) {
-    lines =
-        index_.LinesHolding(book_, stamp, scan, economy_.bytesALineMustSave, lines_, longestLine);
+    lines = stamp.size < economy_.smallestBook
+                ? BookLines::kTooMany
+                : index_.LinesHolding(book_, stamp, scan, economy_.bytesALineMustSave, lines_,
+                                      longestLine);
   }
   {
     const std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -122,37 +123,14 @@ void IndexedBooks::PlanStretches() {
   }
   std::uint64_t last = first;  // the start of the last line holding a word
   for (const std::uint32_t start : starts_) {
-    if (start - last > gap) {
-      const std::uint64_t end = NextLineStart(last);
-      if (end < start && VerseStartBefore(start, end, verse) && verse - end >= gap) {
-        stretches_.push_back({from, end});
-        from = verse;
-      }
+    // A verse start after `last` lies after the end of its line.
+    if (start - last > gap && VerseStartBefore(start, last + 1, verse) && verse - last > gap) {
+      stretches_.push_back({from, last, kEndNotFound});
+      from = verse;
     }
     last = start;
   }
-  stretches_.push_back({from, NextLineStart(last)});
-}
-
-std::uint64_t IndexedBooks::NextLineStart(std::uint64_t start) {
-  scratch_.resize(kLineEndRead + 1);
-  for (std::uint64_t at = start;;) {
-    std::size_t got = 0;
-    if (books_.ReadAt(at, scratch_.data(), scratch_.size(), got) != platform::kOk) return at;
-    for (std::size_t i = 0; i < got; ++i) {
-      const char c = scratch_[i];
-      // The text ends at character 26: its last line ends there.
-      if (c == kEndOfText) return at + i;
-      if (!IsLineEnd(c)) continue;
-      if (c == kCarriageReturn && i + 1 == got && got == scratch_.size()) {
-        at += i;  // whether LF follows is in the next read
-        break;
-      }
-      return at + i + (c == kCarriageReturn && i + 1 < got && scratch_[i + 1] == kLineFeed ? 2 : 1);
-    }
-    if (got < scratch_.size()) return at + got;
-    if (scratch_[got - 1] != kCarriageReturn) at += got;
-  }
+  stretches_.push_back({from, last, kEndNotFound});
 }
 
 bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
@@ -207,15 +185,49 @@ int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
   if (!narrowed_) return books_.Read(into, room, got);
   got = 0;
   if (next_ == stretches_.size()) return platform::kOk;
-  const std::uint64_t left = stretches_[next_].to - at_;
+  Stretch& stretch = stretches_[next_];
+  const std::uint64_t left = stretch.to - at_;
   const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
   const int status = books_.ReadAt(at_, into, want, got);
+  if (stretch.to == kEndNotFound && status == platform::kOk) {
+    // The stretch ends with the line of its last word: at the first line end from its start,
+    // or at the text's or the file's end.
+    std::size_t i = stretch.last > at_ ? static_cast<std::size_t>(stretch.last - at_) : 0;
+    bool ended = false;
+    for (; i < got && !ended; ++i) {
+      const char c = into[i];
+      if (c == kEndOfText) {
+        ended = true;
+        break;
+      }
+      if (!IsLineEnd(c)) continue;
+      ended = true;
+      if (c != kCarriageReturn) continue;
+      if (i + 1 < got) {
+        if (into[i + 1] == kLineFeed) ++i;
+        continue;
+      }
+      // The CR ends this read: an LF after it is of the same line end, and read next.
+      char after = 0;
+      std::size_t one = 0;
+      if (books_.ReadAt(at_ + got, &after, 1, one) == platform::kOk && one == 1 &&
+          after == kLineFeed) {
+        stretch.to = at_ + got + 1;
+        at_ += got;
+        return status;
+      }
+    }
+    if (ended || got < want) {
+      got = std::min(got, i);
+      stretch.to = at_ + got;
+    }
+  }
   at_ += got;
   return status;
 }
 
 bool IndexedBooks::NextStretch() {
-  if (!narrowed_ || next_ == stretches_.size() || at_ < stretches_[next_].to) return false;
+  if (!narrowed_ || next_ == stretches_.size() || at_ != stretches_[next_].to) return false;
   if (++next_ == stretches_.size()) return false;
   at_ = stretches_[next_].from;
   return true;

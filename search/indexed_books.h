@@ -35,6 +35,9 @@ struct IndexEconomy {
   // A book whose lines holding the words are more than one in this many of its bytes is read
   // whole: reading through is then about as quick (0: never).
   std::uint64_t bytesALineMustSave = 512;
+  // A smaller book is read whole: reading through it is about as quick as reading its part of
+  // the index.
+  std::uint64_t smallestBook = 512 * 1024;
 };
 
 class IndexedBooks final : public LineSource {
@@ -61,8 +64,12 @@ class IndexedBooks final : public LineSource {
     std::mutex mutex;
     IndexUse use;
   };
+  // From a verse start up to the end of the line that starts at `last`, the last in it holding
+  // a word; where that line ends is found as the stretch is read.
+  static constexpr std::uint64_t kEndNotFound = ~std::uint64_t{0};
   struct Stretch {
     std::uint64_t from;
+    std::uint64_t last;
     std::uint64_t to;
   };
   IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index, IndexEconomy economy,
@@ -72,8 +79,6 @@ class IndexedBooks final : public LineSource {
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
                              std::uint64_t longestLine, const WordsMayHold& mayHold);
   void PlanStretches();
-  // The start of the line after the one that starts at `start`.
-  std::uint64_t NextLineStart(std::uint64_t start);
   // A verse start, no earlier than floor, at or before every line that the window at the line
   // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
   bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);

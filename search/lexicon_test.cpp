@@ -12,9 +12,9 @@ TEST(StrongsNumbers, TakeEveryWayOfWritingOne) {
     const char* text;
     const char* normal;  // nullptr: no number
   } cases[] = {
-      {"G25", "G0025"},   {"g0025", "G0025"}, {"<G0025>", "G0025"}, {"H430", "H0430"},
+      {"G25", "G0025"},    {"g0025", "G0025"}, {"<G0025>", "G0025"}, {"H430", "H0430"},
       {"G00025", "G0025"}, {"H8674", "H8674"}, {"G12345", "G12345"}, {"G", nullptr},
-      {"G0", nullptr},    {"X25", nullptr},   {"G2a", nullptr},     {"25", nullptr},
+      {"G0", nullptr},     {"X25", nullptr},   {"G2a", nullptr},     {"25", nullptr},
       {"", nullptr},
   };
   for (const auto& c : cases) {
@@ -45,8 +45,8 @@ TEST(StrongsTags, AreHiddenWithTheBlankBeforeThem) {
 }
 
 TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
-  const LexiconEntry love{"G0025", "\xCE\xB1", "agap\xC3\xA1\xC5\x8D", "ag-ap-ah'-o",
-                          "to love", "perhaps from"};
+  const LexiconEntry love{"G0025",       "\xCE\xB1", "agap\xC3\xA1\xC5\x8D",
+                          "ag-ap-ah'-o", "to love",  "perhaps from"};
   const LexiconEntry god{"H0430", "\xD7\x90", "'el", "el-o-heem'", "gods", ""};
   const std::string text = LexiconLine(god) + "\n" + "G0001\tshort line\n" +
                            "not a number\ta\tb\tc\td\te\n" + LexiconLine(love) + "\n";

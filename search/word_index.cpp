@@ -19,6 +19,8 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
+// Reading a book's part of the index costs about what going to this many lines does.
+constexpr std::uint64_t kLinesAPartCosts = 8;
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
 constexpr std::uint64_t kInlineLines = 4;
@@ -360,18 +362,11 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
     return from <= stamp.size && size <= stamp.size - from;
   };
   index->tokenCount_ = Get32(head + 12);
-  const std::uint64_t vocabularyAt = Get64(head + 16);
-  const std::uint64_t vocabularyBytes = Get64(head + 24);
-  std::vector<std::uint8_t>& vocabulary = index->vocabulary_;
-  if (!inFile(vocabularyAt, vocabularyBytes) ||
-      !ReadPart(index->file_, vocabularyAt, vocabularyBytes, vocabulary)) {
+  index->vocabularyAt_ = Get64(head + 16);
+  index->vocabularyBytes_ = Get64(head + 24);
+  index->vocabularyHash_ = Get64(head + 32);
+  if (!inFile(index->vocabularyAt_, index->vocabularyBytes_)) {
     return damaged("its vocabulary is cut");
-  }
-  if (Get64(head + 32) != IndexHash(vocabulary.data(), vocabulary.size()) ||
-      static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
-                                          std::uint8_t{kTokenEnd})) != index->tokenCount_ ||
-      (!vocabulary.empty() && vocabulary.back() != kTokenEnd)) {
-    return damaged("its vocabulary is damaged");
   }
   const std::uint8_t* part = head + 40;
   for (BookPart& book : index->books_) {
@@ -394,6 +389,20 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
   return index;
 }
 
+bool WordIndex::ReadVocabulary() const {
+  std::vector<std::uint8_t>& vocabulary = vocabulary_;
+  if (!ReadPart(file_, vocabularyAt_, vocabularyBytes_, vocabulary) ||
+      vocabularyHash_ != IndexHash(vocabulary.data(), vocabulary.size()) ||
+      static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
+                                          std::uint8_t{kTokenEnd})) != tokenCount_ ||
+      (!vocabulary.empty() && vocabulary.back() != kTokenEnd)) {
+    return false;
+  }
+  // Room for the word scan's vector loops, which read past the end.
+  vocabulary.resize(vocabulary.size() + kScanPadding, 0);
+  return true;
+}
+
 std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordScan& scan) const {
   std::string key;
   for (int w = 0; w < scan.wordCount; ++w) {
@@ -403,29 +412,28 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   }
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (tokens_ != nullptr && key == tokensFor_) return tokens_;
+  if (!vocabularyRead_) {
+    vocabularyRead_ = true;
+    vocabularySound_ = ReadVocabulary();
+  }
+  if (!vocabularySound_) return nullptr;
   auto set = std::make_shared<TokenSet>();
   set->words.assign(tokenCount_, 0);
-  const std::string_view vocabulary(reinterpret_cast<const char*>(vocabulary_.data()),
-                                    vocabulary_.size());
-  for (int w = 0; w < scan.wordCount; ++w) {
-    if (((scan.findable >> w) & 1u) == 0) continue;
-    const std::string_view word(scan.words[w].text, scan.words[w].length);
-    std::size_t counted = 0;  // the tokens ended before `from`
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = word.empty() ? from : vocabulary.find(word, from);
-      if (at >= vocabulary.size()) break;
-      counted += static_cast<std::size_t>(
-          std::count(vocabulary.begin() + static_cast<std::ptrdiff_t>(from),
-                     vocabulary.begin() + static_cast<std::ptrdiff_t>(at), kTokenEnd));
-      if (counted >= tokenCount_) break;
-      set->words[counted] = static_cast<std::uint16_t>(set->words[counted] | 1u << w);
-      // On to the next token: a token is listed once however often the word stands in it.
-      const std::size_t end = vocabulary.find(kTokenEnd, at);
-      if (end == std::string_view::npos) break;
-      from = end + 1;
-      ++counted;
-    }
+  // The words are looked for as a book's lines are read, all at once; a token's words are
+  // those that stand anywhere in it.
+  const char* const text = reinterpret_cast<const char*>(vocabulary_.data());
+  const std::size_t size = vocabulary_.size() - kScanPadding;
+  std::size_t counted = 0;  // the tokens ended before `countedTo`
+  std::size_t countedTo = 0;
+  for (std::size_t from = 0; from < size;) {
+    std::uint32_t found = 0;
+    const std::size_t at = FindWords(scan, text, from, size, found);
+    if (at >= size) break;
+    counted += static_cast<std::size_t>(std::count(text + countedTo, text + at, kTokenEnd));
+    countedTo = at;
+    if (counted >= tokenCount_) break;
+    set->words[counted] = static_cast<std::uint16_t>(set->words[counted] | found);
+    from = at + 1;
   }
   for (std::uint32_t token = 0; token < tokenCount_; ++token) {
     if (set->words[token] != 0) set->numbers.push_back(token);
@@ -462,6 +470,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     return BlockStart{Get32(at), Get32(at + 4), Get32(at + 8)};
   };
   const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
+  if (tokens == nullptr) return BookLines::kDamaged;
 
   // The lists of the tokens asked for: the short ones read at once, the long ones (where each
   // begins, its bytes, count and last start) once their blocks have been read.
@@ -508,7 +517,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       const std::uint16_t words = tokens->words[token];
       if (words != 0) {
         asked += lineCount;
-        if (bytesALineMustSave > 0 && asked > stamp.size / bytesALineMustSave) {
+        if (bytesALineMustSave > 0 && asked + kLinesAPartCosts > stamp.size / bytesALineMustSave) {
           return BookLines::kTooMany;
         }
       }

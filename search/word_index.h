@@ -68,8 +68,9 @@ class WordIndex {
   };
   // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
   // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
-  // bytes of its longest line with its line end. kTooMany when the lines are more than one in
-  // `bytesALineMustSave` of the book. The answer is the same for every thread asking at once.
+  // bytes of its longest line with its line end. kTooMany when the lines, and what reading the
+  // book's part costs, are more than one in `bytesALineMustSave` of the book. The answer is the
+  // same for every thread asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
                          std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
                          std::uint64_t& longestLine) const;
@@ -91,16 +92,23 @@ class WordIndex {
     std::vector<std::uint16_t> words;
     std::vector<std::uint32_t> numbers;
   };
-  // Worked out once per criterion, shared by every thread.
+  // Worked out once per criterion, shared by every thread; nil when the vocabulary does not
+  // check.
   std::shared_ptr<const TokenSet> TokensHolding(const WordScan& scan) const;
 
   platform::File file_;  // read from a place only, by any thread at once
-  std::vector<std::uint8_t> vocabulary_;
+  std::uint64_t vocabularyAt_ = 0, vocabularyBytes_ = 0, vocabularyHash_ = 0;
   std::uint32_t tokenCount_ = 0;
   BookPart books_[kBooks];
 
-  mutable std::mutex tokensMutex_;
-  mutable std::string tokensFor_;  // the words the set was worked out for
+  // The vocabulary is read when a book first asks for its lines; false when it does not check.
+  bool ReadVocabulary() const;
+
+  mutable std::mutex tokensMutex_;  // for the vocabulary and the tokens
+  mutable bool vocabularyRead_ = false;
+  mutable bool vocabularySound_ = false;
+  mutable std::vector<std::uint8_t> vocabulary_;  // and the word scan's room after it
+  mutable std::string tokensFor_;                 // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;
 };
 

@@ -16,7 +16,6 @@
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
-#include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "search/book_reader.h"
 #include "search/book_table.h"
@@ -89,7 +88,6 @@ constexpr const char* kUsage =
 constexpr const char* kConfigName = "veradyne.CFG";
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
-constexpr std::uint64_t kBytesAThreadThroughTheIndex = std::uint64_t{8} << 20;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -515,7 +513,7 @@ std::string IndexUseText(const search::Library& library, const search::IndexUse&
   const auto books = [](int n) { return std::to_string(n) + (n == 1 ? " book" : " books"); };
   std::string text = "veradyne-find: " + books(use.narrowed) +
                      " read only around the lines holding the words, " + books(use.readWhole) +
-                     " read whole (the words stand in too many of their lines)\n";
+                     " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= search::kBooks; ++book) {
     const std::string file(library.FileOf(book).view());
     if (use.changed[book - 1]) {
@@ -741,14 +739,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       }
       if (index != nullptr) source = &indexed.emplace(*books[i], *index);
     }
-    // Through the index a thread's start costs more than reading a small text: one thread a
-    // 8 MiB of the books, unless -j says.
-    search::BookReaderSettings().threads =
-        request->threads != 0 || index == nullptr
-            ? request->threads
-            : static_cast<unsigned>(
-                  std::clamp<std::uint64_t>(books[i]->Bytes() / kBytesAThreadThroughTheIndex, 1,
-                                            platform::ProcessorsAvailable()));
+    search::BookReaderSettings().threads = request->threads;
     const search::SearchResult result =
         request->extended
             ? search::SearchExtended(*source, selection, *extended, request->verses, printer)

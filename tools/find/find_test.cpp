@@ -164,8 +164,9 @@ TEST_F(FindTool, AnyNumberOfThreadsGivesTheSameAnswer) {
 // The index beside the books gives the answer reading every line gives, in every form, on one
 // thread and several; --verbose says what it did, and a damaged index is read around.
 TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
-  std::vector<std::string> verses(3000, "and the lord spake");
-  for (std::size_t v = 0; v < verses.size(); v += 450) verses[v] = "love thy brother";
+  // Past 512 KiB, as a book must be to be read through the index.
+  std::vector<std::string> verses(16000, "and the lord spake");
+  for (std::size_t v = 0; v < verses.size(); v += 2400) verses[v] = "love thy brother";
   WriteBook(books_, "EXO", Verses("EXO", verses));
   ASSERT_EQ(search::WriteWordIndex(search::Library(Data() + "/")).status, platform::kOk);
   for (const std::string form : {"--text", "--count", "--json"}) {
@@ -188,13 +189,13 @@ TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
   const Result told = RunTool({"--verbose", "-b", "EXO", "-d", Data(), "love"});
   EXPECT_EQ(told.error, "veradyne-find: the index " + index +
                             "\nveradyne-find: 1 book read only around the lines holding the "
-                            "words, 0 books read whole (the words stand in too many of their "
-                            "lines)\n");
+                            "words, 0 books read whole (small, or the words in too many of "
+                            "their lines)\n");
   books_.Write("WORDS.IDX", "not an index at all");
   const Result damaged = RunTool({"--verbose", "-b", "EXO", "-d", Data(), "love"});
   EXPECT_EQ(damaged.output,
-            "EXO 1:1\nEXO 1:451\nEXO 1:901\nEXO 1:1351\nEXO 1:1801\n"
-            "EXO 1:2251\nEXO 1:2701\n");
+            "EXO 1:1\nEXO 1:2401\nEXO 1:4801\nEXO 1:7201\nEXO 1:9601\n"
+            "EXO 1:12001\nEXO 1:14401\n");
   EXPECT_EQ(damaged.error, "veradyne-find: " + index +
                                ": too short to be an index; the books "
                                "are read whole\n");
