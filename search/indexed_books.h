@@ -31,10 +31,10 @@ struct IndexUse {
 struct IndexEconomy {
   // Text between stretches shorter than this is read through: skipping it would save less
   // than the reads that find where to skip to.
-  std::uint64_t gapWorthSkipping = 4 * 1024;
+  std::uint64_t gapWorthSkipping = 16 * 1024;
   // A book whose lines holding the words are more than one in this many of its bytes is read
   // whole: reading through is then about as quick (0: never).
-  std::uint64_t bytesALineMustSave = 512;
+  std::uint64_t bytesALineMustSave = 2048;
   // A smaller book is read whole: reading through it is about as quick as reading its part of
   // the index.
   std::uint64_t smallestBook = 512 * 1024;
