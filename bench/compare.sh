@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Times whole processes side by side over the same 66 book files, at 1, 10, 50 and 200 times
-# the King James text: veradyne-find against `grep -c -i -F`, `rg -j1 -c -i -F` and ripgrep
-# with its own threads for the same words, and against Debian's `bible` concordance at 1x
-# where its commands can say the criterion. Paired runs (the programs in turn, again and
+# the King James text: veradyne-find reading every line (--no-index) against `grep -c -i -F`,
+# `rg -j1 -c -i -F` and ripgrep with its own threads for the same words; veradyne-find through
+# the index of the words beside the books (written by veradyne-import --index when missing);
+# and both against Debian's `bible` concordance at 1x where its commands can say the criterion. Paired runs (the programs in turn, again and
 # again), every output through a pipe; the one-thread columns on one processor when taskset
 # is there, ripgrep's threads and the finder's own on every processor the machine gives.
 #
 # Before a cell is timed, every program's answer is checked, untimed:
 #   - the finder's exit status must be 0 or 1 (2 is trouble: a cut or failed search) and the
-#     references it prints must be as many as its --count says;
+#     references it prints must be as many as its --count says; through the index it must
+#     print the very references it prints reading every line;
 #   - grep's and ripgrep's matching lines must be as many as each other;
 #   - where the peers are asked the same work (one word, or words joined by | within one
 #     verse), the verses holding their matching lines must be exactly as many as the finder's
@@ -20,7 +22,8 @@
 # Usage: bench/compare.sh [BUILD_DIR] [KJV_DIR]   (defaults: build, BUILD_DIR/kjv)
 # Settings: RUNS (pairs per query, 15), SCALES ("1 10 50 200"), CPU (the processor, 2),
 #   CHECK_ONLY=1 (the checks alone, no timing), QUERIES (N:criterion lines, one per line,
-#   in place of the suite), FIND_TOOL, GREP, RG, BIBLE (the programs, for tests of the checks).
+#   in place of the suite), FIND_TOOL, IMPORT_TOOL, GREP, RG, BIBLE (the programs, for tests of
+#   the checks; without the import tool the index is not made, and used where it is there).
 # The larger data sets are made once beside the text (BUILD_DIR/kjv-x10, ...): each book's file
 # is its text repeated, so every line and line end stays as it is.
 set -euo pipefail
@@ -37,6 +40,7 @@ check_only=${CHECK_ONLY:-0}
 [[ $check_only == 1 ]] || "$here/../scripts/ensure-packages.sh" --bench >/dev/null || true
 
 find_tool=${FIND_TOOL:-$build/veradyne-find}
+import_tool=${IMPORT_TOOL:-$build/veradyne-import}
 grep_tool=${GREP:-grep}
 rg_tool=${RG:-rg}
 bible_tool=${BIBLE:-bible}
@@ -61,7 +65,7 @@ files=("${codes[@]/%/.TXT}")
 # The data set at `scale` times the text, made when missing.
 data_dir() {
   local scale=$1
-  if ((scale == 1)); then echo "$kjv"; return; fi
+  if ((scale == 1)); then index_of "$kjv"; echo "$kjv"; return; fi
   local dir
   dir=$(dirname "$kjv")/$(basename "$kjv")-x$scale
   if [[ ! -f $dir/REV.TXT || $dir/REV.TXT -ot $kjv/REV.TXT ]]; then
@@ -71,7 +75,17 @@ data_dir() {
       mv "$dir/$code.TXT.part" "$dir/$code.TXT"
     done
   fi
+  index_of "$dir"
   echo "$dir"
+}
+
+# The index beside the books, written when missing or older than a book.
+index_of() {
+  local dir=$1
+  [[ -x $import_tool ]] || return 0
+  if [[ ! -f $dir/WORDS.IDX ]] || [[ -n $(find "$dir/" -name '*.TXT' -newer "$dir/WORDS.IDX") ]]; then
+    "$import_tool" --index "$dir/" >/dev/null
+  fi
 }
 
 # Words of a criterion, for the peers.
@@ -139,11 +153,17 @@ check_cell() {
   local greps=() word
   while read -r word; do greps+=(-e "$word"); done < <(words_of "$criterion")
   local status=0 count printed
-  count=$(cd "$dir" && "$find_tool" -d "$dir" -n "$verses" --count "$criterion" 2>/dev/null) || status=$?
+  count=$(cd "$dir" && "$find_tool" --no-index -d "$dir" -n "$verses" --count "$criterion" 2>/dev/null) || status=$?
   if ((status == 2)); then echo "refused: finder exit 2"; return; fi
-  printed=$(cd "$dir" && "$find_tool" -d "$dir" -n "$verses" "$criterion" 2>/dev/null | wc -l) || true
+  printed=$(cd "$dir" && "$find_tool" --no-index -d "$dir" -n "$verses" "$criterion" 2>/dev/null | wc -l) || true
   if [[ $printed != "$count" ]]; then
     echo "refused: finder printed $printed of $count"; return
+  fi
+  local whole indexed
+  whole=$(cd "$dir" && "$find_tool" --no-index -d "$dir" -n "$verses" "$criterion" 2>/dev/null | md5sum) || true
+  indexed=$(cd "$dir" && "$find_tool" -d "$dir" -n "$verses" "$criterion" 2>/dev/null | md5sum) || true
+  if [[ $whole != "$indexed" ]]; then
+    echo "refused: the finder prints other references through the index"; return
   fi
   local grep_lines rg_lines peer_verses
   grep_lines=$(cd "$dir" && "$grep_tool" -c -i -F "${greps[@]}" "${files[@]}" | sum_counts) || true
@@ -190,11 +210,12 @@ compare() {
   local greps=() word
   while read -r word; do greps+=(-e "$word"); done < <(words_of "$criterion")
   local q=()
-  q+=("$(printf '%q ' "${pin[@]}" "$find_tool" -j 1 -d "$dir" -n "$verses" "$criterion")")
+  q+=("$(printf '%q ' "${pin[@]}" "$find_tool" --no-index -j 1 -d "$dir" -n "$verses" "$criterion")")
   q+=("$(printf '%q ' "${pin[@]}" "$grep_tool" -c -i -F "${greps[@]}" "${files[@]}")")
   q+=("$(printf '%q ' "${pin[@]}" "$rg_tool" -j1 -c -i -F "${greps[@]}" "${files[@]}")")
-  q+=("$(printf '%q ' "$find_tool" -d "$dir" -n "$verses" "$criterion")")
+  q+=("$(printf '%q ' "$find_tool" --no-index -d "$dir" -n "$verses" "$criterion")")
   q+=("$(printf '%q ' "$rg_tool" -c -i -F "${greps[@]}" "${files[@]}")")
+  q+=("$(printf '%q ' "$find_tool" -d "$dir" -n "$verses" "$criterion")")
   if ((bible_ok)); then
     local bible_args
     mapfile -t bible_args < <(bible_commands "$verses" "$criterion")
@@ -211,7 +232,8 @@ compare() {
   rm -f "$json"
   column() { local k=$1 row; for row in "${times[@]}"; do set -- $row; awk -v x="${!k}" 'BEGIN {print x * 1000}'; done; }
   ratio() { local a=$1 b=$2 row; for row in "${times[@]}"; do set -- $row; awk -v x="${!a}" -v y="${!b}" 'BEGIN {print x / y}'; done; }
-  local mine g r rt mine_all to_grep to_rg to_rgt bible_ms="-" to_bible="-"
+  local mine g r rt mine_all to_grep to_rg to_rgt bible_ms="-" to_bible="-" indexed to_whole
+  local indexed_to_bible="-"
   mine=$(column 1 | summary)
   g=$(column 2 | summary)
   r=$(column 3 | summary)
@@ -220,12 +242,16 @@ compare() {
   to_grep=$(ratio 1 2 | summary)
   to_rg=$(ratio 1 3 | summary)
   to_rgt=$(ratio 4 5 | summary)
+  indexed=$(column 6 | summary)
+  to_whole=$(ratio 6 4 | summary)
   if ((bible_ok)); then
-    set -- $(column 6 | summary); bible_ms=$1
-    set -- $(ratio 1 6 | summary); to_bible="$1 ($2-$3)"
+    set -- $(column 7 | summary); bible_ms=$1
+    set -- $(ratio 1 7 | summary); to_bible="$1 ($2-$3)"
+    set -- $(ratio 6 7 | summary); indexed_to_bible="$1 ($2-$3)"
   fi
-  local peak
-  peak=$(cd "$dir" && peak_kib "$find_tool" -d "$dir" -n "$verses" "$criterion")
+  local peak peak_indexed
+  peak=$(cd "$dir" && peak_kib "$find_tool" --no-index -d "$dir" -n "$verses" "$criterion")
+  peak_indexed=$(cd "$dir" && peak_kib "$find_tool" -d "$dir" -n "$verses" "$criterion")
   set -- $mine; local m="$1 ($2-$3)"
   set -- $g; local g1=$1
   set -- $r; local r1=$1
@@ -234,8 +260,11 @@ compare() {
   set -- $to_grep; local tg="$1 ($2-$3)"
   set -- $to_rg; local tr="$1 ($2-$3)"
   set -- $to_rgt; local trt="$1 ($2-$3)"
-  printf '%-44s %2s %8s %20s %8s %8s %17s %17s %8s %8s %17s %8s %17s %8s\n' "$label" "$verses" \
-    "$count" "$m" "$g1" "$r1" "$tg" "$tr" "$ma" "$rt1" "$trt" "$bible_ms" "$to_bible" "$peak"
+  set -- $indexed; local ix="$1 ($2-$3)"
+  set -- $to_whole; local tw="$1 ($2-$3)"
+  printf '%-44s %2s %8s %20s %8s %8s %17s %17s %8s %8s %17s %8s %17s %8s %20s %17s %17s %8s\n' \
+    "$label" "$verses" "$count" "$m" "$g1" "$r1" "$tg" "$tr" "$ma" "$rt1" "$trt" "$bible_ms" \
+    "$to_bible" "$peak" "$ix" "$tw" "$indexed_to_bible" "$peak_indexed"
 }
 
 ten="faith|hope|charity|grace|mercy|peace|truth|light|life|joy"
@@ -250,18 +279,20 @@ fi
 
 model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -1)
 echo "Machine: $(nproc) processors${model:+ ($model)}; $(uname -m); load average $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)"
-echo "veradyne-find -j 1 against grep -c -i -F and rg -j1 -c -i -F, and veradyne-find and rg -c -i -F with their own threads;" \
+echo "veradyne-find --no-index -j 1 against grep -c -i -F and rg -j1 -c -i -F, and veradyne-find --no-index and rg -c -i -F with their own threads;" \
   "$runs paired runs per query; one-thread columns ${pin[*]:+pinned (${pin[*]})}," \
   "threads columns on every processor; times in ms, medians (lowest-highest)."
+echo "find-x: veradyne-find through the index of the words (its own threads), against itself reading every line and against bible."
 echo "For & criteria grep and ripgrep are asked the OR of the words (more work than ours:" \
   "they cannot say 'within N verses'); bible is asked its ??word/?and/?or chain at 1x only."
 for scale in $scales; do
   dir=$(data_dir "$scale")
   echo
-  echo "$scale x the text: $(du -sh --apparent-size "$dir" | cut -f1)"
-  printf '%-44s %2s %8s %20s %8s %8s %17s %17s %8s %8s %17s %8s %17s %8s\n' criterion N refs \
-    "find ms (1 cpu)" "grep ms" "rg1 ms" "find/grep" "find/rg1" "find-j ms" "rg ms" "find-j/rg" \
-    "bible ms" "find/bible" "peak KiB"
+  echo "$scale x the text: $(cat "$dir"/*.TXT | wc -c | numfmt --to=iec)"
+  printf '%-44s %2s %8s %20s %8s %8s %17s %17s %8s %8s %17s %8s %17s %8s %20s %17s %17s %8s\n' \
+    criterion N refs "find ms (1 cpu)" "grep ms" "rg1 ms" "find/grep" "find/rg1" "find-j ms" \
+    "rg ms" "find-j/rg" "bible ms" "find/bible" "peak KiB" "find-x ms" "find-x/find-j" \
+    "find-x/bible" "x peak KiB"
   for query in "${queries[@]}"; do
     [[ -n $query ]] || continue
     compare "$dir" "${query%%:*}" "${query#*:}"

@@ -203,9 +203,7 @@ int StampOf(const File& file, FileStamp& stamp) {
   struct stat info;
   if (::fstat(file.fd, &info) != 0) return kAccessDenied;
   stamp.size = static_cast<std::uint64_t>(info.st_size);
-  constexpr std::int64_t kNsPerSecond = 1000000000;
-  stamp.changedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond +
-                    static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  stamp.changed = static_cast<std::int64_t>(info.st_mtim.tv_sec);
   return kOk;
 }
 

@@ -64,7 +64,8 @@ int ReadBytesAt(const File& file, std::uint64_t at, void* data, std::size_t coun
 // its last change.
 struct FileStamp {
   std::uint64_t size = 0;
-  std::int64_t changedNs = 0;  // since the epoch
+  // Seconds since the epoch: what copies, installs and archives keep of it.
+  std::int64_t changed = 0;
   bool operator==(const FileStamp&) const = default;
 };
 int StampOf(const File& file, FileStamp& stamp);

@@ -77,6 +77,8 @@ done
 for name in kjv web rv1909; do
   [ "$(grep -c "^/usr/share/veradyne/$name/.*\.TXT$" <<<"$texts")" -eq 66 ] ||
     fail "the data package does not hold the 66 book files of $name"
+  grep -qx "/usr/share/veradyne/$name/WORDS.IDX" <<<"$texts" ||
+    fail "the data package does not hold the index of $name"
 done
 grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
   fail "the data package lacks the list of translations"
@@ -105,6 +107,10 @@ found=$("$unpacked/usr/bin/veradyne-find" -b JOH 'jesus & wept')
 [ "$found" = "JOH 11:35" ] || fail "veradyne-find with the installed settings found: $found"
 "$unpacked/usr/bin/veradyne-import" --check "$unpacked/usr/share/veradyne/kjv" >/dev/null ||
   fail "the installed text does not pass the check"
+told=$("$unpacked/usr/bin/veradyne-find" --verbose --count -d "$unpacked/usr/share/veradyne/kjv/" \
+  Melchisedec 2>&1 >/dev/null)
+grep -q '^veradyne-find: 66 books read only around' <<<"$told" ||
+  fail "the installed index is not true of the installed books: $told"
 wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
 [ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0\nkjv-strongs\t1' ] ||
   fail "veradyne-find -t all over the installed translations counted: $wept"

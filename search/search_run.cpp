@@ -248,7 +248,7 @@ class ReadingPool {
       Release(stream.thread);
     }
     stream.pieces.clear();
-    for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
+    WakeAll();
   }
 
   // Every thread ends at its next report, and is waited for.
@@ -256,7 +256,7 @@ class ReadingPool {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
-      for (std::size_t t = 0; t < held_.size(); ++t) roomFor_[t].notify_one();
+      WakeAll();
     }
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
@@ -264,11 +264,12 @@ class ReadingPool {
 
  private:
   // A piece of the thread's is taken: its own room is one piece larger, and it may write on;
-  // or the shared room is, and the waiting thread reading the earliest book may.
+  // or the shared room is, and the waiting thread reading the earliest book may (a thread
+  // woken waits no more, so that the next piece taken wakes another).
   void Release(int thread) {
     const auto owner = static_cast<std::size_t>(thread);
     if (--held_[owner] < kPiecesPerThread) {
-      if (waiting_[owner] != 0) roomFor_[owner].notify_one();
+      Wake(owner);
       return;
     }
     --sharedHeld_;
@@ -276,7 +277,15 @@ class ReadingPool {
     for (std::size_t t = 0; t < held_.size(); ++t) {
       if (waiting_[t] != 0 && (first == held_.size() || writing_[t] < writing_[first])) first = t;
     }
-    if (first < held_.size()) roomFor_[first].notify_one();
+    if (first < held_.size()) Wake(first);
+  }
+  void Wake(std::size_t thread) {
+    if (waiting_[thread] == 0) return;
+    waiting_[thread] = 0;
+    roomFor_[thread].notify_one();
+  }
+  void WakeAll() {
+    for (std::size_t t = 0; t < held_.size(); ++t) Wake(t);
   }
   void PiecesReady(std::size_t k) {
     if (callerWaitsFor_ == k) piecesReady_.notify_one();
@@ -353,11 +362,11 @@ class ReadingPool {
       std::unique_lock<std::mutex> lock(pool_.mutex_);
       std::size_t& held = pool_.held_[thread_];
       BookStream& stream = pool_.streams_[k_];
-      pool_.waiting_[thread_] = 1;
-      pool_.roomFor_[thread_].wait(lock, [&] {
-        return pool_.stopping_ || stream.passedOver || held < kPiecesPerThread ||
-               pool_.sharedHeld_ < kSharedPieces;
-      });
+      while (!pool_.stopping_ && !stream.passedOver && held >= kPiecesPerThread &&
+             pool_.sharedHeld_ >= kSharedPieces) {
+        pool_.waiting_[thread_] = 1;
+        pool_.roomFor_[thread_].wait(lock);
+      }
       pool_.waiting_[thread_] = 0;
       if (pool_.stopping_ || stream.passedOver) return false;
       if (held >= kPiecesPerThread) ++pool_.sharedHeld_;

@@ -13,7 +13,7 @@ namespace search {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 constexpr std::size_t kStoredLength = 80;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
@@ -181,10 +181,9 @@ void EncodeBook(Postings& postings, std::string& table, std::string& lists,
 }
 
 // The whole of a book's file, or false.
-bool ReadBook(const Library& library, int book, std::string& text, platform::FileStamp& stamp,
-              int& status) {
+bool ReadBook(const std::string& name, std::string& text, platform::FileStamp& stamp, int& status) {
   platform::File file;
-  status = platform::OpenFile(file, library.FileOf(book).view(), platform::OpenMode::kRead);
+  status = platform::OpenFile(file, name, platform::OpenMode::kRead);
   if (status != platform::kOk) return false;
   status = platform::StampOf(file, stamp);
   if (status == platform::kOk) {
@@ -239,6 +238,10 @@ std::string WordIndexFile(const Library& library) {
 }
 
 IndexWritten WriteWordIndex(const Library& library) {
+  return WriteWordIndex(library.DataPath());
+}
+
+IndexWritten WriteWordIndex(std::string_view dataPath) {
   IndexWritten written;
   Vocabulary vocabulary;
   WordIndex::BookPart parts[kBooks];
@@ -248,10 +251,11 @@ IndexWritten WriteWordIndex(const Library& library) {
   for (int book = 1; book <= kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    if (!ReadBook(library, book, text, part.stamp, status)) {
+    const std::string name = std::string(dataPath) + BookCatalogue()[book].Code.str() + ".TXT";
+    if (!ReadBook(name, text, part.stamp, status)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;
-      written.file = library.FileOf(book).view();
+      written.file = name;
       return written;
     }
     // Line starts are kept in 32 bits.
@@ -286,7 +290,7 @@ IndexWritten WriteWordIndex(const Library& library) {
     part.postingsAt = at + part.entriesBytes;
     at += part.entriesBytes + part.postingsBytes;
     Put64(file, part.stamp.size);
-    Put64(file, static_cast<std::uint64_t>(part.stamp.changedNs));
+    Put64(file, static_cast<std::uint64_t>(part.stamp.changed));
     Put64(file, part.entriesAt);
     Put64(file, part.entriesBytes);
     Put64(file, part.entriesHash);
@@ -300,7 +304,7 @@ IndexWritten WriteWordIndex(const Library& library) {
   file += vocabulary.tokens;
   for (const std::string& bytes : bookBytes) file += bytes;
 
-  written.file = WordIndexFile(library);
+  written.file = std::string(dataPath) + kWordIndexName;
   written.bytes = file.size();
   platform::File out;
   written.status = platform::OpenFile(out, written.file, platform::OpenMode::kCreate);
@@ -372,7 +376,7 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
   const std::uint8_t* part = head + 40;
   for (BookPart& book : index->books_) {
     book.stamp.size = Get64(part);
-    book.stamp.changedNs = static_cast<std::int64_t>(Get64(part + 8));
+    book.stamp.changed = static_cast<std::int64_t>(Get64(part + 8));
     book.entriesAt = Get64(part + 16);
     book.entriesBytes = Get64(part + 24);
     book.entriesHash = Get64(part + 32);
@@ -432,9 +436,9 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& starts,
+                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
                                   std::uint64_t& longestLine) const {
-  starts.clear();
+  lines.clear();
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
   longestLine = part.longestLine;
@@ -466,7 +470,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     std::uint16_t words;
   };
   std::vector<List> lists;
-  std::uint64_t lines = 0;
+  std::uint64_t asked = 0;
   // Steps one list's values: false when one is zero, or leaves the book.
   const auto take = [&](VarintReader& values, std::uint64_t count, std::uint16_t words,
                         std::uint64_t& start) {
@@ -477,12 +481,12 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
         return false;
       }
       start += value;
-      if (words != 0) starts.push_back({static_cast<std::uint32_t>(start), words});
+      if (words != 0) lines.push_back({static_cast<std::uint32_t>(start), words});
     }
     return true;
   };
-  // The entries of block b, each checked, the asked ones taken.
-  const auto readBlock = [&](std::uint32_t b) {
+  // The entries of block b, each checked, the asked ones counted, and taken when `collect`.
+  const auto readBlock = [&](std::uint32_t b, bool collect) {
     const BlockStart first = blockStart(b);
     const BlockStart next = blockStart(b + 1);
     if (first.at > next.at || next.at > entriesBytes || first.listAt > next.listAt ||
@@ -503,14 +507,16 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       if (token >= next.token) return BookLines::kDamaged;
       const std::uint16_t words = tokens->words[token];
       if (words != 0) {
-        lines += lineCount;
-        if (bytesALineMustSave > 0 && lines > stamp.size / bytesALineMustSave) {
+        asked += lineCount;
+        if (bytesALineMustSave > 0 && asked > stamp.size / bytesALineMustSave) {
           return BookLines::kTooMany;
         }
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {
-        if (!take(reader, lineCount, words, last)) return BookLines::kDamaged;
+        if (!take(reader, lineCount, collect ? words : std::uint16_t{0}, last)) {
+          return BookLines::kDamaged;
+        }
         continue;
       }
       std::uint64_t bytes = 0;
@@ -518,23 +524,29 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
           bytes > next.listAt - listAt) {
         return BookLines::kDamaged;
       }
-      if (words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
+      if (collect && words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
       listAt += bytes;
     }
     if (reader.at() != entries + next.at || listAt != next.listAt) return BookLines::kDamaged;
     return BookLines::kListed;
   };
   // The blocks holding an asked token, each once: the last block that begins at or before it.
-  std::uint32_t read = 0;  // blocks before this one are read or passed
-  for (const std::uint32_t token : tokens->numbers) {
-    std::uint32_t low = read, high = blocks;  // the block is in [low, high)
-    while (high - low > 1) {
-      const std::uint32_t middle = low + (high - low) / 2;
-      (blockStart(middle).token <= token ? low : high) = middle;
+  // Counted first, so that nothing is kept of a book read whole.
+  for (const bool collect : {false, true}) {
+    asked = 0;
+    std::uint32_t read = 0;  // blocks before this one are read or passed
+    for (const std::uint32_t token : tokens->numbers) {
+      std::uint32_t low = read, high = blocks;  // the block is in [low, high)
+      while (high - low > 1) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        (blockStart(middle).token <= token ? low : high) = middle;
+      }
+      if (low >= blocks || low < read || blockStart(low).token > token) continue;
+      if (const BookLines answer = readBlock(low, collect); answer != BookLines::kListed) {
+        return answer;
+      }
+      read = low + 1;
     }
-    if (low >= blocks || low < read || blockStart(low).token > token) continue;
-    if (const BookLines answer = readBlock(low); answer != BookLines::kListed) return answer;
-    read = low + 1;
   }
 
   std::vector<std::uint8_t> bytes;
@@ -548,17 +560,17 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     }
   }
   // One entry a line, with the words of all its tokens.
-  std::sort(starts.begin(), starts.end(),
+  std::sort(lines.begin(), lines.end(),
             [](const WordLine& a, const WordLine& b) { return a.start < b.start; });
   std::size_t kept = 0;
-  for (std::size_t k = 0; k < starts.size(); ++k) {
-    if (kept > 0 && starts[kept - 1].start == starts[k].start) {
-      starts[kept - 1].words = static_cast<std::uint16_t>(starts[kept - 1].words | starts[k].words);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (kept > 0 && lines[kept - 1].start == lines[k].start) {
+      lines[kept - 1].words = static_cast<std::uint16_t>(lines[kept - 1].words | lines[k].words);
     } else {
-      starts[kept++] = starts[k];
+      lines[kept++] = lines[k];
     }
   }
-  starts.resize(kept);
+  lines.resize(kept);
   return BookLines::kListed;
 }
 

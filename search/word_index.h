@@ -39,6 +39,9 @@ struct IndexWritten {
 // Writes the index of the library's books as their files are now, replacing any index there;
 // a book whose file is missing is left out of it.
 IndexWritten WriteWordIndex(const Library& library);
+// The same for the book files of a data path (ending in a separator) of any length: the index
+// holds no path, and stays true of its books wherever they are copied with their times.
+IndexWritten WriteWordIndex(std::string_view dataPath);
 
 // What the index knows of one book.
 enum class BookLines : std::uint8_t {

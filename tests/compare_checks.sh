@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench/compare.sh times no cell whose answers disagree: a peer that miscounts, a finder that
-# ends with trouble or prints fewer references than it counts are each refused.
+# ends with trouble, prints fewer references than it counts or other references through the
+# index than reading every line are each refused.
 # Usage: tests/compare_checks.sh VERADYNE_FIND KJV_DIR
 set -euo pipefail
 find_tool=$1
@@ -16,6 +17,7 @@ fake() {
 }
 fake rg-miscounting 'if [[ " $* " == *" -c "* ]]; then rg "$@" | sed "1s/:\([0-9]*\)$/:1\1/"; else rg "$@"; fi'
 fake find-in-trouble "$(printf "%q" "$find_tool") \"\$@\" || true; exit 2"
+fake find-index-lies "if [[ \" \$* \" == *\" --no-index \"* ]]; then $(printf '%q' "$find_tool") \"\$@\"; else $(printf '%q' "$find_tool") \"\$@\" | tail -3; fi"
 fake find-cut-short "if [[ \" \$* \" == *\" --count \"* ]]; then $(printf '%q' "$find_tool") \"\$@\"; else $(printf '%q' "$find_tool") \"\$@\" | head -5; fi"
 
 failures=0
@@ -36,5 +38,7 @@ expect "same answers" "love .* checked: 547 references"
 expect "a peer that miscounts" "refused: grep .* lines, rg .*" RG="$scratch/rg-miscounting"
 expect "a finder in trouble" "refused: finder exit 2" FIND_TOOL="$scratch/find-in-trouble"
 expect "a finder cut short" "refused: finder printed 5 of 547" FIND_TOOL="$scratch/find-cut-short"
+expect "an index that lies" "refused: the finder prints other references through the index" \
+  FIND_TOOL="$scratch/find-index-lies"
 ((failures == 0)) && echo "compare.sh refuses every disagreeing cell"
 exit $((failures > 0))

@@ -16,6 +16,7 @@
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
+#include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "search/book_reader.h"
 #include "search/book_table.h"
@@ -88,6 +89,7 @@ constexpr const char* kUsage =
 constexpr const char* kConfigName = "veradyne.CFG";
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
+constexpr std::uint64_t kBytesAThreadThroughTheIndex = std::uint64_t{8} << 20;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -720,7 +722,6 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
-  search::BookReaderSettings().threads = request->threads;
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
@@ -740,6 +741,14 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       }
       if (index != nullptr) source = &indexed.emplace(*books[i], *index);
     }
+    // Through the index a thread's start costs more than reading a small text: one thread a
+    // 8 MiB of the books, unless -j says.
+    search::BookReaderSettings().threads =
+        request->threads != 0 || index == nullptr
+            ? request->threads
+            : static_cast<unsigned>(
+                  std::clamp<std::uint64_t>(books[i]->Bytes() / kBytesAThreadThroughTheIndex, 1,
+                                            platform::ProcessorsAvailable()));
     const search::SearchResult result =
         request->extended
             ? search::SearchExtended(*source, selection, *extended, request->verses, printer)

@@ -15,6 +15,17 @@ OpenedBooks::OpenedBooks(const search::Library& library, const search::BookSelec
   }
 }
 
+std::uint64_t OpenedBooks::Bytes() const {
+  std::uint64_t bytes = 0;
+  for (int book = 1; book <= search::kBooks; ++book) {
+    platform::FileStamp stamp;
+    if (open_[book - 1] && platform::StampOf(files_[book - 1], stamp) == platform::kOk) {
+      bytes += stamp.size;
+    }
+  }
+  return bytes;
+}
+
 OpenedBooks::~OpenedBooks() {
   for (int book = 1; book <= search::kBooks; ++book) {
     if (open_[book - 1]) platform::CloseFile(files_[book - 1]);

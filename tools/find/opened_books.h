@@ -21,6 +21,8 @@ class OpenedBooks final : public search::LineSource {
   OpenedBooks(const OpenedBooks&) = delete;
   OpenedBooks& operator=(const OpenedBooks&) = delete;
 
+  // The bytes of the selected books' files.
+  std::uint64_t Bytes() const;
   // The first selected book whose file did not open, or 0; its DOS error code.
   int FirstUnopened() const { return firstUnopened_; }
   int OpenError() const { return openError_; }

@@ -279,10 +279,6 @@ TEST(ImportProgram, IndexesTheBooksItWritesAndAnyDirectoryOfBooks) {
   EXPECT_EQ(RunImporter("--index " + dir.Name("empty"), output), 1);
   EXPECT_EQ(output, "veradyne-import: " + dir.Name("empty") + "/: no book file to index\n");
   EXPECT_EQ(RunImporter("--index", output), 2);
-  EXPECT_EQ(RunImporter("--index " + std::string(80, 'a'), output), 1);
-  EXPECT_NE(output.find("not indexed: the searcher takes data paths of at most 72 characters"),
-            std::string::npos)
-      << output;
 }
 
 TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {

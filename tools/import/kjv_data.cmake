@@ -1,5 +1,6 @@
-# Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already;
-# with STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is
+# Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already
+# (the index of its words written when only that is missing); with STRONGS, the text with its
+# Strong's numbers and the lexicon beside it. The import is
 # listed in a list of its own inside DIRECTORY, so the build's list of translations is left
 # to the user and ./run.
 set(lexicon_ok TRUE)
@@ -9,6 +10,9 @@ endif()
 execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY} RESULT_VARIABLE checked
                 OUTPUT_QUIET ERROR_QUIET)
 if(checked EQUAL 0 AND lexicon_ok)
+  if(NOT EXISTS ${DIRECTORY}/WORDS.IDX)
+    execute_process(COMMAND ${IMPORTER} --index ${DIRECTORY} COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   return()
 endif()
 if(STRONGS)

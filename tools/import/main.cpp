@@ -21,7 +21,6 @@
 #include "platform/places.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
-#include "search/library.h"
 #include "search/word_index.h"
 #include "settings/config_record.h"
 #include "settings/translations.h"
@@ -35,8 +34,6 @@ namespace {
 constexpr int kFaultsShownPerFile = 10;
 // The searcher's settings file beside this program, which the list of translations goes with.
 constexpr const char* kSearcherSettings = "veradyne.CFG";
-// The longest data path whose book names the searcher and the finder keep whole.
-constexpr std::size_t kLongestDataPath = 72;
 
 // "1 verse", "2 verses".
 std::string Count(long n, const std::string& thing) {
@@ -249,12 +246,7 @@ void PrintNearForms(const importer::Conversion& conversion) {
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
-  if (directory.size() > kLongestDataPath) {
-    std::cerr << "veradyne-import: " << directory
-              << ": not indexed: the searcher takes data paths of at most 72 characters\n";
-    return 1;
-  }
-  const search::IndexWritten written = search::WriteWordIndex(search::Library(directory));
+  const search::IndexWritten written = search::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     std::string why = platform::ReadFailure(written.file);
     if (why.empty())

@@ -1,7 +1,8 @@
 # Imports the King James Version, the World English Bible and the Reina-Valera of 1909 with
 # IMPORTER, each into DIRECTORY/<name>/ (kjv, web, rv1909) and listed in
-# DIRECTORY/veradyne.translations, unless its folder is complete and listed already. A module
-# that is not installed is said and passed over.
+# DIRECTORY/veradyne.translations, unless its folder is complete and listed already (the index
+# of its words written when only that is missing). A module that is not installed is said and
+# passed over.
 set(list ${DIRECTORY}/veradyne.translations)
 set(listed "")
 if(EXISTS ${list})
@@ -19,6 +20,9 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
                   OUTPUT_QUIET ERROR_QUIET)
   if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t"
      AND (NOT numbers OR EXISTS ${DIRECTORY}/${name}/STRONGS.LEX))
+    if(NOT EXISTS ${DIRECTORY}/${name}/WORDS.IDX)
+      execute_process(COMMAND ${IMPORTER} --index ${DIRECTORY}/${name} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
     continue()
   endif()
   execute_process(COMMAND ${IMPORTER} --list ${list} ${numbers} ${module} ${DIRECTORY}/${name}
