@@ -69,10 +69,17 @@ struct Timings {
   long references = 0;
 };
 
+// The headless screen on the terminal's clock: the display is brought up to date as often as
+// there, and every look at the clock costs what it costs there.
+class ClockedScreen final : public platform::HeadlessBackend {
+ public:
+  std::uint64_t NowMilliseconds() override { return platform::CoarseMilliseconds(); }
+};
+
 // Every book, `verses` verses, `criterion`; Esc leaves the results and the book list. The Enter
 // after the criterion is the third key from the end.
 Timings RunSession(const ProgramDir& dir, const std::string& criterion, int verses) {
-  platform::HeadlessBackend screen;
+  ClockedScreen screen;
   screen.Type("A<Enter>" + std::to_string(verses) + "<Enter>" + criterion + "<Enter><Esc><Esc>");
   Clock::time_point started;
   Clock::time_point listDrawn;

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -320,6 +321,13 @@ void NoTone() {
 void Pause(unsigned milliseconds) {
   Refresh();
   gMachine.backend->Pause(milliseconds);
+}
+
+std::uint64_t CoarseMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
 }
 
 // ---- Environment and running programs ---------------------------------------------------------

@@ -78,6 +78,10 @@ void Tone(unsigned hertz);
 void NoTone();
 // Brings the display up to date, then waits.
 void Pause(unsigned milliseconds);
+// The machine's monotonic clock in milliseconds, to a tick of the system (a few milliseconds):
+// a fifth of the precise clock's cost, cheap enough to be asked at every progress report. The
+// terminal's refreshes are timed by it.
+std::uint64_t CoarseMilliseconds();
 
 // ---- Environment and running programs ---------------------------------------------------------
 

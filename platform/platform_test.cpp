@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -143,6 +144,27 @@ TEST_F(PlatformTest, RefreshSometimesPresentsAtMostEvery50Milliseconds) {
     EXPECT_EQ(backend.CharAt(1, 1), '2');
     return 0;
   });
+}
+
+// The coarse clock is the monotonic clock as of the system's last tick: never ahead of it, and
+// behind it by less than a tick (at most 10 ms).
+TEST_F(PlatformTest, TheCoarseClockIsTheMonotonicClockToATick) {
+  const auto precise = [] {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+  };
+  std::uint64_t last = 0;
+  for (int i = 0; i < 1000; ++i) {
+    const std::uint64_t before = precise();
+    const std::uint64_t coarse = CoarseMilliseconds();
+    const std::uint64_t after = precise();
+    EXPECT_LE(coarse, after);
+    EXPECT_GE(coarse + 10, before);
+    EXPECT_GE(coarse, last);
+    last = coarse;
+  }
 }
 
 class RunProgramTest : public PlatformTest {

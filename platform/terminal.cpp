@@ -643,8 +643,9 @@ void TerminalBackend::Pause(unsigned milliseconds) {
   }
 }
 
+// Asked only whether the display is due, at every progress report: the coarse clock.
 std::uint64_t TerminalBackend::NowMilliseconds() {
-  return Now(*state_);
+  return CoarseMilliseconds();
 }
 
 void TerminalBackend::Suspend() {
