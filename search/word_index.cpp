@@ -29,6 +29,8 @@ constexpr std::uint64_t kInlineLines = 4;
 // first list begin (three 32-bit numbers).
 constexpr std::uint32_t kBlockTokens = 32;
 constexpr std::size_t kBlockStartBytes = 12;
+// A book's table is read this much at a time (a multiple of 8, as its hash takes it).
+constexpr std::uint64_t kTablePiece = 16 * 1024;
 
 // The header: magic, version, token count, the vocabulary's place, size and hash, a part a
 // book, and the hash of all that.
@@ -200,20 +202,39 @@ bool ReadBook(const std::string& name, std::string& text, platform::FileStamp& s
 
 }  // namespace
 
-std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size) {
-  constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-  std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + at, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
+namespace {
+
+// IndexHash of bytes that come in pieces, every piece but the last a multiple of 8 bytes.
+class IndexHasher {
+ public:
+  explicit IndexHasher(std::size_t size) : hash_(0x9E3779B97F4A7C15ull ^ size) {}
+  void Add(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + at, 8);
+      hash_ = (hash_ ^ word) * kMultiplier;
+      hash_ ^= hash_ >> 29;
+    }
+    if (size > at) std::memcpy(&tail_, bytes + at, size - at);
   }
-  std::uint64_t tail = 0;
-  if (size > at) std::memcpy(&tail, bytes + at, size - at);
-  hash = (hash ^ tail) * kMultiplier;
-  return hash ^ (hash >> 32);
+  std::uint64_t Finish() const {
+    const std::uint64_t hash = (hash_ ^ tail_) * kMultiplier;
+    return hash ^ (hash >> 32);
+  }
+
+ private:
+  static constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+  std::uint64_t hash_;
+  std::uint64_t tail_ = 0;
+};
+
+}  // namespace
+
+std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size) {
+  IndexHasher hasher(size);
+  hasher.Add(bytes, size);
+  return hasher.Finish();
 }
 
 std::string WithHashesRenewed(std::string bytes) {
@@ -440,6 +461,9 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   }
   tokensFor_ = key;
   tokens_ = std::move(set);
+  // Read again for another criterion: a search has one, and its memory is better spent.
+  std::vector<std::uint8_t>().swap(vocabulary_);
+  vocabularyRead_ = false;
   return tokens_;
 }
 
@@ -450,15 +474,38 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
   longestLine = part.longestLine;
-  std::vector<std::uint8_t> table;
-  if (!ReadPart(file_, part.entriesAt, part.entriesBytes, table) ||
-      IndexHash(table.data(), table.size()) != part.entriesHash) {
-    return BookLines::kDamaged;
-  }
+  // The table is read in pieces, the block starts first; the blocks of the tokens asked for
+  // are read as the pieces reach them, the whole table is hashed, and nothing more is kept.
   const std::uint32_t blocks = (part.entryCount + kBlockTokens - 1) / kBlockTokens;
-  if (table.size() < std::uint64_t{blocks} * kBlockStartBytes) return BookLines::kDamaged;
-  const std::uint8_t* const entries = table.data() + std::size_t{blocks} * kBlockStartBytes;
-  const std::uint64_t entriesBytes = table.size() - std::size_t{blocks} * kBlockStartBytes;
+  const std::uint64_t startsBytes = std::uint64_t{blocks} * kBlockStartBytes;
+  if (part.entriesBytes < startsBytes) return BookLines::kDamaged;
+  const std::uint64_t entriesBytes = part.entriesBytes - startsBytes;
+  IndexHasher hasher(part.entriesBytes);
+  std::vector<std::uint8_t> piece;  // the table from pieceFrom to readTo
+  std::uint64_t pieceFrom = 0, readTo = 0;
+  // Reads on until `to`, keeping what lies from `keepFrom` on.
+  const auto readUntil = [&](std::uint64_t to, std::uint64_t keepFrom) {
+    piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(keepFrom - pieceFrom));
+    pieceFrom = keepFrom;
+    while (readTo < to) {
+      const std::uint64_t size = std::min(kTablePiece, part.entriesBytes - readTo);
+      const std::size_t kept = piece.size();
+      piece.resize(kept + size);
+      std::size_t got = 0;
+      if (platform::ReadBytesAt(file_, part.entriesAt + readTo, piece.data() + kept, size, got) !=
+              platform::kOk ||
+          got != size) {
+        return false;
+      }
+      hasher.Add(piece.data() + kept, size);
+      readTo += size;
+    }
+    return true;
+  };
+  // The block starts, whole in the first pieces.
+  if (!readUntil(startsBytes, 0)) return BookLines::kDamaged;
+  const std::vector<std::uint8_t> blockStarts(
+      piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(startsBytes));
   // Block b's first token and where its entries and its first list begin; past the last block,
   // the ends.
   struct BlockStart {
@@ -466,14 +513,14 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
   };
   const auto blockStart = [&](std::uint32_t b) {
     if (b == blocks) return BlockStart{tokenCount_, entriesBytes, part.postingsBytes};
-    const std::uint8_t* at = table.data() + std::size_t{b} * kBlockStartBytes;
+    const std::uint8_t* at = blockStarts.data() + std::size_t{b} * kBlockStartBytes;
     return BlockStart{Get32(at), Get32(at + 4), Get32(at + 8)};
   };
   const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
   if (tokens == nullptr) return BookLines::kDamaged;
 
   // The lists of the tokens asked for: the short ones read at once, the long ones (where each
-  // begins, its bytes, count and last start) once their blocks have been read.
+  // begins, its bytes, count and last start) once the table is known to be sound.
   struct List {
     std::uint64_t at, bytes, count, last;
     std::uint16_t words;
@@ -494,15 +541,10 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
     }
     return true;
   };
-  // The entries of block b, each checked, the asked ones counted, and taken when `collect`.
-  const auto readBlock = [&](std::uint32_t b, bool collect) {
-    const BlockStart first = blockStart(b);
-    const BlockStart next = blockStart(b + 1);
-    if (first.at > next.at || next.at > entriesBytes || first.listAt > next.listAt ||
-        next.listAt > part.postingsBytes || first.token >= next.token || next.token > tokenCount_) {
-      return BookLines::kDamaged;
-    }
-    VarintReader reader(entries + first.at, entries + next.at);
+  // The entries of block b in [begin, end), each checked, the asked ones counted and taken.
+  const auto readBlock = [&](std::uint32_t b, const BlockStart& first, const BlockStart& next,
+                             const std::uint8_t* begin, const std::uint8_t* end) {
+    VarintReader reader(begin, end);
     std::uint64_t token = first.token - 1;
     std::uint64_t listAt = first.listAt;
     const std::uint32_t count = std::min(kBlockTokens, part.entryCount - b * kBlockTokens);
@@ -523,9 +565,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {
-        if (!take(reader, lineCount, collect ? words : std::uint16_t{0}, last)) {
-          return BookLines::kDamaged;
-        }
+        if (!take(reader, lineCount, words, last)) return BookLines::kDamaged;
         continue;
       }
       std::uint64_t bytes = 0;
@@ -533,29 +573,36 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
           bytes > next.listAt - listAt) {
         return BookLines::kDamaged;
       }
-      if (collect && words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
+      if (words != 0) lists.push_back({listAt, bytes, lineCount, last, words});
       listAt += bytes;
     }
-    if (reader.at() != entries + next.at || listAt != next.listAt) return BookLines::kDamaged;
+    if (reader.at() != end || listAt != next.listAt) return BookLines::kDamaged;
     return BookLines::kListed;
   };
-  // The blocks holding an asked token, each once: the last block that begins at or before it.
-  // Counted first, so that nothing is kept of a book read whole.
-  for (const bool collect : {false, true}) {
-    asked = 0;
-    std::uint32_t read = 0;  // blocks before this one are read or passed
-    for (const std::uint32_t token : tokens->numbers) {
-      std::uint32_t low = read, high = blocks;  // the block is in [low, high)
-      while (high - low > 1) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        (blockStart(middle).token <= token ? low : high) = middle;
-      }
-      if (low >= blocks || low < read || blockStart(low).token > token) continue;
-      if (const BookLines answer = readBlock(low, collect); answer != BookLines::kListed) {
-        return answer;
-      }
-      read = low + 1;
+  // Block by block, the tokens asked for ascending as the blocks' are.
+  std::size_t nextAsked = 0;
+  const std::vector<std::uint32_t>& numbers = tokens->numbers;
+  for (std::uint32_t b = 0; b < blocks && nextAsked < numbers.size(); ++b) {
+    const BlockStart first = blockStart(b);
+    const BlockStart next = blockStart(b + 1);
+    if (first.at > next.at || next.at > entriesBytes || first.listAt > next.listAt ||
+        next.listAt > part.postingsBytes || first.token >= next.token || next.token > tokenCount_) {
+      return BookLines::kDamaged;
     }
+    while (nextAsked < numbers.size() && numbers[nextAsked] < first.token) ++nextAsked;
+    if (nextAsked == numbers.size() || numbers[nextAsked] >= next.token) continue;
+    const std::uint64_t begin = startsBytes + first.at;
+    const std::uint64_t end = startsBytes + next.at;
+    if (!readUntil(end, std::max(pieceFrom, std::min(begin, readTo)))) return BookLines::kDamaged;
+    const std::uint8_t* const bytes = piece.data() + (begin - pieceFrom);
+    if (const BookLines answer = readBlock(b, first, next, bytes, bytes + (end - begin));
+        answer != BookLines::kListed) {
+      return answer;
+    }
+  }
+  // The rest of the table, for its hash.
+  if (!readUntil(part.entriesBytes, readTo) || hasher.Finish() != part.entriesHash) {
+    return BookLines::kDamaged;
   }
 
   std::vector<std::uint8_t> bytes;

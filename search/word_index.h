@@ -101,7 +101,8 @@ class WordIndex {
   std::uint32_t tokenCount_ = 0;
   BookPart books_[kBooks];
 
-  // The vocabulary is read when a book first asks for its lines; false when it does not check.
+  // The vocabulary is read when a book first asks for its lines, and let go once its tokens
+  // are known; false when it does not check.
   bool ReadVocabulary() const;
 
   mutable std::mutex tokensMutex_;  // for the vocabulary and the tokens
