@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search::SearchCriterion(files, selection, String255(criterion), n, sink);
   } else {
     const search::IndexEconomy always{
-        .gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0};
+        .gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0, .mostLines = 0};
     search::IndexedBooks indexed(files, *opened, (mode & 2) != 0 ? search::IndexEconomy() : always);
     search::SearchCriterion(indexed, selection, String255(criterion), n, sink);
   }

@@ -12,6 +12,8 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
 constexpr std::size_t kLookBacks[] = {512, 4 * 1024, 64 * 1024};
+// Reading a book's part of the index costs about what going to this many lines does.
+constexpr std::uint64_t kLinesAPartCosts = 8;
 
 bool IsLineEnd(char c) {
   return c == kCarriageReturn || c == kLineFeed;
@@ -53,16 +55,25 @@ IndexUse IndexedBooks::Use() const {
   return shared_->use;
 }
 
+std::uint64_t IndexedBooks::MostLines(std::uint64_t bookBytes) const {
+  std::uint64_t most = economy_.mostLines == 0 ? ~std::uint64_t{0} : economy_.mostLines;
+  if (economy_.bytesALineMustSave > 0) {
+    const std::uint64_t worth = bookBytes / economy_.bytesALineMustSave;
+    most = std::min(most, worth > kLinesAPartCosts ? worth - kLinesAPartCosts : 0);
+  }
+  return most;
+}
+
 void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) {
   verses_ = verses;
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
   if (books_.StampOpenBook(stamp) == platform::kOk) {
-    lines = stamp.size < economy_.smallestBook
-                ? BookLines::kTooMany
-                : index_.LinesHolding(book_, stamp, scan, economy_.bytesALineMustSave, lines_,
-                                      longestLine);
+    lines =
+        stamp.size < economy_.smallestBook
+            ? BookLines::kTooMany
+            : index_.LinesHolding(book_, stamp, scan, MostLines(stamp.size), lines_, longestLine);
   }
   {
     const std::lock_guard<std::mutex> lock(shared_->mutex);

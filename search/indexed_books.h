@@ -38,6 +38,9 @@ struct IndexEconomy {
   // A smaller book is read whole: reading through it is about as quick as reading its part of
   // the index.
   std::uint64_t smallestBook = 512 * 1024;
+  // A book whose words stand in more lines is read whole, so that a thread keeps at most this
+  // many of them whatever the book's size (0: no bound).
+  std::uint64_t mostLines = 4096;
 };
 
 class IndexedBooks final : public LineSource {
@@ -79,6 +82,8 @@ class IndexedBooks final : public LineSource {
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
                              std::uint64_t longestLine, const WordsMayHold& mayHold);
   void PlanStretches();
+  // The most lines holding the words that are worth going to in a book of this size.
+  std::uint64_t MostLines(std::uint64_t bookBytes) const;
   // A verse start, no earlier than floor, at or before every line that the window at the line
   // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
   bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);

@@ -19,8 +19,6 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
-// Reading a book's part of the index costs about what going to this many lines does.
-constexpr std::uint64_t kLinesAPartCosts = 8;
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
 constexpr std::uint64_t kInlineLines = 4;
@@ -468,7 +466,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                                  std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
+                                  std::uint64_t mostLines, std::vector<WordLine>& lines,
                                   std::uint64_t& longestLine) const {
   lines.clear();
   const BookPart& part = books_[book - 1];
@@ -559,9 +557,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       const std::uint16_t words = tokens->words[token];
       if (words != 0) {
         asked += lineCount;
-        if (bytesALineMustSave > 0 && asked + kLinesAPartCosts > stamp.size / bytesALineMustSave) {
-          return BookLines::kTooMany;
-        }
+        if (asked > mostLines) return BookLines::kTooMany;
       }
       std::uint64_t last = 0;
       if (lineCount <= kInlineLines) {

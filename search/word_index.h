@@ -68,11 +68,10 @@ class WordIndex {
   };
   // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
   // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
-  // bytes of its longest line with its line end. kTooMany when the lines, and what reading the
-  // book's part costs, are more than one in `bytesALineMustSave` of the book. The answer is the
-  // same for every thread asking at once.
+  // bytes of its longest line with its line end. kTooMany when they are more than `mostLines`
+  // (counted before any is kept). The answer is the same for every thread asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                         std::uint64_t bytesALineMustSave, std::vector<WordLine>& lines,
+                         std::uint64_t mostLines, std::vector<WordLine>& lines,
                          std::uint64_t& longestLine) const;
 
   struct BookPart {

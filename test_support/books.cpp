@@ -84,8 +84,9 @@ std::vector<std::string> SearchThroughIndex(
     search(files, sink);
     return sink.found;
   }
-  search::IndexedBooks books(files, *index,
-                             {.gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0});
+  search::IndexedBooks books(
+      files, *index,
+      {.gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0, .mostLines = 0});
   search(books, sink);
   if (use != nullptr) *use = books.Use();
   return sink.found;
