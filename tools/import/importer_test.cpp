@@ -279,6 +279,14 @@ TEST(ImportProgram, IndexesTheBooksItWritesAndAnyDirectoryOfBooks) {
   EXPECT_EQ(RunImporter("--index " + dir.Name("empty"), output), 1);
   EXPECT_EQ(output, "veradyne-import: " + dir.Name("empty") + "/: no book file to index\n");
   EXPECT_EQ(RunImporter("--index", output), 2);
+  // Where no index is and none may be made.
+  if (::geteuid() != 0) {
+    std::filesystem::remove(index);
+    ::chmod(dir.Name("out").c_str(), 0555);
+    EXPECT_EQ(RunImporter("--index " + dir.Name("out"), output), 1);
+    EXPECT_EQ(output, "veradyne-import: " + index + ": cannot be written: Permission denied\n");
+    ::chmod(dir.Name("out").c_str(), 0755);
+  }
 }
 
 TEST(ImportProgram, ReportsAnErrorInOneLineWithANonZeroExit) {

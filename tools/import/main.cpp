@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -243,14 +245,31 @@ void PrintNearForms(const importer::Conversion& conversion) {
   }
 }
 
+// The system's words for the DOS code of a failed write.
+std::string WriteFailure(int status) {
+  switch (status) {
+    case platform::kAccessDenied:
+      return std::strerror(EACCES);
+    case platform::kFileNotFound:
+    case platform::kPathNotFound:
+      return std::strerror(ENOENT);
+    case platform::kWriteFault:
+      return "a write failed (is the disk full?)";
+    default:
+      return "DOS error " + std::to_string(status);
+  }
+}
+
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
   const search::IndexWritten written = search::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
-    std::string why = platform::ReadFailure(written.file);
-    if (why.empty())
-      why = written.file + ": cannot be written (DOS error " + std::to_string(written.status) + ")";
+    // A book that cannot be read, or the index that cannot be written.
+    std::string why = written.file == directory + search::kWordIndexName
+                          ? std::string()
+                          : platform::ReadFailure(written.file);
+    if (why.empty()) why = written.file + ": cannot be written: " + WriteFailure(written.status);
     std::cerr << "veradyne-import: " << why << '\n';
     return 1;
   }
