@@ -12,6 +12,8 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfText = 26;
 constexpr std::size_t kLookBacks[] = {512, 4 * 1024, 64 * 1024};
+// Read past a stretch's last line holding a word, to find where that line ends.
+constexpr std::uint64_t kLineEndRead = 4 * 1024;
 // Reading a book's part of the index costs about what going to this many lines does.
 constexpr std::uint64_t kLinesAPartCosts = 8;
 
@@ -197,15 +199,30 @@ int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
   got = 0;
   if (next_ == stretches_.size()) return platform::kOk;
   Stretch& stretch = stretches_[next_];
-  const std::uint64_t left = stretch.to - at_;
-  const std::size_t want = left < room ? static_cast<std::size_t>(left) : room;
-  const int status = books_.ReadAt(at_, into, want, got);
-  if (stretch.to == kEndNotFound && status == platform::kOk) {
-    // The stretch ends with the line of its last word: at the first line end from its start,
-    // or at the text's or the file's end.
-    std::size_t i = stretch.last > at_ ? static_cast<std::size_t>(stretch.last - at_) : 0;
+  if (stretch.to != kEndNotFound) {
+    const std::uint64_t left = stretch.to - at_;
+    const int status =
+        books_.ReadAt(at_, into, left < room ? static_cast<std::size_t>(left) : room, got);
+    at_ += got;
+    return status;
+  }
+  // The stretch ends with the line of its last word: at the first line end from its start, or
+  // at the text's or the file's end. It is read up to that line and a little more at a time,
+  // so that a short stretch costs no more than its bytes.
+  std::size_t filled = 0;
+  int status = platform::kOk;
+  for (;;) {
+    const std::uint64_t lastAt = stretch.last > at_ ? stretch.last - at_ : 0;
+    const std::uint64_t toLast = lastAt > filled ? lastAt - filled : 0;
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(room - filled, toLast + kLineEndRead));
+    std::size_t read = 0;
+    status = books_.ReadAt(at_ + filled, into + filled, want, read);
+    std::size_t i = std::max<std::uint64_t>(filled, lastAt);
+    filled += read;
+    if (status != platform::kOk) break;
     bool ended = false;
-    for (; i < got && !ended; ++i) {
+    for (; i < filled && !ended; ++i) {
       const char c = into[i];
       if (c == kEndOfText) {
         ended = true;
@@ -214,25 +231,37 @@ int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
       if (!IsLineEnd(c)) continue;
       ended = true;
       if (c != kCarriageReturn) continue;
-      if (i + 1 < got) {
+      if (i + 1 < filled) {
         if (into[i + 1] == kLineFeed) ++i;
         continue;
       }
-      // The CR ends this read: an LF after it is of the same line end, and read next.
+      // The CR ends what is read: an LF after it is of the same line end.
       char after = 0;
       std::size_t one = 0;
-      if (books_.ReadAt(at_ + got, &after, 1, one) == platform::kOk && one == 1 &&
-          after == kLineFeed) {
-        stretch.to = at_ + got + 1;
-        at_ += got;
-        return status;
+      if (books_.ReadAt(at_ + filled, &after, 1, one) != platform::kOk || one != 1 ||
+          after != kLineFeed) {
+        continue;
       }
+      if (filled == room) {
+        stretch.to = at_ + filled + 1;  // the LF comes with the next read
+        break;
+      }
+      into[filled++] = kLineFeed;
+      ++i;
     }
-    if (ended || got < want) {
-      got = std::min(got, i);
-      stretch.to = at_ + got;
+    if (stretch.to != kEndNotFound) break;
+    if (ended) {
+      filled = std::min(filled, i);
+      stretch.to = at_ + filled;
+      break;
     }
+    if (read < want) {
+      stretch.to = at_ + filled;  // the file ended
+      break;
+    }
+    if (filled == room) break;  // the line end is in the next read
   }
+  got = filled;
   at_ += got;
   return status;
 }
