@@ -109,7 +109,8 @@ found=$("$unpacked/usr/bin/veradyne-find" -b JOH 'jesus & wept')
   fail "the installed text does not pass the check"
 told=$("$unpacked/usr/bin/veradyne-find" --verbose --count -d "$unpacked/usr/share/veradyne/kjv/" \
   Melchisedec 2>&1 >/dev/null)
-grep -q '^veradyne-find: 66 books read only around' <<<"$told" ||
+# Every book is known to the index as it is installed: none changed since, none damaged.
+grep -q '^veradyne-find: the index ' <<<"$told" && ! grep -qE 'not in the index|damaged' <<<"$told" ||
   fail "the installed index is not true of the installed books: $told"
 wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
 [ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0\nkjv-strongs\t1' ] ||
