@@ -9,15 +9,7 @@
 namespace search {
 namespace {
 
-constexpr std::size_t kStoredLength = 80;
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kEndOfText = 26;
 constexpr std::uint64_t kProgressEvery = 32;
-
-bool IsLineEnd(char c) {
-  return c == kCarriageReturn || c == kLineFeed;
-}
 
 // A line of the piece: its characters are [start, end); its line end (if any) stands at end.
 struct PieceLine {

@@ -8,18 +8,11 @@
 namespace search {
 namespace {
 
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kEndOfText = 26;
 constexpr std::size_t kLookBacks[] = {512, 4 * 1024, 64 * 1024};
 // Read past a stretch's last line holding a word, to find where that line ends.
 constexpr std::uint64_t kLineEndRead = 4 * 1024;
 // Reading a book's part of the index costs about what going to this many lines does.
 constexpr std::uint64_t kLinesAPartCosts = 8;
-
-bool IsLineEnd(char c) {
-  return c == kCarriageReturn || c == kLineFeed;
-}
 
 }  // namespace
 

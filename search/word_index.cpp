@@ -14,10 +14,6 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
 constexpr std::uint32_t kVersion = 2;
-constexpr std::size_t kStoredLength = 80;
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kEndOfText = 26;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
@@ -115,7 +111,7 @@ Postings TokensOfBook(std::string_view text, std::uint64_t bookBase, Vocabulary&
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
-    while (end < text.size() && text[end] != kCarriageReturn && text[end] != kLineFeed) ++end;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
     const std::size_t stored = std::min(end, start + kStoredLength);
     const std::uint64_t line = bookBase + start + 1;
     for (std::size_t at = start; at < stored;) {

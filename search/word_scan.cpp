@@ -14,8 +14,6 @@
 namespace search {
 namespace {
 
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 // Sixteen bytes at a time; GCC and Clang give plain vector instructions for these.
