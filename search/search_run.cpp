@@ -25,37 +25,53 @@ BookReader& Reader() {
   return reader;
 }
 
-// Reads one book with the reader as `prepare` sets it.
-BookRead ReadPreparedBook(int book, LineSource& source, SearchSink& sink,
-                          const PrepareReading& prepare) {
-  BookRead read;
+// The verse window's block for a book about to be read, the sink told that it starts; nil
+// when there is no memory for it (passed over) or the sink stops, as read.outcome says.
+memory::MemoryBlock StartBook(int book, SearchSink& sink, BookRead& read) {
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(VerseWindow));
   VerseWindow* window = memory::BlockAs<VerseWindow>(block);
   if (window == nullptr) {
     read.outcome = BookOutcome::kPassedOver;
-    return read;
+    return memory::kNil;
   }
   ClearWindow(*window);
-
   if (!sink.BookStarted(book)) {
     memory::FreeBlock(block);
     read.outcome = BookOutcome::kStopped;
-    return read;
+    return memory::kNil;
   }
+  return block;
+}
+
+// Opens the book and reads it through the window with the reader as `prepare` sets it, every
+// report to the sink; false when the sink said stop. A book that does not open is kNotOpened.
+bool OpenAndRead(int book, LineSource& source, VerseWindow& window, SearchSink& sink,
+                 const PrepareReading& prepare, BookRead& read) {
   read.openError = source.Open(book);
   if (read.openError != platform::kOk) {
-    memory::FreeBlock(block);
     read.outcome = BookOutcome::kNotOpened;
-    return read;
+    return false;
   }
-
   BookReader& reader = Reader();
   prepare(reader);
-  const bool readOn = ReadBook(reader, source, *window, sink);
+  const bool readOn = ReadBook(reader, source, window, sink);
   read.leftOut = reader.leftOut;
   source.Close();
-  if (!readOn || !sink.BookFinished()) read.outcome = BookOutcome::kStopped;
+  return readOn;
+}
+
+// Reads one book with the reader as `prepare` sets it.
+BookRead ReadPreparedBook(int book, LineSource& source, SearchSink& sink,
+                          const PrepareReading& prepare) {
+  BookRead read;
+  memory::MemoryBlock block = StartBook(book, sink, read);
+  if (block == memory::kNil) return read;
+  const bool readOn =
+      OpenAndRead(book, source, *memory::BlockAs<VerseWindow>(block), sink, prepare, read);
+  if (read.outcome != BookOutcome::kNotOpened && (!readOn || !sink.BookFinished())) {
+    read.outcome = BookOutcome::kStopped;
+  }
   memory::FreeBlock(block);
   return read;
 }
@@ -542,21 +558,13 @@ BookRead TakeBook(ReadingPool& pool, std::size_t k, LineSource& source, SearchSi
                   const PrepareReading& prepare, bool& poolEnded) {
   const int book = pool.Books()[k];
   BookRead read;
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(VerseWindow));
-  VerseWindow* window = memory::BlockAs<VerseWindow>(block);
-  if (window == nullptr) {
-    pool.PassOver(k);
-    read.outcome = BookOutcome::kPassedOver;
+  memory::MemoryBlock block = StartBook(book, sink, read);
+  if (block == memory::kNil) {
+    if (read.outcome == BookOutcome::kPassedOver) pool.PassOver(k);
     return read;
   }
-  ClearWindow(*window);
-  if (!sink.BookStarted(book)) {
-    memory::FreeBlock(block);
-    read.outcome = BookOutcome::kStopped;
-    return read;
-  }
-  const StreamTaken taken = TakeStream(pool, k, *window, sink);
+  VerseWindow& window = *memory::BlockAs<VerseWindow>(block);
+  const StreamTaken taken = TakeStream(pool, k, window, sink);
   if (taken.openError != platform::kOk) {
     memory::FreeBlock(block);
     read.outcome = BookOutcome::kNotOpened;
@@ -567,18 +575,13 @@ BookRead TakeBook(ReadingPool& pool, std::size_t k, LineSource& source, SearchSi
   if (taken.end == StreamEnd::kMatchLeftOut) {
     pool.Stop();
     poolEnded = true;
-    read.openError = source.Open(book);
-    if (read.openError != platform::kOk) {
+    ReportsAfter rest(sink, taken.matches, taken.lines);
+    readOn = OpenAndRead(book, source, window, rest, prepare, read);
+    if (read.outcome == BookOutcome::kNotOpened) {
       memory::FreeBlock(block);
-      read.outcome = BookOutcome::kNotOpened;
       return read;
     }
-    ReportsAfter rest(sink, taken.matches, taken.lines);
-    BookReader& reader = Reader();
-    prepare(reader);
-    readOn = ReadBook(reader, source, *window, rest);
     read.leftOut = true;
-    source.Close();
   }
   if (!readOn || !sink.BookFinished()) read.outcome = BookOutcome::kStopped;
   memory::FreeBlock(block);
