@@ -5,12 +5,11 @@
 // must give the plain search's references; through a forged one it must stay within its
 // memory and end.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_books.h"
 #include "fuzz/fuzz_support.h"
 #include "search/found_list.h"
 #include "search/indexed_books.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr const char* kCriteria[] = {
     "a", "e & t", "(a | b) & c", "x|y|z", "ab & ba", "1:1", "THE", "a & (b | c)", "GEN 1",
 };
-constexpr std::size_t kCriterionCount = sizeof kCriteria / sizeof kCriteria[0];
 
 class ReferenceSink final : public search::SearchSink {
  public:
@@ -38,11 +36,6 @@ class ReferenceSink final : public search::SearchSink {
   std::vector<std::string> found;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,11 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = input.Byte();
   const bool forged = (mode & 1) != 0;
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
-  const std::uint8_t choice = input.Byte();
-  std::string criterion =
-      choice < kCriterionCount ? kCriteria[choice] : std::string(input.Until('\n').substr(0, 60));
-  while (!criterion.empty() && criterion.back() == ' ') criterion.pop_back();
-  while (!criterion.empty() && criterion.front() == ' ') criterion.erase(0, 1);
+  const std::string criterion = fuzz::TakeCriterion(input, kCriteria);
   if (criterion.empty()) return 0;
   struct Damage {
     std::size_t at;
@@ -66,26 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     damage.flip = input.Byte();
   }
 
-  const std::uint8_t cut1 = input.Byte();
-  const std::uint8_t cut2 = input.Byte();
-  const std::string_view bytes = input.Rest();
-  const std::size_t first = bytes.size() * cut1 / 256;
-  const std::size_t second = first + (bytes.size() - first) * cut2 / 256;
-  const std::string_view parts[] = {bytes.substr(0, first), bytes.substr(first, second - first),
-                                    bytes.substr(second)};
-  const search::Library library((fuzz::PrivateDirectory() / "").string());
-  search::BookSelection selection;
-  std::vector<std::vector<std::string>> books;
-  for (int b = 1; b <= 3; ++b) {
-    const std::string path = library.FileOf(b).str();
-    fuzz::WriteFile(path, parts[b - 1]);
-    selection.flag[b - 1] = 1;
-    books.push_back(search::plain::ReadLines(path));
-  }
+  const fuzz::Books books = fuzz::TakeBooks(input);
+  const search::Library& library = books.library;
+  const search::BookSelection& selection = books.selection;
 
   fuzz::Require(search::WriteWordIndex(library).status == platform::kOk, "no index written");
   const std::string file = search::WordIndexFile(library);
-  std::string index = ReadFile(file);
+  std::string index = fuzz::ReadFile(file);
   for (const Damage& damage : damages) {
     if (index.empty()) break;
     char& byte = index[damage.at % index.size()];
@@ -106,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search::SearchCriterion(indexed, selection, String255(criterion), n, sink);
   }
   if (!forged) {
-    fuzz::Require(sink.found == search::plain::Search(books, criterion, n),
+    fuzz::Require(sink.found == search::plain::Search(books.lines, criterion, n),
                   "the search through the index and the plain search differ",
                   [&] { return fuzz::Quoted(criterion) + " at " + std::to_string(n) + " verses"; });
   }
