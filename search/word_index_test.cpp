@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,13 +36,11 @@ void WriteBooks(const TempDir& dir) {
   }
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+// The books written and indexed; the index's bytes.
+std::string WriteIndexedBooks(const TempDir& dir) {
+  WriteBooks(dir);
+  EXPECT_EQ(WriteWordIndex(LibraryIn(dir)).status, platform::kOk);
+  return dir.Read(kWordIndexName);
 }
 
 const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brother & faith",
@@ -107,11 +103,8 @@ TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
 // to the header, the vocabulary or a book's table is found out.
 TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   TempDir dir;
-  WriteBooks(dir);
+  const std::string sound = WriteIndexedBooks(dir);
   const Library library = LibraryIn(dir);
-  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
-  const std::filesystem::path file = dir.path() / kWordIndexName;
-  const std::string sound = ReadAll(file);
   const std::vector<std::vector<std::string>> expected = Answers(library);
   // The header ends where the vocabulary begins: its place is the header's third field.
   std::size_t header = 0;
@@ -121,7 +114,7 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
     std::string damaged = sound;
     damaged[at] = static_cast<char>(damaged[at] ^ (at % 3 == 0 ? 0x80 : 0x01));
-    WriteAll(file, damaged);
+    dir.Write(kWordIndexName, damaged);
     IndexUse use;
     ASSERT_EQ(AnswersThroughIndex(library, use, problem), expected) << "byte " << at << " changed";
     const bool foundOut = !problem.empty() || use.damaged[0] || use.damaged[1] || use.damaged[2];
@@ -133,7 +126,7 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
                                                       {100, "too short to be an index"},
                                                       {sound.size() - 1, "a book's part is cut"}};
   for (const auto& [size, why] : cuts) {
-    WriteAll(file, sound.substr(0, size));
+    dir.Write(kWordIndexName, sound.substr(0, size));
     IndexUse use;
     EXPECT_EQ(AnswersThroughIndex(library, use, problem), expected) << "cut at " << size;
     EXPECT_NE(problem.find(why), std::string::npos) << problem;
@@ -144,15 +137,12 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
 // ends, whatever the tables say.
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
-  WriteBooks(dir);
+  const std::string sound = WriteIndexedBooks(dir);
   const Library library = LibraryIn(dir);
-  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
-  const std::filesystem::path file = dir.path() / kWordIndexName;
-  const std::string sound = ReadAll(file);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
     forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
-    WriteAll(file, WithHashesRenewed(forged));
+    dir.Write(kWordIndexName, WithHashesRenewed(forged));
     IndexUse use;
     std::string problem;
     AnswersThroughIndex(library, use, problem);
@@ -161,15 +151,14 @@ TEST(WordIndex, AForgedIndexIsReadSafely) {
 
 TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   TempDir dir;
-  WriteBooks(dir);
+  WriteIndexedBooks(dir);
   const Library library = LibraryIn(dir);
-  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
   // Exodus written anew, as long as it was, with another time of change.
   const std::filesystem::path exodus = dir.path() / "EXO.TXT";
-  std::string text = ReadAll(exodus);
+  std::string text = dir.Read("EXO.TXT");
   const std::size_t at = text.find("the lord");
   text.replace(at, 8, "our love");
-  WriteAll(exodus, text);
+  dir.Write("EXO.TXT", text);
   std::filesystem::last_write_time(
       exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));
   // Numbers, which the index does not hold.
