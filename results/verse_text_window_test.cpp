@@ -107,7 +107,7 @@ class TextWindow : public ::testing::Test {
   }
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
-  search::Library library_;
+  text::Library library_;
   RecordingBackend screen_;
 };
 

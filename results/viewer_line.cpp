@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dos_names.h"
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 
 namespace results {
 
@@ -30,8 +30,8 @@ bool IsCapital(char c) {
 // The line of the reference's verse-start line in the book file; 1 when the file or the verse
 // cannot be found. The verse is read apart from the memory the found list fills.
 std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
-  const auto passage = std::make_unique<search::VersePassage>();
-  if (search::ReadPassage(fileName, reference, 1, *passage) == search::PassageOutcome::kFound) {
+  const auto passage = std::make_unique<text::VersePassage>();
+  if (text::ReadPassage(fileName, reference, 1, *passage) == text::PassageOutcome::kFound) {
     return passage->Verses[0].LineNumber;
   }
   return 1;
@@ -39,7 +39,7 @@ std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
 
 }  // namespace
 
-void BuildViewerLine(const String255& viewer, const search::Library& library,
+void BuildViewerLine(const String255& viewer, const text::Library& library,
                      std::string_view reference, String255& line) {
   const std::string_view fileName = library.FileOf(library.BookNamedBy(reference)).view();
   const std::string_view command = viewer.view();

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/locale_text.h"
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 
 namespace find {
 
@@ -14,15 +14,15 @@ std::string FolderName(const std::string& dataPath) {
 }
 
 // The lexicon of the first folder that has one.
-std::optional<search::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
   for (const std::string& dataPath : folders.dataPaths) {
-    if (std::optional<search::Lexicon> lexicon = search::ReadLexicon(dataPath)) return lexicon;
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
   }
   return std::nullopt;
 }
 
 std::string NoLexiconMessage(const LexiconFolders& folders) {
-  const std::string file = " (" + std::string(search::kLexiconFileName) + ")";
+  const std::string file = " (" + std::string(text::kLexiconFileName) + ")";
   const std::string first = FolderName(folders.dataPaths.empty() ? "" : folders.dataPaths[0]);
   if (folders.named) {
     return "veradyne-find: no lexicon in " + first + file +
@@ -39,7 +39,7 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
-    const std::optional<std::string> n = search::NormalStrongsNumber(number);
+    const std::optional<std::string> n = text::NormalStrongsNumber(number);
     if (!n) {
       error.Append("veradyne-find: '" + number +
                    "' is no Strong's number (G or H and its digits, such as G25 or H0430)\n");
@@ -47,7 +47,7 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
     }
     normal.push_back(*n);
   }
-  const std::optional<search::Lexicon> lexicon = FirstLexicon(folders);
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
   if (!lexicon) {
     error.Append(NoLexiconMessage(folders));
     return 2;
@@ -55,7 +55,7 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
   const platform::Charset charset = platform::LocaleCharset();
   int code = 0;
   for (const std::string& number : normal) {
-    const search::LexiconEntry* entry = lexicon->Find(number);
+    const text::LexiconEntry* entry = lexicon->Find(number);
     if (entry == nullptr) {
       error.Append("veradyne-find: " + number + " is not in the lexicon\n");
       code = 1;

@@ -14,10 +14,10 @@
 
 #include "platform/arena.h"
 #include "platform/headless.h"
-#include "search/lexicon.h"
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/lexicon.h"
 
 namespace find {
 namespace {
@@ -26,7 +26,7 @@ using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
-const std::string kMark(1, search::VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 struct Result {
   int code;
@@ -190,7 +190,7 @@ TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
   std::vector<std::string> verses(16000, "and the lord spake");
   for (std::size_t v = 0; v < verses.size(); v += 2400) verses[v] = "love thy brother";
   WriteBook(books_, "EXO", Verses("EXO", verses));
-  ASSERT_EQ(search::WriteWordIndex(search::Library(Data() + "/")).status, platform::kOk);
+  ASSERT_EQ(search::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
   for (const std::string form : {"--text", "--count", "--json"}) {
     for (const std::string criterion : {"love", "love & brother", "lord", "zebra"}) {
       const std::vector<std::string> arguments{form, "-b", "GEN,EXO,MAT", "-d", Data(), criterion};
@@ -318,8 +318,8 @@ TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
             "veradyne-find: no lexicon in ./ (STRONGS.LEX) nor in a listed translation: -t "
             "kjv-strongs names the King James text with its Strong's numbers and lexicon; "
             "veradyne-import --lexicon DIR writes one\n");
-  search::LexiconEntry love{"G0025", "", "agapao", "", "to love", ""};
-  two_.Write("STRONGS.LEX", search::LexiconLine(love) + "\n");
+  text::LexiconEntry love{"G0025", "", "agapao", "", "to love", ""};
+  two_.Write("STRONGS.LEX", text::LexiconLine(love) + "\n");
   const Result found = RunTool({"--define", "G25"}, program_.path().string());
   EXPECT_EQ(found.code, kFound) << found.error;
   EXPECT_EQ(found.output, "G0025 agapao\n  to love\n");
