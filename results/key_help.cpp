@@ -31,7 +31,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "X", "Start, extended criterion"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
-    {kSelection, "Esc", "Abort"},
+    {kSelection, "Esc, Ctrl+C", "Abort"},
     {kSelection, "F1, ?", "This help"},
 
     {kResults, "Up Down PgUp PgDn Home End", "Move the highlight"},
@@ -46,6 +46,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "B", "Bars: references per book"},
     {kResults, "R", "Look up a reference"},
     {kResults, "Esc", "Done"},
+    {kResults, "Ctrl+C", "End the program"},
     {kResults, "F1, ?", "This help"},
 };
 

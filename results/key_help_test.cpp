@@ -36,7 +36,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
                                                               
                                                               
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -49,8 +48,9 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
      L (in the text)           Strong's lexicon               
    W                           The verses side by side        
    B                           Bars: references per book      
-   R                           Look up a reference           ▀
-   Esc                         Done                           
+   R                           Look up a reference            
+   Esc                         Done                          ▀
+   Ctrl+C                      End the program                
    F1, ?                       This help                      
                                                               
                                                               

@@ -55,7 +55,7 @@ Bible Text Searcher (King James Version)
    X                           Start, extended criterion     0
    Enter                       Start                          
    BkSpc                       Found                         ▀
-   Esc                         Abort                          
+   Esc, Ctrl+C                 Abort                          
    F1, ?                       This help                      
                                                               
                                                               

@@ -191,7 +191,9 @@ int VeradyneMain() {
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }
-      if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
+      const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
+      if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
+      if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
     }
   } while (outcome != SelectOutcome::Abort);
 

@@ -229,6 +229,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
       return false;
     case kEsc:
+    case kCtrlC:  // a key the screen gives no other meaning, the first many try
       outcome = SelectOutcome::Abort;
       return true;
     case kBackspace:
