@@ -48,6 +48,8 @@ struct TerminalState {
   bool exiting = false;
   bool alternateScreen = false;
   ColourMode colours = ColourMode::kNone;
+  bool pairZeroSpared = false;  // every attribute has a pair of its own, none the terminal's
+  PageOffset offset;            // where the page stands in a larger terminal
   ShapeControl shapeControl = ShapeControl::kVisibility;
   const char* setShape = nullptr;    // the terminal's own DECSCUSR, when it has one
   const char* resetShape = nullptr;  // back to the user's cursor
@@ -263,10 +265,10 @@ void DrawCell(const TerminalState& t, int index) {
   short pair = 0;
   switch (t.colours) {
     case ColourMode::kSixteen:
-      pair = static_cast<short>(ColorPairOf(attr, true));
+      pair = static_cast<short>(ColorPairOf(attr, true, t.pairZeroSpared));
       break;
     case ColourMode::kEight:
-      pair = static_cast<short>(ColorPairOf(attr, false));
+      pair = static_cast<short>(ColorPairOf(attr, false, t.pairZeroSpared));
       if ((attr & 0x08) != 0) attributes |= A_BOLD;
       break;
     case ColourMode::kNone: {
@@ -281,7 +283,7 @@ void DrawCell(const TerminalState& t, int index) {
   cchar_t glyph;
   setcchar(&glyph, text, attributes, pair, nullptr);
   // The bottom-right cell reports an error for the cursor that cannot move on; it is drawn.
-  mvadd_wch(index / kColumns, index % kColumns, &glyph);
+  mvadd_wch(t.offset.row + index / kColumns, t.offset.column + index % kColumns, &glyph);
 }
 
 // Rows of the page the terminal shows: a terminal of 24 rows, the usual first size of a window,
@@ -294,6 +296,8 @@ void Draw(TerminalState& t, bool force) {
   if (!t.haveLatest || t.tooSmall) return;
   const int cells = RowsShown() * kColumns;
   if (force || !t.shownValid) {
+    // The margins of a larger terminal are cleared in the page's own blank.
+    erase();
     clearok(curscr, TRUE);
     for (int i = 0; i < cells; ++i) DrawCell(t, i);
   } else {
@@ -306,7 +310,9 @@ void Draw(TerminalState& t, bool force) {
   const CursorLook look = t.latestRow <= RowsShown()
                               ? CursorLookOf(t.latestShape, t.latestColumn, t.latestRow)
                               : CursorLook::kHidden;
-  if (look != CursorLook::kHidden) move(t.latestRow - 1, t.latestColumn - 1);
+  if (look != CursorLook::kHidden) {
+    move(t.offset.row + t.latestRow - 1, t.offset.column + t.latestColumn - 1);
+  }
   SetLook(t, look);
   refresh();
 }
@@ -361,6 +367,9 @@ void ShowTooSmall(TerminalState& t) {
 // Whether the page can be seen: 80 columns and 25 rows, or 24 while its last row is blank.
 // A page that cannot shows why nothing else shows.
 void CheckFit(TerminalState& t) {
+  const PageOffset offset = PageOffsetIn(COLS, LINES);
+  if (offset.column != t.offset.column || offset.row != t.offset.row) t.shownValid = false;
+  t.offset = offset;
   t.tooSmall =
       COLS < kColumns || LINES < kRows - 1 || (LINES < kRows && t.haveLatest && !LastRowBlank(t));
   if (t.tooSmall) ShowTooSmall(t);
@@ -391,14 +400,18 @@ void SetUpColours(TerminalState& t) {
   const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 128;
   if (!sixteen && (COLORS < 8 || COLOR_PAIRS < 64)) return;
   t.colours = sixteen ? ColourMode::kSixteen : ColourMode::kEight;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  t.pairZeroSpared = COLOR_PAIRS > (sixteen ? 128 : 64);
+  if (!t.pairZeroSpared) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attr = 0; attr < 128; ++attr) {
-    const int pair = ColorPairOf(static_cast<std::uint8_t>(attr), sixteen);
+    const int pair = ColorPairOf(static_cast<std::uint8_t>(attr), sixteen, t.pairZeroSpared);
     if (pair == 0) continue;
     const int foreground = sixteen ? attr & 0x0F : attr & 0x07;
-    init_pair(static_cast<short>(pair), static_cast<short>(PcToAnsi(foreground)),
-              static_cast<short>(PcToAnsi(attr >> 4 & 0x07)));
+    init_extended_pair(pair, TerminalColourOf(foreground, COLORS),
+                       TerminalColourOf(attr >> 4 & 0x07, COLORS));
   }
+  // What curses clears itself (the margins of a larger terminal, the too-small message) takes
+  // the page's own blank, light grey on black, never the terminal's colours.
+  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(ColorPairOf(0x07, sixteen, t.pairZeroSpared)));
 }
 
 // The sequence back to the user's cursor when shapes are set by DECSCUSR, else nothing.
@@ -564,12 +577,32 @@ int PcToAnsi(int pc) {
   return (pc & 0x0A) | (pc & 0x01) << 2 | (pc & 0x04) >> 2;
 }
 
-int ColorPairOf(std::uint8_t attr, bool sixteenColours) {
+int ColorPairOf(std::uint8_t attr, bool sixteenColours, bool pairZeroSpared) {
   const int foreground = attr & 0x0F;
   const int background = attr >> 4 & 0x07;
   const int index =
       sixteenColours ? background << 4 | foreground : background << 3 | (foreground & 0x07);
-  return index ^ 0x07;
+  return pairZeroSpared ? index + 1 : index ^ 0x07;
+}
+
+int TerminalColourOf(int pc, int terminalColours) {
+  // The PC's palette: each of red, green and blue is 0, 0x55, 0xaa or 0xff.
+  static constexpr int kRgb[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa,
+                                   0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff,
+                                   0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+  // Nearest in the 256 colours: the 6 x 6 x 6 cube (levels 0, 95, 135, 175, 215, 255) from 16,
+  // the grey ramp (8, 18, ... 238) from 232; 7 is grey 168 and 8 grey 88 of the ramp.
+  static constexpr int k256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                   240, 63, 83, 87, 203, 207, 227, 231};
+  constexpr int kDirectColours = 1 << 24;
+  constexpr int kCubeColours = 256;
+  if (terminalColours >= kDirectColours) return kRgb[pc];
+  if (terminalColours >= kCubeColours) return k256[pc];
+  return PcToAnsi(pc);
+}
+
+PageOffset PageOffsetIn(int width, int height) {
+  return {std::max(0, (width - kColumns) / 2), std::max(0, (height - kRows) / 2)};
 }
 
 CursorLook CursorLookOf(std::uint16_t shape, int column, int row) {
