@@ -91,6 +91,7 @@ bool ShowKeyHelp(HelpScreen screen) {
   const auto y1 = static_cast<std::uint16_t>((24 - height) / 2 + 1);
   const auto y2 = static_cast<std::uint16_t>(y1 + height - 1);
   const tui::Role shadow = screen == kSelection ? tui::Role::BooksShadow : tui::Role::ResultsShadow;
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog({kX1, y1, kX2, y2}, {tui::Role::Panel, shadow, tui::Role::HelpTitle},
                        "All Keys", window)) {
