@@ -169,7 +169,11 @@ TEST(BookSelectionKeys, SlashMovesTheHighlightToTheBookNamed) {
   TempDir dir;
   const std::vector<Page> pages = PagesOf("/Ps<Enter><Esc>", dir);
   ASSERT_GE(pages.size(), 3u);
-  EXPECT_EQ("\n" + pages[2].Drawn(8, 5, 54, 8), R"(
+  // Over the list's title, in a field's colours, the books all in sight.
+  EXPECT_EQ(pages[2].Attr(22, 4), 0x0E);
+  EXPECT_EQ(pages[2].Attr(46, 4), 0x0E);
+  EXPECT_EQ(pages[2].Text(10, 7, 7), "Genesis");
+  EXPECT_EQ("\n" + pages[2].Drawn(8, 3, 54, 6), R"(
                                                
   Go to book: P                                
                                                
