@@ -235,7 +235,7 @@ std::string WithHashesRenewed(std::string bytes) {
   if (bytes.size() < kHeaderBytes) return bytes;
   auto* const head = reinterpret_cast<std::uint8_t*>(bytes.data());
   const auto put = [&](std::size_t at, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
   };
   const auto hashOf = [&](std::uint64_t from, std::uint64_t size) {
     if (from > bytes.size() || size > bytes.size() - from) return std::uint64_t{0};

@@ -50,7 +50,7 @@ const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brot
 std::vector<std::vector<std::string>> Answers(const Library& library) {
   std::vector<std::vector<std::string>> answers;
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       test_support::ReferenceSink sink;
       SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
       answers.push_back(sink.found);
@@ -66,7 +66,7 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library
   std::vector<std::vector<std::string>> answers;
   use = IndexUse();
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       IndexUse one;
       answers.push_back(test_support::SearchThroughIndex(
           library,
@@ -108,7 +108,7 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   const std::vector<std::vector<std::string>> expected = Answers(library);
   // The header ends where the vocabulary begins: its place is the header's third field.
   std::size_t header = 0;
-  for (int i = 7; i >= 0; --i) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
+  for (std::size_t i = 8; i-- > 0;) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
   ASSERT_LT(header, sound.size());
   std::string problem;
   for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
