@@ -15,9 +15,10 @@
 #   A further static library of the folder.
 #
 # veradyne_test(<name> SOURCES files... [DEPS libs...] [NEEDS targets...]
-#               [DEFINITIONS defs...] [FIXTURES fixtures...])
+#               [DEFINITIONS defs...] [FIXTURES fixtures...] [FILTER filter])
 #   A GTest executable, built and registered with CTest only when testing is on (BUILD_TESTING).
-#   FIXTURES are CTest fixtures its tests wait for.
+#   FIXTURES are CTest fixtures its tests wait for; FILTER (a --gtest_filter) registers only the
+#   tests it lets through.
 #
 # veradyne_program(<name> SOURCES files... [DEPS libs...])
 #   A program, written to the top of the build directory and installed into bin/.
@@ -46,7 +47,7 @@ function(veradyne_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NEEDS;DEFINITIONS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "SOURCES;DEPS;NEEDS;DEFINITIONS;FIXTURES" ${ARGN})
   veradyne_reject_unparsed()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
@@ -58,7 +59,11 @@ function(veradyne_test name)
   if(ARG_FIXTURES)
     list(APPEND properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+  set(filter "")
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} ${filter} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
 
 function(veradyne_program name)
