@@ -207,7 +207,7 @@ TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
       Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 7u);
   const char* titles[] = {"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:3", "GEN 1:2"};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     const Page& p = shots[i + 1];
     EXPECT_EQ(p.Text(50, 4, 7), titles[i]) << i;
     EXPECT_EQ(TextRows(p)[0], std::string("\x10 ") + titles[i]) << i;

@@ -95,7 +95,7 @@ class BookWriter {
       line.resize(40, ' ');
       *progress_ << '\r' << line << std::flush;
     }
-    std::string& content = content_[book - 1];
+    std::string& content = content_[Slot(book)];
     if (content.empty()) content.append(entry.Title.view()).append(kLineEnd);
     long verses = 0;
     for (const SourceVerse& verse : source.verses) {
@@ -118,7 +118,7 @@ class BookWriter {
       }
       ++verses;
     }
-    if (verses == 0 && !written_[book - 1]) {
+    if (verses == 0 && !written_[Slot(book)]) {
       content.clear();
       return true;
     }
@@ -129,9 +129,9 @@ class BookWriter {
   // Moves every written book into place.
   bool Commit() {
     for (int book = 1; book <= text::kBooks; ++book) {
-      if (!written_[book - 1]) continue;
+      if (!written_[Slot(book)]) continue;
       std::error_code failure;
-      fs::rename(temporaries_[book - 1], BookPath(directory_, book), failure);
+      fs::rename(temporaries_[Slot(book)], BookPath(directory_, book), failure);
       if (failure) {
         error_ = "cannot write " + BookPath(directory_, book).string() + ": " + failure.message();
         return false;
@@ -153,11 +153,11 @@ class BookWriter {
 
  private:
   bool WriteTemporary(int book) {
-    fs::path& path = temporaries_[book - 1];
+    fs::path& path = temporaries_[Slot(book)];
     if (!path.empty()) ::unlink(path.c_str());
-    path = WriteNewFile(directory_, book, content_[book - 1], error_);
+    path = WriteNewFile(directory_, book, content_[Slot(book)], error_);
     if (path.empty()) return false;
-    written_[book - 1] = true;
+    written_[Slot(book)] = true;
     return true;
   }
 
@@ -166,6 +166,9 @@ class BookWriter {
       if (!path.empty()) ::unlink(path.c_str());
     }
   }
+
+  // Where book `book` (1 to 66) is kept in the tables below.
+  static std::size_t Slot(int book) { return static_cast<std::size_t>(book - 1); }
 
   const ImportOptions& options_;
   ImportReport& report_;
