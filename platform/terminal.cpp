@@ -692,11 +692,13 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
     gHolder.store(nullptr);
     t.stopped = true;
   }
+  // Each cell's glyph, as the page showed it: a code below a space is a glyph too, never a
+  // command to the terminal.
   std::string text;
   for (const std::string& line : consoleLines) {
     for (const char ch : line) {
       const auto code = static_cast<std::uint8_t>(ch);
-      AppendUtf8(text, code < 0x80 ? code : Cp437ToUnicode(code));
+      AppendUtf8(text, code >= 0x20 && code < 0x7F ? code : Cp437ToUnicode(code));
     }
     text += '\n';
   }
