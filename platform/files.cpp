@@ -257,6 +257,42 @@ std::string ReadFailure(std::string_view dosName) {
   return regular ? std::string() : host + ": not a regular file";
 }
 
+int TakeLock(const std::string& hostPath) {
+  WritePlace place;
+  if (OpenWritePlace(hostPath, place) != kOk) {
+    if (errno == 0) errno = EACCES;
+    return -1;
+  }
+  const int fd = OpenInPlace(place, O_RDWR | O_CREAT);
+  const int error = errno;
+  ::close(place.folder);
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  // Made blocking again, as the lock is waited for.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int failed = errno;
+      ::close(fd);
+      errno = failed;
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void ReleaseLock(int lock) {
+  if (lock >= 0) ::close(lock);
+}
+
 bool CanOpenToRead(std::string_view dosName) {
   File file;
   if (OpenFile(file, dosName, OpenMode::kRead) != kOk) return false;

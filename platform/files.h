@@ -88,6 +88,13 @@ bool MayFollowLinksOf(const std::string& hostPath);
 // folder.
 int OpenFolderToWrite(const std::string& hostPath, bool& planted);
 
+// Takes an exclusive lock on the lock file at `hostPath`, made when missing and never written,
+// waiting while another process holds it: the lock to release, or -1 with errno. A lock file
+// beside a file that is read, changed and replaced keeps a second writer from starting on the
+// old version.
+int TakeLock(const std::string& hostPath);
+void ReleaseLock(int lock);
+
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);
 // Why the file does not open for reading now, in the system's words ("No such file or
