@@ -534,9 +534,10 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-text::TranslationList ListedTranslations() {
+// A line of the list passed over is said in `faults`.
+text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
-      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -551,14 +552,17 @@ std::string NameOfDirectory(const text::TranslationList& list, const std::string
 }
 
 // The translations the request names, in its order; the searcher's data path when it names
-// none. False with a message for a name the list does not have.
+// none. False with a message for a name the list does not have; the lines of the list passed
+// over are told on `error` in any case.
 bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          std::string& error) {
+                          OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const text::TranslationList list = ListedTranslations();
+  std::vector<std::string> faults;
+  const text::TranslationList list = ListedTranslations(faults);
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -566,7 +570,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     }
     if (source.value == "all") {
       if (list.empty()) {
-        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        error.Append(
+            "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n");
         return false;
       }
       for (const text::Translation& entry : list) {
@@ -579,8 +584,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
       std::string names;
       for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
-      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
-              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
+                   (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
     }
     translations.push_back(Translation{entry->name, entry->dataPath});
@@ -597,7 +602,8 @@ LexiconFolders LexiconFoldersOf(const Request& request,
     folders.dataPaths.push_back(translation.dataPath);
   }
   if (!folders.named) {
-    for (const text::Translation& entry : ListedTranslations()) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
       folders.dataPaths.push_back(entry.dataPath);
     }
   }
@@ -701,10 +707,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     }
   }
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, message)) {
-    error.Append(message);
-    return kError;
-  }
+  if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
                             error);
