@@ -15,13 +15,16 @@
 namespace importer {
 namespace {
 
-// The text of markup without its tags and entities, whitespace made single blanks.
+// The text of markup without its tags and entities, a line break and whitespace made single
+// blanks.
 std::string PlainText(std::string_view markup) {
   std::string text;
   bool inTag = false;
-  for (const char c : markup) {
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    const char c = markup[at];
     if (c == '<') {
       inTag = true;
+      if (markup.substr(at + 1).starts_with("lb")) text += ' ';
     } else if (c == '>') {
       inTag = false;
     } else if (!inTag) {
@@ -29,7 +32,7 @@ std::string PlainText(std::string_view markup) {
     }
   }
   std::string out;
-  for (const char c : CleanPlainText(text)) out += (c == '\t') ? ' ' : c;
+  for (const char c : CleanPlainText(DecodeEntities(text))) out += (c == '\t') ? ' ' : c;
   return out;
 }
 
@@ -106,20 +109,22 @@ bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key
   if (!normal) return false;
   entry = search::LexiconEntry{};
   entry.number = *normal;
-  entry.word = PlainText(Element(raw, "orth", "type=", true, 0));
-  entry.transliteration = PlainText(Element(raw, "orth", "type=\"trans\"", false, 0));
+  // The head (the word, its spellings and its pronunciation) stands before the first
+  // definition; from there to the end, alternate forms and further definitions follow one
+  // another, all of it kept in order. The Greek words' Beta Code spellings are left out.
+  const std::size_t definitionStart = raw.find("<def");
+  const std::string_view head = raw.substr(0, definitionStart);
+  entry.word = PlainText(Element(head, "orth", "type=", true, 0));
+  entry.transliteration = PlainText(Element(head, "orth", "type=\"trans\"", false, 0));
   std::size_t pronunciationEnd = 0;
-  entry.pronunciation = PlainText(Element(raw, "pron", "", false, 0, &pronunciationEnd));
-  entry.definition = PlainText(Element(raw, "def", "", false, 0));
-  // What stands between the pronunciation and the definition says where the word comes from;
-  // the Greek words' Beta Code spellings are left out.
+  entry.pronunciation = PlainText(Element(head, "pron", "", false, 0, &pronunciationEnd));
+  // What stands between the pronunciation and the definition says where the word comes from.
   if (pronunciationEnd > 0) {
-    const std::size_t definitionStart = raw.find("<def", pronunciationEnd);
     entry.derivation =
-        PlainText(Without(raw.substr(pronunciationEnd, definitionStart == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : definitionStart - pronunciationEnd),
-                          "orth", "type=\"writing\""));
+        PlainText(Without(head.substr(pronunciationEnd), "orth", "type=\"writing\""));
+  }
+  if (definitionStart != std::string_view::npos) {
+    entry.definition = PlainText(Without(raw.substr(definitionStart), "orth", "type=\"writing\""));
   }
   return !entry.word.empty() || !entry.definition.empty();
 }

@@ -1,7 +1,10 @@
 #include "tools/import/lexicon_import.h"
 
 #include <gtest/gtest.h>
+#include <swmgr.h>
+#include <swmodule.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +37,23 @@ TEST(LexiconEntry, TakesTheWordItsSpellingsAndItsDefinitionFromTheMarkup) {
   EXPECT_EQ(entry.derivation, "perhaps from x (much);");
 
   EXPECT_FALSE(ParseLexiconEntry("<entryFree n=\"x\"><orth>a</orth></entryFree>", 'H', "x", entry));
+}
+
+TEST(LexiconEntry, KeepsTheAlternateFormsAndEveryDefinitionInTheirOrder) {
+  const std::string raw =
+      "<entryFree n=\"05087\"> <orth>A</orth> <orth type=\"writing\">TI/QHMI</orth> "
+      "<orth rend=\"bold\" type=\"trans\">tithemi</orth> <pron>tith'-ay-mee</pron><lb/> ; <lb/> "
+      "<def>a prolonged form of a primary </def> <orth>B</orth> <orth type=\"writing\">QE/W"
+      "</orth> <orth type=\"trans\">theo</orth> <pron>theh'-o</pron><lb/> <def>(used only as "
+      "alternate);<lb/> to place (&amp; set)</def> </entryFree>";
+  search::LexiconEntry entry;
+  ASSERT_TRUE(ParseLexiconEntry(raw, 'G', "05087", entry));
+  EXPECT_EQ(entry.word, "A");
+  EXPECT_EQ(entry.transliteration, "tithemi");
+  EXPECT_EQ(entry.derivation, ";");
+  EXPECT_EQ(entry.definition,
+            "a prolonged form of a primary B theo theh'-o (used only as alternate); to place (& "
+            "set)");
 }
 
 // The real modules, when Debian's packages are installed.
@@ -113,6 +133,68 @@ TEST_F(StrongsModules, TheLexiconHoldsBothLanguagesInTheirOwnLetters) {
   ASSERT_NE(god, nullptr);
   EXPECT_EQ(god->word, "\xD7\x90\xD7\x9C\xD7\x94\xD7\x99\xD7\x9D");  // the Hebrew letters, once
   EXPECT_EQ(god->pronunciation, "el-o-heem'");
+}
+
+// An entry's text as a reader of the module sees it: the markup and the Beta Code spellings
+// left out, a line break a blank, entities replaced, blanks made single.
+std::string TextOfRawEntry(std::string_view raw) {
+  std::string text;
+  bool inTag = false;
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    if (raw.substr(at).starts_with("<orth type=\"writing\">")) {
+      at = raw.find("</orth>", at) + 6;
+    } else if (raw[at] == '<' || raw[at] == '>') {
+      inTag = raw[at] == '<';
+      if (raw.substr(at).starts_with("<lb")) text += ' ';
+    } else if (!inTag) {
+      text += raw.substr(at).starts_with("&amp;") ? (at += 4, '&') : raw[at];
+    }
+  }
+  std::string single;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) single += (single.empty() ? "" : " ") + word;
+  return single;
+}
+
+TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
+  LexiconReport report;
+  std::string error;
+  if (!ImportLexicon(folder_.path().string(), report, error)) GTEST_SKIP() << error;
+  const auto lexicon = search::ReadLexicon(folder_.path().string());
+  ASSERT_TRUE(lexicon.has_value());
+  sword::SWMgr library;
+  std::map<std::string, std::string> raw;  // by number; the Hebrew module files one twice
+  for (const auto& [module, language] : {std::pair{"StrongsGreek", 'G'}, {"StrongsHebrew", 'H'}}) {
+    sword::SWModule* lexiconModule = library.getModule(module);
+    ASSERT_NE(lexiconModule, nullptr) << module;
+    for (lexiconModule->setPosition(sword::TOP); !lexiconModule->popError();
+         lexiconModule->increment()) {
+      const std::string entry = lexiconModule->getRawEntry();
+      const std::size_t n = entry.find("n=\"") + 3;
+      const auto number = search::NormalStrongsNumber(std::string(1, language) +
+                                                      entry.substr(n, entry.find('"', n) - n));
+      ASSERT_TRUE(number.has_value()) << entry;
+      raw.emplace(*number, entry);
+    }
+  }
+  EXPECT_EQ(raw.size(), 14298U);
+  EXPECT_EQ(lexicon->size(), raw.size());
+  for (const auto& [number, entry] : raw) {
+    const search::LexiconEntry* found = lexicon->Find(number);
+    ASSERT_NE(found, nullptr) << number;
+    std::string line;
+    for (const std::string* field : {&found->word, &found->transliteration, &found->pronunciation,
+                                     &found->derivation, &found->definition}) {
+      if (!field->empty()) line += (line.empty() ? "" : " ") + *field;
+    }
+    EXPECT_EQ(line, TextOfRawEntry(entry)) << number;
+  }
+  const search::LexiconEntry* place = lexicon->Find("G5087");
+  ASSERT_NE(place, nullptr);
+  EXPECT_NE(place->definition.find("to place"), std::string::npos) << place->definition;
+  const search::LexiconEntry* drink = lexicon->Find("G4095");
+  ASSERT_NE(drink, nullptr);
+  EXPECT_NE(drink->definition.find("drink"), std::string::npos) << drink->definition;
 }
 
 }  // namespace
