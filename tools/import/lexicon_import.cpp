@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/import/module_index.h"
 #include "tools/import/verse_text.h"
 
 namespace importer {
@@ -129,6 +130,55 @@ bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key
   return !entry.word.empty() || !entry.definition.empty();
 }
 
+namespace {
+
+// The entries of one lexicon module into `entries`, the module's files checked before the
+// library reads them; false with what is wrong when it is damaged.
+bool ReadLexiconModule(sword::SWModule& module, char language,
+                       std::map<std::string, search::LexiconEntry>& entries, long& imported,
+                       std::string& error) {
+  const std::string name = module.getName();
+  const auto damaged = [&](const std::string& what) {
+    error = "the lexicon module " + name + " is damaged: " + what + "; nothing was written";
+    return false;
+  };
+  // The library's folder of the module, and the files' common name that ends its DataPath.
+  const char* folder = module.getConfigEntry("AbsoluteDataPath");
+  const char* dataPath = module.getConfigEntry("DataPath");
+  const std::string_view files = dataPath != nullptr ? dataPath : "";
+  const std::string prefix = std::string(folder != nullptr ? folder : "") + "/" +
+                             std::string(files.substr(files.rfind('/') + 1));
+  const char* driver = module.getConfigEntry("ModDrv");
+  long indexed = 0;
+  std::string wrong;
+  if (!LoadDictionaryIndex(prefix, driver != nullptr ? driver : "", indexed, wrong)) {
+    return damaged(wrong);
+  }
+  long read = 0;
+  long unread = 0;
+  for (module.setPosition(sword::TOP); !module.popError(); module.increment()) {
+    // The entry is copied first: asking for the key may read the entry again and free it.
+    const std::string raw = module.getRawEntry();
+    const std::string key = module.getKeyText();
+    search::LexiconEntry entry;
+    if (raw.empty() || !ParseLexiconEntry(raw, language, key, entry)) {
+      // More unread than a tenth of the index fails the module whatever follows, and a damaged
+      // one can be slow to read to its end.
+      if (++unread * 10 > indexed) break;
+      continue;
+    }
+    ++read;
+    if (entries.emplace(entry.number, entry).second) ++imported;
+  }
+  if (read * 10 < indexed * 9) {
+    return damaged("of the " + std::to_string(indexed) + " entries in its index " +
+                   std::to_string(read) + " could be read");
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ImportLexicon(const std::string& directory, LexiconReport& report, std::string& error) {
   const auto library = OpenLibrary();
   std::map<std::string, search::LexiconEntry> entries;
@@ -138,13 +188,9 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
     const bool hebrew = module->getConfig().has("Feature", "HebrewDef");
     if (!greek && !hebrew) continue;
     any = true;
-    for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
-      search::LexiconEntry entry;
-      if (!ParseLexiconEntry(module->getRawEntry(), greek ? 'G' : 'H', module->getKeyText(),
-                             entry)) {
-        continue;
-      }
-      if (entries.emplace(entry.number, entry).second) ++(greek ? report.greek : report.hebrew);
+    if (!ReadLexiconModule(*module, greek ? 'G' : 'H', entries,
+                           greek ? report.greek : report.hebrew, error)) {
+      return false;
     }
   }
   if (!any) {
