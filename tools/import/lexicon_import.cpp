@@ -99,16 +99,16 @@ std::unique_ptr<sword::SWMgr> OpenLibrary() {
 }  // namespace
 
 bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key,
-                       search::LexiconEntry& entry) {
+                       text::LexiconEntry& entry) {
   std::string_view number = key;
   if (const std::size_t n = raw.find("n=\""); n != std::string_view::npos) {
     const std::size_t close = raw.find('"', n + 3);
     if (close != std::string_view::npos) number = raw.substr(n + 3, close - n - 3);
   }
   const std::optional<std::string> normal =
-      search::NormalStrongsNumber(Tagged(std::string_view(&language, 1), number, ""));
+      text::NormalStrongsNumber(Tagged(std::string_view(&language, 1), number, ""));
   if (!normal) return false;
-  entry = search::LexiconEntry{};
+  entry = text::LexiconEntry{};
   entry.number = *normal;
   // The head (the word, its spellings and its pronunciation) stands before the first
   // definition; from there to the end, alternate forms and further definitions follow one
@@ -135,7 +135,7 @@ namespace {
 // The entries of one lexicon module into `entries`, the module's files checked before the
 // library reads them; false with what is wrong when it is damaged.
 bool ReadLexiconModule(sword::SWModule& module, char language,
-                       std::map<std::string, search::LexiconEntry>& entries, long& imported,
+                       std::map<std::string, text::LexiconEntry>& entries, long& imported,
                        std::string& error) {
   const std::string name = module.getName();
   const auto damaged = [&](const std::string& what) {
@@ -160,7 +160,7 @@ bool ReadLexiconModule(sword::SWModule& module, char language,
     // The entry is copied first: asking for the key may read the entry again and free it.
     const std::string raw = module.getRawEntry();
     const std::string key = module.getKeyText();
-    search::LexiconEntry entry;
+    text::LexiconEntry entry;
     if (raw.empty() || !ParseLexiconEntry(raw, language, key, entry)) {
       // More unread than a tenth of the index fails the module whatever follows, and a damaged
       // one can be slow to read to its end.
@@ -181,7 +181,7 @@ bool ReadLexiconModule(sword::SWModule& module, char language,
 
 bool ImportLexicon(const std::string& directory, LexiconReport& report, std::string& error) {
   const auto library = OpenLibrary();
-  std::map<std::string, search::LexiconEntry> entries;
+  std::map<std::string, text::LexiconEntry> entries;
   bool any = false;
   for (const auto& [name, module] : library->getModules()) {
     const bool greek = module->getConfig().has("Feature", "GreekDef");
@@ -201,10 +201,10 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
   }
   std::string text;
   for (const auto& [number, entry] : entries) {
-    text += search::LexiconLine(entry);
+    text += text::LexiconLine(entry);
     text += '\n';
   }
-  const std::string file = directory + "/" + std::string(search::kLexiconFileName);
+  const std::string file = directory + "/" + std::string(text::kLexiconFileName);
   platform::File out;
   int status = platform::OpenFile(out, file, platform::OpenMode::kCreate);
   if (status == platform::kOk) status = platform::WriteBytes(out, text.data(), text.size());

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "search/lexicon.h"
 #include "test_support/temp_dir.h"
+#include "text/lexicon.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/sword_module.h"
@@ -33,7 +33,7 @@ TEST(LexiconEntry, TakesTheWordItsSpellingsAndItsDefinitionFromTheMarkup) {
       "<lb/> <lb/> perhaps from  <orth>x</orth> <orth type=\"writing\">A)/GAN</orth> (much);"
       "<lb/> <def>to love (in a social or moral sense):--(be-)love(-ed). Compare <ref "
       "target=\"StrongsGreek:5368\">G5368</ref>. </def> </entryFree>";
-  search::LexiconEntry entry;
+  text::LexiconEntry entry;
   ASSERT_TRUE(ParseLexiconEntry(raw, 'G', "00025", entry));
   EXPECT_EQ(entry.number, "G0025");
   EXPECT_EQ(entry.word, "\xE1\xBC\x80\xCE\xB3\xCE\xB1\xCF\x80\xCE\xAC\xCF\x89");
@@ -53,7 +53,7 @@ TEST(LexiconEntry, KeepsTheAlternateFormsAndEveryDefinitionInTheirOrder) {
       "<def>a prolonged form of a primary </def> <orth>B</orth> <orth type=\"writing\">QE/W"
       "</orth> <orth type=\"trans\">theo</orth> <pron>theh'-o</pron><lb/> <def>(used only as "
       "alternate);<lb/> to place (&amp; set)</def> </entryFree>";
-  search::LexiconEntry entry;
+  text::LexiconEntry entry;
   ASSERT_TRUE(ParseLexiconEntry(raw, 'G', "05087", entry));
   EXPECT_EQ(entry.word, "A");
   EXPECT_EQ(entry.transliteration, "tithemi");
@@ -118,7 +118,7 @@ TEST_F(StrongsModules, TheTaggedTextIsThePlainTextWithTheNumbersAfterItsWords) {
     const std::vector<std::string> b = Verses(folder_.Read("tagged/" + file));
     ASSERT_EQ(a.size(), b.size()) << code;
     for (std::size_t i = 0; i < a.size(); ++i) {
-      ASSERT_EQ(search::WithoutStrongsTags(b[i]), a[i]);
+      ASSERT_EQ(text::WithoutStrongsTags(b[i]), a[i]);
       ++compared;
     }
   }
@@ -131,12 +131,12 @@ TEST_F(StrongsModules, TheLexiconHoldsBothLanguagesInTheirOwnLetters) {
   if (!ImportLexicon(folder_.path().string(), report, error)) GTEST_SKIP() << error;
   EXPECT_GT(report.greek, 5000);
   EXPECT_GT(report.hebrew, 8000);
-  const auto lexicon = search::ReadLexicon(folder_.path().string());
+  const auto lexicon = text::ReadLexicon(folder_.path().string());
   ASSERT_TRUE(lexicon.has_value());
-  const search::LexiconEntry* love = lexicon->Find("G0025");
+  const text::LexiconEntry* love = lexicon->Find("G0025");
   ASSERT_NE(love, nullptr);
   EXPECT_EQ(love->transliteration, "agap\xC3\xA1\xC5\x8D");
-  const search::LexiconEntry* god = lexicon->Find("H0430");
+  const text::LexiconEntry* god = lexicon->Find("H0430");
   ASSERT_NE(god, nullptr);
   EXPECT_EQ(god->word, "\xD7\x90\xD7\x9C\xD7\x94\xD7\x99\xD7\x9D");  // the Hebrew letters, once
   EXPECT_EQ(god->pronunciation, "el-o-heem'");
@@ -167,7 +167,7 @@ TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
   LexiconReport report;
   std::string error;
   if (!ImportLexicon(folder_.path().string(), report, error)) GTEST_SKIP() << error;
-  const auto lexicon = search::ReadLexicon(folder_.path().string());
+  const auto lexicon = text::ReadLexicon(folder_.path().string());
   ASSERT_TRUE(lexicon.has_value());
   sword::SWMgr library;
   std::map<std::string, std::string> raw;  // by number; the Hebrew module files one twice
@@ -178,8 +178,8 @@ TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
          lexiconModule->increment()) {
       const std::string entry = lexiconModule->getRawEntry();
       const std::size_t n = entry.find("n=\"") + 3;
-      const auto number = search::NormalStrongsNumber(std::string(1, language) +
-                                                      entry.substr(n, entry.find('"', n) - n));
+      const auto number = text::NormalStrongsNumber(std::string(1, language) +
+                                                    entry.substr(n, entry.find('"', n) - n));
       ASSERT_TRUE(number.has_value()) << entry;
       raw.emplace(*number, entry);
     }
@@ -187,7 +187,7 @@ TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
   EXPECT_EQ(raw.size(), 14298U);
   EXPECT_EQ(lexicon->size(), raw.size());
   for (const auto& [number, entry] : raw) {
-    const search::LexiconEntry* found = lexicon->Find(number);
+    const text::LexiconEntry* found = lexicon->Find(number);
     ASSERT_NE(found, nullptr) << number;
     std::string line;
     for (const std::string* field : {&found->word, &found->transliteration, &found->pronunciation,
@@ -196,10 +196,10 @@ TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
     }
     EXPECT_EQ(line, TextOfRawEntry(entry)) << number;
   }
-  const search::LexiconEntry* place = lexicon->Find("G5087");
+  const text::LexiconEntry* place = lexicon->Find("G5087");
   ASSERT_NE(place, nullptr);
   EXPECT_NE(place->definition.find("to place"), std::string::npos) << place->definition;
-  const search::LexiconEntry* drink = lexicon->Find("G4095");
+  const text::LexiconEntry* drink = lexicon->Find("G4095");
   ASSERT_NE(drink, nullptr);
   EXPECT_NE(drink->definition.find("drink"), std::string::npos) << drink->definition;
 }
