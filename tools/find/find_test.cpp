@@ -570,5 +570,20 @@ TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {
   }
 }
 
+TEST_F(FindTool, DefinesSeveralNumbersInTheirOrderWithTheirControlsEscaped) {
+  std::ofstream(books_.path() / "STRONGS.LEX")
+      << "G0026\tw\tagape\t\tlove \x1B]2;x\x07 and \x1B[?1049h\t\n"
+         "H0430\tw\telohim\t\tgods\t\n";
+  const Result both = RunTool({"-d", Data(), "--define", "G26", "H430"});
+  EXPECT_EQ(both.code, 0) << both.error;
+  EXPECT_EQ(both.output,
+            "G0026 w agape\n  love \\x1B]2;x\\x07 and \\x1B[?1049h\nH0430 w elohim\n  gods\n");
+  EXPECT_EQ(RunTool({"-d", Data(), "--define", "H430,G26"}).output.find("H0430"), 0U);
+  const Result unknown = RunTool({"-d", Data(), "--define", "G26", "G99999"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.output.find("G0026 w agape\n"), 0U);
+  EXPECT_EQ(unknown.error, "veradyne-find: G99999 is not in the lexicon\n");
+}
+
 }  // namespace
 }  // namespace find
