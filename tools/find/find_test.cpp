@@ -300,6 +300,25 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
+// A folder longer than the searcher's data path (the importer refuses to write one) is refused
+// as a data path, named or listed.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsRefused) {
+  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+  program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
+  for (const std::vector<std::string>& where :
+       {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
+    std::vector<std::string> arguments = where;
+    arguments.emplace_back("love");
+    const Result r = Run(arguments);
+    EXPECT_EQ(r.code, kError) << where[0];
+    EXPECT_EQ(r.error,
+              "veradyne-find: the data path is longer than 72 characters: " + folder + "\n")
+        << where[0];
+  }
+}
+
 // -x takes the extended language: whole words, phrases across verses, negation, case; every
 // output form and -n and -b go with it; a malformed criterion says what and where.
 TEST_F(FindTool, TakesTheExtendedLanguage) {
