@@ -43,6 +43,8 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "  N (in the text)", "Strong's numbers shown"},
     {kResults, "  L (in the text)", "Strong's lexicon"},
     {kResults, "W", "The verses side by side"},
+    {kResults, "  C (in T and W)", "Copy, reference after"},
+    {kResults, "  F (in T and W)", "Copy, reference first"},
     {kResults, "B", "Bars: references per book"},
     {kResults, "R", "Look up a reference"},
     {kResults, "Esc", "Done"},
