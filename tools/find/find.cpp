@@ -38,7 +38,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: veradyne-find [OPTION]... CRITERION\n"
-    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
+    "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
     "       veradyne-find [-d DATADIR] --define NUMBER...\n"
@@ -69,7 +70,11 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
-    "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
+    "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
+    "                          tagged text\n"
+    "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
+    "                          %b book code, %c chapter, %v verse, %t text, %T translation,\n"
+    "                          %% a %, \\t a tab, \\n a line end ('%t (%r %T)')\n"
     "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
     "                          repeatable\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
@@ -190,6 +195,7 @@ enum LongOnly : int {
   kCase,
   kNoIndex,
   kVerbose,
+  kFormat,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -214,6 +220,7 @@ constexpr ::option kOptions[] = {
     {"case", no_argument, nullptr, kCase},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
+    {"format", required_argument, nullptr, kFormat},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -256,9 +263,10 @@ bool TakeVerses(const std::string& value, Request& request, std::string& error) 
 bool TakeForm(int option, Parsing& p, std::string& error) {
   const OutputForm asked = option == kText    ? OutputForm::kText
                            : option == kCount ? OutputForm::kCount
-                                              : OutputForm::kJson;
+                           : option == kJson  ? OutputForm::kJson
+                                              : OutputForm::kFormat;
   if (p.formGiven && p.request.output.form != asked) {
-    error = Usage("--text, --count and --json exclude each other");
+    error = Usage("--text, --count, --json and --format exclude each other");
     return false;
   }
   p.formGiven = true;
@@ -362,6 +370,16 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kCount:
     case kJson:
       return TakeForm(option, p, error);
+    case kFormat: {
+      std::string problem;
+      std::optional<VerseFormat> format = VerseFormat::Parse(value, problem);
+      if (!format) {
+        error = Usage("in --format '" + value + "': " + problem);
+        return false;
+      }
+      p.request.output.format = std::make_shared<VerseFormat>(std::move(*format));
+      return TakeForm(option, p, error);
+    }
     case kContext:
       p.context = true;
       return true;
@@ -406,9 +424,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
 // --stats counts, in lines or in JSON; it shows no text.
 bool ApplyStats(const Parsing& p, std::string& error) {
   const Output& output = p.request.output;
-  if (output.stats &&
-      (p.context || output.form == OutputForm::kText || output.form == OutputForm::kCount)) {
-    error = Usage("--stats goes with --json only, not with --text, --count or --context");
+  if (output.stats && (p.context || output.form == OutputForm::kText ||
+                       output.form == OutputForm::kCount || output.form == OutputForm::kFormat)) {
+    error = Usage("--stats goes with --json only, not with --text, --count, --format or --context");
     return false;
   }
   return true;
@@ -587,6 +605,15 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// The name %T of --format gives a translation's verses: its short name, or for the searcher's
+// data path the name of its entry in the list, else its folder's.
+void NameForFormat(const Request& request, const Translation& translation) {
+  if (!request.output.format) return;
+  request.output.format->SetTranslation(
+      translation.name.empty() ? NameOfDirectory(ListedTranslations(), translation.dataPath)
+                               : translation.name);
+}
+
 // The verses of the references asked for, in their order: 0 when every reference gave its
 // verses, 1 when one or more named verses the book files do not hold, 2 when a book file
 // cannot be read.
@@ -603,6 +630,7 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const search::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
+    NameForFormat(request, translations[i]);
     const std::span<const search::VerseSpan> spans(request.spans);
     std::vector<search::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
@@ -723,6 +751,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    NameForFormat(*request, translations[i]);
     std::unique_ptr<const search::WordIndex> index;
     std::optional<search::IndexedBooks> indexed;
     search::LineSource* source = books[i].get();
