@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "platform/utf8.h"
 #include "results/io_error_dialog.h"
-#include "search/lexicon.h"
-#include "search/reference.h"
+#include "text/lexicon.h"
+#include "text/reference.h"
 
 namespace results {
 namespace {
@@ -46,8 +46,8 @@ std::string SpanOfVerses(std::string_view first, std::string_view last) {
   std::uint32_t firstVerse = 0;
   std::uint32_t lastChapter = 0;
   std::uint32_t lastVerse = 0;
-  if (first == last || !search::ChapterAndVerse(first, firstChapter, firstVerse) ||
-      !search::ChapterAndVerse(last, lastChapter, lastVerse)) {
+  if (first == last || !text::ChapterAndVerse(first, firstChapter, firstVerse) ||
+      !text::ChapterAndVerse(last, lastChapter, lastVerse)) {
     return span;
   }
   span += '-';
@@ -55,15 +55,15 @@ std::string SpanOfVerses(std::string_view first, std::string_view last) {
   return span + std::to_string(lastVerse);
 }
 
-std::string CiteVerses(std::span<const search::PassageVerse> verses, std::string_view translation,
+std::string CiteVerses(std::span<const text::PassageVerse> verses, std::string_view translation,
                        CiteForm form) {
   std::string reference =
       SpanOfVerses(verses.front().Reference.view(), verses.back().Reference.view());
   if (!translation.empty()) reference.append(" ").append(translation);
   std::string text;
-  for (const search::PassageVerse& verse : verses) {
+  for (const text::PassageVerse& verse : verses) {
     if (!text.empty()) text += ' ';
-    AppendAsUtf8(text, search::WithoutStrongsTags(verse.text()));
+    AppendAsUtf8(text, text::WithoutStrongsTags(verse.text()));
   }
   if (form == CiteForm::kReferenceFirst) return reference + " " + text;
   return text + " (" + reference + ")";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "results/found_text.h"
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 #include "tui/window.h"
 
 namespace results {
@@ -27,7 +27,7 @@ enum class CiteForm : std::uint8_t {
 std::string SpanOfVerses(std::string_view first, std::string_view last);
 // The verses as one line of UTF-8: their texts (without Strong's numbers) joined by blanks, and
 // their reference with the translation's name (none when empty). Pre: verses not empty.
-std::string CiteVerses(std::span<const search::PassageVerse> verses, std::string_view translation,
+std::string CiteVerses(std::span<const text::PassageVerse> verses, std::string_view translation,
                        CiteForm form);
 // The name a citation gives the searched translation: its short name in the list, else its
 // folder's, in capitals.

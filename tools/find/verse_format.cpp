@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/text.h"
-#include "search/reference.h"
+#include "text/reference.h"
 #include "tools/find/found_text.h"
 
 namespace find {
@@ -65,7 +65,7 @@ void VerseFormat::Append(std::string& out, std::string_view reference,
                          std::string_view text) const {
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
-  const bool numbered = search::ChapterAndVerse(reference, chapter, verse);
+  const bool numbered = text::ChapterAndVerse(reference, chapter, verse);
   for (const Piece& piece : pieces_) {
     switch (piece.field) {
       case Field::kLiteral:
