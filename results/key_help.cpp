@@ -29,6 +29,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "R", "Look up a reference"},
     {kSelection, "D", "Translation to search"},
     {kSelection, "X", "Start, extended criterion"},
+    {kSelection, "H", "Last searches, again"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},
