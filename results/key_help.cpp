@@ -30,6 +30,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "D", "Translation to search"},
     {kSelection, "X", "Start, extended criterion"},
     {kSelection, "H", "Last searches, again"},
+    {kSelection, "C", "Today's chapters, plan"},
     {kSelection, "Enter", "Start"},
     {kSelection, "BkSpc", "Found"},
     {kSelection, "Esc", "Abort"},

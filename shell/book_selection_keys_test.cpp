@@ -53,14 +53,14 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    D                           Translation to search          
    X                           Start, extended criterion      
    H                           Last searches, again          0
-   Enter                       Start                          
-   BkSpc                       Found                         ▀
+   C                           Today's chapters, plan         
+   Enter                       Start                         ▀
+   BkSpc                       Found                          
    Esc                         Abort                          
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
 )");
   const std::vector<Page> question = PagesOf("<Down>?<Esc><Esc>", dir);
   ASSERT_EQ(question.size(), 5u);

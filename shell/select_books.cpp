@@ -12,6 +12,7 @@
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
 #include "shell/history_window.h"
+#include "shell/todays_reading.h"
 #include "shell/load_list.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -283,6 +284,8 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
              EndWithoutMemory(outcome);
     case 'H':
       return RunAgain(s, outcome);
+    case 'C':
+      return !ReadTodaysChapters(text::Library(s.dataPath.view())) && EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
     default:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The reader's own files, on the imported King James text in tmux at 80 x 25 with the
 # clipboard escape taken (set-clipboard on): C in the text window on JOH 3:16 puts the verse
-# with its reference in tmux's buffer and in MYVERSES. Every wait is bounded.
+# with its reference in tmux's buffer and in MYVERSES; the search, kept in veradyne.history,
+# survives a SIGTERM, and after a restart H and Enter run it again. Every wait is bounded.
 # Usage: tmux_reader.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -25,6 +26,7 @@ start_private_tmux reader
 prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
 
 start_searcher() {
+  tmux_ kill-session -t session 2>/dev/null
   tmux_ new-session -d -s session -x 80 -y 25 \
     "cd '$work' && export TERM=tmux-256color LANG=C.UTF-8 &&
      ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
@@ -56,15 +58,33 @@ buffer=$(tmux_ show-buffer 2>/dev/null)
   fail "MYVERSES holds \"$(cat "$work/MYVERSES" 2>/dev/null)\""
 keys Escape
 wait_for "View Book" || exit 1
+# Told to end while the results are shown: the search was kept as it ended.
+pane=$(tmux_ display-message -p -t session '#{pane_pid}')
+kill -TERM "$(pgrep -P "$pane" veradyne)"
+wait_for PROMPT 20
+[[ "$(cat "$work/status" 2>/dev/null)" == 143 ]] || fail "SIGTERM: exit code $(cat "$work/status")"
+[[ "$(cat "$work/veradyne.history" 2>/dev/null)" == "plain	1	1	JOH	$kjv/	loved & world & begotten" ]] ||
+  fail "the history holds \"$(cat "$work/veradyne.history" 2>/dev/null)\""
+
+# After a restart, H lists it and Enter runs it again.
+start_searcher
+wait_for "Select Books to Search" || exit 1
+keys h
+wait_for "Last Searches" || exit 1
+wait_for "loved & world & begotten" || exit 1
+keys Enter
+wait_for "1 Found" 60 || exit 1
+wait_for "JOH 3:16" || exit 1
 keys Escape
 wait_for "Select Books to Search" || exit 1
 keys Escape
 wait_for PROMPT 20
 [[ "$(cat "$work/status" 2>/dev/null)" == 0 ]] || fail "exit code $(cat "$work/status" 2>/dev/null)"
+[[ $(wc -l <"$work/veradyne.history") == 2 ]] || fail "the search run again was not kept"
 
 if ((failures > 0)); then
   show_screen
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "reader passed: JOH 3:16 copied with its reference to the buffer and MYVERSES"
+echo "reader passed: JOH 3:16 copied with its reference to the buffer and MYVERSES; its search kept through SIGTERM and run again"
