@@ -36,7 +36,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -48,15 +47,16 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
    W                           The verses side by side        
+     C (in T and W)            Copy, reference after          
+     F (in T and W)            Copy, reference first          
    B                           Bars: references per book      
-   R                           Look up a reference            
-   Esc                         Done                          ▀
+   R                           Look up a reference           ▀
+   Esc                         Done                           
    Ctrl+C                      End the program                
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
                                                               
 )") << w[help].Drawn(10, 1, 71, 25);

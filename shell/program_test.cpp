@@ -277,7 +277,7 @@ TEST(BookSelection, MarksBooks) {
     const std::string bytes = dir.Read("veradyne.CFG");
     ASSERT_EQ(bytes.size(), 834u);
     std::string flags;
-    for (int i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
+    for (std::size_t i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
     EXPECT_EQ(flags, c.flags) << c.keys;
   }
   TempDir dir;

@@ -55,7 +55,7 @@ class ScrollingField {
     // left of it.
     if (cursor() < scroll_) scroll_ = cursor();
     if (cursor() >= scroll_ + width_) scroll_ = cursor() - width_ + 1;
-    const std::size_t fullView = text_.length + 1 > width_ ? text_.length + 1 - width_ : 0;
+    const std::size_t fullView = text_.length + 1u > width_ ? text_.length + 1u - width_ : 0;
     scroll_ = std::min(scroll_, fullView);
     GotoCell(column_, row_);
     const std::size_t shown = std::min<std::size_t>(width_, text_.length - scroll_);
