@@ -29,6 +29,7 @@
 #include "platform/key_codes.h"
 #include "platform/keys.h"
 #include "platform/monochrome.h"
+#include "platform/near_forms.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
 
@@ -50,6 +51,7 @@ struct TerminalState {
   ColourMode colours = ColourMode::kNone;
   bool pairZeroSpared = false;  // every attribute has a pair of its own, none the terminal's
   PageOffset offset;            // where the page stands in a larger terminal
+  TerminalGlyph glyphs[256];    // each code page 437 character in the locale's character set
   ShapeControl shapeControl = ShapeControl::kVisibility;
   const char* setShape = nullptr;    // the terminal's own DECSCUSR, when it has one
   const char* resetShape = nullptr;  // back to the user's cursor
@@ -282,7 +284,14 @@ void DrawCell(const TerminalState& t, int index) {
       break;
     }
   }
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+  const TerminalGlyph& shape = t.glyphs[ch];
+  wchar_t text[2] = {static_cast<wchar_t>(shape.ch), L'\0'};
+  if (shape.lineDrawing) {
+    // The terminal's own letter for it, or curses' ASCII stand-in where the terminal lacks it.
+    const chtype mapped = NCURSES_ACS(static_cast<unsigned char>(shape.ch));
+    text[0] = static_cast<wchar_t>(mapped & A_CHARTEXT);
+    attributes |= mapped & A_ATTRIBUTES;
+  }
   cchar_t glyph;
   setcchar(&glyph, text, attributes, pair, nullptr);
   // The bottom-right cell reports an error for the cursor that cannot move on; it is drawn.
@@ -453,9 +462,13 @@ void Start(TerminalState& t) {
   }
   TerminalState* none = nullptr;
   if (!gHolder.compare_exchange_strong(none, &t)) Fail("the terminal is in use already.");
+  // The page goes out in the locale's character set: UTF-8, Latin-1, or ASCII with the
+  // terminal's line-drawing set.
   std::setlocale(LC_CTYPE, "");
-  // The glyphs go out as UTF-8 even when the locale names another character set.
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  const Charset charset = CharsetNamed(nl_langinfo(CODESET));
+  for (int code = 0; code < 256; ++code) {
+    t.glyphs[code] = GlyphFor(static_cast<std::uint8_t>(code), charset);
+  }
   tcgetattr(STDIN_FILENO, &t.savedModes);
   const char* term = std::getenv("TERM");
   const std::string type = "the terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
@@ -602,6 +615,48 @@ int TerminalColourOf(int pc, int terminalColours) {
   if (terminalColours >= kDirectColours) return kRgb[pc];
   if (terminalColours >= kCubeColours) return k256[pc];
   return PcToAnsi(pc);
+}
+
+namespace {
+
+// The line-drawing letter of a box, block or arrow glyph of code page 437, or 0. Double and
+// mixed lines are drawn single, the half and shaded blocks by their nearest.
+char LineDrawingOf(char32_t glyph) {
+  struct Pair {
+    char32_t glyph;
+    char letter;
+  };
+  static constexpr Pair kPairs[] = {
+      {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'┐', 'k'}, {U'└', 'm'}, {U'┘', 'j'}, {U'├', 't'},
+      {U'┤', 'u'}, {U'┬', 'w'}, {U'┴', 'v'}, {U'┼', 'n'}, {U'═', 'q'}, {U'║', 'x'}, {U'╔', 'l'},
+      {U'╗', 'k'}, {U'╚', 'm'}, {U'╝', 'j'}, {U'╠', 't'}, {U'╣', 'u'}, {U'╦', 'w'}, {U'╩', 'v'},
+      {U'╬', 'n'}, {U'╒', 'l'}, {U'╓', 'l'}, {U'╕', 'k'}, {U'╖', 'k'}, {U'╘', 'm'}, {U'╙', 'm'},
+      {U'╛', 'j'}, {U'╜', 'j'}, {U'╞', 't'}, {U'╟', 't'}, {U'╡', 'u'}, {U'╢', 'u'}, {U'╤', 'w'},
+      {U'╥', 'w'}, {U'╧', 'v'}, {U'╨', 'v'}, {U'╪', 'n'}, {U'╫', 'n'}, {U'█', '0'}, {U'▌', '0'},
+      {U'▐', '0'}, {U'■', '0'}, {U'▀', 'o'}, {U'▄', 's'}, {U'▓', 'a'}, {U'▒', 'a'}, {U'░', 'h'},
+      {U'♦', '`'}, {U'°', 'f'}, {U'±', 'g'}, {U'≤', 'y'}, {U'≥', 'z'}, {U'π', '{'}, {U'£', '}'},
+      {U'•', '~'}, {U'∙', '~'}, {U'·', '~'}, {U'→', '+'}, {U'►', '+'}, {U'←', ','}, {U'◄', ','},
+      {U'↑', '-'}, {U'▲', '-'}, {U'↓', '.'}, {U'▼', '.'},
+  };
+  for (const Pair& pair : kPairs) {
+    if (pair.glyph == glyph) return pair.letter;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TerminalGlyph GlyphFor(std::uint8_t cp437, Charset charset) {
+  const char32_t glyph = Cp437ToUnicode(cp437);
+  const bool ascii = glyph >= 0x20 && glyph < 0x7F;
+  const bool latin1 = glyph >= 0xA0 && glyph <= 0xFF;
+  if (charset == Charset::kUtf8 || ascii || (charset == Charset::kLatin1 && latin1)) {
+    return {glyph, false};
+  }
+  if (const char letter = LineDrawingOf(glyph)) return {static_cast<char32_t>(letter), true};
+  const char* near = AsciiLetterOf(glyph);
+  if (near == nullptr) near = AsciiSymbolOf(glyph);
+  return {static_cast<char32_t>(near != nullptr ? near[0] : '?'), false};
 }
 
 PageOffset PageOffsetIn(int width, int height) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/locale_text.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -37,6 +38,17 @@ struct PageOffset {
   int row = 0;
 };
 PageOffset PageOffsetIn(int width, int height);
+
+// How a code page 437 character is drawn in the locale's character set: as itself where the
+// set holds it; else a character of the terminal's line-drawing set (its letters as the DEC
+// set names them, `q` the horizontal line, `0` the block, `o` the top line for the upper
+// half block of the shadows), which curses sends in ASCII; else the near form of a letter or a
+// symbol in ASCII ("é" as "e", its first letter for "æ"); else "?".
+struct TerminalGlyph {
+  char32_t ch = ' ';
+  bool lineDrawing = false;  // ch is a letter of the line-drawing set
+};
+TerminalGlyph GlyphFor(std::uint8_t cp437, Charset charset);
 
 // How the cursor shows: a block for a tall shape, a bar for a thin one (start line just above
 // the end line), nothing when it stands off the page.

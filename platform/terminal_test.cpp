@@ -72,6 +72,30 @@ TEST(Terminal, PcColoursAreThePcPaletteWhereTheTerminalHasColoursEnough) {
   }
 }
 
+// Each character in the locale's character set: itself where it holds it, else the line
+// drawing set, a near form or "?".
+TEST(Terminal, ThePageIsDrawnInTheLocalesCharacterSet) {
+  const struct {
+    std::uint8_t cp437;
+    Charset charset;
+    char32_t ch;
+    bool lineDrawing;
+  } kCases[] = {
+      {'A', Charset::kAscii, U'A', false},   {0xDF, Charset::kUtf8, U'▀', false},
+      {0xDF, Charset::kAscii, U'o', true},   {0xDB, Charset::kLatin1, U'0', true},
+      {0x82, Charset::kLatin1, U'é', false}, {0x82, Charset::kAscii, U'e', false},
+      {0x91, Charset::kAscii, U'a', false},  {0x10, Charset::kAscii, U'+', true},
+      {0xC4, Charset::kAscii, U'q', true},   {0xCD, Charset::kLatin1, U'q', true},
+      {0xB3, Charset::kAscii, U'x', true},   {0x01, Charset::kAscii, U'?', false},
+      {0x01, Charset::kUtf8, U'☺', false},   {0xAE, Charset::kLatin1, U'«', false},
+  };
+  for (const auto& c : kCases) {
+    const TerminalGlyph glyph = GlyphFor(c.cp437, c.charset);
+    EXPECT_EQ(glyph.ch, c.ch) << "code " << int{c.cp437} << " in charset " << int(c.charset);
+    EXPECT_EQ(glyph.lineDrawing, c.lineDrawing) << "code " << int{c.cp437};
+  }
+}
+
 TEST(Terminal, ThePageIsCentredInALargerTerminal) {
   const struct {
     int width, height;
