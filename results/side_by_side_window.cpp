@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/text.h"
+#include "platform/dos_names.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -134,9 +136,13 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   }
 }
 
-// Whether the translation is the one searched: the same book files.
+// Whether the translation is the one searched: the same folder of book files, however its
+// path is written (relative or whole, in capitals as P keeps it, through a link).
 bool IsSearched(const FoundText& found, const ListedText& translation) {
-  return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
+  if (translation.library.FileOf(1).view() == found.library->FileOf(1).view()) return true;
+  std::error_code failure;
+  return std::filesystem::equivalent(platform::HostPath(translation.library.DataPath()),
+                                     platform::HostPath(found.library->DataPath()), failure);
 }
 
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,7 @@ class SideBySide : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, &texts_[0].library, verses, &words};
+      FoundText found{head, searched_ != nullptr ? searched_ : &texts_[0].library, verses, &words};
       found.translations = std::span<const ListedText>(texts_.data(), translations);
       BrowseResults(found, viewer);
       search::FreeFoundList(head);
@@ -83,8 +84,21 @@ class SideBySide : public ::testing::Test {
 
   TempDir dir_;
   std::vector<ListedText> texts_;
+  const text::Library* searched_ = nullptr;  // the first translation's when null
   RecordingBackend screen_;
 };
+
+// The folder searched is known among the listed ones however its path is written.
+TEST_F(SideBySide, TheSearchedFolderIsKnownByAnotherSpellingOfItsPath) {
+  const text::Library another(dir_.path().string() + "/b/../a/");
+  searched_ = &another;
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "\x10 x  Text a");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Two men shall be in the field."), 1);
+}
 
 TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   // Waits: W, then Esc in the window, then Esc in the list.
