@@ -15,10 +15,15 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 version=$(dpkg-parsechangelog -S Version)
-source_dir=$build/source/veradyne-$version
+# The packages are built in a short folder and moved to BUILD_DIR/source/: the build imports
+# each translation deep inside its own folder, whose path the searcher's data path (72
+# characters) must hold, whatever the depth of BUILD_DIR.
+short=$(mktemp -d)
+trap 'rm -rf "$short"' EXIT
+source_dir=$short/veradyne-$version
 echo "Building the packages in $build/source/"
 rm -rf "$build/source"
-mkdir -p "$source_dir"
+mkdir -p "$source_dir" "$build/source"
 # The sources as they stand, without build folders or anything git ignores.
 if git rev-parse --git-dir >/dev/null 2>&1; then
   git ls-files -z --cached --others --exclude-standard |
@@ -28,7 +33,9 @@ else
   tar --exclude='./build*' -cf - . | tar -xf - -C "$source_dir"
 fi
 (cd "$source_dir" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc \
-   >../build.log 2>&1) || { tail -40 "$build/source/build.log" >&2; fail "dpkg-buildpackage failed"; }
+   >../build.log 2>&1) || { tail -40 "$short/build.log" >&2; fail "dpkg-buildpackage failed"; }
+find "$short" -maxdepth 1 -type f -exec mv {} "$build/source/" \;
+rm -rf "$short"
 changes=$(ls "$build"/source/veradyne_"$version"_*.changes)
 deb=$(ls "$build"/source/veradyne_"$version"_*.deb)
 data=$(ls "$build"/source/veradyne-data_"$version"_all.deb)
