@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/ascii.h"
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "search/book_table.h"
 #include "tools/import/book_file.h"
@@ -56,7 +57,7 @@ fs::path WriteNewFile(const fs::path& directory, int book, const std::string& by
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t wrote = platform::DiskWrite(fd, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote < 0) break;
       done += static_cast<std::size_t>(wrote);
@@ -130,10 +131,10 @@ class BookWriter {
   bool Commit() {
     for (int book = 1; book <= search::kBooks; ++book) {
       if (!written_[Slot(book)]) continue;
-      std::error_code failure;
-      fs::rename(temporaries_[Slot(book)], BookPath(directory_, book), failure);
-      if (failure) {
-        error_ = "cannot write " + BookPath(directory_, book).string() + ": " + failure.message();
+      if (platform::DiskRename(temporaries_[Slot(book)].c_str(),
+                               BookPath(directory_, book).c_str()) != 0) {
+        error_ =
+            "cannot write " + BookPath(directory_, book).string() + ": " + std::strerror(errno);
         return false;
       }
       ++report_.books;
