@@ -12,9 +12,9 @@
 #include "platform/arena.h"
 #include "search/book_reader.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
+#include "text/library.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "platform/arena.h"
 #include "search/evaluator.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
+#include "text/library.h"
 
 namespace {
 
@@ -110,12 +110,11 @@ std::string BookOf(const search::TokenList& list, std::string_view seed, unsigne
 // The engine over the Genesis file of the directory.
 std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
                                       const String255& criterion, std::uint8_t n) {
-  search::BookSelection genesis;
+  text::BookSelection genesis;
   genesis.flag[0] = 1;
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
-  search::SearchCriterion(search::Library((directory / "").string()), genesis, criterion, n,
-                          records);
+  search::SearchCriterion(text::Library((directory / "").string()), genesis, criterion, n, records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());

@@ -11,9 +11,9 @@
 #include "results/passage_frame.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
-#include "search/lexicon.h"
 #include "search/tokenizer.h"
-#include "search/verse_passage.h"
+#include "text/lexicon.h"
+#include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -50,8 +50,8 @@ struct SideLine {
 };
 
 struct SideView {
-  search::VersePassage searched;  // the match's verses in the searched translation
-  search::VersePassage verse;     // one verse of another translation
+  text::VersePassage searched;  // the match's verses in the searched translation
+  text::VersePassage verse;     // one verse of another translation
   search::TokenList words;
   char text[kTextBytes];
   std::size_t textUsed;
@@ -106,26 +106,26 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   heading.append(" ").append(translation.name);
   if (!translation.title.empty()) heading.append("  ").append(translation.title);
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
-  const search::VersePassage& match = view.searched;
+  const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book).view();
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
     if (searched) {
-      Add(view, LineKind::kText, search::WithoutStrongsTags(match.Verses[v].text()));
+      Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
-    switch (search::ReadPassage(fileName, reference, 1, view.verse)) {
-      case search::PassageOutcome::kFound:
-        Add(view, LineKind::kText, search::WithoutStrongsTags(view.verse.Verses[0].text()));
+    switch (text::ReadPassage(fileName, reference, 1, view.verse)) {
+      case text::PassageOutcome::kFound:
+        Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
         break;
-      case search::PassageOutcome::kNoVerse:
+      case text::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
         break;
-      case search::PassageOutcome::kNoFile:
+      case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
         return;
-      case search::PassageOutcome::kReadFailed:
+      case text::PassageOutcome::kReadFailed:
         Add(view, LineKind::kNote, "The book file cannot be read: " + std::string(fileName));
         return;
     }
@@ -147,8 +147,8 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const int book = found.library->BookNamedBy(reference);
   const std::string_view fileName = found.library->FileOf(book).view();
-  const bool matchRead = search::ReadPassage(fileName, reference, found.verses, view.searched) ==
-                         search::PassageOutcome::kFound;
+  const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
+                         text::PassageOutcome::kFound;
   if (!matchRead) {
     // The file changed since the search: the recorded reference alone is looked up in each.
     view.searched.VerseCount = 1;

@@ -105,7 +105,7 @@ class TextWindow : public ::testing::Test {
   }
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
-  search::Library library_;
+  text::Library library_;
   RecordingBackend screen_;
 };
 
@@ -277,11 +277,11 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
   const Page& lexicon = shots[4];
   EXPECT_EQ(lexicon.Text(29, 4, 49),
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
-  EXPECT_EQ(
-      TextRows(lexicon),
-      Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
-            "  properly, assigning a reason", "G2316 not in the lexicon", "G3779 not in the lexicon",
-            "G2889 not in the lexicon", "G5620 not in the lexicon", "G1325 not in the lexicon"}));
+  EXPECT_EQ(TextRows(lexicon),
+            Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
+                  "  properly, assigning a reason", "G2316 not in the lexicon",
+                  "G3779 not in the lexicon", "G2889 not in the lexicon",
+                  "G5620 not in the lexicon", "G1325 not in the lexicon"}));
   EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);
   // L (or Esc) from the lexicon is the text window again; Esc from it the list as it was.
   EXPECT_EQ(shots[6], shots[1]);

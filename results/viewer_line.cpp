@@ -5,7 +5,7 @@
 
 #include "memory/blocks.h"
 #include "platform/dos_names.h"
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 
 namespace results {
 
@@ -31,11 +31,11 @@ bool IsCapital(char c) {
 // cannot be found or there is no memory to read it.
 std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
   memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(search::VersePassage));
-  search::VersePassage* passage = memory::BlockAs<search::VersePassage>(block);
+  memory::AllocBlock(block, sizeof(text::VersePassage));
+  text::VersePassage* passage = memory::BlockAs<text::VersePassage>(block);
   if (passage == nullptr) return 1;
   std::uint32_t line = 1;
-  if (search::ReadPassage(fileName, reference, 1, *passage) == search::PassageOutcome::kFound) {
+  if (text::ReadPassage(fileName, reference, 1, *passage) == text::PassageOutcome::kFound) {
     line = passage->Verses[0].LineNumber;
   }
   memory::FreeBlock(block);
@@ -44,7 +44,7 @@ std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
 
 }  // namespace
 
-void BuildViewerLine(const String255& viewer, const search::Library& library,
+void BuildViewerLine(const String255& viewer, const text::Library& library,
                      std::string_view reference, String255& line) {
   const std::string_view fileName = library.FileOf(library.BookNamedBy(reference)).view();
   const std::string_view command = viewer.view();

@@ -63,7 +63,7 @@ class Generator {
     std::size_t length = Chance(15) ? 81 + SizeBelow(100) : SizeBelow(70);
     if (Chance(3)) length = Chance(50) ? lengths[SizeBelow(6)] : 300 + SizeBelow(3000);
     if (!start) return Text(length);
-    const std::string mark(1, VerseMark);
+    const std::string mark(1, text::VerseMark);
     switch (Below(12)) {
       case 0:
         return mark + Reference(verse) + " without a pair";
@@ -126,12 +126,13 @@ class Generator {
 
 // Book b of the generated books is catalogue book b.
 std::string CodeOf(int book) {
-  return BookCatalogue()[book].Code.str();
+  return text::BookCatalogue()[book].Code.str();
 }
 
 // The engine's answer through the searcher's found list, through a sink that keeps the
 // references as they come, and through the books' index: all must be the plain search's.
-std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+std::vector<std::string> EngineSearch(const text::Library& library,
+                                      const text::BookSelection& selection,
                                       const std::string& criterion, std::uint8_t n) {
   FoundList head = memory::kNil;
   FoundListSink records(head);
@@ -167,8 +168,8 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
       codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const Library library = LibraryIn(dir);
-    const BookSelection selection = SelectionOf(codes);
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
@@ -199,8 +200,8 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
       codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const Library library = LibraryIn(dir);
-    const BookSelection selection = SelectionOf(codes);
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 12; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
@@ -228,8 +229,8 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   bytes += "\x1fGEN 1:2  brother\r\n";
   TempDir dir;
   WriteBook(dir, "GEN", bytes);
-  const Library library = LibraryIn(dir);
-  const BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   const std::vector<std::string> expected = plain::Search(books, "love & brother", 2);
@@ -277,7 +278,7 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
           BookReaderSettings() = setting;
           const auto reader = std::make_unique<BookReader>();
           PrepareReader(*reader, tokens, n);
-          const Library library = LibraryIn(dir);
+          const text::Library library = LibraryIn(dir);
           BookFiles files(library);
           ASSERT_EQ(files.Open(1), platform::kOk);
           VerseWindow window;
@@ -306,8 +307,8 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   }
   TempDir dir;
   WriteBook(dir, "GEN", bytes);
-  const Library library = LibraryIn(dir);
-  const BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   for (int c = 0; c < 6; ++c) {

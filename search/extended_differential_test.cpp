@@ -52,7 +52,7 @@ class Generator {
   std::string Line(bool start, int verse) {
     std::size_t length = Chance(10) ? 70 + SizeBelow(40) : SizeBelow(50);
     if (!start) return Text(length);
-    const std::string mark(1, VerseMark);
+    const std::string mark(1, text::VerseMark);
     switch (pairless ? Below(12) : 2) {
       case 0:
         return mark + "GEN 1:" + std::to_string(verse) + " without a pair";
@@ -122,7 +122,8 @@ class Generator {
   std::mt19937 random_;
 };
 
-std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+std::vector<std::string> EngineSearch(const text::Library& library,
+                                      const text::BookSelection& selection,
                                       const std::string& criterion, bool exactCase,
                                       std::uint8_t n) {
   auto parsed = std::make_unique<extended::Criterion>();
@@ -149,7 +150,7 @@ struct Books {
 
 void WriteBooks(Generator& generate, int count, Books& books) {
   for (int b = 1; b <= count; ++b) {
-    const std::string code = BookCatalogue()[b].Code.str();
+    const std::string code = text::BookCatalogue()[b].Code.str();
     WriteBook(books.dir, code, generate.Book());
     books.codes.push_back(code);
     books.lines.push_back(plain::ReadLines((books.dir.path() / (code + ".TXT")).string()));
@@ -163,8 +164,8 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
     Generator generate(seed);
     Books books;
     WriteBooks(generate, 6, books);
-    const Library library = LibraryIn(books.dir);
-    const BookSelection selection = SelectionOf(books.codes);
+    const text::Library library = LibraryIn(books.dir);
+    const text::BookSelection selection = SelectionOf(books.codes);
     for (int c = 0; c < 16; ++c) {
       const std::string criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
@@ -190,8 +191,8 @@ TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
   Generator generate(21);
   Books books;
   WriteBooks(generate, 4, books);
-  const Library library = LibraryIn(books.dir);
-  const BookSelection selection = SelectionOf(books.codes);
+  const text::Library library = LibraryIn(books.dir);
+  const text::BookSelection selection = SelectionOf(books.codes);
   const std::string criterion =
       "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
       "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
@@ -210,8 +211,8 @@ TEST(ExtendedDifferential, PlainWordsFindWhatThePlainLanguageFinds) {
   generate.pairless = false;  // the plain language finds words in such a line's reference
   Books books;
   WriteBooks(generate, 6, books);
-  const Library library = LibraryIn(books.dir);
-  const BookSelection selection = SelectionOf(books.codes);
+  const text::Library library = LibraryIn(books.dir);
+  const text::BookSelection selection = SelectionOf(books.codes);
   for (int c = 0; c < 20; ++c) {
     const std::string criterion = generate.PlainCriterion();
     if (criterion.find("GEN") != std::string::npos || criterion.find("1:1") != std::string::npos) {

@@ -1,23 +1,18 @@
 #include "search/found_list.h"
 
+#include "search/search_run.h"
+#include "text/verse_lookup.h"
+
 namespace search {
 
 bool WindowReference(const VerseWindow& window, ShortString<11>& reference) {
   for (int j = 0; j < window.LineCount; ++j) {
     const ShortString<80>& line = window.Lines[j];
     if (!IsVerseStart(line)) continue;
-    reference.Assign(VerseReference(line.view()));
+    reference.Assign(text::VerseReference(line.view()));
     return true;
   }
   return false;
-}
-
-std::string_view VerseReference(std::string_view line) {
-  // The pair stands a few characters in, so a plain look beats a library search here.
-  std::size_t pair = 0;
-  while (pair + 1 < line.size() && (line[pair] != ' ' || line[pair + 1] != ' ')) ++pair;
-  // A line without the pair, or with it right after the mark, gives an empty reference.
-  return pair + 1 >= line.size() ? std::string_view() : line.substr(1, pair - 1);
 }
 
 void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
@@ -69,6 +64,17 @@ std::int32_t CountFound(FoundList node) {
   std::int32_t count = 0;
   for (; node != memory::kNil; node = NodeAt(node)->Next) ++count;
   return count;
+}
+
+bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundList& head,
+                  FoundList& tail) {
+  bool memoryOut = false;
+  text::LookUpVerses(fileName, span, [&](std::string_view reference) {
+    memoryOut =
+        memory::LargestFreeBlock() <= kEvaluationMemory || !AppendReference(reference, head, tail);
+    return !memoryOut;
+  });
+  return !memoryOut;
 }
 
 }  // namespace search

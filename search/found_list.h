@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/verse_window.h"
+#include "text/reference.h"
 
 namespace search {
 
@@ -23,11 +24,6 @@ inline FoundNode* NodeAt(FoundList node) {
   return memory::BlockAs<FoundNode>(node);
 }
 
-// The reference a verse-start line gives: the text after the mark up to the first two adjacent
-// spaces; empty when the line holds no such pair or the pair follows the mark. The found list
-// keeps its first 11 characters.
-std::string_view VerseReference(std::string_view line);
-
 // The reference of the window's first verse start, as the found list records it; false when the
 // window holds no verse start.
 bool WindowReference(const VerseWindow& window, ShortString<11>& reference);
@@ -43,5 +39,12 @@ void FreeFoundList(FoundList& head);
 // Moves the cursor n - 1 links on, stopping at nil.
 void SkipFound(FoundList& cursor, std::int32_t n);
 std::int32_t CountFound(FoundList node);
+
+// The verses of span in the book file fileName (text::LookUpVerses) appended to the found list
+// whose last node is tail (nil for an empty list); each node is taken while more than
+// kEvaluationMemory bytes are free, as a search takes its matches. False when the list could
+// not take every verse.
+bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundList& head,
+                  FoundList& tail);
 
 }  // namespace search

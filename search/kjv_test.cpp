@@ -10,13 +10,13 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
-#include "search/book_table.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
-#include "search/verse_passage.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
+#include "text/library.h"
+#include "text/verse_passage.h"
 
 namespace search {
 namespace {
@@ -30,7 +30,7 @@ std::filesystem::path KjvDir() {
 }
 
 struct Bible {
-  Library library;
+  text::Library library;
   std::vector<std::vector<std::string>> books;
 };
 
@@ -40,16 +40,16 @@ const Bible& TheBible() {
     Bible b;
     const std::filesystem::path dir = KjvDir();
     if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) return b;
-    b.library = Library((dir / "").string());
-    for (int i = 1; i <= kBooks; ++i)
+    b.library = text::Library((dir / "").string());
+    for (int i = 1; i <= text::kBooks; ++i)
       b.books.push_back(plain::ReadLines(b.library.FileOf(i).str()));
     return b;
   }();
   return bible;
 }
 
-BookSelection AllBooks() {
-  BookSelection all;
+text::BookSelection AllBooks() {
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   return all;
 }
@@ -102,7 +102,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
                       },
                       &use) == expected)
           << criterion << " at " << +n << " through the index, " << setting.threads << " threads";
-      EXPECT_EQ(use.narrowed + use.readWhole, kBooks) << "the index knows every book";
+      EXPECT_EQ(use.narrowed + use.readWhole, text::kBooks) << "the index knows every book";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
   }
@@ -115,8 +115,8 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
   const int john = 43;
   const std::string_view file = bible.library.FileOf(john).view();
   ASSERT_EQ(file.substr(file.size() - 7), "JOH.TXT");
-  VersePassage passage;
-  ASSERT_EQ(ReadPassage(file, "JOH 11:35", 3, passage), PassageOutcome::kFound);
+  text::VersePassage passage;
+  ASSERT_EQ(text::ReadPassage(file, "JOH 11:35", 3, passage), text::PassageOutcome::kFound);
   ASSERT_EQ(passage.VerseCount, 3);
   EXPECT_EQ(passage.Verses[0].text(), "Jesus wept.");
   const std::vector<std::string>& lines = bible.books[john - 1];
@@ -125,7 +125,8 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
     EXPECT_EQ(passage.Verses[i].Reference.view(), references[i]);
     const std::uint32_t line = passage.Verses[i].LineNumber;
     ASSERT_LE(line, lines.size());
-    EXPECT_EQ(lines[line - 1].substr(0, 12), std::string(1, VerseMark) + references[i] + "  ");
+    EXPECT_EQ(lines[line - 1].substr(0, 12),
+              std::string(1, text::VerseMark) + references[i] + "  ");
   }
 }
 

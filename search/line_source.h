@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/files.h"
-#include "search/library.h"
 #include "search/word_scan.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -56,7 +56,7 @@ class LineSource {
 // The book files of a library.
 class BookFiles final : public LineSource {
  public:
-  explicit BookFiles(const Library& library) : library_(library) {}
+  explicit BookFiles(const text::Library& library) : library_(library) {}
   std::unique_ptr<LineSource> Another() override;
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
@@ -65,7 +65,7 @@ class BookFiles final : public LineSource {
   int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
 
  private:
-  const Library& library_;
+  const text::Library& library_;
   platform::File file_;
 };
 

@@ -84,7 +84,7 @@ BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& sou
                           [&tokens, n](BookReader& reader) { PrepareReader(reader, tokens, n); });
 }
 
-SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
+SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, SearchSink& sink) {
   SearchResult result;
   memory::MemoryBlock block = memory::kNil;
@@ -129,9 +129,9 @@ RunStep TakeBookRead(int book, const BookRead& read, SearchResult& result) {
 }
 
 // The selected books from `first` on, one after another on this thread.
-void ReadBooksFrom(int first, LineSource& source, const BookSelection& selection, SearchSink& sink,
-                   const PrepareReading& prepare, SearchResult& result) {
-  for (int book = first; book <= kBooks; ++book) {
+void ReadBooksFrom(int first, LineSource& source, const text::BookSelection& selection,
+                   SearchSink& sink, const PrepareReading& prepare, SearchResult& result) {
+  for (int book = first; book <= text::kBooks; ++book) {
     if (!selection.Selected(book)) continue;
     // Too little memory for a book: it is passed over without notice.
     if (memory::LargestFreeBlock() <= kBookMemory) {
@@ -193,8 +193,8 @@ std::string_view ReferencePart(const ShortString<80>& line) {
 
 class ReadingPool {
  public:
-  ReadingPool(LineSource& source, const BookSelection& selection, const PrepareReading& prepare,
-              const SearchSink& sink, unsigned threads)
+  ReadingPool(LineSource& source, const text::BookSelection& selection,
+              const PrepareReading& prepare, const SearchSink& sink, unsigned threads)
       : prepare_(prepare),
         countsLines_(sink.CountsLines()),
         takesEveryMatch_(sink.TakesEveryMatch()),
@@ -203,7 +203,7 @@ class ReadingPool {
         writing_(threads, 0),
         waiting_(threads, 0),
         roomFor_(std::make_unique<std::condition_variable[]>(threads)) {
-    for (int book = 1; book <= kBooks; ++book) {
+    for (int book = 1; book <= text::kBooks; ++book) {
       if (selection.Selected(book)) books_.push_back(book);
     }
     streams_.resize(books_.size());
@@ -588,9 +588,9 @@ BookRead TakeBook(ReadingPool& pool, std::size_t k, LineSource& source, SearchSi
   return read;
 }
 
-unsigned ThreadsFor(const BookSelection& selection) {
+unsigned ThreadsFor(const text::BookSelection& selection) {
   unsigned books = 0;
-  for (int book = 1; book <= kBooks; ++book) books += selection.Selected(book) ? 1u : 0u;
+  for (int book = 1; book <= text::kBooks; ++book) books += selection.Selected(book) ? 1u : 0u;
   unsigned threads = BookReaderSettings().threads;
   if (threads == 0) threads = platform::ProcessorsAvailable();
   return std::min(threads, books);
@@ -598,7 +598,7 @@ unsigned ThreadsFor(const BookSelection& selection) {
 
 }  // namespace
 
-SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+SearchResult SearchBooks(LineSource& source, const text::BookSelection& selection, SearchSink& sink,
                          const PrepareReading& prepare) {
   SearchResult result;
   const unsigned threads = ThreadsFor(selection);
@@ -631,7 +631,7 @@ SearchResult SearchBooks(LineSource& source, const BookSelection& selection, Sea
   return result;
 }
 
-SearchResult SearchCriterion(const Library& library, const BookSelection& selection,
+SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, SearchSink& sink) {
   BookFiles files(library);
   return SearchCriterion(files, selection, criterion, n, sink);

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
-#include "search/library.h"
 #include "search/line_source.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -47,10 +47,10 @@ struct SearchResult {
 // Tokenizes the criterion, refuses an invalid one, and searches the selected books in catalogue
 // order with n verses (1 to 9), each read from source, every match to sink; stops at a book that
 // cannot be opened.
-SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
+SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, SearchSink& sink);
 // The same over the library's book files.
-SearchResult SearchCriterion(const Library& library, const BookSelection& selection,
+SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, SearchSink& sink);
 
 enum class BookOutcome : std::uint8_t {
@@ -76,7 +76,7 @@ struct BookReader;
 using PrepareReading = std::function<void(BookReader&)>;
 // The selected books in catalogue order, each read with the reader as `prepare` sets it; stops
 // at a book that cannot be opened. What SearchCriterion does once the criterion is valid.
-SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+SearchResult SearchBooks(LineSource& source, const text::BookSelection& selection, SearchSink& sink,
                          const PrepareReading& prepare);
 
 }  // namespace search

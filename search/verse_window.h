@@ -6,10 +6,10 @@
 #include "base/short_string.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
+#include "text/verse_line.h"
 
 namespace search {
 
-inline constexpr char VerseMark = 31;
 inline constexpr int kWindowLines = 40;
 
 struct VerseWindow {
@@ -21,7 +21,7 @@ static_assert(sizeof(VerseWindow) == 3242);
 
 template <std::size_t C>
 bool IsVerseStart(const ShortString<C>& line) {
-  return line.length > 0 && line.text[0] == VerseMark;
+  return line.length > 0 && line.text[0] == text::VerseMark;
 }
 
 void ClearWindow(VerseWindow& window);

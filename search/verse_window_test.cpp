@@ -12,7 +12,7 @@
 namespace search {
 namespace {
 
-const std::string kMark(1, VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 // The window as text: its lines joined by '/', verse starts shown with '*'.
 std::string Render(const VerseWindow& window) {

@@ -29,7 +29,8 @@ constexpr std::uint64_t kTablePiece = 16 * 1024;
 // The header: magic, version, token count, the vocabulary's place, size and hash, a part a
 // book, and the hash of all that.
 constexpr std::size_t kBookPartBytes = 8 * 8 + 4 * 2;
-constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 4 + 8 * 3 + kBooks * kBookPartBytes + 8;
+constexpr std::size_t kHeaderBytes =
+    sizeof kMagic + 4 + 4 + 8 * 3 + text::kBooks * kBookPartBytes + 8;
 
 void Put32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -242,7 +243,7 @@ std::string WithHashesRenewed(std::string bytes) {
     return IndexHash(head + from, size);
   };
   put(32, hashOf(Get64(head + 16), Get64(head + 24)));
-  for (std::size_t k = 0; k < kBooks; ++k) {
+  for (std::size_t k = 0; k < text::kBooks; ++k) {
     const std::size_t part = 40 + k * kBookPartBytes;
     put(part + 32, hashOf(Get64(head + part + 16), Get64(head + part + 24)));
   }
@@ -250,25 +251,26 @@ std::string WithHashesRenewed(std::string bytes) {
   return bytes;
 }
 
-std::string WordIndexFile(const Library& library) {
+std::string WordIndexFile(const text::Library& library) {
   return std::string(library.DataPath()) + kWordIndexName;
 }
 
-IndexWritten WriteWordIndex(const Library& library) {
+IndexWritten WriteWordIndex(const text::Library& library) {
   return WriteWordIndex(library.DataPath());
 }
 
 IndexWritten WriteWordIndex(std::string_view dataPath) {
   IndexWritten written;
   Vocabulary vocabulary;
-  WordIndex::BookPart parts[kBooks];
-  std::string bookBytes[kBooks];
+  WordIndex::BookPart parts[text::kBooks];
+  std::string bookBytes[text::kBooks];
   std::string text;
   std::uint64_t base = 0;
-  for (int book = 1; book <= kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    const std::string name = std::string(dataPath) + BookCatalogue()[book].Code.str() + ".TXT";
+    const std::string name =
+        std::string(dataPath) + text::BookCatalogue()[book].Code.str() + ".TXT";
     if (!ReadBook(name, text, part.stamp, status)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;
@@ -349,7 +351,8 @@ bool ReadPart(const platform::File& file, std::uint64_t at, std::uint64_t size,
 
 }  // namespace
 
-std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::string& problem) {
+std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
+                                                 std::string& problem) {
   problem.clear();
   const std::string name = WordIndexFile(library);
   if (!platform::CanOpenToRead(name)) return nullptr;

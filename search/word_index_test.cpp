@@ -48,7 +48,7 @@ const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brot
                                  "zebra"};
 
 // Each criterion's references without the index, at 1 and 3 verses.
-std::vector<std::vector<std::string>> Answers(const Library& library) {
+std::vector<std::vector<std::string>> Answers(const text::Library& library) {
   std::vector<std::vector<std::string>> answers;
   for (const char* criterion : kCriteria) {
     for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
@@ -62,8 +62,8 @@ std::vector<std::vector<std::string>> Answers(const Library& library) {
 
 // The same through the index as it is in the directory; `use` gets what the index did, and
 // `problem` why it did not open.
-std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library, IndexUse& use,
-                                                          std::string& problem) {
+std::vector<std::vector<std::string>> AnswersThroughIndex(const text::Library& library,
+                                                          IndexUse& use, std::string& problem) {
   std::vector<std::vector<std::string>> answers;
   use = IndexUse();
   for (const char* criterion : kCriteria) {
@@ -76,7 +76,7 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library
           },
           &one, &problem));
       use.narrowed += one.narrowed;
-      for (int k = 0; k < kBooks; ++k) {
+      for (int k = 0; k < text::kBooks; ++k) {
         use.changed[k] = use.changed[k] || one.changed[k];
         use.damaged[k] = use.damaged[k] || one.damaged[k];
       }
@@ -105,7 +105,7 @@ TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
 TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
   // The header ends where the vocabulary begins: its place is the header's third field.
   std::size_t header = 0;
@@ -151,7 +151,7 @@ bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
@@ -173,7 +173,7 @@ TEST(WordIndex, AForgedIndexIsReadSafely) {
 TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   TempDir dir;
   WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   // Exodus written anew, as long as it was, with another time of change.
   const std::filesystem::path exodus = dir.path() / "EXO.TXT";
   std::string text = dir.Read("EXO.TXT");

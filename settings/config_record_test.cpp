@@ -69,7 +69,7 @@ TEST_F(ConfigRecordFile, TheFirstStartRecordMarksEveryBookAndViewsWithLess) {
   const auto read = ReadConfigRecord(Name(), platform::OpenMode::kRead);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->ViewerCommand.view(), kFirstStartViewer);
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     EXPECT_TRUE(read->Selection.Selected(book)) << "book " << book;
   }
 }

@@ -9,9 +9,9 @@
 #include "settings/config_record.h"
 #include "settings/extended_file.h"
 #include "settings/settings_file.h"
-#include "settings/translations.h"
 #include "test_support/fault_sweep.h"
 #include "test_support/temp_dir.h"
+#include "text/translations.h"
 
 namespace settings {
 namespace {
@@ -23,12 +23,12 @@ TEST(SettingsFileFaults, EveryWriteKeepsTheOldFileOrPutsTheNewOneWhole) {
   };
   ConfigRecord record = FirstStartRecord("/home/ann/kjv/");
   record.LastCriterion.Assign("love & brother");
-  const TranslationList list = {{"kjv", "King James Version", "/home/ann/kjv/"},
-                                {"web", "World English Bible", "/home/ann/web/"}};
+  const text::TranslationList list = {{"kjv", "King James Version", "/home/ann/kjv/"},
+                                      {"web", "World English Bible", "/home/ann/web/"}};
   const Case cases[] = {
       {"veradyne.CFG", [&](const std::string& name) { return WriteSettings(name, record); }},
       {"veradyne.translations",
-       [&](const std::string& name) { return WriteTranslationsFile(name, list); }},
+       [&](const std::string& name) { return text::WriteTranslationsFile(name, list); }},
       {"veradyne.extended",
        [&](const std::string& name) {
          return WriteExtendedFile(name, {String255("\"love of money\""), true});

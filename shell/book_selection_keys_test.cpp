@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "search/book_table.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
+#include "text/book_table.h"
 
 namespace shell {
 namespace {
@@ -81,7 +81,7 @@ std::string MarkedAfter(const std::string& keys) {
   const auto marked = [&](int book) {
     return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
   };
-  const search::BookTable& catalogue = search::BookCatalogue();
+  const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;
   for (int book = 1; book <= 66; ++book) {
     if (!marked(book)) continue;

@@ -6,24 +6,9 @@
 #include <memory>
 
 #include "memory/blocks.h"
-#include "search/verse_window.h"
 #include "search/word_index.h"
 
 namespace test_support {
-
-void WriteBook(const TempDir& dir, const std::string& code, const std::string& bytes) {
-  dir.Write(code + ".TXT", bytes);
-}
-
-search::Library LibraryIn(const TempDir& dir) {
-  return search::Library((dir.path() / "").string());
-}
-
-search::BookSelection SelectionOf(const std::vector<std::string>& codes) {
-  search::BookSelection selection;
-  for (const std::string& code : codes) selection.flag[search::BookWithCode(code) - 1] = 1;
-  return selection;
-}
 
 search::FoundList BuildList(const std::vector<std::string>& references) {
   search::FoundList head = memory::kNil;
@@ -44,22 +29,6 @@ search::FoundList BuildList(const std::vector<std::string>& references) {
   return head;
 }
 
-std::vector<std::string> Genesis(int n) {
-  std::vector<std::string> references;
-  references.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) references.push_back("GEN 1:" + std::to_string(i));
-  return references;
-}
-
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += std::string(1, search::VerseMark) + code + " 1:" + std::to_string(i + 1) + "  " +
-           texts[i] + "\r\n";
-  }
-  return out;
-}
-
 search::MatchTaken ReferenceSink::WindowMatched(const search::VerseWindow& window) {
   ShortString<11> reference;
   if (search::WindowReference(window, reference)) found.push_back(reference.str());
@@ -67,7 +36,7 @@ search::MatchTaken ReferenceSink::WindowMatched(const search::VerseWindow& windo
 }
 
 std::vector<std::string> SearchThroughIndex(
-    const search::Library& library,
+    const text::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
     search::IndexUse* use, std::string* problem) {
   if (!std::filesystem::exists(search::WordIndexFile(library))) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/locale_text.h"
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 
 namespace find {
 
@@ -11,7 +11,7 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
-    const std::optional<std::string> n = search::NormalStrongsNumber(number);
+    const std::optional<std::string> n = text::NormalStrongsNumber(number);
     if (!n) {
       error.Append("veradyne-find: '" + number +
                    "' is no Strong's number (G or H and its digits, such as G25 or H0430)\n");
@@ -19,18 +19,18 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  const std::optional<search::Lexicon> lexicon = search::ReadLexicon(dataPath);
+  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
   if (!lexicon) {
     const std::string folder = dataPath.empty() ? "./" : dataPath;
     error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                 std::string(search::kLexiconFileName) +
+                 std::string(text::kLexiconFileName) +
                  "): veradyne-import --lexicon DIR writes it\n");
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();
   int code = 0;
   for (const std::string& number : normal) {
-    const search::LexiconEntry* entry = lexicon->Find(number);
+    const text::LexiconEntry* entry = lexicon->Find(number);
     if (entry == nullptr) {
       error.Append("veradyne-find: " + number + " is not in the lexicon\n");
       code = 1;

@@ -18,17 +18,17 @@
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 #include "search/book_reader.h"
-#include "search/book_table.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
-#include "search/library.h"
-#include "search/reference.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
-#include "search/verse_lookup.h"
 #include "search/word_index.h"
 #include "settings/settings_file.h"
-#include "settings/translations.h"
+#include "text/book_table.h"
+#include "text/library.h"
+#include "text/reference.h"
+#include "text/translations.h"
+#include "text/verse_lookup.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
@@ -123,9 +123,9 @@ bool LacksAnOperator(const String255& criterion) {
 
 // Marks the books named in a list such as "GEN,exo,MAT" or "Psalms,MAT-JOH,NT"; false with a
 // message for an item that names no book or group.
-bool SelectBooks(std::string_view list, search::BookSelection& selection, std::string& error) {
+bool SelectBooks(std::string_view list, text::BookSelection& selection, std::string& error) {
   std::string problem;
-  if (!search::SelectNamedBooks(list, selection, problem)) {
+  if (!text::SelectNamedBooks(list, selection, problem)) {
     error = "veradyne-find: " + problem + "\n";
     return false;
   }
@@ -157,14 +157,14 @@ struct Source {
 struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
-  search::BookSelection selection{};
-  std::vector<Source> sources;           // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                   // trimmed, not empty
-  std::string wholeCriterion;            // as given, uncut, for the extended language
-  bool extended = false;                 // -x: the extended language
-  bool exactCase = false;                // --case
-  std::vector<search::VerseSpan> spans;  // --ref and --refs, in the order given
-  Output output;                         // the form of what is printed
+  text::BookSelection selection{};
+  std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
+  String255 criterion;                 // trimmed, not empty
+  std::string wholeCriterion;          // as given, uncut, for the extended language
+  bool extended = false;               // -x: the extended language
+  bool exactCase = false;              // --case
+  std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
+  Output output;                       // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;  // --define
   unsigned threads = 0;              // -j; 0: one a processor
@@ -271,7 +271,7 @@ bool TakeForm(int option, Parsing& p, std::string& error) {
 bool TakeReferences(std::string_view text, const std::string& where, Request& request,
                     std::string& error) {
   std::string problem;
-  if (!search::ParseReferences(text, request.spans, problem)) {
+  if (!text::ParseReferences(text, request.spans, problem)) {
     error = "veradyne-find: " + (where.empty() ? "in --ref '" + std::string(text) + "'" : where) +
             ": " + problem + "\n";
     return false;
@@ -331,7 +331,7 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return TakeVerses(value, p.request, error);
     case 'j': {
       std::int32_t threads = 0;
-      if (!base::ConvertWholeNumber(value, threads) || threads < 1 || threads > search::kBooks) {
+      if (!base::ConvertWholeNumber(value, threads) || threads < 1 || threads > text::kBooks) {
         error = Usage("the number of threads must be 1 to 66, not '" + value + "'");
         return false;
       }
@@ -491,15 +491,15 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
 }
 
 // The books asked for.
-search::BookSelection BooksToSearch(const Request& request) {
+text::BookSelection BooksToSearch(const Request& request) {
   if (request.someBooks) return request.selection;
-  search::BookSelection all;
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   return all;
 }
 
 // Why book k's file cannot be read.
-std::string UnreadableBook(const search::Library& library, int book, int openError) {
+std::string UnreadableBook(const text::Library& library, int book, int openError) {
   const std::string_view file = library.FileOf(book).view();
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
@@ -509,12 +509,12 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
 }
 
 // What the index did, for --verbose.
-std::string IndexUseText(const search::Library& library, const search::IndexUse& use) {
+std::string IndexUseText(const text::Library& library, const search::IndexUse& use) {
   const auto books = [](int n) { return std::to_string(n) + (n == 1 ? " book" : " books"); };
   std::string text = "veradyne-find: " + books(use.narrowed) +
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     const std::string file(library.FileOf(book).view());
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
@@ -533,14 +533,14 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-settings::TranslationList ListedTranslations() {
-  return settings::ReadTranslations(
-      settings::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+text::TranslationList ListedTranslations() {
+  return text::ReadTranslations(
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
-std::string NameOfDirectory(const settings::TranslationList& list, const std::string& path) {
-  if (const settings::Translation* entry = settings::TranslationAtPath(list, path)) {
+std::string NameOfDirectory(const text::TranslationList& list, const std::string& path) {
+  if (const text::Translation* entry = text::TranslationAtPath(list, path)) {
     return entry->name;
   }
   std::string name = path;
@@ -557,7 +557,7 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const settings::TranslationList list = ListedTranslations();
+  const text::TranslationList list = ListedTranslations();
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -568,15 +568,15 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
         error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
         return false;
       }
-      for (const settings::Translation& entry : list) {
+      for (const text::Translation& entry : list) {
         translations.push_back(Translation{entry.name, entry.dataPath});
       }
       continue;
     }
-    const settings::Translation* entry = settings::FindTranslation(list, source.value);
+    const text::Translation* entry = text::FindTranslation(list, source.value);
     if (entry == nullptr) {
       std::string names;
-      for (const settings::Translation& listed : list)
+      for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
       error = "veradyne-find: no translation named '" + source.value + "' is listed" +
               (names.empty() ? std::string() : " (" + names + ")") + "\n";
@@ -593,7 +593,7 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
 // none is held is said to be lacking.
-int LookUp(const Request& request, const std::vector<search::Library>& libraries,
+int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
   FoundPrinter printer(libraries.front(), request.verses, request.output, output, error);
@@ -601,26 +601,26 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
   bool lacking = false;
   const bool labelled = translations.size() > 1;
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
-    const search::Library& library = libraries[i];
+    const text::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
-    const std::span<const search::VerseSpan> spans(request.spans);
-    std::vector<search::LookupOutcome> outcomes(spans.size());
+    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
     for (std::size_t from = 0; from < spans.size();) {
-      const std::size_t count = search::SpansInOrder(spans.subspan(from));
+      const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
       const std::string_view file = library.FileOf(book).view();
-      search::LookUpSpans(
+      text::LookUpSpans(
           file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
           [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
       if (!printer.BookFinished()) break;
       for (std::size_t k = from; k < from + count; ++k) {
-        if (outcomes[k] == search::LookupOutcome::kNoVerse) {
-          error.Append("veradyne-find: " + search::SpanText(spans[k]) + ": " + std::string(file) +
+        if (outcomes[k] == text::LookupOutcome::kNoVerse) {
+          error.Append("veradyne-find: " + text::SpanText(spans[k]) + ": " + std::string(file) +
                        " holds no such verse\n");
           lacking = true;
-        } else if (outcomes[k] != search::LookupOutcome::kFound) {
+        } else if (outcomes[k] != text::LookupOutcome::kFound) {
           error.Append(UnreadableBook(library, book, platform::kFileNotFound));
           return kError;
         }
@@ -691,9 +691,9 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
   }
-  std::vector<search::Library> libraries;
+  std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
-  const search::BookSelection selection = BooksToSearch(*request);
+  const text::BookSelection selection = BooksToSearch(*request);
   // As grep does: a book that cannot be read is an error, and what the search would find
   // before it is not printed as if it were the answer. Each file is opened once.
   std::vector<std::unique_ptr<OpenedBooks>> books;

@@ -6,18 +6,18 @@
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
-#include "search/lexicon.h"
-#include "search/reference.h"
-#include "search/verse_passage.h"
+#include "text/book_table.h"
+#include "text/lexicon.h"
+#include "text/reference.h"
+#include "text/verse_passage.h"
 
 namespace find {
 namespace {
 
 // Book 1 to 66 whose code the reference begins with; 0 for none.
 int BookOf(std::string_view reference) {
-  return search::BookWithCode(reference.substr(0, 3));
+  return text::BookWithCode(reference.substr(0, 3));
 }
 
 // A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
@@ -49,12 +49,12 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
 }
 
 // A verse's text as printed: a tagged text's Strong's numbers only when asked for.
-std::string Shown(const search::PassageVerse& verse, bool strongs) {
-  return strongs ? std::string(verse.text()) : search::WithoutStrongsTags(verse.text());
+std::string Shown(const text::PassageVerse& verse, bool strongs) {
+  return strongs ? std::string(verse.text()) : text::WithoutStrongsTags(verse.text());
 }
 
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const search::VersePassage* passage, const Output& form, std::string& out) {
+                    const text::VersePassage* passage, const Output& form, std::string& out) {
   out += label;
   AppendText(out, reference);
   out += '\t';
@@ -74,7 +74,7 @@ void WriteTextLines(std::string_view label, std::string_view reference,
   }
 }
 
-void WriteJsonVerse(const search::PassageVerse& verse, bool strongs, std::string& out) {
+void WriteJsonVerse(const text::PassageVerse& verse, bool strongs, std::string& out) {
   out += "{\"reference\": ";
   AppendJsonString(out, verse.Reference.view());
   out += ", \"line\": " + std::to_string(verse.LineNumber) + ", \"text\": ";
@@ -93,12 +93,12 @@ void AppendJsonName(std::string& out, std::string_view name) {
 }
 
 void WriteJsonObject(std::string_view translation, std::string_view reference,
-                     const search::VersePassage* passage, const Output& form, bool first,
+                     const text::VersePassage* passage, const Output& form, bool first,
                      std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
-  const bool numbered = search::ChapterAndVerse(reference, chapter, verse);
+  const bool numbered = text::ChapterAndVerse(reference, chapter, verse);
   out += first ? "\n" : ",\n";
   out += '{';
   if (!translation.empty()) {
@@ -112,7 +112,7 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   AppendJsonString(out, reference.substr(0, 3));
   out += ", \"book\": ";
   if (book > 0) {
-    AppendJsonString(out, search::BookCatalogue()[book].Title.view());
+    AppendJsonString(out, text::BookCatalogue()[book].Title.view());
   } else {
     out += "null";
   }
@@ -139,15 +139,15 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   out += '}';
 }
 
-const char* Reason(search::PassageOutcome outcome) {
+const char* Reason(text::PassageOutcome outcome) {
   switch (outcome) {
-    case search::PassageOutcome::kNoFile:
+    case text::PassageOutcome::kNoFile:
       return "the book file cannot be opened";
-    case search::PassageOutcome::kNoVerse:
+    case text::PassageOutcome::kNoVerse:
       return "the book file does not hold the verse";
-    case search::PassageOutcome::kReadFailed:
+    case text::PassageOutcome::kReadFailed:
       return "the book file cannot be read";
-    case search::PassageOutcome::kFound:
+    case text::PassageOutcome::kFound:
       break;
   }
   return "";
@@ -167,20 +167,20 @@ void AppendText(std::string& out, std::string_view text) {
   }
 }
 
-FoundPrinter::FoundPrinter(const search::Library& library, std::uint8_t verses,
-                           const Output& output, OutputStream& out, OutputStream& error)
+FoundPrinter::FoundPrinter(const text::Library& library, std::uint8_t verses, const Output& output,
+                           OutputStream& out, OutputStream& error)
     : library_(&library),
       verses_(verses < 1 ? 1 : verses),
       output_(output),
       out_(out),
       error_(error),
-      slots_(std::make_unique<search::VersePassage[]>(verses_)) {}
+      slots_(std::make_unique<text::VersePassage[]>(verses_)) {}
 
 void FoundPrinter::Begin() {
   if (output_.form == OutputForm::kJson) out_.Append("[");
 }
 
-void FoundPrinter::ForTranslation(const search::Library& library, std::string name) {
+void FoundPrinter::ForTranslation(const text::Library& library, std::string name) {
   library_ = &library;
   label_ = std::move(name);
   translationFound_ = 0;
@@ -210,9 +210,9 @@ void FoundPrinter::End() {
 }
 
 void FoundPrinter::WriteStats() {
-  const search::BookTable& catalogue = search::BookCatalogue();
+  const text::BookTable& catalogue = text::BookCatalogue();
   const bool json = output_.form == OutputForm::kJson;
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (perBook_[book] == 0) continue;
     const std::string count = std::to_string(perBook_[book]);
     std::string& out = out_.text();
@@ -268,9 +268,9 @@ bool FoundPrinter::BookFinished() {
   return !out_.failed();
 }
 
-void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome outcome,
-                           const search::VersePassage& passage) {
-  const search::VersePassage* read = outcome == search::PassageOutcome::kFound ? &passage : nullptr;
+void FoundPrinter::Deliver(std::string_view reference, text::PassageOutcome outcome,
+                           const text::VersePassage& passage) {
+  const text::VersePassage* read = outcome == text::PassageOutcome::kFound ? &passage : nullptr;
   if (read == nullptr) {
     std::string& message = error_.text();
     message += "veradyne-find: ";
@@ -292,9 +292,10 @@ void FoundPrinter::Deliver(std::string_view reference, search::PassageOutcome ou
 }
 
 void FoundPrinter::WriteHeld() {
-  const search::PassageSink deliver =
-      [this](std::string_view reference, search::PassageOutcome outcome,
-             const search::VersePassage& passage) { Deliver(reference, outcome, passage); };
+  const text::PassageSink deliver = [this](std::string_view reference, text::PassageOutcome outcome,
+                                           const text::VersePassage& passage) {
+    Deliver(reference, outcome, passage);
+  };
   // The references of one book stand together: each run of them is read in one pass over the
   // book's file.
   const std::span<const ShortString<11>> all(held_);
@@ -305,10 +306,10 @@ void FoundPrinter::WriteHeld() {
     const std::span<const ShortString<11>> run = all.subspan(from, to - from);
     if (book == 0) {
       for (const ShortString<11>& reference : run) {
-        Deliver(reference.view(), search::PassageOutcome::kNoFile, slots_[0]);
+        Deliver(reference.view(), text::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      search::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
+      text::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
     }
     from = to;
   }
@@ -316,8 +317,8 @@ void FoundPrinter::WriteHeld() {
 }
 
 void WriteBooksList(OutputStream& out) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (int row = 1; row <= search::kBooks; ++row) {
+  const text::BookTable& catalogue = text::BookCatalogue();
+  for (int row = 1; row <= text::kBooks; ++row) {
     out.Append(catalogue[row].Code.view());
     out.Append("\t");
     AppendText(out.text(), catalogue[row].Title.view());
@@ -326,8 +327,8 @@ void WriteBooksList(OutputStream& out) {
 }
 
 void WriteGroupsList(OutputStream& out) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (const search::BookGroup& group : search::BookGroups()) {
+  const text::BookTable& catalogue = text::BookCatalogue();
+  for (const text::BookGroup& group : text::BookGroups()) {
     out.Append(std::string(group.key) + "\t" + std::string(group.name) + " (" +
                catalogue[group.first].Code.str() + "-" + catalogue[group.last].Code.str() + ")\n");
   }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/short_string.h"
-#include "search/library.h"
 #include "search/search_sink.h"
-#include "search/verse_passage.h"
+#include "text/library.h"
+#include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
 
 namespace find {
@@ -38,14 +38,14 @@ struct Output {
 // Says stop once out has failed.
 class FoundPrinter final : public search::SearchSink {
  public:
-  FoundPrinter(const search::Library& library, std::uint8_t verses, const Output& output,
+  FoundPrinter(const text::Library& library, std::uint8_t verses, const Output& output,
                OutputStream& out, OutputStream& error);
   // Before the search: the opening of a JSON array.
   void Begin();
   // Before the search of each translation after the first, and of the first when its lines
   // carry a name: the library of its books, and the name each line and object begins with
   // (none when empty).
-  void ForTranslation(const search::Library& library, std::string name);
+  void ForTranslation(const text::Library& library, std::string name);
   // After the search of a translation with a name: with --count, its name, a tab and its count.
   void TranslationFinished();
   // After the search: the number of references unless each translation had its own, or the
@@ -65,13 +65,13 @@ class FoundPrinter final : public search::SearchSink {
  private:
   void WriteHeld();
   void WriteStats();
-  void Deliver(std::string_view reference, search::PassageOutcome outcome,
-               const search::VersePassage& passage);
+  void Deliver(std::string_view reference, text::PassageOutcome outcome,
+               const text::VersePassage& passage);
 
   // The line's beginning in the name's form: the name and a tab, or nothing.
   void AppendLabel(std::string& out) const;
 
-  const search::Library* library_;
+  const text::Library* library_;
   std::string label_;
   std::uint64_t translationFound_ = 0;
   std::uint8_t verses_;
@@ -82,8 +82,8 @@ class FoundPrinter final : public search::SearchSink {
   bool first_ = true;  // no JSON object written yet
   // The book's references waiting for their text, which is read when the book is finished.
   std::vector<ShortString<11>> held_;
-  std::unique_ptr<search::VersePassage[]> slots_;
-  std::uint64_t perBook_[search::kBooks + 1] = {};  // with stats; [0]: no book's code
+  std::unique_ptr<text::VersePassage[]> slots_;
+  std::uint64_t perBook_[text::kBooks + 1] = {};  // with stats; [0]: no book's code
 };
 
 // The 66 book codes with their titles, a tab between, one book a line.

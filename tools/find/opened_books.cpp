@@ -2,8 +2,8 @@
 
 namespace find {
 
-OpenedBooks::OpenedBooks(const search::Library& library, const search::BookSelection& selection) {
-  for (int book = 1; book <= search::kBooks && firstUnopened_ == 0; ++book) {
+OpenedBooks::OpenedBooks(const text::Library& library, const text::BookSelection& selection) {
+  for (int book = 1; book <= text::kBooks && firstUnopened_ == 0; ++book) {
     if (!selection.Selected(book)) continue;
     const int opened = platform::OpenFile(files_[book - 1], library.FileOf(book).view(),
                                           platform::OpenMode::kRead);
@@ -16,7 +16,7 @@ OpenedBooks::OpenedBooks(const search::Library& library, const search::BookSelec
 }
 
 OpenedBooks::~OpenedBooks() {
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (open_[book - 1]) platform::CloseFile(files_[book - 1]);
   }
 }

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "platform/files.h"
-#include "search/book_table.h"
-#include "search/library.h"
 #include "search/line_source.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace find {
 
 class OpenedBooks final : public search::LineSource {
  public:
-  OpenedBooks(const search::Library& library, const search::BookSelection& selection);
+  OpenedBooks(const text::Library& library, const text::BookSelection& selection);
   ~OpenedBooks();
   OpenedBooks(const OpenedBooks&) = delete;
   OpenedBooks& operator=(const OpenedBooks&) = delete;
@@ -33,8 +33,8 @@ class OpenedBooks final : public search::LineSource {
   int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
 
  private:
-  platform::File files_[search::kBooks];
-  bool open_[search::kBooks] = {};
+  platform::File files_[text::kBooks];
+  bool open_[text::kBooks] = {};
   class Reading;
   int current_ = 0;
   int firstUnopened_ = 0;

@@ -12,7 +12,7 @@
 #include "platform/ascii.h"
 #include "platform/disk_steps.h"
 #include "platform/files.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
 #include "tools/import/source.h"
@@ -26,14 +26,14 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 fs::path BookPath(const fs::path& directory, int book) {
-  return directory / (search::BookCatalogue()[book].Code.str() + ".TXT");
+  return directory / (text::BookCatalogue()[book].Code.str() + ".TXT");
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the
 // process number and a count make it this import's own.
 fs::path TemporaryPath(const fs::path& directory, int book, int count) {
   std::string name = ".";
-  name.append(search::BookCatalogue()[book].Code.view())
+  name.append(text::BookCatalogue()[book].Code.view())
       .append(".TXT.")
       .append(std::to_string(::getpid()))
       .append("-")
@@ -90,7 +90,7 @@ class BookWriter {
       report_.passedOver.push_back(source.osisId);
       return true;
     }
-    const auto& entry = search::BookCatalogue()[book];
+    const auto& entry = text::BookCatalogue()[book];
     if (progress_ != nullptr) {
       std::string line = "Importing " + entry.Title.str();
       line.resize(40, ' ');
@@ -129,7 +129,7 @@ class BookWriter {
 
   // Moves every written book into place.
   bool Commit() {
-    for (int book = 1; book <= search::kBooks; ++book) {
+    for (int book = 1; book <= text::kBooks; ++book) {
       if (!written_[Slot(book)]) continue;
       if (platform::DiskRename(temporaries_[Slot(book)].c_str(),
                                BookPath(directory_, book).c_str()) != 0) {
@@ -175,9 +175,9 @@ class BookWriter {
   ImportReport& report_;
   std::ostream* progress_;
   fs::path directory_;
-  std::array<std::string, search::kBooks> content_;
-  std::array<bool, search::kBooks> written_ = {};
-  std::array<fs::path, search::kBooks> temporaries_;
+  std::array<std::string, text::kBooks> content_;
+  std::array<bool, text::kBooks> written_ = {};
+  std::array<fs::path, text::kBooks> temporaries_;
   bool committed_ = false;
   std::string error_;
 };

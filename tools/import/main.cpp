@@ -25,7 +25,7 @@
 #include "platform/utf8.h"
 #include "search/word_index.h"
 #include "settings/config_record.h"
-#include "settings/translations.h"
+#include "text/translations.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
@@ -150,15 +150,15 @@ int WriteConfig(const std::string& file, const std::string& dataPath, bool first
 // The searcher's list of translations, or the one given with --list.
 std::string ListFileName(const std::string& given) {
   if (!given.empty()) return given;
-  return settings::TranslationsFileName(
-      settings::TranslationsBesideName(platform::ProgramDirectory() + kSearcherSettings));
+  return text::TranslationsFileName(
+      text::TranslationsBesideName(platform::ProgramDirectory() + kSearcherSettings));
 }
 
 // What an import adds to the list of translations: nothing for a source without a short name.
 // What a translation's short name gains for its text with Strong's numbers: "kjv-strongs".
 constexpr const char* kStrongsSuffix = "-strongs";
 
-std::optional<settings::Translation> ListEntry(const importer::ImportOptions& options) {
+std::optional<text::Translation> ListEntry(const importer::ImportOptions& options) {
   std::string name;
   std::string title;
   if (importer::IsOsisFileName(options.source)) {
@@ -179,7 +179,7 @@ std::optional<settings::Translation> ListEntry(const importer::ImportOptions& op
     name += kStrongsSuffix;
     title += " (Strong's numbers)";
   }
-  if (!settings::IsShortName(name) || title.find_first_of("\t\r\n") != std::string::npos) {
+  if (!text::IsShortName(name) || title.find_first_of("\t\r\n") != std::string::npos) {
     return std::nullopt;
   }
   std::error_code failure;
@@ -187,20 +187,20 @@ std::optional<settings::Translation> ListEntry(const importer::ImportOptions& op
       std::filesystem::absolute(options.directory, failure).lexically_normal().string();
   if (failure) path = options.directory;
   if (path.empty() || path.back() != '/') path += '/';
-  return settings::Translation{name, title, path};
+  return text::Translation{name, title, path};
 }
 
 // Adds the import's entry to the list, or puts it in place of the one of its name.
 bool ListImport(const importer::ImportOptions& options, const std::string& listName) {
-  const std::optional<settings::Translation> entry = ListEntry(options);
+  const std::optional<text::Translation> entry = ListEntry(options);
   if (!entry) return true;
   const std::string file = ListFileName(listName);
-  settings::TranslationList list =
-      listName.empty() ? settings::ReadTranslations(settings::TranslationsBesideName(
+  text::TranslationList list =
+      listName.empty() ? text::ReadTranslations(text::TranslationsBesideName(
                              platform::ProgramDirectory() + kSearcherSettings))
-                       : settings::ReadTranslationsFile(file).value_or(settings::TranslationList{});
-  settings::PutTranslation(list, *entry);
-  const int error = settings::WriteTranslationsFile(file, list);
+                       : text::ReadTranslationsFile(file).value_or(text::TranslationList{});
+  text::PutTranslation(list, *entry);
+  const int error = text::WriteTranslationsFile(file, list);
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return false;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace settings {
+namespace text {
 
 struct Translation {
   std::string name;      // short name in lower case: "kjv", "web", "rv1909"
@@ -52,4 +52,4 @@ const Translation* FindTranslation(const TranslationList& list, std::string_view
 // it, letter case aside), or null.
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath);
 
-}  // namespace settings
+}  // namespace text

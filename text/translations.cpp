@@ -1,4 +1,4 @@
-#include "settings/translations.h"
+#include "text/translations.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/places.h"
 
-namespace settings {
+namespace text {
 namespace {
 
 constexpr std::string_view kSettingsExtension = ".CFG";
@@ -170,4 +170,4 @@ const Translation* TranslationAtPath(const TranslationList& list, std::string_vi
   return found == list.end() ? nullptr : &*found;
 }
 
-}  // namespace settings
+}  // namespace text

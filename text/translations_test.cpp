@@ -1,4 +1,4 @@
-#include "settings/translations.h"
+#include "text/translations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "test_support/temp_dir.h"
 
-namespace settings {
+namespace text {
 namespace {
 
 TEST(TranslationList, ReadsOneTranslationALineWithRelativePathsFromItsDirectory) {
@@ -107,4 +107,4 @@ TEST(TranslationList, GoesWithTheSettingsFile) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace text
