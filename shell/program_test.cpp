@@ -435,6 +435,9 @@ TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
   std::string output;
   EXPECT_EQ(Run("--help", output), 0);
   EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
+  std::string shortHelp;
+  EXPECT_EQ(Run("-h", shortHelp), 0);
+  EXPECT_EQ(shortHelp, output);
   EXPECT_EQ(Run("--version", output), 0);
   EXPECT_EQ(output, std::string("veradyne (veradyne) ") + VERADYNE_VERSION + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));
