@@ -1,12 +1,14 @@
 #include "tools/find/definitions.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 #include "text/lexicon.h"
 
 namespace find {
-
 namespace {
 
 std::string FolderName(const std::string& dataPath) {
@@ -61,17 +63,19 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
       code = 1;
       continue;
     }
+    // The entry's text is the dictionary's: its control characters are shown, not obeyed.
+    const auto shown = [charset](const std::string& text) {
+      return platform::Utf8ToLocale(platform::EscapeControls(text), charset);
+    };
     std::string line = entry->number;
     if (!entry->word.empty() && platform::CharsetHolds(entry->word, charset)) {
-      line += " " + entry->word;
+      line += " " + platform::EscapeControls(entry->word);
     }
-    line += " " + platform::Utf8ToLocale(entry->transliteration, charset);
-    if (!entry->pronunciation.empty()) {
-      line += " (" + platform::Utf8ToLocale(entry->pronunciation, charset) + ")";
-    }
+    line += " " + shown(entry->transliteration);
+    if (!entry->pronunciation.empty()) line += " (" + shown(entry->pronunciation) + ")";
     line += "\n";
     for (const std::string* text : {&entry->definition, &entry->derivation}) {
-      if (!text->empty()) line += "  " + platform::Utf8ToLocale(*text, charset) + "\n";
+      if (!text->empty()) line += "  " + shown(*text) + "\n";
     }
     out.Append(line);
     out.EndRecord();
