@@ -50,7 +50,7 @@ TEST(SaveFaults, SAndCommaAAndPKeepTheOldFileOrWriteTheWholeList) {
           test_support::StartKit();
           list = test_support::BuildList({"GEN 1:1", "EXO 20:13", "REV 22:21"});
         }
-        shown = c.typed != nullptr ? SaveFoundList(list) : PrintFoundList(list);
+        shown = c.typed != nullptr ? SaveFoundList(list, 0) : PrintFoundList(list);
         const test_support::FaultsHeld held;
         search::FreeFoundList(list);
         return 0;
