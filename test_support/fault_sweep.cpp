@@ -95,13 +95,17 @@ void Judge(const Run& run, const Files& fresh, const std::string& what,
     const std::optional<std::string> now = Find(run.after, name);
     const bool old = now == Find(run.before, name);
     const bool isNew = now == Find(fresh, name);
+    std::string fault = what;
     if (run.done && !isNew) {
-      faults.push_back(what + ": said done, but " + name +
-                       (now ? " does not hold its new bytes" : " is missing"));
+      fault.append(": said done, but ").append(name);
+      fault.append(now ? " does not hold its new bytes" : " is missing");
     } else if (!old && !isNew) {
-      faults.push_back(what + ": " + name + " holds neither its old bytes nor its new ones" +
-                       (now ? "" : " (missing)"));
+      fault.append(": ").append(name).append(" holds neither its old bytes nor its new ones");
+      if (!now) fault.append(" (missing)");
+    } else {
+      continue;
     }
+    faults.push_back(fault);
   }
 }
 
