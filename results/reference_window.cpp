@@ -52,7 +52,7 @@ bool ShowReference(const text::Library& library, tui::Role shadow) {
   search::FoundList head = memory::kNil;
   search::FoundList tail = memory::kNil;
   for (const text::VerseSpan& span : spans) {
-    if (!search::AppendVerses(library.FileOf(span.book).view(), span, head, tail)) break;
+    if (!search::AppendVerses(library.FileOf(span.book), span, head, tail)) break;
   }
   const std::int32_t count = search::CountFound(head);
   bool shown = true;

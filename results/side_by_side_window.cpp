@@ -107,7 +107,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   if (!translation.title.empty()) heading.append("  ").append(translation.title);
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
-  const std::string_view fileName = translation.library.FileOf(book).view();
+  const std::string_view fileName = translation.library.FileOf(book);
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
@@ -132,9 +132,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   }
 }
 
-// Whether the translation is the one searched: the same book files.
+// Whether the translation is the one searched: the same folder of book files.
 bool IsSearched(const FoundText& found, const ListedText& translation) {
-  return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
+  return translation.library.SameBooksAs(*found.library);
 }
 
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
@@ -146,7 +146,7 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const int book = found.library->BookNamedBy(reference);
-  const std::string_view fileName = found.library->FileOf(book).view();
+  const std::string_view fileName = found.library->FileOf(book);
   const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
                          text::PassageOutcome::kFound;
   if (!matchRead) {

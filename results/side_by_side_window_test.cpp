@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class SideBySide : public ::testing::Test {
   // The pictures at each wait for a key of the run, over the `translations` listed, having
   // searched the first.
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
-                        std::uint8_t verses, std::size_t translations) {
+                        std::uint8_t verses, std::size_t translations,
+                        const text::Library* searched = nullptr) {
     const String255 words("two | dos");
     String255 viewer;
     screen_.Type(keys);
@@ -62,7 +64,7 @@ class SideBySide : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, &texts_[0].library, verses, &words};
+      FoundText found{head, searched ? searched : &texts_[0].library, verses, &words};
       found.translations = std::span<const ListedText>(texts_.data(), translations);
       BrowseResults(found, viewer);
       search::FreeFoundList(head);
@@ -109,6 +111,26 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(p.Attr(kLeft, kTop + 7), 0x4E);  // "Dos"
   // Esc closes it to the identical page.
   EXPECT_EQ(shots[2], shots[0]);
+}
+
+// A listed translation on a path far longer than a book name of the searcher holds is read as
+// any other; the searched one is known by its folder, however its path is written.
+TEST_F(SideBySide, ALongPathIsReadAndTheSearchedFolderIsKnownHoweverWritten) {
+  const std::string deep =
+      std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
+  dir_.Write(deep + "LUK.TXT", Book("Luke", {"LUK 17:36  Two far away."}));
+  texts_[1].library = text::Library(dir_.path().string() + "/" + deep);
+  ASSERT_GT(texts_[1].library.DataPath().size(), 300u);
+  const text::Library searched(std::filesystem::relative(dir_.path() / "a").string() + "//");
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 2, &searched);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1]), (std::vector<std::string>{
+                                    "\x10 x  Text a",
+                                    "Two men shall be in the field.",
+                                    "",
+                                    "  y  Text b",
+                                    "Two far away.",
+                                }));
 }
 
 TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {

@@ -195,8 +195,7 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
-  const std::string_view fileName =
-      found.library->FileOf(found.library->BookNamedBy(reference)).view();
+  const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
   view.message.Assign("");
   switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case text::PassageOutcome::kFound:

@@ -269,8 +269,7 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
   for (int book = 1; book <= text::kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    const std::string name =
-        std::string(dataPath) + text::BookCatalogue()[book].Code.str() + ".TXT";
+    const std::string name = text::BookFileName(dataPath, book);
     if (!ReadBook(name, text, part.stamp, status)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;

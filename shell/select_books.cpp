@@ -218,7 +218,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(text::Library(s.dataPath.view()).FileOf(1).view())) {
+      if (FileExists(text::Library(s.dataPath.view()).TableFileOf(1).view())) {
         outcome = key == 'X' ? SelectOutcome::Extended : SelectOutcome::Start;
         return true;
       }

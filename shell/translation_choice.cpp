@@ -184,7 +184,7 @@ TranslationChoice ChooseTranslation(String255& dataPath) {
     const text::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
     // The path is proven as Enter in the book selection proves it, by the first book's file.
     if (chosen.dataPath.size() > String255::kCapacity ||
-        !FileExists(text::Library(chosen.dataPath).FileOf(1).view())) {
+        !FileExists(text::Library(chosen.dataPath).TableFileOf(1).view())) {
       tui::FlashTitle(window, "Invalid File Path", kInvalidPathPauseMs);
       continue;
     }

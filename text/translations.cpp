@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/places.h"
+#include "text/library.h"
 
 namespace text {
 namespace {
@@ -43,15 +42,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
   fields.push_back(line);
   return fields;
-}
-
-// The directory a data path names, spelt one way: absolute, normal, ending in '/'.
-std::string DirectoryKey(std::string_view dataPath) {
-  std::error_code failure;
-  const std::filesystem::path host(platform::HostPath(dataPath));
-  std::filesystem::path absolute = std::filesystem::absolute(host, failure);
-  if (failure) absolute = host;
-  return WithSeparator(absolute.lexically_normal().string());
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ int WriteTranslationsFile(const std::string& fileName, const TranslationList& li
   platform::File file;
   const int opened = platform::OpenFile(file, fileName, platform::OpenMode::kCreate);
   if (opened != platform::kOk) return opened;
-  const std::string text = FormatTranslations(list, DirectoryKey(directory));
+  const std::string text = FormatTranslations(list, FolderKey(directory));
   const int written = platform::WriteBytes(file, text.data(), text.size());
   const int closed = platform::CloseFile(file);
   return written != platform::kOk ? written : closed;
@@ -163,9 +153,9 @@ const Translation* FindTranslation(const TranslationList& list, std::string_view
 
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath) {
   if (dataPath.empty()) return nullptr;
-  const std::string key = DirectoryKey(dataPath);
+  const std::string key = FolderKey(dataPath);
   const auto found = std::find_if(list.begin(), list.end(), [&key](const Translation& entry) {
-    return DirectoryKey(entry.dataPath) == key;
+    return FolderKey(entry.dataPath) == key;
   });
   return found == list.end() ? nullptr : &*found;
 }

@@ -48,8 +48,7 @@ bool IsShortName(std::string_view name);
 void PutTranslation(TranslationList& list, const Translation& entry);
 // The entry of that name, or null.
 const Translation* FindTranslation(const TranslationList& list, std::string_view name);
-// The entry whose data path names the same directory as `dataPath` (as the files layer finds
-// it, letter case aside), or null.
+// The entry whose data path names the same folder as `dataPath` (text::SameFolder), or null.
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath);
 
 }  // namespace text

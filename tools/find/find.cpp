@@ -86,8 +86,6 @@ constexpr const char* kUsage =
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
-// A book's file name holds 79 characters: the path, the code and ".TXT".
-constexpr std::size_t kLongestDataPath = 72;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -500,7 +498,7 @@ text::BookSelection BooksToSearch(const Request& request) {
 
 // Why book k's file cannot be read.
 std::string UnreadableBook(const text::Library& library, int book, int openError) {
-  const std::string_view file = library.FileOf(book).view();
+  const std::string_view file = library.FileOf(book);
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
     why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
@@ -515,7 +513,7 @@ std::string IndexUseText(const text::Library& library, const search::IndexUse& u
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= text::kBooks; ++book) {
-    const std::string file(library.FileOf(book).view());
+    const std::string file(library.FileOf(book));
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
     }
@@ -610,7 +608,7 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
     for (std::size_t from = 0; from < spans.size();) {
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
-      const std::string_view file = library.FileOf(book).view();
+      const std::string_view file = library.FileOf(book);
       text::LookUpSpans(
           file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
           [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
@@ -698,11 +696,6 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   // before it is not printed as if it were the answer. Each file is opened once.
   std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
-    if (translation.dataPath.size() > kLongestDataPath) {
-      error.Append("veradyne-find: the data path is longer than 72 characters: " +
-                   translation.dataPath + "\n");
-      return kError;
-    }
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;

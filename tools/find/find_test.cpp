@@ -287,6 +287,21 @@ TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
             folder + "\t1\none\t2\n");
 }
 
+// A listed translation's folder may be far longer than a book name of the searcher holds.
+TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
+  const std::filesystem::path deep =
+      one_.path() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c');
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(one_.path() / "GEN.TXT", deep / "GEN.TXT");
+  std::filesystem::copy(one_.path() / "MAT.TXT", deep / "MAT.TXT");
+  ASSERT_GT(deep.string().size(), 300u);
+  program_.Write("veradyne.translations", "deep\tThe Deep\t" + deep.string() + "/\n");
+  const Result r = Run({"--text", "-t", "deep", "love"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);

@@ -309,7 +309,7 @@ void FoundPrinter::WriteHeld() {
         Deliver(reference.view(), text::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      text::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
+      text::ReadPassages(library_->FileOf(book), run, verses_, slots_.get(), deliver);
     }
     from = to;
   }

@@ -12,6 +12,7 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "text/book_table.h"
+#include "text/library.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
 #include "tools/import/source.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 fs::path BookPath(const fs::path& directory, int book) {
-  return directory / (text::BookCatalogue()[book].Code.str() + ".TXT");
+  return directory / text::BookFileName("", book);
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the
