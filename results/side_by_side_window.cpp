@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
-#include "text/lexicon.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -96,6 +97,39 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
   }
 }
 
+// What was read of one verse of the match in another translation.
+struct VerseRead {
+  text::PassageOutcome outcome = text::PassageOutcome::kNoVerse;
+  std::string text;  // without its Strong's tags
+};
+
+// The match's verses in another translation's book file, read in one pass (and one more after
+// each verse the file lacks, for the verses behind it).
+void ReadVerses(SideView& view, std::string_view fileName,
+                VerseRead (&reads)[text::kPassageVerses]) {
+  const text::VersePassage& match = view.searched;
+  ShortString<11> references[text::kPassageVerses];
+  for (int v = 0; v < match.VerseCount; ++v) references[v] = match.Verses[v].Reference;
+  const std::span<const ShortString<11>> all(references, match.VerseCount);
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t delivered = from;
+    std::size_t lacking = all.size();
+    text::ReadPassages(
+        fileName, all.subspan(from), 1, &view.verse,
+        [&](std::string_view, text::PassageOutcome outcome, const text::VersePassage& passage) {
+          VerseRead& read = reads[delivered];
+          read.outcome = outcome;
+          if (outcome == text::PassageOutcome::kFound) {
+            read.text = text::WithoutStrongsTags(passage.Verses[0].text());
+          } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
+            lacking = delivered;
+          }
+          ++delivered;
+        });
+    from = lacking + 1;
+  }
+}
+
 // The verses of one translation: those of the match by their references, each in its place;
 // for the searched translation (searched), the match's own. A match of several verses (headed)
 // names each verse.
@@ -108,6 +142,8 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book);
+  VerseRead reads[text::kPassageVerses];
+  if (!searched) ReadVerses(view, fileName, reads);
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
@@ -115,9 +151,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
-    switch (text::ReadPassage(fileName, reference, 1, view.verse)) {
+    switch (reads[v].outcome) {
       case text::PassageOutcome::kFound:
-        Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
+        Add(view, LineKind::kText, reads[v].text);
         break;
       case text::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");

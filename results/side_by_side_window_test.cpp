@@ -179,6 +179,24 @@ TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
   EXPECT_EQ(shots[4].Row(10), shots[0].Row(10));
 }
 
+// A verse another translation lacks in the middle of a match leaves the verses behind it shown.
+TEST_F(SideBySide, AVerseLackingInTheMiddleOfAMatchSaysSoInItsPlace) {
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 3, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
+            (std::vector<std::string>{
+                "  y  Text b",
+                "LUK 17:35",
+                "There will be two grinding grain together.",
+                "LUK 17:36",
+                "LUK 17:36 is not in this translation.",
+                "LUK 17:37",
+                "They, answering, asked him.",
+            }));
+}
+
 TEST_F(SideBySide, ScrollsWithUpDownPgUpPgDnAndSaysWhereMoreLies) {
   // Seven translations of one verse take 20 rows, more than the window's 17.
   for (int i = 0; i < 4; ++i) texts_.push_back(texts_[static_cast<std::size_t>(i % 3)]);

@@ -47,6 +47,9 @@ struct ProgramState {
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
   bool FoundByExtended = false;
+  // The listed translations, read once when the program starts, and as W shows them.
+  text::TranslationList Translations;
+  std::vector<results::ListedText> ListedTexts;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -140,8 +143,13 @@ int VeradyneMain() {
   // The settings are read before the banners, as the first line names the translation they
   // search; the argument "i" reads none.
   const bool revisionOnly = platform::FirstArgument() == "i";
-  if (!revisionOnly) state.Config = LoadConfig();
-  const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
+  if (!revisionOnly) {
+    state.Config = LoadConfig();
+    state.Translations = ReadListedTranslations();
+    state.ListedTexts = ListedTexts(state.Translations);
+  }
+  const std::string titleLine =
+      revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath, state.Translations);
   platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);
   if (!platform::ExecutableIsIntact()) {
@@ -164,7 +172,8 @@ int VeradyneMain() {
 
   SelectOutcome outcome;
   do {
-    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath);
+    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath,
+                          state.Translations);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());
@@ -184,10 +193,9 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      const std::vector<results::ListedText> translations = ListedTexts();
       results::FoundText found{state.FoundHead, &library, state.VerseCount,
                                state.ListLoaded ? nullptr : &state.RememberedCriterion,
-                               translations};
+                               state.ListedTexts};
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }

@@ -126,6 +126,7 @@ void EditDataPath(String255& path) {
 struct Selecting {
   text::BookSelection& selection;
   String255& dataPath;
+  const text::TranslationList& listed;
   tui::Window& window;
   tui::Window& pathBar;
   tui::Window& help;
@@ -136,7 +137,7 @@ struct Selecting {
 // The translations window (D); a chosen translation's path stands in the bar and its title
 // on the banner line. False when a window found no memory.
 bool ChooseTranslationKey(Selecting& s) {
-  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  const TranslationChoice choice = ChooseTranslation(s.dataPath, s.listed);
   if (choice == TranslationChoice::OutOfMemory) return false;
   if (choice == TranslationChoice::Kept) return true;
   tui::SetColors(tui::Role::Panel);
@@ -144,12 +145,12 @@ bool ChooseTranslationKey(Selecting& s) {
   tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
   tui::WriteAt(kPathColumn, kPathRow,
                s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
-  if (!TitleLineDiffers(s.dataPath)) return true;
+  if (!TitleLineDiffers(s.dataPath, s.listed)) return true;
   // The banner line may lie under the dialog's windows: they step aside while it is written.
   if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
     return false;
   }
-  RewriteTitleLine(s.dataPath);
+  RewriteTitleLine(s.dataPath, s.listed);
   return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
 }
 
@@ -260,7 +261,7 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath) {
+                          String255& dataPath, const text::TranslationList& listed) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -270,7 +271,7 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{selection, dataPath, window, pathBar, help};
+  Selecting s{selection, dataPath, listed, window, pathBar, help};
   s.found = &found;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;

@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "search/found_list.h"
 #include "text/book_table.h"
+#include "text/translations.h"
 
 namespace shell {
 
@@ -25,9 +26,10 @@ enum class SelectOutcome : std::uint8_t {
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,
 // or Backspace. Enter is proven by the first book's file in the library of dataPath. The found
-// list is only tested for being empty, unless L reads a saved list in its place.
+// list is only tested for being empty, unless L reads a saved list in its place. D chooses
+// among the listed translations.
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath);
+                          String255& dataPath, const text::TranslationList& listed);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support/temp_dir.h"
+#include "text/strongs_tags.h"
 
 namespace text {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/locale_text.h"
 #include "search/found_list.h"
 #include "text/book_table.h"
-#include "text/lexicon.h"
 #include "text/reference.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 
 namespace find {
