@@ -118,7 +118,10 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
   }
   // Written in place at CloseFile, whole; a device is written as it is.
   const int fd = OpenWithoutWaiting(hostPath, O_WRONLY | O_CREAT, kNewFileMode);
-  if (fd < 0) return OpenError(errno, hostPath);
+  if (fd < 0) {
+    file.systemError = errno;
+    return OpenError(file.systemError, hostPath);
+  }
   const int status = Settle(file, fd, OpenMode::kCreate);
   struct stat info;
   if (status == kOk && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -128,10 +131,21 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
 }
 
 int FinishReplacement(File& file, int status) {
-  bool whole = status == kOk && !file.writeFailed && DiskSync(file.fd) == 0;
-  whole = ::close(file.fd) == 0 && whole;
+  bool whole = status == kOk && !file.writeFailed;
+  if (whole && DiskSync(file.fd) != 0) {
+    whole = false;
+    if (file.systemError == 0) file.systemError = errno;
+  }
+  if (::close(file.fd) != 0 && whole) {
+    whole = false;
+    if (file.systemError == 0) file.systemError = errno;
+  }
   file.fd = -1;
-  if (whole && DiskRename(file.replacement.c_str(), file.replaced.c_str()) == 0) {
+  if (whole && DiskRename(file.replacement.c_str(), file.replaced.c_str()) != 0) {
+    whole = false;
+    if (file.systemError == 0) file.systemError = errno;
+  }
+  if (whole) {
     // The rename itself reaches the disk with its directory.
     const std::size_t slash = file.replaced.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : file.replaced.substr(0, slash + 1);

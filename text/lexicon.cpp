@@ -87,26 +87,33 @@ const LexiconEntry* Lexicon::Find(std::string_view number) const {
   return &*found;
 }
 
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath) {
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* why) {
   std::string name(dataPath);
   if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
   name += kLexiconFileName;
   platform::File file;
-  if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) {
+  const auto failed = [&file, why](int status) {
+    if (why != nullptr) *why = platform::SystemError(file, status);
+    platform::CloseFile(file);
     return std::nullopt;
+  };
+  if (const int opened = platform::OpenFile(file, name, platform::OpenMode::kRead);
+      opened != platform::kOk) {
+    return failed(opened);
   }
   std::string text;
   char piece[1 << 16];
   for (;;) {
     std::size_t got = 0;
-    if (platform::ReadBytes(file, piece, sizeof piece, got) != platform::kOk) {
-      platform::CloseFile(file);
-      return std::nullopt;
+    if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+        read != platform::kOk) {
+      return failed(read);
     }
     if (got == 0) break;
     text.append(piece, got);
   }
   platform::CloseFile(file);
+  if (why != nullptr) *why = {};
   return Lexicon(text);
 }
 

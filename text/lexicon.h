@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace text {
@@ -42,7 +43,8 @@ class Lexicon {
 };
 
 // The lexicon in dataPath's folder (a data path as the searcher writes it, ending in a
-// separator, or a folder name); nothing when it is missing or cannot be read.
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath);
+// separator, or a folder name); nothing when it is missing or cannot be read, and then `why`,
+// when given, says which in the system's words (missing: no_such_file_or_directory).
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* why = nullptr);
 
 }  // namespace text

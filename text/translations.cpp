@@ -123,16 +123,18 @@ TranslationList ReadTranslations(const std::string& besideName) {
   return ReadTranslationsFile(defaults).value_or(TranslationList{});
 }
 
-int WriteTranslationsFile(const std::string& fileName, const TranslationList& list) {
+std::error_code WriteTranslationsFile(const std::string& fileName, const TranslationList& list) {
   const std::string directory = DirectoryOf(fileName);
-  if (!platform::MakeDirectories(directory)) return platform::kPathNotFound;
   platform::File file;
+  if (!platform::MakeDirectories(directory))
+    return platform::SystemError(file, platform::kPathNotFound);
   const int opened = platform::OpenFile(file, fileName, platform::OpenMode::kCreate);
-  if (opened != platform::kOk) return opened;
+  if (opened != platform::kOk) return platform::SystemError(file, opened);
   const std::string text = FormatTranslations(list, FolderKey(directory));
-  const int written = platform::WriteBytes(file, text.data(), text.size());
-  const int closed = platform::CloseFile(file);
-  return written != platform::kOk ? written : closed;
+  platform::WriteBytes(file, text.data(), text.size());
+  std::error_code why;
+  platform::CloseFile(file, &why);
+  return why;
 }
 
 void PutTranslation(TranslationList& list, const Translation& entry) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace text {
@@ -38,9 +39,9 @@ std::string FormatTranslations(const TranslationList& list, const std::string& d
 TranslationList ReadTranslations(const std::string& besideName);
 // The list at `fileName` exactly, or nothing when it is missing or damaged.
 std::optional<TranslationList> ReadTranslationsFile(const std::string& fileName);
-// Replaces the file whole with the list, making its directory; the DOS error code of the
-// first step that failed, or 0.
-int WriteTranslationsFile(const std::string& fileName, const TranslationList& list);
+// Replaces the file whole with the list, making its directory; the system's error of the first
+// step that failed, or none.
+std::error_code WriteTranslationsFile(const std::string& fileName, const TranslationList& list);
 
 // Whether `name` may be a short name: 1 to 16 of a-z, 0-9, '-' and '_'.
 bool IsShortName(std::string_view name);

@@ -19,12 +19,19 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
+  std::error_code why;
+  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why);
   if (!lexicon) {
     const std::string folder = dataPath.empty() ? "./" : dataPath;
-    error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                 std::string(text::kLexiconFileName) +
-                 "): veradyne-import --lexicon DIR writes it\n");
+    if (why == std::errc::no_such_file_or_directory) {
+      error.Append("veradyne-find: no lexicon in " + folder + " (" +
+                   std::string(text::kLexiconFileName) +
+                   "): veradyne-import --lexicon DIR writes it\n");
+    } else {
+      error.Append("veradyne-find: the lexicon in " + folder + " (" +
+                   std::string(text::kLexiconFileName) + ") cannot be read: " + why.message() +
+                   "\n");
+    }
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();

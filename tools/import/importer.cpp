@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/ascii.h"
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "text/book_table.h"
 #include "text/library.h"
@@ -57,7 +58,7 @@ fs::path WriteNewFile(const fs::path& directory, int book, const std::string& by
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t wrote = platform::DiskWrite(fd, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote < 0) break;
       done += static_cast<std::size_t>(wrote);
