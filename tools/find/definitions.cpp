@@ -3,11 +3,47 @@
 #include <optional>
 
 #include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 #include "text/lexicon.h"
 
 namespace find {
 
-int WriteDefinitions(const std::vector<std::string>& numbers, const std::string& dataPath,
+namespace {
+
+std::string FolderName(const std::string& dataPath) {
+  return dataPath.empty() ? "./" : dataPath;
+}
+
+// The lexicon of the first folder that has one; `unreadable` says why the first lexicon there
+// that could not be read could not.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders, std::string& unreadable) {
+  for (const std::string& dataPath : folders.dataPaths) {
+    std::error_code why;
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why)) return lexicon;
+    if (why != std::errc::no_such_file_or_directory && unreadable.empty()) {
+      unreadable = "veradyne-find: the lexicon in " + FolderName(dataPath) + " (" +
+                   std::string(text::kLexiconFileName) + ") cannot be read: " + why.message() +
+                   "\n";
+    }
+  }
+  return std::nullopt;
+}
+
+std::string NoLexiconMessage(const LexiconFolders& folders) {
+  const std::string file = " (" + std::string(text::kLexiconFileName) + ")";
+  const std::string first = FolderName(folders.dataPaths.empty() ? "" : folders.dataPaths[0]);
+  if (folders.named) {
+    return "veradyne-find: no lexicon in " + first + file +
+           ": veradyne-import --lexicon DIR writes it\n";
+  }
+  return "veradyne-find: no lexicon in " + first + file +
+         " nor in a listed translation: -t kjv-strongs names the King James text with its "
+         "Strong's numbers and lexicon; veradyne-import --lexicon DIR writes one\n";
+}
+
+}  // namespace
+
+int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolders& folders,
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
@@ -19,19 +55,10 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  std::error_code why;
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why);
+  std::string unreadable;
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders, unreadable);
   if (!lexicon) {
-    const std::string folder = dataPath.empty() ? "./" : dataPath;
-    if (why == std::errc::no_such_file_or_directory) {
-      error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                   std::string(text::kLexiconFileName) +
-                   "): veradyne-import --lexicon DIR writes it\n");
-    } else {
-      error.Append("veradyne-find: the lexicon in " + folder + " (" +
-                   std::string(text::kLexiconFileName) + ") cannot be read: " + why.message() +
-                   "\n");
-    }
+    error.Append(unreadable.empty() ? NoLexiconMessage(folders) : unreadable);
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();
@@ -43,17 +70,19 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
       code = 1;
       continue;
     }
+    // The entry's text is the dictionary's: its control characters are shown, not obeyed.
+    const auto shown = [charset](const std::string& text) {
+      return platform::Utf8ToLocale(platform::EscapeControls(text), charset);
+    };
     std::string line = entry->number;
     if (!entry->word.empty() && platform::CharsetHolds(entry->word, charset)) {
-      line += " " + entry->word;
+      line += " " + platform::EscapeControls(entry->word);
     }
-    line += " " + platform::Utf8ToLocale(entry->transliteration, charset);
-    if (!entry->pronunciation.empty()) {
-      line += " (" + platform::Utf8ToLocale(entry->pronunciation, charset) + ")";
-    }
+    line += " " + shown(entry->transliteration);
+    if (!entry->pronunciation.empty()) line += " (" + shown(entry->pronunciation) + ")";
     line += "\n";
     for (const std::string* text : {&entry->definition, &entry->derivation}) {
-      if (!text->empty()) line += "  " + platform::Utf8ToLocale(*text, charset) + "\n";
+      if (!text->empty()) line += "  " + shown(*text) + "\n";
     }
     out.Append(line);
     out.EndRecord();

@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
-    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -80,7 +80,7 @@ constexpr const char* kUsage =
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
-    "      --help              this text\n"
+    "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
@@ -130,9 +130,9 @@ bool SelectBooks(std::string_view list, text::BookSelection& selection, std::str
   return true;
 }
 
-// A message about the arguments, with the usage after it.
+// A message about the arguments, and where the usage is, as GNU tools say it.
 std::string Usage(const std::string& message) {
-  return "veradyne-find: " + message + "\n" + kUsage;
+  return "veradyne-find: " + message + "\nTry 'veradyne-find --help' for more information.\n";
 }
 
 enum class Action : std::uint8_t {
@@ -385,11 +385,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kBooksList:
     case kGroupsList:
     case kHelp:
+    case 'h':
     case kVersion:
       p.request.action = option == kBooksList    ? Action::kBooksList
                          : option == kGroupsList ? Action::kGroupsList
-                         : option == kHelp       ? Action::kHelp
-                                                 : Action::kVersion;
+                         : option == kVersion    ? Action::kVersion
+                                                 : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -457,7 +458,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:h", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -531,9 +532,10 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-text::TranslationList ListedTranslations() {
+// A line of the list passed over is said in `faults`.
+text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
-      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -548,14 +550,17 @@ std::string NameOfDirectory(const text::TranslationList& list, const std::string
 }
 
 // The translations the request names, in its order; the searcher's data path when it names
-// none. False with a message for a name the list does not have.
+// none. False with a message for a name the list does not have; the lines of the list passed
+// over are told on `error` in any case.
 bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          std::string& error) {
+                          OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const text::TranslationList list = ListedTranslations();
+  std::vector<std::string> faults;
+  const text::TranslationList list = ListedTranslations(faults);
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -563,7 +568,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     }
     if (source.value == "all") {
       if (list.empty()) {
-        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        error.Append(
+            "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n");
         return false;
       }
       for (const text::Translation& entry : list) {
@@ -576,13 +582,30 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
       std::string names;
       for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
-      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
-              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
+                   (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
     }
     translations.push_back(Translation{entry->name, entry->dataPath});
   }
   return true;
+}
+
+// Where --define looks for the lexicon: the translations named, else the searcher's data path
+// and then each listed translation in the list's order.
+LexiconFolders LexiconFoldersOf(const Request& request,
+                                const std::vector<Translation>& translations) {
+  LexiconFolders folders{{}, !request.sources.empty()};
+  for (const Translation& translation : translations) {
+    folders.dataPaths.push_back(translation.dataPath);
+  }
+  if (!folders.named) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
+      folders.dataPaths.push_back(entry.dataPath);
+    }
+  }
+  return folders;
 }
 
 // The verses of the references asked for, in their order: 0 when every reference gave its
@@ -682,12 +705,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     }
   }
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, message)) {
-    error.Append(message);
-    return kError;
-  }
+  if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
+                            error);
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
