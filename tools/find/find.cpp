@@ -157,8 +157,7 @@ struct Request {
   bool someBooks = false;  // -b given: only the books of selection
   text::BookSelection selection{};
   std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                 // trimmed, not empty
-  std::string wholeCriterion;          // as given, uncut, for the extended language
+  std::string criterion;               // as given, in code page 437, uncut; not only blanks
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
@@ -292,15 +291,15 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
       error = "veradyne-find: " + why + "\n";
       return false;
     }
-    char line[255];
-    while (!platform::AtEndOfText(file)) {
-      std::uint8_t length = 0;
-      if (platform::ReadTextLine(file, line, length) != platform::kOk) {
-        why = "cannot be read";
+    // Read whole, as standard input is: a line may be of any length.
+    char piece[1 << 16];
+    for (std::size_t got = 1; got > 0;) {
+      if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+          read != platform::kOk) {
+        why = "cannot be read: " + platform::SystemError(file, read).message();
         break;
       }
-      bytes.append(line, length);
-      bytes += '\n';
+      bytes.append(piece, got);
     }
     platform::CloseFile(file);
   }
@@ -426,6 +425,20 @@ bool ApplyContext(Parsing& p, std::string& error) {
   return true;
 }
 
+// The criterion without the blanks around it.
+std::string_view Trimmed(std::string_view criterion) {
+  const std::size_t first = criterion.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
+}
+
+// The criterion as the plain language takes it: its first 255 characters, trimmed.
+String255 PlainCriterion(const std::string& criterion) {
+  String255 plain(criterion);
+  base::TrimSpaces(plain, plain);
+  return plain;
+}
+
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -440,10 +453,8 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
-  request.wholeCriterion = cp437;
-  request.criterion.Assign(cp437);
-  base::TrimSpaces(request.criterion, request.criterion);
-  if (request.criterion.empty()) {
+  request.criterion = cp437;
+  if (Trimmed(request.criterion).empty()) {
     error = Usage("no search criterion");
     return false;
   }
@@ -695,10 +706,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   const auto extended = std::make_unique<search::extended::Criterion>();
   if (request->extended) {
     const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
                    "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
                    "\n");
       return kError;
@@ -757,16 +768,17 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     const search::SearchResult result =
         request->extended
             ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, request->criterion, request->verses,
-                                      printer);
+            : search::SearchCriterion(*source, selection, PlainCriterion(request->criterion),
+                                      request->verses, printer);
     if (request->verbose && indexed.has_value()) {
       error.Append(IndexUseText(libraries[i], indexed->Use()));
     }
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     (LacksAnOperator(request->criterion)
+                     platform::Cp437ToLocale(PlainCriterion(request->criterion).view(),
+                                             platform::LocaleCharset()) +
+                     (LacksAnOperator(PlainCriterion(request->criterion))
                           ? "': put & or | between the words\n"
                           : "': make sure that the brackets match and every & and | stands "
                             "between two terms\n"));

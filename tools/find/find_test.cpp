@@ -390,6 +390,14 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
             "of, at column 6\n");
+  // A criterion longer than the language takes is quoted whole.
+  std::string longer;
+  while (longer.size() < 300) longer += "love | ";
+  longer += "love";
+  const Result whole = RunTool({"-d", Data(), "-b", "GEN", "-x", longer});
+  EXPECT_EQ(whole.code, kError);
+  EXPECT_EQ(whole.error, "veradyne-find: in the extended criterion '" + longer +
+                             "': a criterion holds at most 255 characters, at column 255\n");
   const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
   EXPECT_EQ(caseAlone.code, kError);
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
