@@ -7,7 +7,6 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
-#include "results/key_help.h"
 #include "results/reference_window.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
@@ -24,6 +23,27 @@
 
 namespace shell {
 namespace {
+
+constexpr tui::KeyHelpRow kHelpRows[] = {
+    {"Up Down PgUp PgDn Home End", "Move the highlight"},
+    {"Space", "Toggle, then down"},
+    {"T", "Toggle"},
+    {"A, N, I", "All, None, Invert"},
+    {"O", "Old Testament"},
+    {"E", "New Testament"},
+    {"G", "Groups of books"},
+    {"/", "Go to book"},
+    {"P", "Path"},
+    {"L", "Load a saved list"},
+    {"R", "Look up a reference"},
+    {"D", "Translation to search"},
+    {"X", "Start, extended criterion"},
+    {"Enter", "Start"},
+    {"BkSpc", "Found"},
+    {"Esc", "Abort"},
+    {"F1, ?", "This help"},
+};
+static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
 
 constexpr const char* kListTitle = "Select Books to Search";
 constexpr unsigned kInvalidPathPauseMs = 500;
@@ -168,7 +188,7 @@ bool EndWithoutMemory(SelectOutcome& outcome) {
 
 // The help window of the dialog's keys; true, ending the dialog, when it found no memory.
 bool ShowHelp(SelectOutcome& outcome) {
-  return !results::ShowKeyHelp(results::HelpScreen::kBookSelection) && EndWithoutMemory(outcome);
+  return !tui::ShowKeyHelp(kHelpRows, tui::Role::BooksShadow) && EndWithoutMemory(outcome);
 }
 
 // The / key: the highlight moves to the book named, the list scrolling by its own rule.
@@ -259,6 +279,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
 }
 
 }  // namespace
+
+std::span<const tui::KeyHelpRow> BookSelectionKeyHelp() {
+  return kHelpRows;
+}
 
 bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "base/short_string.h"
 #include "search/found_list.h"
 #include "text/book_table.h"
 #include "text/translations.h"
+#include "tui/key_help.h"
 
 namespace shell {
 
@@ -30,6 +32,10 @@ enum class SelectOutcome : std::uint8_t {
 // among the listed translations.
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
                           String255& dataPath, const text::TranslationList& listed);
+
+// The rows of the dialog's help window (F1 or ?): every key of the dialog, in the order shown.
+// A key added to the dialog gets its row here.
+std::span<const tui::KeyHelpRow> BookSelectionKeyHelp();
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.
