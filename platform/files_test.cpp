@@ -188,7 +188,7 @@ int WriteOnAFillingDisk(const std::string& name, OpenMode mode, std::size_t room
 TEST_F(FilesTest, AFullDiskLeavesTheOldBytesAsTheyWere) {
   const std::string old = "GEN 1:1\r\nEXO 2:2\r\n";
   const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
-  for (const std::size_t room : {0, 1, 9, 20}) {
+  for (const std::size_t room : {0u, 1u, 9u, 20u}) {
     for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
       Put(root_ / "FOUND.TXT", old);
       EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), mode, room, lines), kWriteFault)
@@ -269,7 +269,7 @@ TEST_F(FilesTest, AFileWrittenInPlaceKeepsItsOldBytesOnAFullDisk) {
   const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
   Put(root_ / "FOUND.TXT", old);
   fs::create_hard_link(root_ / "FOUND.TXT", root_ / "SECOND");
-  for (const std::size_t room : {0, 9, 26}) {
+  for (const std::size_t room : {0u, 9u, 26u}) {
     EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, room, lines), kWriteFault)
         << room;
     EXPECT_EQ(Slurp(root_ / "SECOND"), old) << room;

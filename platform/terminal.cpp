@@ -170,7 +170,7 @@ void HandleEndingSignals() {
         Handle(signal, OnEndSignal);
         break;
       case SignalEnd::kRestoreAndDie:
-        Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+        Handle(signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
         break;
       case SignalEnd::kIgnored:
         Handle(signal, SIG_IGN);

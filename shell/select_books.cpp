@@ -133,6 +133,18 @@ struct Selecting {
   search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
 };
 
+// The banner line names the translation of the data path, however the path was set (D or P).
+// False when a window found no memory.
+bool NameTranslationOnTitleLine(Selecting& s) {
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
+
 // The translations window (D); a chosen translation's path stands in the bar and its title
 // on the banner line. False when a window found no memory.
 bool ChooseTranslationKey(Selecting& s) {
@@ -144,13 +156,7 @@ bool ChooseTranslationKey(Selecting& s) {
   tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
   tui::WriteAt(kPathColumn, kPathRow,
                s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
-  if (!TitleLineDiffers(s.dataPath)) return true;
-  // The banner line may lie under the dialog's windows: they step aside while it is written.
-  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
-    return false;
-  }
-  RewriteTitleLine(s.dataPath);
-  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+  return NameTranslationOnTitleLine(s);
 }
 
 // A window of the dialog found no memory: the dialog ends, and the program with it.
@@ -210,11 +216,9 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return false;
     case 'P':
       EditDataPath(s.dataPath);
-      return false;
+      return !NameTranslationOnTitleLine(s) && EndWithoutMemory(outcome);
     case 'D':
-      if (ChooseTranslationKey(s)) return false;
-      outcome = SelectOutcome::OutOfMemory;
-      return true;
+      return !ChooseTranslationKey(s) && EndWithoutMemory(outcome);
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.

@@ -8,7 +8,35 @@
 
 namespace find {
 
-int WriteDefinitions(const std::vector<std::string>& numbers, const std::string& dataPath,
+namespace {
+
+std::string FolderName(const std::string& dataPath) {
+  return dataPath.empty() ? "./" : dataPath;
+}
+
+// The lexicon of the first folder that has one.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+  for (const std::string& dataPath : folders.dataPaths) {
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
+  }
+  return std::nullopt;
+}
+
+std::string NoLexiconMessage(const LexiconFolders& folders) {
+  const std::string file = " (" + std::string(text::kLexiconFileName) + ")";
+  const std::string first = FolderName(folders.dataPaths.empty() ? "" : folders.dataPaths[0]);
+  if (folders.named) {
+    return "veradyne-find: no lexicon in " + first + file +
+           ": veradyne-import --lexicon DIR writes it\n";
+  }
+  return "veradyne-find: no lexicon in " + first + file +
+         " nor in a listed translation: -t kjv-strongs names the King James text with its "
+         "Strong's numbers and lexicon; veradyne-import --lexicon DIR writes one\n";
+}
+
+}  // namespace
+
+int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolders& folders,
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
@@ -20,12 +48,9 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
   if (!lexicon) {
-    const std::string folder = dataPath.empty() ? "./" : dataPath;
-    error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                 std::string(text::kLexiconFileName) +
-                 "): veradyne-import --lexicon DIR writes it\n");
+    error.Append(NoLexiconMessage(folders));
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();

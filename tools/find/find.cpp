@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
-    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -80,7 +80,7 @@ constexpr const char* kUsage =
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
-    "      --help              this text\n"
+    "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
@@ -132,9 +132,9 @@ bool SelectBooks(std::string_view list, text::BookSelection& selection, std::str
   return true;
 }
 
-// A message about the arguments, with the usage after it.
+// A message about the arguments, and where the usage is, as GNU tools say it.
 std::string Usage(const std::string& message) {
-  return "veradyne-find: " + message + "\n" + kUsage;
+  return "veradyne-find: " + message + "\nTry 'veradyne-find --help' for more information.\n";
 }
 
 enum class Action : std::uint8_t {
@@ -387,11 +387,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kBooksList:
     case kGroupsList:
     case kHelp:
+    case 'h':
     case kVersion:
       p.request.action = option == kBooksList    ? Action::kBooksList
                          : option == kGroupsList ? Action::kGroupsList
-                         : option == kHelp       ? Action::kHelp
-                                                 : Action::kVersion;
+                         : option == kVersion    ? Action::kVersion
+                                                 : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -459,7 +460,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:h", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -592,6 +593,23 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// Where --define looks for the lexicon: the translations named, else the searcher's data path
+// and then each listed translation in the list's order.
+LexiconFolders LexiconFoldersOf(const Request& request,
+                                const std::vector<Translation>& translations) {
+  LexiconFolders folders{{}, !request.sources.empty()};
+  for (const Translation& translation : translations) {
+    folders.dataPaths.push_back(translation.dataPath);
+  }
+  if (!folders.named) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
+      folders.dataPaths.push_back(entry.dataPath);
+    }
+  }
+  return folders;
+}
+
 // The verses of the references asked for, in their order: 0 when every reference gave its
 // verses, 1 when one or more named verses the book files do not hold, 2 when a book file
 // cannot be read.
@@ -691,7 +709,8 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
+                            error);
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());

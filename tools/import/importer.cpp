@@ -103,7 +103,7 @@ class BookWriter {
       line.resize(40, ' ');
       *progress_ << '\r' << line << std::flush;
     }
-    std::string& content = content_[book - 1];
+    std::string& content = content_[Slot(book)];
     if (content.empty()) content.append(entry.Title.view()).append(kLineEnd);
     long verses = 0;
     for (const SourceVerse& verse : source.verses) {
@@ -126,7 +126,7 @@ class BookWriter {
       }
       ++verses;
     }
-    if (verses == 0 && !written_[book - 1]) {
+    if (verses == 0 && !written_[Slot(book)]) {
       content.clear();
       return true;
     }
@@ -137,8 +137,8 @@ class BookWriter {
   // Moves every written book into place.
   bool Commit() {
     for (int book = 1; book <= text::kBooks; ++book) {
-      if (!written_[book - 1]) continue;
-      if (::renameat(folder_, temporaries_[book - 1].c_str(), folder_, BookName(book).c_str()) !=
+      if (!written_[Slot(book)]) continue;
+      if (::renameat(folder_, temporaries_[Slot(book)].c_str(), folder_, BookName(book).c_str()) !=
           0) {
         error_ =
             "cannot write " + (directory_ / BookName(book)).string() + ": " + std::strerror(errno);
@@ -161,11 +161,11 @@ class BookWriter {
 
  private:
   bool WriteTemporary(int book) {
-    std::string& path = temporaries_[book - 1];
+    std::string& path = temporaries_[Slot(book)];
     if (!path.empty()) ::unlinkat(folder_, path.c_str(), 0);
-    path = WriteNewFile(folder_, directory_, book, content_[book - 1], error_);
+    path = WriteNewFile(folder_, directory_, book, content_[Slot(book)], error_);
     if (path.empty()) return false;
-    written_[book - 1] = true;
+    written_[Slot(book)] = true;
     return true;
   }
 
@@ -174,6 +174,9 @@ class BookWriter {
       if (!name.empty()) ::unlinkat(folder_, name.c_str(), 0);
     }
   }
+
+  // Where book `book` (1 to 66) is kept in the tables below.
+  static std::size_t Slot(int book) { return static_cast<std::size_t>(book - 1); }
 
   const ImportOptions& options_;
   ImportReport& report_;

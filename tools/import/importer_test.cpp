@@ -374,7 +374,45 @@ TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
   EXPECT_EQ(out.find("missing"), std::string::npos) << out;
   EXPECT_EQ(run("--bogus", out, err), 2);
   EXPECT_EQ(out, "");
-  EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos) << err;
+  EXPECT_EQ(err,
+            "veradyne-import: unknown option '--bogus'\n"
+            "Try 'veradyne-import --help' for more information.\n");
+  EXPECT_EQ(run("WEB", out, err), 2);
+  EXPECT_EQ(err,
+            "veradyne-import: an import takes a module or file and a directory\n"
+            "Try 'veradyne-import --help' for more information.\n");
+  std::string help;
+  EXPECT_EQ(run("--help", help, err), 0);
+  EXPECT_EQ(run("-h", out, err), 0);
+  EXPECT_EQ(out, help);
+}
+
+// The installed modules: a line each, name, abbreviation and description between tabs, with
+// --list-modules; in columns, before a line on how to import, without arguments.
+TEST(ImportProgram, ListsTheInstalledModules) {
+  test_support::TempDir capture;
+  const auto run = [&](const std::string& arguments) {
+    const std::string command = std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" +
+                                capture.Name("out") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+    return capture.Read("out");
+  };
+  const std::string listed = run("--list-modules");
+  const std::string shown = run("");
+  std::size_t lines = 0;
+  for (std::size_t at = 0, end; (end = listed.find('\n', at)) != std::string::npos;
+       at = end + 1, ++lines) {
+    const std::string line = listed.substr(at, end - at);
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    EXPECT_NE(shown.find("  " + line.substr(0, line.find('\t')) + " "), std::string::npos)
+        << line << " is not shown in\n"
+        << shown;
+  }
+  EXPECT_EQ(
+      shown.rfind(lines == 0 ? "No Bible module is installed.\n" : "Installed Bible modules:\n", 0),
+      0u)
+      << shown;
+  EXPECT_NE(shown.find("veradyne-import MODULE DIR imports one"), std::string::npos) << shown;
 }
 
 TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {

@@ -52,7 +52,7 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --index DIR                    index the book files of DIR\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
-         "       veradyne-import                                list the Bible modules\n"
+         "       veradyne-import [--list-modules]               list the Bible modules\n"
          "  --ascii        letters such as \u00e6 written in ASCII (ae)\n"
          "  --all DIR      every installed Bible module into DIR/NAME\n"
          "  --list FILE    the translations list to add each import to (default the\n"
@@ -65,7 +65,9 @@ void PrintUsage(std::ostream& out) {
          "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
          "                 --first-start every book marked and LESS +%L as the viewer\n"
          "  --verbose      list every character written in a near form\n"
-         "  --help         this text\n"
+         "  --list-modules the installed Bible modules, a line each: name, abbreviation\n"
+         "                 and description between tabs\n"
+         "  -h, --help     this text\n"
          "  --version      the version\n"
          "Exit status: 0 done (with --check: no fault), 1 the import failed or --check found\n"
          "faults, 2 bad arguments.\n";
@@ -79,20 +81,31 @@ std::string ShortName(const importer::ModuleInfo& module) {
   return name;
 }
 
-int ListModules() {
-  PrintUsage(std::cout);
+// Without arguments: the installed modules in columns, and how to import one.
+int ShowModules() {
   const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
   if (modules.empty()) {
-    std::cout << "\nNo Bible module is installed.\n";
-    return 0;
+    std::cout << "No Bible module is installed.\n";
+  } else {
+    std::cout << "Installed Bible modules:\n";
+    for (const auto& module : modules) {
+      std::string name = module.name;
+      name.resize(std::max<std::size_t>(name.size(), 16), ' ');
+      std::string abbreviation = module.abbreviation;
+      abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
+      std::cout << "  " << name << ' ' << abbreviation << ' '
+                << platform::EscapeControls(module.description) << '\n';
+    }
   }
-  std::cout << "\nInstalled Bible modules:\n";
-  for (const auto& module : modules) {
-    std::string name = module.name;
-    name.resize(std::max<std::size_t>(name.size(), 16), ' ');
-    std::string abbreviation = module.abbreviation;
-    abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
-    std::cout << "  " << name << ' ' << abbreviation << ' '
+  std::cout << "veradyne-import MODULE DIR imports one, --all DIR every one; "
+               "--help says more.\n";
+  return 0;
+}
+
+// --list-modules: a module a line, its name, abbreviation and description between tabs.
+int ListModules() {
+  for (const auto& module : importer::BibleModules()) {
+    std::cout << module.name << '\t' << module.abbreviation << '\t'
               << platform::EscapeControls(module.description) << '\n';
   }
   return 0;
@@ -407,34 +420,39 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   return 1;
 }
 
-enum class Action { kImport, kImportAll, kCheck, kIndex, kWriteConfig, kLexicon, kHelp, kVersion };
-
-constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},
-    {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},
-    {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},
-    {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'},
-    {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"index", no_argument, nullptr, 'i'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+enum class Action {
+  kImport,
+  kImportAll,
+  kCheck,
+  kIndex,
+  kWriteConfig,
+  kLexicon,
+  kListModules,
+  kHelp,
+  kVersion
 };
 
+constexpr ::option kOptions[] = {
+    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
+    {"list-modules", no_argument, nullptr, 'M'}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+};
+
+// A fault of the arguments, and where the usage is, as GNU tools say it.
 int UsageError(const std::string& message) {
-  if (!message.empty()) std::cerr << "veradyne-import: " << message << '\n';
-  PrintUsage(std::cerr);
+  std::cerr << "veradyne-import: " << message
+            << "\nTry 'veradyne-import --help' for more information.\n";
   return 2;
 }
 
 }  // namespace
 
 static int Run(int argc, char** argv) {
-  if (argc == 1) return ListModules();
+  if (argc == 1) return ShowModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
   bool firstStart = false;
@@ -478,6 +496,9 @@ static int Run(int argc, char** argv) {
       case 'V':
         action = Action::kVersion;
         break;
+      case 'M':
+        action = Action::kListModules;
+        break;
       default:
         return UsageError("unknown option '" + std::string(argv[::optind - 1]) + "'");
     }
@@ -490,6 +511,9 @@ static int Run(int argc, char** argv) {
     case Action::kVersion:
       std::cout << "veradyne-import (veradyne) " << VERADYNE_VERSION << '\n';
       return 0;
+    case Action::kListModules:
+      if (!operands.empty()) return UsageError("--list-modules takes no operand");
+      return ListModules();
     case Action::kCheck:
       if (operands.size() != 1) return UsageError("--check takes one directory");
       return Check(operands[0]);
@@ -509,7 +533,10 @@ static int Run(int argc, char** argv) {
     case Action::kImport:
       break;
   }
-  if (operands.size() != 2) return UsageError("");
+  if (operands.size() != 2) {
+    return UsageError(operands.empty() ? "no module or file to import"
+                                       : "an import takes a module or file and a directory");
+  }
   options.source = operands[0];
   options.directory = operands[1];
   return Import(options, listName);
