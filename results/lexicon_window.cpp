@@ -39,8 +39,12 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
     lines.push_back({"", "The verses shown hold no Strong's numbers."});
     return lines;
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
-  if (!lexicon) {
+  std::string tooBig;
+  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &tooBig);
+  if (!lexicon && !tooBig.empty()) {
+    lines.push_back({"", "The lexicon (" + std::string(text::kLexiconFileName) + ") is over " +
+                             std::to_string(text::kLargestLexicon >> 20) + " MiB: not read."});
+  } else if (!lexicon) {
     lines.push_back(
         {"", "No lexicon beside the book files (" + std::string(text::kLexiconFileName) + ")."});
   }

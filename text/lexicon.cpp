@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace text {
@@ -87,7 +88,7 @@ const LexiconEntry* Lexicon::Find(std::string_view number) const {
   return &*found;
 }
 
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath) {
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::string* tooBig) {
   std::string name(dataPath);
   if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
   name += kLexiconFileName;
@@ -105,6 +106,14 @@ std::optional<Lexicon> ReadLexicon(std::string_view dataPath) {
     }
     if (got == 0) break;
     text.append(piece, got);
+    if (text.size() > kLargestLexicon) {
+      platform::CloseFile(file);
+      if (tooBig != nullptr) {
+        *tooBig = platform::HostPath(name) + ": over " + std::to_string(kLargestLexicon >> 20) +
+                  " MiB, more than a lexicon holds; not read";
+      }
+      return std::nullopt;
+    }
   }
   platform::CloseFile(file);
   return Lexicon(text);

@@ -3,6 +3,7 @@
 // the order of their numbers).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,9 +42,13 @@ class Lexicon {
   std::vector<LexiconEntry> entries_;
 };
 
+// Far beyond Strong's own (2 MiB): a bigger file is no lexicon, and is not read into memory.
+inline constexpr std::size_t kLargestLexicon = std::size_t{64} << 20;
+
 // The lexicon in dataPath's folder (a data path as the searcher writes it, ending in a
-// separator, or a folder name); nothing when it is missing or cannot be read.
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath);
+// separator, or a folder name); nothing when it is missing or cannot be read. A file over
+// kLargestLexicon is read no further, and `tooBig`, when given, says so naming it.
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::string* tooBig = nullptr);
 
 // The numbers ("<G0025>") that stand in a line of tagged text, each once, in their order.
 std::vector<std::string> StrongsTagsIn(std::string_view text);

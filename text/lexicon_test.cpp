@@ -64,6 +64,15 @@ TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
   const auto read = ReadLexicon(folder.path().string() + "/");
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->size(), 2u);
+
+  // A file over the bound is read no further than it, and named as too big.
+  std::string big = text;
+  big.resize(kLargestLexicon + 1, '\n');
+  folder.Write(std::string(kLexiconFileName), big);
+  std::string tooBig;
+  EXPECT_FALSE(ReadLexicon(folder.path().string() + "/", &tooBig).has_value());
+  EXPECT_EQ(tooBig, folder.path().string() + "/" + std::string(kLexiconFileName) +
+                        ": over 64 MiB, more than a lexicon holds; not read");
 }
 
 }  // namespace

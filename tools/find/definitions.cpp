@@ -14,10 +14,15 @@ std::string FolderName(const std::string& dataPath) {
   return dataPath.empty() ? "./" : dataPath;
 }
 
-// The lexicon of the first folder that has one.
-std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+// The lexicon of the first folder that has one; one too big to be a lexicon is told on
+// `error`.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders, OutputStream& error) {
   for (const std::string& dataPath : folders.dataPaths) {
-    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
+    std::string tooBig;
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &tooBig)) {
+      return lexicon;
+    }
+    if (!tooBig.empty()) error.Append("veradyne-find: " + tooBig + "\n");
   }
   return std::nullopt;
 }
@@ -48,7 +53,7 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders, error);
   if (!lexicon) {
     error.Append(NoLexiconMessage(folders));
     return 2;
