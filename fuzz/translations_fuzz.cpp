@@ -1,6 +1,7 @@
 // The list of translations: any text. Every entry read has a short name, a title and a data
-// path without control characters, and no name twice; every other line is passed over by its
-// number, in order. The entries written again read back the same, with nothing passed over.
+// path ending in a separator, none with a control character, and no name twice; every other
+// line is passed over by its number, in order. The entries written again read back the same,
+// with nothing passed over.
 #include <string>
 
 #include "fuzz/fuzz_support.h"
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const text::Translation& entry : parsed.list) {
     fuzz::Require(text::IsShortName(entry.name) && !entry.title.empty() &&
                       !text::HoldsControlCharacter(entry.title) &&
-                      !text::HoldsControlCharacter(entry.dataPath) && entry.dataPath.ends_with('/'),
+                      !text::HoldsControlCharacter(entry.dataPath) &&
+                      (entry.dataPath.ends_with('/') || entry.dataPath.ends_with('\\')),
                   "an entry read is sound", [&] { return fuzz::Quoted(text); });
     fuzz::Require(text::FindTranslation(parsed.list, entry.name) == &entry, "a name once",
                   [&] { return fuzz::Quoted(text); });

@@ -191,7 +191,10 @@ int VeradyneMain() {
   // The settings are read before the banners, as the first line names the translation they
   // search; the argument "i" reads none.
   const bool revisionOnly = platform::FirstArgument() == "i";
-  if (!revisionOnly) state.Config = LoadConfig();
+  if (!revisionOnly) {
+    state.Config = LoadConfig();
+    NoteListFaults();
+  }
   const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
   platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);

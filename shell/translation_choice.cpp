@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/locale_text.h"
+#include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/program.h"
 #include "shell/select_books.h"
@@ -115,6 +116,14 @@ text::TranslationList ListedTranslations() {
   const auto config = ConfigFileName();
   if (!config) return {};
   return text::ReadTranslations(text::TranslationsBesideName(*config));
+}
+
+void NoteListFaults() {
+  const auto config = ConfigFileName();
+  if (!config) return;
+  std::vector<std::string> faults;
+  text::ReadTranslations(text::TranslationsBesideName(*config), &faults);
+  for (const std::string& fault : faults) platform::WriteErrorLine("veradyne: " + fault);
 }
 
 std::vector<results::ListedText> ListedTexts() {

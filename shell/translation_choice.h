@@ -14,6 +14,9 @@ namespace shell {
 
 // The translations listed beside the settings file (settings/translations.h).
 text::TranslationList ListedTranslations();
+// Keeps a message for standard error (shown when the program ends) for each line of the list
+// that is passed over.
+void NoteListFaults();
 // The same as the results screen shows them: titles in code page 437, each with its books.
 std::vector<results::ListedText> ListedTexts();
 

@@ -95,6 +95,8 @@ start_searcher "script -qefc ./veradyne typescript" || exit 1
 keys Escape
 expect_restored 0 "a title with commands"
 grep -qaF $'\e]2;x' "$work/typescript" && fail "the title's commands reached the terminal"
+grep -qaF "veradyne.translations line 1: a control character; passed over" "$work/typescript" ||
+  fail "the line passed over was not told"
 [[ $(grep -aoE $'\e\\[\\?1049[hl]' "$work/typescript" | tail -1) == $'\e[?1049l' ]] ||
   fail "the terminal was left on the alternate screen"
 [[ "$(tmux_ display-message -p -t session '#{pane_title}')" != x ]] ||
