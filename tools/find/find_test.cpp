@@ -465,8 +465,9 @@ TEST_F(FindTool, NoControlCharacterOfAFileOrAnArgumentIsPrintedAsItIs) {
   const std::string typed = "\"$(printf 'JOH\\033]2;x\\007\\033[?1049h')\"";
   for (const std::string& arguments :
        {"-d " + data.path().string() + " --define G25", "--refs " + typed, "--define " + typed}) {
-    const std::string command = "LC_ALL=C.UTF-8 " + std::string(VERADYNE_FIND_PROGRAM) + " " +
-                                arguments + " >" + out + " 2>" + err + " </dev/null";
+    std::string command = "LC_ALL=C.UTF-8 ";
+    command.append(VERADYNE_FIND_PROGRAM).append(" ").append(arguments);
+    command.append(" >").append(out).append(" 2>").append(err).append(" </dev/null");
     ASSERT_NE(std::system(command.c_str()), -1);
     std::ifstream o(out), e(err);
     const std::string printed((std::istreambuf_iterator<char>(o)),

@@ -485,12 +485,13 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
       "rv\tReina Valera\t/srv/rv/\t\n",       // a tab after the path
       "rv\tA \x1B]2;x\a\x1B[?1049h title\t/srv/rv/\n",
   };
+  const std::string arguments = "--list " + list + " " + source + " " + dir.Name("a");
   for (const std::string& line : damaged) {
-    const std::string text = kjv + line + web;
+    std::string text = kjv;
+    text.append(line).append(web);
     dir.Write("veradyne.translations", text);
     std::string output;
-    EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1)
-        << line;
+    EXPECT_EQ(RunImporter(arguments, output), 1) << line;
     EXPECT_EQ(dir.Read("veradyne.translations"), text) << line;
     EXPECT_NE(output.find(list + " line 2: "), std::string::npos) << output;
     EXPECT_NE(output.find(list + " is left as it was"), std::string::npos) << output;
@@ -499,13 +500,12 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
   const std::string big = kjv + std::string(64 * 1024, '#') + "\n" + web;
   dir.Write("veradyne.translations", big);
   std::string output;
-  EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1);
+  EXPECT_EQ(RunImporter(arguments, output), 1);
   EXPECT_EQ(dir.Read("veradyne.translations"), big);
   EXPECT_NE(output.find(list + ": over 64 KiB"), std::string::npos) << output;
 
   dir.Write("veradyne.translations", "\xEF\xBB\xBF" + kjv + web);
-  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0)
-      << output;
+  ASSERT_EQ(RunImporter(arguments, output), 0) << output;
   EXPECT_EQ(dir.Read("veradyne.translations"), kjv + web + "three_books\tthree_books\ta/\n");
 }
 
@@ -521,9 +521,10 @@ TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
   int bothListed = 0;
   for (int round = 0; round < kRounds; ++round) {
     dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
-    const std::string both = "( " + program + dir.Name("one.osis.xml") + " " + dir.Name("one") +
-                             " & " + program + dir.Name("two.osis.xml") + " " + dir.Name("two") +
-                             " & wait ) >/dev/null 2>&1";
+    std::string both = "( ";
+    both.append(program).append(dir.Name("one.osis.xml")).append(" ").append(dir.Name("one"));
+    both.append(" & ").append(program).append(dir.Name("two.osis.xml")).append(" ");
+    both.append(dir.Name("two")).append(" & wait ) >/dev/null 2>&1");
     ASSERT_EQ(std::system(both.c_str()), 0);
     const std::string listed = dir.Read("veradyne.translations");
     bothListed += listed.find("\none\t") != std::string::npos &&
