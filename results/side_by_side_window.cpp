@@ -13,6 +13,8 @@
 #include "search/found_list.h"
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
+#include "text/numbering.h"
+#include "text/reference.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -96,11 +98,26 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
   }
 }
 
-// The verses of one translation: those of the match by their references, each in its place;
-// for the searched translation (searched), the match's own. A match of several verses (headed)
-// names each verse.
+// The reference in the translation's own numbering of the verse the searched translation
+// (numbered `numbering`) gives `reference`.
+std::string OwnReference(std::string_view reference, int book, text::Numbering numbering,
+                         const ListedText& translation) {
+  std::uint32_t chapter = 0;
+  std::uint32_t verse = 0;
+  if (!text::ChapterAndVerse(reference, chapter, verse)) return std::string(reference);
+  const text::VerseNumber number{book, static_cast<std::uint16_t>(chapter),
+                                 static_cast<std::uint16_t>(verse)};
+  const text::VerseNumber own =
+      text::Renumbered(number, numbering, text::NumberingOf(translation.name));
+  return own == number ? std::string(reference) : text::VerseText(own);
+}
+
+// The verses of one translation: those of the match by their references in its own numbering,
+// each in its place; for the searched translation (searched), the match's own. A match of
+// several verses (headed) names each verse, and so does a verse the translation numbers
+// otherwise than the searched one (numbering).
 void AddTranslation(SideView& view, const ListedText& translation, bool searched, bool headed,
-                    int book) {
+                    int book, text::Numbering numbering) {
   if (view.lineCount > 0) AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
   std::string heading(1, searched ? kSearchedMark : ' ');
   heading.append(" ").append(translation.name);
@@ -109,8 +126,11 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book).view();
   for (int v = 0; v < match.VerseCount; ++v) {
-    const std::string_view reference = match.Verses[v].Reference.view();
-    if (headed) Add(view, LineKind::kReference, reference);
+    const std::string_view searchedReference = match.Verses[v].Reference.view();
+    const std::string reference =
+        searched ? std::string(searchedReference)
+                 : OwnReference(searchedReference, book, numbering, translation);
+    if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
@@ -120,7 +140,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
         Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
         break;
       case text::PassageOutcome::kNoVerse:
-        Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
+        Add(view, LineKind::kNote, reference + " is not in this translation.");
         break;
       case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
@@ -155,19 +175,25 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
     view.searched.Verses[0].Reference.Assign(reference);
   }
   const bool headed = found.verses > 1;
-  bool searchedListed = false;
+  const ListedText* searchedText = nullptr;
   for (const ListedText& translation : found.translations) {
-    searchedListed = searchedListed || IsSearched(found, translation);
+    if (searchedText == nullptr && IsSearched(found, translation)) searchedText = &translation;
   }
   // A data path the list does not hold goes by its folder's name, first.
-  if (!searchedListed) {
-    std::string name(found.library->DataPath());
+  std::string name;
+  if (searchedText == nullptr) {
+    name = found.library->DataPath();
     while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
     name = name.substr(name.find_last_of("/\\") + 1);
-    AddTranslation(view, ListedText{name, "", *found.library}, matchRead, headed, book);
+  }
+  const text::Numbering numbering =
+      text::NumberingOf(searchedText != nullptr ? std::string_view(searchedText->name) : name);
+  if (searchedText == nullptr) {
+    AddTranslation(view, ListedText{name, "", *found.library}, matchRead, headed, book, numbering);
   }
   for (const ListedText& translation : found.translations) {
-    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book);
+    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
+                   numbering);
   }
   if (view.full) Add(view, LineKind::kNote, "...", true);
 }
