@@ -42,7 +42,8 @@ Verses VersesOf(const std::filesystem::path& file) {
 
 // How far a Spanish text's length is from the English one's (the two run about as long).
 double Distance(std::size_t spanish, std::size_t english) {
-  return std::abs(std::log((spanish + 1.0) / (english + 1.0)));
+  return std::abs(
+      std::log((static_cast<double>(spanish) + 1.0) / (static_cast<double>(english) + 1.0)));
 }
 
 TEST(ReinaValeraNumbering, HoldsOnTheImportedTexts) {

@@ -5,44 +5,39 @@
 #include <string_view>
 
 #include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 #include "text/lexicon.h"
 
 namespace find {
 namespace {
 
-// The locale's text with its control characters written as \xHH, so that no byte of the
-// lexicon file reaches the terminal as a control: C0 and DEL, and C1 as the locale writes it
-// (two bytes in UTF-8, one in Latin-1).
-std::string Escaped(std::string_view text, platform::Charset charset) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0U;
-    unsigned control = 0x100;  // none
-    if (byte < 0x20 || byte == 0x7F) {
-      control = byte;
-    } else if (charset == platform::Charset::kUtf8 && byte == 0xC2 && next >= 0x80 &&
-               next <= 0x9F) {
-      control = next;
-      ++at;
-    } else if (charset == platform::Charset::kLatin1 && byte >= 0x80 && byte <= 0x9F) {
-      control = byte;
-    }
-    if (control == 0x100) {
-      out += text[at];
-    } else {
-      out += "\\x";
-      out += kDigits[control >> 4];
-      out += kDigits[control & 0xF];
-    }
+std::string FolderName(const std::string& dataPath) {
+  return dataPath.empty() ? "./" : dataPath;
+}
+
+// The lexicon of the first folder that has one.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+  for (const std::string& dataPath : folders.dataPaths) {
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
   }
-  return out;
+  return std::nullopt;
+}
+
+std::string NoLexiconMessage(const LexiconFolders& folders) {
+  const std::string file = " (" + std::string(text::kLexiconFileName) + ")";
+  const std::string first = FolderName(folders.dataPaths.empty() ? "" : folders.dataPaths[0]);
+  if (folders.named) {
+    return "veradyne-find: no lexicon in " + first + file +
+           ": veradyne-import --lexicon DIR writes it\n";
+  }
+  return "veradyne-find: no lexicon in " + first + file +
+         " nor in a listed translation: -t kjv-strongs names the King James text with its "
+         "Strong's numbers and lexicon; veradyne-import --lexicon DIR writes one\n";
 }
 
 }  // namespace
 
-int WriteDefinitions(const std::vector<std::string>& numbers, const std::string& dataPath,
+int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolders& folders,
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
@@ -54,12 +49,9 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
   if (!lexicon) {
-    const std::string folder = dataPath.empty() ? "./" : dataPath;
-    error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                 std::string(text::kLexiconFileName) +
-                 "): veradyne-import --lexicon DIR writes it\n");
+    error.Append(NoLexiconMessage(folders));
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();
@@ -71,19 +63,19 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
       code = 1;
       continue;
     }
+    // The entry's text is the dictionary's: its control characters are shown, not obeyed.
+    const auto shown = [charset](const std::string& text) {
+      return platform::Utf8ToLocale(platform::EscapeControls(text), charset);
+    };
     std::string line = entry->number;
     if (!entry->word.empty() && platform::CharsetHolds(entry->word, charset)) {
-      line += " " + Escaped(entry->word, charset);
+      line += " " + platform::EscapeControls(entry->word);
     }
-    line += " " + Escaped(platform::Utf8ToLocale(entry->transliteration, charset), charset);
-    if (!entry->pronunciation.empty()) {
-      line += " (" + Escaped(platform::Utf8ToLocale(entry->pronunciation, charset), charset) + ")";
-    }
+    line += " " + shown(entry->transliteration);
+    if (!entry->pronunciation.empty()) line += " (" + shown(entry->pronunciation) + ")";
     line += "\n";
     for (const std::string* text : {&entry->definition, &entry->derivation}) {
-      if (!text->empty()) {
-        line += "  " + Escaped(platform::Utf8ToLocale(*text, charset), charset) + "\n";
-      }
+      if (!text->empty()) line += "  " + shown(*text) + "\n";
     }
     out.Append(line);
     out.EndRecord();
