@@ -159,6 +159,23 @@ bool IsSearched(const FoundText& found, const ListedText& translation) {
   return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
 }
 
+bool IsListed(const FoundText& found) {
+  for (const ListedText& translation : found.translations) {
+    if (IsSearched(found, translation)) return true;
+  }
+  return false;
+}
+
+// The searched translation's short name: its name in the list, else its folder's name.
+std::string SearchedShortName(const FoundText& found) {
+  for (const ListedText& translation : found.translations) {
+    if (IsSearched(found, translation)) return translation.name;
+  }
+  std::string name(found.library->DataPath());
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return name.substr(name.find_last_of("/\\") + 1);
+}
+
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   view.textUsed = 0;
   view.lineCount = 0;
@@ -177,21 +194,11 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
     view.searched.Verses[0].Reference.Assign(reference);
   }
   const bool headed = found.verses > 1;
-  const ListedText* searchedText = nullptr;
-  for (const ListedText& translation : found.translations) {
-    if (searchedText == nullptr && IsSearched(found, translation)) searchedText = &translation;
-  }
+  const text::Numbering numbering = text::NumberingOf(SearchedShortName(found));
   // A data path the list does not hold goes by its folder's name, first.
-  std::string name;
-  if (searchedText == nullptr) {
-    name = found.library->DataPath();
-    while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-    name = name.substr(name.find_last_of("/\\") + 1);
-  }
-  const text::Numbering numbering =
-      text::NumberingOf(searchedText != nullptr ? std::string_view(searchedText->name) : name);
-  if (searchedText == nullptr) {
-    AddTranslation(view, ListedText{name, "", *found.library}, matchRead, headed, book, numbering);
+  if (!IsListed(found)) {
+    AddTranslation(view, ListedText{SearchedShortName(found), "", *found.library}, matchRead,
+                   headed, book, numbering);
   }
   for (const ListedText& translation : found.translations) {
     AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
@@ -237,23 +244,25 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
   const text::VersePassage& match = view.searched;
   const int book = found.library->BookNamedBy(match.Verses[0].Reference.view());
   auto passage = std::make_unique<text::VersePassage>();
-  const auto cite = [&](const text::Library& library, const std::string& name) {
+  const text::Numbering numbering = text::NumberingOf(SearchedShortName(found));
+  // Each verse by the translation's own reference of it.
+  const auto cite = [&](const ListedText& translation, const std::string& name) {
     std::vector<text::PassageVerse> verses;
     for (int v = 0; v < match.VerseCount; ++v) {
-      if (text::ReadPassage(library.FileOf(book).view(), match.Verses[v].Reference.view(), 1,
-                            *passage) == text::PassageOutcome::kFound) {
+      const std::string reference =
+          OwnReference(match.Verses[v].Reference.view(), book, numbering, translation);
+      if (text::ReadPassage(translation.library.FileOf(book).view(), reference, 1, *passage) ==
+          text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }
     }
     if (!verses.empty()) lines.push_back(CiteVerses(verses, name, form));
   };
-  bool searchedListed = false;
-  for (const ListedText& translation : found.translations) {
-    searchedListed = searchedListed || IsSearched(found, translation);
+  if (!IsListed(found)) {
+    cite(ListedText{SearchedShortName(found), "", *found.library}, SearchedName(found));
   }
-  if (!searchedListed) cite(*found.library, SearchedName(found));
   for (const ListedText& translation : found.translations) {
-    cite(translation.library, CitedName(translation.name));
+    cite(translation, CitedName(translation.name));
   }
   return lines;
 }

@@ -152,6 +152,18 @@ TEST_F(SideBySide, AVerseNumberedOtherwiseStandsUnderItsOwnReference) {
                                       "  rv1909  Reina Valera", "JON 2:2", "Y or\xA2 Jon\xA0s."}));
 }
 
+TEST_F(SideBySide, CCopiesAVerseNumberedOtherwiseByItsOwnReference) {
+  const TempDir work(TempDir::Use::kWorkingDirectory);
+  dir_.Write("a/JON.TXT", Book("Jonah", {"JON 2:1  Then Jonah prayed."}));
+  dir_.Write("c/JON.TXT",
+             Book("Jonas", {"JON 2:1  MAS Jehov\xA0 un gran pez.", "JON 2:2  Y or\xA2 Jon\xA0s."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  Run({"JON 2:1"}, "WC<Esc><Esc>", 1, 2);
+  EXPECT_EQ(screen_.clipboard(),
+            (std::vector<std::string>{"Then Jonah prayed. (JON 2:1 X)\n"
+                                      "Y or\u00f3 Jon\u00e1s. (JON 2:2 RV1909)"}));
+}
+
 TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
   // Waits: W, Right (two), W again in the window, Esc in the list.
   const std::vector<Page> shots = Run({"LUK 17:35", "LUK 17:37"}, "W<Right>W<Esc>", 2, 2);
