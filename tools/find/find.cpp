@@ -28,6 +28,7 @@
 #include "settings/settings_file.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
@@ -774,7 +775,8 @@ void NameForFormat(const Request& request, const Translation& translation) {
 // cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
-// none is held is said to be lacking.
+// none is held is said to be lacking. A translation that numbers verses otherwise than the
+// first one is asked for the same verses by its own numbers.
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
@@ -782,11 +784,18 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
   printer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
+  // The references are the first translation's; each other one's are in its own numbering.
+  const text::Numbering asked = text::NumberingOf(translations.front().name);
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
     NameForFormat(request, translations[i]);
-    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::VerseSpan> own;
+    own.reserve(request.spans.size());
+    for (const text::VerseSpan& span : request.spans) {
+      own.push_back(text::Renumbered(span, asked, text::NumberingOf(translations[i].name)));
+    }
+    const std::span<const text::VerseSpan> spans(own);
     std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
