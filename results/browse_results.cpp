@@ -40,6 +40,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
     {"Esc", "Done"},
+    {"Ctrl+C", "End the program"},
     {"F1, ?", "This help"},
 };
 static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
@@ -149,33 +150,39 @@ std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
   return kHelpRows;
 }
 
-bool BrowseResults(const FoundText& found, String255& viewerCommand) {
+BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
   b.found = found;
   b.viewerCommand = &viewerCommand;
-  if (b.found.head == memory::kNil) return ShowNoneFound();
-  if (!OpenHelp(b.helpWindow)) return false;
+  if (b.found.head == memory::kNil) {
+    return ShowNoneFound() ? BrowseEnd::kBack : BrowseEnd::kOutOfMemory;
+  }
+  if (!OpenHelp(b.helpWindow)) return BrowseEnd::kOutOfMemory;
   b.list.Total = search::CountFound(b.found.head);
   String255 title(std::to_string(b.list.Total));
   title.Append(" Found");
-  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return false;
+  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return BrowseEnd::kOutOfMemory;
   tui::SetWindowTitle(title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
+  // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
+  const auto leaves = [](tui::Key k) {
+    return !k.extended && (k.code == kEsc || k.code == kCtrlC);
+  };
   do {
     DrawList(b);
     key = tui::ReadWholeKey();
     if (key.extended && key.code == kF1) {
-      if (!ShowHelp()) return false;
+      if (!ShowHelp()) return BrowseEnd::kOutOfMemory;
     } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
-      if (!ActOnKey(b, key.code)) return false;
+      if (!ActOnKey(b, key.code)) return BrowseEnd::kOutOfMemory;
     }
-  } while (key.extended || key.code != kEsc);
+  } while (!leaves(key));
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
-  return true;
+  return key.code == kCtrlC ? BrowseEnd::kEndProgram : BrowseEnd::kBack;
 }
 
 }  // namespace results

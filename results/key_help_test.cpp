@@ -30,9 +30,9 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       ASSERT_EQ(w.size(), help + 1 + (std::string(close) == "<F1>" ? 2 : 1) + 1);
       EXPECT_EQ(w.back(), w[list]) << open << close;
       EXPECT_EQ(w[help], w[help + 1]) << "x is passed over";
+      EXPECT_EQ(w[help].cursorColumn, 0) << "no cursor in a window that takes no typing";
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
-                                                              
                                                               
                                                               
                           All Keys                            
@@ -48,9 +48,10 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
-   B                           Bars: references per book     ▀
-   R                           Look up a reference            
+   B                           Bars: references per book      
+   R                           Look up a reference           ▀
    Esc                         Done                           
+   Ctrl+C                      End the program                
    F1, ?                       This help                      
                                                               
                                                               

@@ -256,7 +256,9 @@ int VeradyneMain() {
         found.extended = state.ExtendedCriterion.get();
       }
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
-      if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
+      const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
+      if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
+      if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
     }
   } while (outcome != SelectOutcome::Abort);
 

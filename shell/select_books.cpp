@@ -44,7 +44,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"C", "Today's chapters, plan"},
     {"Enter", "Start"},
     {"BkSpc", "Found"},
-    {"Esc", "Abort"},
+    {"Esc, Ctrl+C", "Abort"},
     {"F1, ?", "This help"},
 };
 static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
@@ -289,6 +289,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
       return false;
     case kEsc:
+    case kCtrlC:  // a key the screen gives no other meaning, the first many try
       outcome = SelectOutcome::Abort;
       return true;
     case kBackspace:

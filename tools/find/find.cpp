@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
-    "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
@@ -77,6 +77,7 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --translations-list the translations -t takes: name, title and data path\n"
     "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
     "                          tagged text\n"
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
@@ -173,6 +174,7 @@ enum class Action : std::uint8_t {
   kVerseOfTheDay,
   kBooksList,
   kGroupsList,
+  kTranslationsList,
   kDefine,
   kHelp,
   kVersion,
@@ -221,6 +223,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kTranslationsList,
   kCase,
   kNoIndex,
   kVerbose,
@@ -245,6 +248,7 @@ constexpr ::option kOptions[] = {
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
+    {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
@@ -489,13 +493,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kBooksList:
     case kGroupsList:
+    case kTranslationsList:
     case kHelp:
     case 'h':
     case kVersion:
-      p.request.action = option == kBooksList    ? Action::kBooksList
-                         : option == kGroupsList ? Action::kGroupsList
-                         : option == kVersion    ? Action::kVersion
-                                                 : Action::kHelp;
+      p.request.action = option == kBooksList          ? Action::kBooksList
+                         : option == kGroupsList       ? Action::kGroupsList
+                         : option == kTranslationsList ? Action::kTranslationsList
+                         : option == kVersion          ? Action::kVersion
+                                                       : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -690,6 +696,17 @@ text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
       text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
+// --translations-list: the list -t reads, a translation a line: its short name, title and data
+// path between tabs. The lines passed over are told on `error`.
+int WriteTranslationsList(OutputStream& output, OutputStream& error) {
+  std::vector<std::string> faults;
+  for (const text::Translation& entry : ListedTranslations(faults)) {
+    output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
+  }
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  return kFound;
+}
+
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
 std::string NameOfDirectory(const text::TranslationList& list, const std::string& path) {
   if (const text::Translation* entry = text::TranslationAtPath(list, path)) {
@@ -848,6 +865,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kGroupsList:
       WriteGroupsList(output);
       return kFound;
+    case Action::kTranslationsList:
+      return WriteTranslationsList(output, error);
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
