@@ -131,6 +131,7 @@ struct Selecting {
   tui::Window& help;
   tui::ListModel list{text::kBooks};
   search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
+  std::int32_t* unread = nullptr;      // of the file L read, the lines the list could not hold
 };
 
 // The banner line names the translation of the data path, however the path was set (D or P).
@@ -181,7 +182,7 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
-  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found)) {
+  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
       return true;
@@ -264,7 +265,7 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath) {
+                          std::int32_t& unread, String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -276,6 +277,7 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
 
   Selecting s{selection, dataPath, window, pathBar, help};
   s.found = &found;
+  s.unread = &unread;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

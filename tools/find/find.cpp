@@ -70,8 +70,8 @@ constexpr const char* kUsage =
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
     "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
-    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
-    "                          repeatable\n"
+    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430);\n"
+    "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
     "                          verses), !term none in the verses; & and |, from the left;\n"
@@ -323,6 +323,18 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
   return true;
 }
 
+// The Strong's numbers of one word of --define, between blanks or commas ("G26,H430"); a word
+// of none is kept whole, to be refused as no number.
+void AddNumbers(std::string_view word, std::vector<std::string>& numbers) {
+  const std::size_t before = numbers.size();
+  for (std::size_t at = word.find_first_not_of(" \t,"); at != std::string_view::npos;) {
+    const std::size_t end = std::min(word.find_first_of(" \t,", at), word.size());
+    numbers.emplace_back(word.substr(at, end - at));
+    at = word.find_first_not_of(" \t,", end);
+  }
+  if (numbers.size() == before) numbers.emplace_back(word);
+}
+
 // One option of getopt_long's answers; false with a message in error.
 bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
                 std::string& error) {
@@ -382,7 +394,7 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kDefine:
       p.request.action = Action::kDefine;
-      p.request.numbers.push_back(value);
+      AddNumbers(value, p.request.numbers);
       return true;
     case kBooksList:
     case kGroupsList:
@@ -468,11 +480,9 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   }
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  // The words after --define's own number are more numbers.
   if (p.request.action == Action::kDefine) {
-    if (::optind < words.argc()) {
-      error = Usage("--define takes no criterion");
-      return std::nullopt;
-    }
+    for (int i = ::optind; i < words.argc(); ++i) AddNumbers(words[i], p.request.numbers);
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
