@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -237,25 +236,10 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
 
 bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
                     const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(SideView));
-  auto* view = memory::BlockAs<SideView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<SideView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // The words of the plain criterion only: an extended one's places are not marked here.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   std::int32_t shown = 0;
@@ -285,14 +269,12 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
           *view, found, letter == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter);
       if (!lines.empty() && !HandOnVerses(lines, window)) {
         tui::CloseWindow(window);
-        memory::FreeBlock(block);
         return false;
       }
       noticed = !lines.empty();
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <bitset>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
@@ -347,26 +347,10 @@ void WriteLineMarked(const search::TokenList& words, std::string_view text, std:
 
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(TextView));
-  TextView* view = memory::BlockAs<TextView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<TextView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    // Without memory for the text the window says so and closes with the next key.
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // A list found by an extended criterion has the places of its terms marked instead.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
@@ -409,13 +393,11 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       }
       if (!held) {
         tui::CloseWindow(window);
-        memory::FreeBlock(block);
         return false;
       }
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

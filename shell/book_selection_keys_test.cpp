@@ -78,7 +78,9 @@ std::string MarkedAfter(const std::string& keys) {
   const std::string bytes = dir.Read("veradyne.CFG");
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
-  const auto marked = [&](int book) { return book >= 1 && book <= 66 && bytes[767 + book] != 0; };
+  const auto marked = [&](int book) {
+    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+  };
   const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;
   for (int book = 1; book <= 66; ++book) {

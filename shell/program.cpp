@@ -40,6 +40,8 @@ struct ProgramState {
   std::uint8_t VerseCount = 0;
   // The found list was read from a saved list: no criterion found it.
   bool ListLoaded = false;
+  // Of the saved list read, the lines the found list could not hold.
+  std::int32_t UnreadLines = 0;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
@@ -214,7 +216,8 @@ int VeradyneMain() {
   SelectOutcome outcome;
   do {
     settings::PastSearch again;
-    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath, again);
+    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.UnreadLines,
+                          state.Config.DataPath, again);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());
@@ -222,6 +225,7 @@ int VeradyneMain() {
         outcome == SelectOutcome::Again) {
       search::FreeFoundList(state.FoundHead);
       state.ListLoaded = false;
+      state.UnreadLines = 0;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
       } else if (outcome == SelectOutcome::Extended) {
@@ -244,6 +248,7 @@ int VeradyneMain() {
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }
+      found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);

@@ -134,7 +134,20 @@ struct Selecting {
   tui::ListModel list{text::kBooks};
   search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
   settings::PastSearch* again = nullptr;  // the search H chose
+  std::int32_t* unread = nullptr;      // of the file L read, the lines the list could not hold
 };
+
+// The banner line names the translation of the data path, however the path was set (D or P).
+// False when a window found no memory.
+bool NameTranslationOnTitleLine(Selecting& s) {
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
 
 // A data path put in place by a window: the path in the bar, its translation's title on the
 // banner line. False when a window found no memory.
@@ -144,13 +157,7 @@ bool ShowNewPath(Selecting& s) {
   tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
   tui::WriteAt(kPathColumn, kPathRow,
                s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
-  if (!TitleLineDiffers(s.dataPath)) return true;
-  // The banner line may lie under the dialog's windows: they step aside while it is written.
-  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
-    return false;
-  }
-  RewriteTitleLine(s.dataPath);
-  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+  return NameTranslationOnTitleLine(s);
 }
 
 // The translations window (D); a chosen translation's path stands in the bar and its title
@@ -184,7 +191,7 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
-  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found)) {
+  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
       return true;
@@ -246,11 +253,9 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return false;
     case 'P':
       EditDataPath(s.dataPath);
-      return false;
+      return !NameTranslationOnTitleLine(s) && EndWithoutMemory(outcome);
     case 'D':
-      if (ChooseTranslationKey(s)) return false;
-      outcome = SelectOutcome::OutOfMemory;
-      return true;
+      return !ChooseTranslationKey(s) && EndWithoutMemory(outcome);
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.
@@ -300,7 +305,8 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath, settings::PastSearch& again) {
+                          std::int32_t& unread, String255& dataPath,
+                          settings::PastSearch& again) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -313,6 +319,7 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
   Selecting s{selection, dataPath, window, pathBar, help};
   s.found = &found;
   s.again = &again;
+  s.unread = &unread;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

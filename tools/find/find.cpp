@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
-    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
@@ -81,8 +81,8 @@ constexpr const char* kUsage =
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
     "                          %b book code, %c chapter, %v verse, %t text, %T translation,\n"
     "                          %% a %, \\t a tab, \\n a line end ('%t (%r %T)')\n"
-    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
-    "                          repeatable\n"
+    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430);\n"
+    "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
     "                          verses), !term none in the verses; & and |, from the left;\n"
@@ -103,7 +103,7 @@ constexpr const char* kUsage =
     "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
     "                          same date (as --text unless a form is given)\n"
     "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
-    "      --help              this text\n"
+    "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
@@ -160,9 +160,9 @@ bool SelectBooks(std::string_view list, text::BookSelection& selection, std::str
   return true;
 }
 
-// A message about the arguments, with the usage after it.
+// A message about the arguments, and where the usage is, as GNU tools say it.
 std::string Usage(const std::string& message) {
-  return "veradyne-find: " + message + "\n" + kUsage;
+  return "veradyne-find: " + message + "\nTry 'veradyne-find --help' for more information.\n";
 }
 
 enum class Action : std::uint8_t {
@@ -376,6 +376,18 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
   return true;
 }
 
+// The Strong's numbers of one word of --define, between blanks or commas ("G26,H430"); a word
+// of none is kept whole, to be refused as no number.
+void AddNumbers(std::string_view word, std::vector<std::string>& numbers) {
+  const std::size_t before = numbers.size();
+  for (std::size_t at = word.find_first_not_of(" \t,"); at != std::string_view::npos;) {
+    const std::size_t end = std::min(word.find_first_of(" \t,", at), word.size());
+    numbers.emplace_back(word.substr(at, end - at));
+    at = word.find_first_not_of(" \t,", end);
+  }
+  if (numbers.size() == before) numbers.emplace_back(word);
+}
+
 // One option of getopt_long's answers; false with a message in error.
 bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
                 std::string& error) {
@@ -475,16 +487,17 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     }
     case kDefine:
       p.request.action = Action::kDefine;
-      p.request.numbers.push_back(value);
+      AddNumbers(value, p.request.numbers);
       return true;
     case kBooksList:
     case kGroupsList:
     case kHelp:
+    case 'h':
     case kVersion:
       p.request.action = option == kBooksList    ? Action::kBooksList
                          : option == kGroupsList ? Action::kGroupsList
-                         : option == kHelp       ? Action::kHelp
-                                                 : Action::kVersion;
+                         : option == kVersion    ? Action::kVersion
+                                                 : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -582,7 +595,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:h", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -595,11 +608,9 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
       p.request.action != Action::kDefine) {
     return p.request;
   }
+  // The words after --define's own number are more numbers.
   if (p.request.action == Action::kDefine) {
-    if (::optind < words.argc()) {
-      error = Usage("--define takes no criterion");
-      return std::nullopt;
-    }
+    for (int i = ::optind; i < words.argc(); ++i) AddNumbers(words[i], p.request.numbers);
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
@@ -661,9 +672,10 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-text::TranslationList ListedTranslations() {
+// A line of the list passed over is said in `faults`.
+text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
-      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -678,14 +690,17 @@ std::string NameOfDirectory(const text::TranslationList& list, const std::string
 }
 
 // The translations the request names, in its order; the searcher's data path when it names
-// none. False with a message for a name the list does not have.
+// none. False with a message for a name the list does not have; the lines of the list passed
+// over are told on `error` in any case.
 bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          std::string& error) {
+                          OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const text::TranslationList list = ListedTranslations();
+  std::vector<std::string> faults;
+  const text::TranslationList list = ListedTranslations(faults);
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -693,7 +708,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     }
     if (source.value == "all") {
       if (list.empty()) {
-        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        error.Append(
+            "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n");
         return false;
       }
       for (const text::Translation& entry : list) {
@@ -706,8 +722,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
       std::string names;
       for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
-      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
-              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
+                   (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
     }
     translations.push_back(Translation{entry->name, entry->dataPath});
@@ -715,12 +731,30 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// Where --define looks for the lexicon: the translations named, else the searcher's data path
+// and then each listed translation in the list's order.
+LexiconFolders LexiconFoldersOf(const Request& request,
+                                const std::vector<Translation>& translations) {
+  LexiconFolders folders{{}, !request.sources.empty()};
+  for (const Translation& translation : translations) {
+    folders.dataPaths.push_back(translation.dataPath);
+  }
+  if (!folders.named) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
+      folders.dataPaths.push_back(entry.dataPath);
+    }
+  }
+  return folders;
+}
+
 // The name %T of --format gives a translation's verses: its short name, or for the searcher's
 // data path the name of its entry in the list, else its folder's.
 void NameForFormat(const Request& request, const Translation& translation) {
   if (!request.output.format) return;
+  std::vector<std::string> faults;  // a line passed over only leaves the name its folder's
   request.output.format->SetTranslation(
-      translation.name.empty() ? NameOfDirectory(ListedTranslations(), translation.dataPath)
+      translation.name.empty() ? NameOfDirectory(ListedTranslations(faults), translation.dataPath)
                                : translation.name);
 }
 
@@ -840,12 +874,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
   }
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, message)) {
-    error.Append(message);
-    return kError;
-  }
+  if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
+                            error);
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
