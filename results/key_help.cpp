@@ -44,6 +44,7 @@ constexpr KeyHelpRow kRows[] = {
     {kResults, "T", "Text of the verses"},
     {kResults, "  N (in the text)", "Strong's numbers shown"},
     {kResults, "  L (in the text)", "Strong's lexicon"},
+    {kResults, "  E (in the text)", "Your note on the verse"},
     {kResults, "W", "The verses side by side"},
     {kResults, "  C (in T and W)", "Copy, reference after"},
     {kResults, "  F (in T and W)", "Copy, reference first"},

@@ -35,7 +35,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -46,6 +45,7 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+     E (in the text)           Your note on the verse         
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          

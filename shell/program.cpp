@@ -21,6 +21,7 @@
 #include "settings/search_history.h"
 #include "shell/config.h"
 #include "shell/history_window.h"
+#include "shell/notes_file.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -213,6 +214,7 @@ int VeradyneMain() {
   // as Esc from the book list does.
   platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
 
+  NotesFile notes;
   SelectOutcome outcome;
   do {
     settings::PastSearch again;
@@ -249,6 +251,7 @@ int VeradyneMain() {
         found.extended = state.ExtendedCriterion.get();
       }
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      found.notes = &notes;
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);
