@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "platform/key_codes.h"
@@ -223,7 +223,7 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
     std::vector<text::PassageVerse> verses;
     for (int v = 0; v < match.VerseCount; ++v) {
       if (text::ReadPassage(library.FileOf(book).view(), match.Verses[v].Reference.view(), 1,
-                              *passage) == text::PassageOutcome::kFound) {
+                            *passage) == text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }
     }

@@ -12,8 +12,8 @@
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
 #include "shell/history_window.h"
-#include "shell/todays_reading.h"
 #include "shell/load_list.h"
+#include "shell/todays_reading.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
 #include "tui/dialog.h"
@@ -132,9 +132,9 @@ struct Selecting {
   tui::Window& pathBar;
   tui::Window& help;
   tui::ListModel list{text::kBooks};
-  search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
+  search::FoundList* found = nullptr;     // the list Backspace shows; L replaces it
+  std::int32_t* unread = nullptr;         // of the file L read, the lines the list could not hold
   settings::PastSearch* again = nullptr;  // the search H chose
-  std::int32_t* unread = nullptr;      // of the file L read, the lines the list could not hold
 };
 
 // The banner line names the translation of the data path, however the path was set (D or P).
@@ -305,8 +305,7 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          std::int32_t& unread, String255& dataPath,
-                          settings::PastSearch& again) {
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -318,8 +317,8 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
 
   Selecting s{selection, dataPath, window, pathBar, help};
   s.found = &found;
-  s.again = &again;
   s.unread = &unread;
+  s.again = &again;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

@@ -30,8 +30,7 @@ enum class SelectOutcome : std::uint8_t {
 // list is only tested for being empty, unless L reads a saved list in its place (and the
 // number of the file's lines it could not hold in `unread`).
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          std::int32_t& unread, String255& dataPath,
-                          settings::PastSearch& again);
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.

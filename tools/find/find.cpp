@@ -203,12 +203,12 @@ struct Request {
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                       // the form of what is printed
   Action action = Action::kSearch;
-  std::vector<std::string> numbers;  // --define
-  unsigned threads = 0;              // -j; 0: one a processor
-  bool useIndex = true;              // --no-index: every book read whole
-  bool verbose = false;              // --verbose: what the index did, on standard error
-  std::string planBooks;             // --plan
-  int days = 0;                      // --days
+  std::vector<std::string> numbers;     // --define
+  unsigned threads = 0;                 // -j; 0: one a processor
+  bool useIndex = true;                 // --no-index: every book read whole
+  bool verbose = false;                 // --verbose: what the index did, on standard error
+  std::string planBooks;                // --plan
+  int days = 0;                         // --days
   std::optional<platform::Date> start;  // --start; none: today
   std::optional<platform::Date> date;   // --date; none: today
 };
@@ -563,8 +563,10 @@ bool ApplyReaderActions(Parsing& p, const ArgumentVector& words, std::string& er
   }
   const bool reader = planned || dated || request.action == Action::kHistory;
   if (reader && ::optind < words.argc()) {
-    error = Usage("a search criterion does not go with --history, --plan, --today or "
-                  "--verse-of-the-day: '" + words[::optind] + "'");
+    error = Usage(
+        "a search criterion does not go with --history, --plan, --today or "
+        "--verse-of-the-day: '" +
+        words[::optind] + "'");
     return false;
   }
   if (request.action == Action::kVerseOfTheDay && request.output.form == OutputForm::kReferences) {
@@ -768,7 +770,7 @@ LexiconFolders LexiconFoldersOf(const Request& request,
 // data path the name of its entry in the list, else its folder's.
 void NameForFormat(const Request& request, const Translation& translation) {
   if (!request.output.format) return;
-  std::vector<std::string> faults;  // a line passed over only leaves the name its folder's
+  std::vector<std::string> faults;  // told where the translations to search were chosen
   request.output.format->SetTranslation(
       translation.name.empty() ? NameOfDirectory(ListedTranslations(faults), translation.dataPath)
                                : translation.name);
@@ -889,10 +891,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const platform::Date date = request->date.value_or(platform::Today());
     if (request->action == Action::kVerseOfTheDay) {
       lookUp.spans = {settings::VerseOfTheDay(date)};
-    } else if (const int code =
-                   TodaysReading(SettingsName(), date,
-                                 request->output.form != OutputForm::kReferences, lookUp.spans,
-                                 output, error);
+    } else if (const int code = TodaysReading(SettingsName(), date,
+                                              request->output.form != OutputForm::kReferences,
+                                              lookUp.spans, output, error);
                code != kFound || lookUp.spans.empty()) {
       return code;
     }
