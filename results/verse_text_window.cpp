@@ -10,8 +10,8 @@
 #include "base/text.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
-#include "results/lexicon_window.h"
 #include "results/io_error_dialog.h"
+#include "results/lexicon_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
 #include "search/extended_criterion.h"
@@ -21,9 +21,9 @@
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/dialog.h"
-#include "tui/scrolling_field.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
+#include "tui/scrolling_field.h"
 #include "tui/window.h"
 
 namespace results {
@@ -73,7 +73,7 @@ struct TextView {
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
-  int searchedCount;  // the first numbers, those the criterion names
+  int searchedCount;                      // the first numbers, those the criterion names
   String255 notes[text::kPassageVerses];  // per verse: the reader's note, empty for none
 };
 
@@ -335,7 +335,8 @@ bool EditNote(const TextView& view, const FoundText& found) {
   String255 note = view.notes[0];
   tui::FieldPlace place;
   tui::Key stoppedBy{};
-  const tui::FieldEnd end = tui::EditScrollingField(3, 3, kTextWidth - 4, note, place, {}, stoppedBy);
+  const tui::FieldEnd end =
+      tui::EditScrollingField(3, 3, kTextWidth - 4, note, place, {}, stoppedBy);
   tui::CloseDialog(dialog);
   if (end != tui::FieldEnd::kEnter) return true;
   base::TrimSpaces(note, note);
@@ -348,10 +349,10 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
   if (!view.message.empty()) return true;
   const std::span<const text::PassageVerse> verses(
       view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
-  return HandOnVerses({CiteVerses(verses, SearchedName(found),
-                                  key == 'F' ? CiteForm::kReferenceFirst
-                                             : CiteForm::kReferenceAfter)},
-                      window);
+  return HandOnVerses(
+      {CiteVerses(verses, SearchedName(found),
+                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
+      window);
 }
 
 }  // namespace
@@ -403,7 +404,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;     // the text must be read again
+  bool fresh = false;    // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {

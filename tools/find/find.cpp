@@ -837,7 +837,8 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
-  if (request.criterion.empty()) return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  if (request.criterion.empty())
+    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
   if (!request.extended) {
     return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
   }

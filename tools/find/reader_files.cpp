@@ -1,13 +1,13 @@
 #include "tools/find/reader_files.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
+#include "search/evaluator.h"
+#include "search/tokenizer.h"
 #include "settings/reading_plan.h"
 #include "settings/search_history.h"
 #include "settings/verse_notes.h"
-#include "platform/ascii.h"
-#include "search/evaluator.h"
-#include "search/tokenizer.h"
 #include "tools/find/find.h"
 #include "tools/find/found_text.h"
 
@@ -127,8 +127,7 @@ int TodaysReading(const std::string& settingsName, const platform::Date& date, b
   const settings::PlanDay* day = settings::DayOf(plan.days, date);
   if (day == nullptr) {
     error.Append("veradyne-find: " + file + " has no reading for " + platform::DateText(date) +
-                 (plan.days.empty() ? "; veradyne-find --plan BOOKS --days N writes one\n"
-                                    : "\n"));
+                 (plan.days.empty() ? "; veradyne-find --plan BOOKS --days N writes one\n" : "\n"));
     return kNothingFound;
   }
   if (verses) {
