@@ -56,8 +56,8 @@ TEST(SearchHistory, ADamagedLineIsPassedOverAloneWithWhatIsWrong) {
   EXPECT_EQ(history.searches[1].criterion, "light");
   const std::vector<std::string> problems = {
       "veradyne.history: line 2: not the 6 fields of a search; passed over",
-      "veradyne.history: line 3: 'fuzzy' is none of plain, extended and extended-case; passed "
-      "over",
+      std::string("veradyne.history: line 3: 'fuzzy' is none of plain, extended and ") +
+          "extended-case; passed over",
       "veradyne.history: line 4: the verse count '0' is not 1 to 9; passed over",
       "veradyne.history: line 5: the count 'many' is no number; passed over",
       "veradyne.history: line 6: no book or group called 'XYZ'; passed over",

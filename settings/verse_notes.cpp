@@ -44,6 +44,7 @@ Notes ReadNotes(const std::string& fileName) {
 
 int WriteNotes(const std::string& fileName, const std::vector<VerseNote>& notes) {
   std::vector<std::string> lines;
+  lines.reserve(notes.size());
   for (const VerseNote& note : notes) lines.push_back(note.reference + "\t" + note.text);
   return ReplaceLineFile(fileName, lines);
 }
