@@ -32,6 +32,16 @@ class VerseNotes {
   virtual bool Keep(std::string_view reference, std::string_view note) = 0;
 };
 
+// Where a results screen keeps its list under a name (N) with the search that found it; the
+// caller keeps it where it keeps it.
+class ListKeeper {
+ public:
+  virtual ~ListKeeper() = default;
+  // Keeps the list's references under the name (in code page 437), in place of a list of that
+  // name; false when it could not be kept.
+  virtual bool Keep(std::string_view name, search::FoundList head) = 0;
+};
+
 struct FoundText {
   search::FoundList head = memory::kNil;
   const text::Library* library = nullptr;         // where the books of the references are
@@ -44,6 +54,7 @@ struct FoundText {
   // Read from a saved list: the lines of its file the list could not hold (0: none).
   std::int32_t unreadLines = 0;
   VerseNotes* notes = nullptr;  // none: no note is shown, nor can be written
+  ListKeeper* keeper = nullptr;  // none: N keeps nothing
 };
 
 }  // namespace results

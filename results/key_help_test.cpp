@@ -49,14 +49,14 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
-   B                           Bars: references per book     ▀
+   N                           Keep the list under a name    ▀
+   B                           Bars: references per book      
    R                           Look up a reference            
    Esc                         Done                           
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
 )") << w[help].Drawn(10, 1, 71, 25);
     }
