@@ -53,7 +53,7 @@ struct FoundText {
   const search::extended::Criterion* extended = nullptr;
   // Read from a saved list: the lines of its file the list could not hold (0: none).
   std::int32_t unreadLines = 0;
-  VerseNotes* notes = nullptr;  // none: no note is shown, nor can be written
+  VerseNotes* notes = nullptr;   // none: no note is shown, nor can be written
   ListKeeper* keeper = nullptr;  // none: N keeps nothing
 };
 

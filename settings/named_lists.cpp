@@ -75,9 +75,8 @@ std::optional<NamedList> ParseList(std::string_view line, std::string& problem) 
 
 bool IsListName(std::string_view name) {
   return !name.empty() && name.size() <= kLongestName &&
-         std::none_of(name.begin(), name.end(), [](char c) {
-           return static_cast<unsigned char>(c) < 0x20 || c == ';';
-         });
+         std::none_of(name.begin(), name.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == ';'; });
 }
 
 std::string NamedListsFileName(const std::string& settingsName) {
@@ -113,8 +112,9 @@ int WriteNamedLists(const std::string& fileName, const std::vector<NamedList>& l
 }
 
 void PutNamedList(std::vector<NamedList>& lists, const NamedList& list) {
-  const auto found = std::find_if(lists.begin(), lists.end(),
-                                  [&list](const NamedList& kept) { return kept.name == list.name; });
+  const auto found = std::find_if(lists.begin(), lists.end(), [&list](const NamedList& kept) {
+    return kept.name == list.name;
+  });
   if (found != lists.end()) {
     *found = list;
   } else {

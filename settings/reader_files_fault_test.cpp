@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/disk_steps.h"
+#include "settings/named_lists.h"
 #include "settings/reading_plan.h"
 #include "settings/search_history.h"
 #include "settings/verse_notes.h"
@@ -36,6 +37,11 @@ TEST(ReaderFilesFaults, EveryFailedStepLeavesTheOldFileAndEveryWholeWriteTheNew)
       {"veradyne.notes",
        [](const std::string& file) {
          return WriteNotes(file, {{"JOH 3:16", "the gospel in brief"}, {"GEN 1:1", "Heb. bara"}});
+       }},
+      {"veradyne.lists",
+       [](const std::string& file) {
+         return WriteNamedLists(file,
+                                {{"Love", {"JOH 3:16", "ROM 5:8"}, 1, true, false, false, "love"}});
        }},
   };
   const std::string old = "plain\t1\t2\tGEN\tdata/\tlove\n";

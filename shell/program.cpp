@@ -275,10 +275,9 @@ int VeradyneMain() {
       }
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
       found.notes = &notes;
-      NamedListKeeper keeper(state.VerseCount, !state.ListLoaded, state.FoundByExtended,
-                             state.Extended.exactCase,
-                             state.FoundByExtended ? state.Extended.criterion.str()
-                                                   : state.RememberedCriterion.str());
+      NamedListKeeper keeper(
+          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
+          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
       found.keeper = &keeper;
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
