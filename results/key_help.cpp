@@ -25,7 +25,7 @@ constexpr KeyHelpRow kRows[] = {
     {kSelection, "G", "Groups of books"},
     {kSelection, "/", "Go to book"},
     {kSelection, "P", "Path"},
-    {kSelection, "L", "Kept lists, a saved list"},
+    {kSelection, "L", "Load a saved list"},
     {kSelection, "R", "Look up a reference"},
     {kSelection, "D", "Translation to search"},
     {kSelection, "X", "Start, extended criterion"},

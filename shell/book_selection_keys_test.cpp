@@ -48,7 +48,7 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    G                           Groups of books               g
    /                           Go to book                    t
    P                           Path                           
-   L                           Kept lists, a saved list      o
+   L                           Load a saved list             o
    R                           Look up a reference           a
    D                           Translation to search          
    X                           Start, extended criterion      
