@@ -34,7 +34,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -45,18 +44,19 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+     E (in the text)           Your note on the verse         
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
-   B                           Bars: references per book      
-   R                           Look up a reference           ▀
+   N                           Keep the list under a name     
+   B                           Bars: references per book     ▀
+   R                           Look up a reference            
    Esc                         Done                           
    Ctrl+C                      End the program                
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
 )") << w[help].Drawn(10, 1, 71, 25);
     }

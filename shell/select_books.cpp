@@ -12,6 +12,7 @@
 #include "shell/groups_window.h"
 #include "shell/history_window.h"
 #include "shell/load_list.h"
+#include "shell/named_lists_window.h"
 #include "shell/todays_reading.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -214,6 +215,24 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
+  settings::NamedList chosen;
+  switch (ChooseNamedList(*s.found, chosen)) {
+    case NamedListChoice::Chosen:
+      *s.again = settings::PastSearch{};
+      s.again->extended = chosen.extended;
+      s.again->exactCase = chosen.exactCase;
+      s.again->verses = chosen.verses;
+      s.again->criterion = chosen.criterion;
+      *s.unread = 0;
+      outcome = SelectOutcome::Named;
+      return true;
+    case NamedListChoice::Kept:
+      return false;
+    case NamedListChoice::OutOfMemory:
+      return EndWithoutMemory(outcome);
+    case NamedListChoice::File:
+      break;
+  }
   switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;

@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
+    "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -105,6 +106,9 @@ constexpr const char* kUsage =
     "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
     "                          same date (as --text unless a form is given)\n"
     "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
+    "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
+    "                          tab and a note a line; with a criterion (-x: extended) only\n"
+    "                          the notes it holds in\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
@@ -172,6 +176,7 @@ enum class Action : std::uint8_t {
   kPlan,
   kToday,
   kVerseOfTheDay,
+  kNotes,
   kBooksList,
   kGroupsList,
   kTranslationsList,
@@ -235,6 +240,7 @@ enum LongOnly : int {
   kToday,
   kVerseOfTheDay,
   kDate,
+  kNotes,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -268,6 +274,7 @@ constexpr ::option kOptions[] = {
     {"today", no_argument, nullptr, kToday},
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
+    {"notes", no_argument, nullptr, kNotes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -457,6 +464,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStrongs:
       p.request.output.strongs = true;
       return true;
+    case kNotes:
+      p.request.action = Action::kNotes;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -622,6 +632,12 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kNotes) {
+    if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
     return p.request;
@@ -854,6 +870,27 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
   return code;
 }
 
+// --notes, with the criterion when one was given, in its language.
+int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
+  if (request.criterion.empty())
+    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  if (!request.extended) {
+    const String255 plain = PlainCriterion(request.criterion);
+    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+  }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  const search::extended::ParseError parsed =
+      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  if (parsed.failed()) {
+    error.Append("veradyne-find: in the extended criterion '" +
+                 platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
+                 "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                 "\n");
+    return kError;
+  }
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -878,6 +915,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kPlan:
       return WriteReadingPlan(SettingsName(), request->planBooks, request->days,
                               request->start.value_or(platform::Today()), output, error);
+    case Action::kNotes:
+      return ListNotes(*request, output, error);
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
