@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/dos_names.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -242,6 +244,14 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   for (const ListedText& translation : found.translations) {
     AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
                    numbering);
+  }
+  // The reader's notes on the match's verses, once, whatever the translation.
+  for (int v = 0; found.notes != nullptr && v < view.searched.VerseCount; ++v) {
+    const std::string_view verse = view.searched.Verses[v].Reference.view();
+    const std::string note = found.notes->NoteOn(verse);
+    if (note.empty()) continue;
+    AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
+    Add(view, LineKind::kNote, "Note on " + std::string(verse) + ": " + note);
   }
   if (view.full) Add(view, LineKind::kNote, "...", true);
 }

@@ -345,6 +345,14 @@ TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
   EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
 }
 
+// The list -t reads, as the completion offers its names.
+TEST_F(FindTranslations, TranslationsListIsTheListTTakes) {
+  const Result listed = RunTool({"--translations-list"}, program_.path().string());
+  EXPECT_EQ(listed.code, kFound);
+  EXPECT_EQ(listed.output, "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  EXPECT_EQ(listed.error, "");
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
