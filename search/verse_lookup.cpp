@@ -2,6 +2,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/search_run.h"
 
 namespace search {

@@ -6,6 +6,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/reference.h"
 #include "search/search_run.h"
 #include "search/verse_lookup.h"

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "base/whole_number.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
