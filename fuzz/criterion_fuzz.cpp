@@ -114,7 +114,7 @@ std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
   search::SearchCriterion(search::Library((directory / "").string()), genesis, criterion, n,
-                          records);
+                          search::ReadingPlan(), records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());

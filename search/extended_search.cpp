@@ -6,17 +6,17 @@ namespace search {
 
 SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink) {
-  return SearchBooks(source, selection, sink, [&criterion, n](BookReader& reader) {
-    PrepareExtendedReader(reader, criterion, n);
+                            const ReadingPlan& plan, SearchSink& sink) {
+  return SearchBooks(source, selection, sink, [&criterion, n, &plan](BookReader& reader) {
+    PrepareExtendedReader(reader, criterion, n, plan);
   });
 }
 
 SearchResult SearchExtended(const Library& library, const BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink) {
+                            const ReadingPlan& plan, SearchSink& sink) {
   BookFiles files(library);
-  return SearchExtended(files, selection, criterion, n, sink);
+  return SearchExtended(files, selection, criterion, n, plan, sink);
 }
 
 }  // namespace search

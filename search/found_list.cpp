@@ -2,16 +2,6 @@
 
 namespace search {
 
-bool WindowReference(const VerseWindow& window, ShortString<11>& reference) {
-  for (int j = 0; j < window.LineCount; ++j) {
-    const ShortString<80>& line = window.Lines[j];
-    if (!IsVerseStart(line)) continue;
-    reference.Assign(VerseReference(line.view()));
-    return true;
-  }
-  return false;
-}
-
 std::string_view VerseReference(std::string_view line) {
   // The pair stands a few characters in, so a plain look beats a library search here.
   std::size_t pair = 0;
@@ -20,14 +10,13 @@ std::string_view VerseReference(std::string_view line) {
   return pair + 1 >= line.size() ? std::string_view() : line.substr(1, pair - 1);
 }
 
-void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
-  ShortString<11> reference;
-  if (!WindowReference(window, reference)) return;
+void AppendFound(const Match& match, FoundList& head, FoundList* tail) {
+  if (match.verses == 0) return;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(FoundNode));
   FoundNode* node = NodeAt(block);
   if (node == nullptr) return;
-  node->Reference = reference;
+  node->Reference = match.reference;
   node->Next = memory::kNil;
   FoundList* link = &head;
   if (tail != nullptr && *tail != memory::kNil) {

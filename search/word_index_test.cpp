@@ -52,7 +52,8 @@ std::vector<std::vector<std::string>> Answers(const Library& library) {
   for (const char* criterion : kCriteria) {
     for (const std::uint8_t n : {1, 3}) {
       test_support::ReferenceSink sink;
-      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
+      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n,
+                      test_support::kNarrowing, sink);
       answers.push_back(sink.found);
     }
   }
@@ -71,7 +72,8 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library
       answers.push_back(test_support::SearchThroughIndex(
           library,
           [&](LineSource& books, SearchSink& sink) {
-            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n, sink);
+            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n,
+                            test_support::kNarrowing, sink);
           },
           &one, &problem));
       use.narrowed += one.narrowed;
@@ -167,12 +169,14 @@ TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   codes.push_back("NUM");
   for (const char* criterion : kCriteria) {
     test_support::ReferenceSink whole;
-    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, whole);
+    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, test_support::kNarrowing,
+                    whole);
     IndexUse use;
     EXPECT_EQ(test_support::SearchThroughIndex(
                   library,
                   [&](LineSource& books, SearchSink& sink) {
-                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1, sink);
+                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1,
+                                    test_support::kNarrowing, sink);
                   },
                   &use),
               whole.found)

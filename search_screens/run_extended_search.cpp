@@ -27,8 +27,8 @@ RunResult RunExtendedSearch(const search::Library& library, const search::BookSe
   if (result.verseCount == 0 || !given) return result;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search =
-      search::SearchExtended(library, selection, criterion, result.verseCount, progress);
+  result.search = search::SearchExtended(library, selection, criterion, result.verseCount,
+                                         ProgressWindow::kPlan, progress);
   // The found list never says stop: a stop is the progress window's want of memory.
   if (result.search.outcome == search::SearchOutcome::kStopped) result.outOfMemory = true;
   return result;

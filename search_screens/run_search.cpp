@@ -25,8 +25,8 @@ RunResult RunSearch(const search::Library& library, const search::BookSelection&
   if (result.verseCount == 0 || criterion.empty()) return result;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search =
-      search::SearchCriterion(library, selection, criterion, result.verseCount, progress);
+  result.search = search::SearchCriterion(library, selection, criterion, result.verseCount,
+                                          ProgressWindow::kPlan, progress);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

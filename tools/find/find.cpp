@@ -13,13 +13,15 @@
 #include "base/text.h"
 #include "base/whole_number.h"
 #include "platform/files.h"
-#include "platform/text_lines.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
+#include "platform/text_lines.h"
+#include "search/book_pool.h"
 #include "search/book_reader.h"
 #include "search/book_table.h"
+#include "search/evaluator.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
 #include "search/library.h"
@@ -32,7 +34,6 @@
 #include "settings/translations.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
-#include "tools/find/opened_books.h"
 
 namespace find {
 namespace {
@@ -588,6 +589,58 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// The first selected book whose file does not open, and the DOS error code of its opening; book
+// 0 when every one opens. Each is closed again at once.
+struct UnopenedBook {
+  int book = 0;
+  int error = platform::kOk;
+};
+UnopenedBook FirstUnopenedBook(const search::Library& library,
+                               const search::BookSelection& selection) {
+  for (int book = 1; book <= search::kBooks; ++book) {
+    if (!selection.Selected(book)) continue;
+    platform::File file;
+    const int opened =
+        platform::OpenFile(file, library.FileOf(book).view(), platform::OpenMode::kRead);
+    if (opened != platform::kOk) return {book, opened};
+    platform::CloseFile(file);
+  }
+  return {};
+}
+
+// One thread's search of a translation: its own files, index reading, reader and printer.
+class FindWorker final : public search::PoolWorker {
+ public:
+  FindWorker(const search::Library& library, const search::WordIndex* index,
+             search::IndexTally& tally, const std::string& label, const Output& output,
+             std::uint8_t verses, const search::PrepareReading& prepare)
+      : library_(library),
+        label_(label),
+        files_(library),
+        reader_(search::NewBookReader()),
+        window_(std::make_unique<search::VerseWindow>()),
+        printer_(output, verses),
+        prepare_(prepare) {
+    if (index != nullptr) indexed_.emplace(files_, *index, tally);
+  }
+  search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
+    printer_.Start(library_, label_, output, &turn);
+    search::LineSource& source =
+        indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+  }
+
+ private:
+  const search::Library& library_;
+  const std::string& label_;
+  search::BookFiles files_;
+  std::optional<search::IndexedBooks> indexed_;
+  std::unique_ptr<search::BookReader> reader_;
+  std::unique_ptr<search::VerseWindow> window_;
+  BookPrinter printer_;
+  const search::PrepareReading& prepare_;
+};
+
 // The verses of the references asked for, in their order: 0 when every reference gave its
 // verses, 1 when one or more named verses the book files do not hold, 2 when a book file
 // cannot be read.
@@ -597,13 +650,14 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
 int LookUp(const Request& request, const std::vector<search::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
-  FoundPrinter printer(libraries.front(), request.verses, request.output, output, error);
-  printer.Begin();
+  FoundWriter writer(request.output, output, error);
+  BookPrinter printer(request.output, request.verses);
+  writer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const search::Library& library = libraries[i];
-    printer.ForTranslation(library, labelled ? translations[i].name : "");
+    writer.ForTranslation(labelled ? translations[i].name : "");
     const std::span<const search::VerseSpan> spans(request.spans);
     std::vector<search::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
@@ -612,10 +666,15 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
       const std::size_t count = search::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
       const std::string_view file = library.FileOf(book).view();
-      search::LookUpSpans(
-          file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
-          [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
-      if (!printer.BookFinished()) break;
+      search::BookOutput printed;
+      printer.Start(library, writer.Label(), printed, nullptr);
+      search::LookUpSpans(file, spans.subspan(from, count),
+                          std::span(outcomes).subspan(from, count),
+                          [&printer, book, &request](std::size_t, std::string_view reference) {
+                            return printer.Take(book, reference, request.verses);
+                          });
+      printer.BookFinished();
+      if (!writer.HandOn(book, printed)) break;
       for (std::size_t k = from; k < from + count; ++k) {
         if (outcomes[k] == search::LookupOutcome::kNoVerse) {
           error.Append("veradyne-find: " + search::SpanText(spans[k]) + ": " + std::string(file) +
@@ -628,9 +687,9 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
       }
       from += count;
     }
-    printer.TranslationFinished();
+    writer.TranslationFinished();
   }
-  printer.End();
+  writer.End();
   return lacking ? kNothingFound : kFound;
 }
 
@@ -695,9 +754,6 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   std::vector<search::Library> libraries;
   libraries.reserve(translations.size());
   const search::BookSelection selection = BooksToSearch(*request);
-  // As grep does: a book that cannot be read is an error, and what the search would find
-  // before it is not printed as if it were the answer. Each file is opened once.
-  std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
     if (translation.dataPath.size() > kLongestDataPath) {
       error.Append("veradyne-find: the data path is longer than 72 characters: " +
@@ -707,9 +763,12 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
-    books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
-    if (const int book = books.back()->FirstUnopened(); book != 0) {
-      error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
+    // As grep does: a book that cannot be read is an error, and what the search would find
+    // before it is not printed as if it were the answer. Each file is opened when its turn comes
+    // in the search, so that any number of translations can be searched.
+    const UnopenedBook unopened = FirstUnopenedBook(libraries.back(), selection);
+    if (unopened.book != 0) {
+      error.Append(UnreadableBook(libraries.back(), unopened.book, unopened.error));
       if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
@@ -718,15 +777,37 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, output, error);
   }
+  search::TokenList tokens;
+  if (!request->extended) {
+    search::TokenizeCriterion(request->criterion, tokens);
+    if (search::EvaluateCriterion(tokens) == search::kInvalid) {
+      error.Append("veradyne-find: invalid search criterion '" +
+                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   (LacksAnOperator(request->criterion)
+                        ? "': put & or | between the words\n"
+                        : "': make sure that the brackets match and every & and | stands "
+                          "between two terms\n"));
+      return kError;
+    }
+  }
+  // The printer takes every match: the index may narrow the reading.
+  const search::ReadingPlan plan{.narrow = true};
+  const std::uint8_t verses = request->verses;
+  const search::PrepareReading prepare =
+      request->extended
+          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
+              search::PrepareExtendedReader(reader, *extended, verses, plan);
+            })
+          : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
+              search::PrepareReader(reader, tokens, verses, plan);
+            });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
-  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
-  printer.Begin();
+  FoundWriter writer(request->output, output, error);
+  writer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    writer.ForTranslation(labelled ? translations[i].name : "");
     std::unique_ptr<const search::WordIndex> index;
-    std::optional<search::IndexedBooks> indexed;
-    search::LineSource* source = books[i].get();
     if (request->useIndex) {
       std::string problem;
       index = search::WordIndex::Open(libraries[i], problem);
@@ -738,49 +819,30 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
                                          : "the index " + search::WordIndexFile(libraries[i])) +
                      "\n");
       }
-      if (index != nullptr) source = &indexed.emplace(*books[i], *index);
     }
-    search::BookReaderSettings().threads = request->threads;
-    const search::SearchResult result =
-        request->extended
-            ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, request->criterion, request->verses,
-                                      printer);
-    if (request->verbose && indexed.has_value()) {
-      error.Append(IndexUseText(libraries[i], indexed->Use()));
+    search::IndexTally tally;
+    const search::Library& library = libraries[i];
+    const std::string& label = writer.Label();
+    const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
+      return std::make_unique<FindWorker>(library, index.get(), tally, label, request->output,
+                                          verses, prepare);
+    };
+    const search::SearchResult result = search::ReadBooksOnThreads(
+        selection, request->threads, make,
+        [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
+    if (request->verbose && index != nullptr) {
+      error.Append(IndexUseText(libraries[i], tally.Use()));
     }
-    switch (result.outcome) {
-      case search::SearchOutcome::kInvalidCriterion:
-        error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     (LacksAnOperator(request->criterion)
-                          ? "': put & or | between the words\n"
-                          : "': make sure that the brackets match and every & and | stands "
-                            "between two terms\n"));
-        return kError;
-      case search::SearchOutcome::kNoMemory:
-        error.Append("veradyne-find: out of memory\n");
-        return kError;
-      case search::SearchOutcome::kBookNotOpened:
-        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
-        if (request->sources.empty()) error.Append(NoSettingsHint());
-        return kError;
-      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
-      case search::SearchOutcome::kSearched:
-        break;
-    }
-    printer.TranslationFinished();
-    if (result.matchesLeftOut) {
-      // A book passed over for want of memory: a script must not take a cut list for the whole
-      // answer.
-      error.Append(
-          "veradyne-find: the memory for the search ran out; the references printed are not all "
-          "there are\n");
+    if (result.outcome == search::SearchOutcome::kBookNotOpened) {
+      error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
+    // kStopped: the output failed; Finish says so.
+    writer.TranslationFinished();
   }
-  printer.End();
-  return printer.Found() ? kFound : kNothingFound;
+  writer.End();
+  return writer.Found() ? kFound : kNothingFound;
 }
 
 }  // namespace

@@ -445,11 +445,15 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
+  // The verses the match read: from the one recorded to the one that made it hold.
   const Result context =
-      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"});
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "(beginning & light) | and"});
   EXPECT_EQ(context.output,
             "GEN 1:1\tIn the beginning God  created.\n  GEN 1:2\tlight\n"
             "MAT 1:1\tlove and brother\n");
+  EXPECT_EQ(
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"}).output,
+      "GEN 1:1\tIn the beginning God  created.\nMAT 1:1\tlove and brother\n");
   // The answers are the same in every form.
   for (const char* form : {"--text", "--json", "--count"}) {
     const Result plain = RunTool({"-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
@@ -463,12 +467,16 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
   WriteBook(books_, "EXO",
             kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
-  const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
+  const Result r =
+      RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf & love"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
             "\"chapter\": 1, \"verse\": 1, \"line\": 1, "
             "\"text\": \"Caf\\u00e9 \\\"quoted\\\" back\\\\slash\", "
             "\"context\": [{\"reference\": \"EXO 1:2\", \"line\": 2, \"text\": \"love\"}]}\n]\n");
+  EXPECT_NE(RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"})
+                .output.find("\"context\": []}"),
+            std::string::npos);
   EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
 }
 
