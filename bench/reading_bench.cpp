@@ -13,7 +13,7 @@
 #include "platform/headless.h"
 #include "results/browse_results.h"
 #include "search/found_list.h"
-#include "search/library.h"
+#include "text/library.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -27,7 +27,7 @@ std::filesystem::path KjvDir() {
 using Clock = std::chrono::steady_clock;
 
 void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uint8_t verses) {
-  const search::Library library((KjvDir() / "").string());
+  const text::Library library((KjvDir() / "").string());
   if (!std::filesystem::exists(library.FileOf(1).str())) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
     return;

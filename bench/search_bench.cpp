@@ -11,11 +11,11 @@
 
 #include "platform/arena.h"
 #include "platform/headless.h"
-#include "search/book_table.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/search_run.h"
 #include "search_screens/progress_window.h"
+#include "text/book_table.h"
+#include "text/library.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
@@ -27,7 +27,7 @@ std::filesystem::path KjvDir() {
 }
 
 struct Bible {
-  search::Library library;
+  text::Library library;
   double lines = 0;  // lines in all 66 files
   double bytes = 0;
   bool present = false;
@@ -36,9 +36,9 @@ struct Bible {
 const Bible& TheBible() {
   static const Bible bible = [] {
     Bible b;
-    b.library = search::Library((KjvDir() / "").string());
+    b.library = text::Library((KjvDir() / "").string());
     b.present = true;
-    for (int i = 1; i <= search::kBooks; ++i) {
+    for (int i = 1; i <= text::kBooks; ++i) {
       const std::filesystem::path path = b.library.FileOf(i).str();
       b.present = b.present && std::filesystem::exists(path);
       if (b.present) b.bytes += static_cast<double>(std::filesystem::file_size(path));
@@ -59,7 +59,7 @@ void Search(benchmark::State& state, const char* criterion, bool progressWindow)
     return;
   }
   const auto n = static_cast<std::uint8_t>(state.range(0));
-  search::BookSelection all;
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   std::int32_t found = 0;
   for (auto _ : state) {

@@ -13,10 +13,10 @@
 #include "platform/arena.h"
 #include "search/evaluator.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
+#include "text/library.h"
 
 namespace {
 
@@ -98,7 +98,8 @@ std::string BookOf(const search::TokenList& list, std::string_view seed, unsigne
   for (int verse = 1; verse <= 30; ++verse) {
     book += "\x1FGEN 1:" + std::to_string(verse) + " ";
     for (unsigned line = next(3);; --line) {
-      for (unsigned w = next(4); w > 0; --w) book += " " + words[next(words.size())];
+      for (unsigned w = next(4); w > 0; --w)
+        book += " " + words[next(static_cast<unsigned>(words.size()))];
       book += "\r\n";
       if (line == 0) break;
     }
@@ -109,11 +110,11 @@ std::string BookOf(const search::TokenList& list, std::string_view seed, unsigne
 // The engine over the Genesis file of the directory.
 std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
                                       const String255& criterion, std::uint8_t n) {
-  search::BookSelection genesis;
+  text::BookSelection genesis;
   genesis.flag[0] = 1;
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
-  search::SearchCriterion(search::Library((directory / "").string()), genesis, criterion, n,
+  search::SearchCriterion(text::Library((directory / "").string()), genesis, criterion, n,
                           search::ReadingPlan(), records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
@@ -128,7 +129,7 @@ std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
-  const unsigned flags = input.Byte() | input.Byte() << 8;
+  const unsigned flags = input.Byte() | static_cast<unsigned>(input.Byte()) << 8;
   String255 typed(input.Rest());
   String255 criterion;
   base::TrimSpaces(typed, criterion);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "search/book_table.h"
-#include "search/library.h"
 #include "search/plain_search.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace fuzz {
 
@@ -28,8 +28,8 @@ inline std::string TakeCriterion(Input& input, std::span<const char* const> crit
 // Books 1 to 3 of the private directory, selected, and their lines as the plain search reads
 // them.
 struct Books {
-  search::Library library;
-  search::BookSelection selection;
+  text::Library library;
+  text::BookSelection selection;
   std::vector<std::vector<std::string>> lines;
 };
 
@@ -42,7 +42,7 @@ inline Books TakeBooks(Input& input) {
   const std::size_t second = first + (bytes.size() - first) * cut2 / 256;
   const std::string_view parts[] = {bytes.substr(0, first), bytes.substr(first, second - first),
                                     bytes.substr(second)};
-  Books books{search::Library((PrivateDirectory() / "").string()), {}, {}};
+  Books books{text::Library((PrivateDirectory() / "").string()), {}, {}};
   for (int b = 1; b <= 3; ++b) {
     const std::string path = books.library.FileOf(b).str();
     WriteFile(path, parts[b - 1]);

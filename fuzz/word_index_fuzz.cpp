@@ -13,11 +13,11 @@
 #include "fuzz/fuzz_support.h"
 #include "search/found_list.h"
 #include "search/indexed_books.h"
-#include "search/library.h"
 #include "search/line_source.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/word_index.h"
+#include "text/library.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const fuzz::Books books = fuzz::TakeBooks(input);
-  const search::Library& library = books.library;
-  const search::BookSelection& selection = books.selection;
+  const text::Library& library = books.library;
+  const text::BookSelection& selection = books.selection;
 
   fuzz::Require(search::WriteWordIndex(library).status == platform::kOk, "no index written");
   const std::string file = search::WordIndexFile(library);

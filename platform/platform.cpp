@@ -19,6 +19,8 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
+#include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 
 namespace platform {
 namespace {
@@ -49,7 +51,9 @@ class NoBackend : public Backend {
   void Suspend() override {}
   void Resume() override {}
   void Shutdown(const std::vector<std::string>& lines) override {
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : lines) {
+      std::printf("%s\n", EscapeControls(Cp437ToLocale(line, LocaleCharset())).c_str());
+    }
     std::fflush(stdout);
   }
   [[noreturn]] void Terminate(int code) override { std::exit(code); }
@@ -221,7 +225,10 @@ std::string FirstArgument() {
 
 void Exit(int code) {
   gMachine.backend->Shutdown(gMachine.consoleLines);
-  for (const std::string& line : gMachine.errorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  // A message may name a file or hold its text: its control characters are shown, not obeyed.
+  for (const std::string& line : gMachine.errorLines) {
+    std::fprintf(stderr, "%s\n", EscapeControls(line).c_str());
+  }
   std::fflush(stderr);
   gMachine.backend->Terminate(code);
   // Terminate never returns; the compiler cannot see that through the virtual call.

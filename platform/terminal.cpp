@@ -70,6 +70,8 @@ struct TerminalState {
   volatile sig_atomic_t pendingSignal = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t suspended = 0;
+  // The terminal went away: the hang-up that follows is the same end, not a second signal.
+  volatile sig_atomic_t terminalGone = 0;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 };
 
@@ -124,6 +126,7 @@ void OnEndSignal(int signal) {
   if (t == nullptr) return;
   // Ctrl+C and Ctrl+\ are meant for the program run.
   if (t->suspended && (signal == SIGINT || signal == SIGQUIT)) return;
+  if (signal == SIGHUP && t->terminalGone != 0) return;
   if (t->pendingSignal != 0) EmergencyExit(t->pendingSignal);
   t->pendingSignal = signal;
   if (!t->suspended) alarm(1);
@@ -167,7 +170,7 @@ void HandleEndingSignals() {
         Handle(signal, OnEndSignal);
         break;
       case SignalEnd::kRestoreAndDie:
-        Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+        Handle(signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
         break;
       case SignalEnd::kIgnored:
         Handle(signal, SIG_IGN);
@@ -622,6 +625,7 @@ std::uint8_t TerminalBackend::ReadKey() {
       t.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now(t));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal went away, as a hang-up says.
+      t.terminalGone = 1;
       EndAsTold(t, SIGHUP);
     }
   }
@@ -692,11 +696,13 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
     gHolder.store(nullptr);
     t.stopped = true;
   }
+  // Each cell's glyph, as the page showed it: a code below a space is a glyph too, never a
+  // command to the terminal.
   std::string text;
   for (const std::string& line : consoleLines) {
     for (const char ch : line) {
       const auto code = static_cast<std::uint8_t>(ch);
-      AppendUtf8(text, code < 0x80 ? code : Cp437ToUnicode(code));
+      AppendUtf8(text, code >= 0x20 && code < 0x7F ? code : Cp437ToUnicode(code));
     }
     text += '\n';
   }

@@ -15,7 +15,7 @@ bool Thread::Start(std::function<void()> body, std::size_t stackBytes) {
   body_ = std::move(body);
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
-  const std::size_t least = PTHREAD_STACK_MIN;
+  const auto least = static_cast<std::size_t>(PTHREAD_STACK_MIN);
   pthread_attr_setstacksize(&attributes, stackBytes < least ? least : stackBytes);
   started_ = pthread_create(&thread_, &attributes, &Thread::Run, this) == 0;
   pthread_attr_destroy(&attributes);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/key_codes.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 #include "tui/dialog.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -37,23 +37,23 @@ struct BookCount {
 };
 
 struct Bars {
-  BookCount books[search::kBooks];
+  BookCount books[text::kBooks];
   int bookCount = 0;
   std::int32_t largest = 0;
 };
 
 // The counts in book order, whatever the order of the list.
 void CountBooks(search::FoundList head, Bars& bars, int& bookOfCurrent, std::int32_t current) {
-  BookCount byBook[search::kBooks + 1] = {};
+  BookCount byBook[text::kBooks + 1] = {};
   std::int32_t entry = 1;
   for (search::FoundList node = head; node != memory::kNil;
        node = search::NodeAt(node)->Next, ++entry) {
-    const int book = search::BookWithCode(search::NodeAt(node)->Reference.view().substr(0, 3));
+    const int book = text::BookWithCode(search::NodeAt(node)->Reference.view().substr(0, 3));
     if (book == 0) continue;
     if (byBook[book].count++ == 0) byBook[book].firstEntry = entry;
     if (entry == current) bookOfCurrent = book;
   }
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (byBook[book].count == 0) continue;
     byBook[book].book = book;
     bars.books[bars.bookCount++] = byBook[book];
@@ -63,7 +63,7 @@ void CountBooks(search::FoundList head, Bars& bars, int& bookOfCurrent, std::int
 
 // "GEN ████████▌   123": the bar in halves of a cell, at least one half for any count.
 void DrawBar(const BookCount& entry, std::int32_t largest) {
-  tui::WriteText(search::BookCatalogue()[entry.book].Code.view());
+  tui::WriteText(text::BookCatalogue()[entry.book].Code.view());
   tui::WriteChar(' ');
   const std::int64_t halves =
       (static_cast<std::int64_t>(entry.count) * kBarWidth * 2 + largest - 1) / largest;

@@ -102,7 +102,7 @@ class ViewerFixture : public ::testing::Test {
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
   ScopedVariable path_;
-  search::Library library_;
+  text::Library library_;
   RecordingBackend screen_;
   String255 viewer_;
 };

@@ -9,7 +9,7 @@
 #include "base/short_string.h"
 #include "search/extended_criterion.h"
 #include "search/found_list.h"
-#include "search/library.h"
+#include "text/library.h"
 
 namespace results {
 
@@ -17,12 +17,12 @@ namespace results {
 struct ListedText {
   std::string name;
   std::string title;  // in code page 437
-  search::Library library;
+  text::Library library;
 };
 
 struct FoundText {
   search::FoundList head = memory::kNil;
-  const search::Library* library = nullptr;       // where the books of the references are
+  const text::Library* library = nullptr;         // where the books of the references are
   std::uint8_t verses = 1;                        // the verse count of the search, 1 to 9
   const String255* criterion = nullptr;           // its words are highlighted; nullptr: none
   std::span<const ListedText> translations = {};  // every listed translation, for W

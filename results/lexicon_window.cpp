@@ -11,7 +11,7 @@
 #include "platform/near_forms.h"
 #include "platform/utf8.h"
 #include "results/passage_frame.h"
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -39,13 +39,13 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
     lines.push_back({"", "The verses shown hold no Strong's numbers."});
     return lines;
   }
-  const std::optional<search::Lexicon> lexicon = search::ReadLexicon(dataPath);
+  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
   if (!lexicon) {
     lines.push_back(
-        {"", "No lexicon beside the book files (" + std::string(search::kLexiconFileName) + ")."});
+        {"", "No lexicon beside the book files (" + std::string(text::kLexiconFileName) + ")."});
   }
   for (const ShortString<7>& number : numbers) {
-    const search::LexiconEntry* entry = lexicon ? lexicon->Find(number.view()) : nullptr;
+    const text::LexiconEntry* entry = lexicon ? lexicon->Find(number.view()) : nullptr;
     if (lexicon && entry == nullptr) {
       lines.push_back({number.str(), "not in the lexicon"});
       continue;

@@ -6,8 +6,8 @@
 #include "results/found_text.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
-#include "search/reference.h"
-#include "search/verse_lookup.h"
+#include "text/reference.h"
+#include "text/verse_lookup.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -32,7 +32,7 @@ bool Tell(std::string_view title, std::string_view first, std::string_view secon
 
 }  // namespace
 
-bool ShowReference(const search::Library& library, tui::Role shadow) {
+bool ShowReference(const text::Library& library, tui::Role shadow) {
   tui::Window dialog;
   if (!tui::OpenDialog(kRect, {tui::Role::DialogBright, shadow}, "Look Up a Reference", dialog)) {
     return false;
@@ -44,18 +44,15 @@ bool ShowReference(const search::Library& library, tui::Role shadow) {
   tui::CloseDialog(dialog);
   if (text.empty()) return true;
 
-  std::vector<search::VerseSpan> spans;
+  std::vector<text::VerseSpan> spans;
   std::string problem;
-  if (!search::ParseReferences(text.view(), spans, problem)) {
+  if (!text::ParseReferences(text.view(), spans, problem)) {
     return Tell("Unknown Reference", text.view(), problem, shadow);
   }
   search::FoundList head = memory::kNil;
   search::FoundList tail = memory::kNil;
-  for (const search::VerseSpan& span : spans) {
-    if (search::AppendVerses(library.FileOf(span.book).view(), span, head, tail) ==
-        search::LookupOutcome::kNoMemory) {
-      break;
-    }
+  for (const text::VerseSpan& span : spans) {
+    if (!search::AppendVerses(library.FileOf(span.book).view(), span, head, tail)) break;
   }
   const std::int32_t count = search::CountFound(head);
   bool shown = true;

@@ -2,7 +2,7 @@
 // verses shown in the text window.
 #pragma once
 
-#include "search/library.h"
+#include "text/library.h"
 #include "tui/colours.h"
 
 namespace results {
@@ -13,6 +13,6 @@ namespace results {
 // Right). A reference that cannot be read, or that the books do not hold, is said in a message.
 // shadow: the shadow colours of the screen it opens on. The page beneath comes back as it was.
 // False when a window found no memory for its saved background.
-bool ShowReference(const search::Library& library, tui::Role shadow);
+bool ShowReference(const text::Library& library, tui::Role shadow);
 
 }  // namespace results

@@ -2,18 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
-#include "search/lexicon.h"
 #include "search/tokenizer.h"
-#include "search/verse_passage.h"
+#include "text/lexicon.h"
+#include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -50,8 +50,8 @@ struct SideLine {
 };
 
 struct SideView {
-  search::VersePassage searched;  // the match's verses in the searched translation
-  search::VersePassage verse;     // one verse of another translation
+  text::VersePassage searched;  // the match's verses in the searched translation
+  text::VersePassage verse;     // one verse of another translation
   search::TokenList words;
   char text[kTextBytes];
   std::size_t textUsed;
@@ -106,26 +106,26 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   heading.append(" ").append(translation.name);
   if (!translation.title.empty()) heading.append("  ").append(translation.title);
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
-  const search::VersePassage& match = view.searched;
+  const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book).view();
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
     if (searched) {
-      Add(view, LineKind::kText, search::WithoutStrongsTags(match.Verses[v].text()));
+      Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
-    switch (search::ReadPassage(fileName, reference, 1, view.verse)) {
-      case search::PassageOutcome::kFound:
-        Add(view, LineKind::kText, search::WithoutStrongsTags(view.verse.Verses[0].text()));
+    switch (text::ReadPassage(fileName, reference, 1, view.verse)) {
+      case text::PassageOutcome::kFound:
+        Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
         break;
-      case search::PassageOutcome::kNoVerse:
+      case text::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
         break;
-      case search::PassageOutcome::kNoFile:
+      case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
         return;
-      case search::PassageOutcome::kReadFailed:
+      case text::PassageOutcome::kReadFailed:
         Add(view, LineKind::kNote, "The book file cannot be read: " + std::string(fileName));
         return;
     }
@@ -147,8 +147,8 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const int book = found.library->BookNamedBy(reference);
   const std::string_view fileName = found.library->FileOf(book).view();
-  const bool matchRead = search::ReadPassage(fileName, reference, found.verses, view.searched) ==
-                         search::PassageOutcome::kFound;
+  const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
+                         text::PassageOutcome::kFound;
   if (!matchRead) {
     // The file changed since the search: the recorded reference alone is looked up in each.
     view.searched.VerseCount = 1;
@@ -206,25 +206,10 @@ void Scroll(SideView& view, std::uint8_t scan) {
 
 bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
                     const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(SideView));
-  auto* view = memory::BlockAs<SideView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<SideView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // The words of the plain criterion only: an extended one's places are not marked here.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   std::int32_t shown = 0;
@@ -246,7 +231,6 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

@@ -47,7 +47,7 @@ class SideBySide : public ::testing::Test {
     for (const char* name : {"a", "b", "c"}) {
       texts_.push_back(ListedText{std::string(1, static_cast<char>(name[0] - 'a' + 'x')),
                                   std::string("Text ") + name,
-                                  search::Library(dir_.path().string() + "/" + name + "/")});
+                                  text::Library(dir_.path().string() + "/" + name + "/")});
     }
   }
 

@@ -2,21 +2,21 @@
 
 #include <algorithm>
 #include <bitset>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
 #include "search/extended_criterion.h"
-#include "search/lexicon.h"
-#include "search/library.h"
 #include "search/tokenizer.h"
-#include "search/verse_passage.h"
+#include "text/lexicon.h"
+#include "text/library.h"
+#include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -44,14 +44,14 @@ struct TextLine {
 // Lines break at blanks, so two lines in a row hold at least a width of text: a verse's text
 // takes at most twice its length over the width, plus one, lines; then its heading, the blank
 // line before it and the mark of a cut verse.
-constexpr int kLinesPerVerse = static_cast<int>(search::kVerseTextCapacity) / (kTextWidth / 2) + 4;
-constexpr int kMaxLines = search::kPassageVerses * kLinesPerVerse;
+constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4;
+constexpr int kMaxLines = text::kPassageVerses * kLinesPerVerse;
 
 // The Strong's numbers of the verses shown, for the lexicon window.
 constexpr int kMostNumbers = 400;
 
 struct TextView {
-  search::VersePassage passage;
+  text::VersePassage passage;
   String255 message;
   TextLine lines[kMaxLines];
   int lineCount;
@@ -59,10 +59,10 @@ struct TextView {
   search::TokenList words;
   bool showNumbers;  // a tagged text's Strong's numbers shown; hidden, they leave their words
   // Per verse: the characters of a word whose number the criterion names.
-  std::bitset<search::kVerseTextCapacity> numberMarks[search::kPassageVerses];
+  std::bitset<text::kVerseTextCapacity> numberMarks[text::kPassageVerses];
   // Per verse: the characters of the places of an extended criterion's terms (not those under
   // a !), a phrase as a whole, also where it runs on into the next verse.
-  std::bitset<search::kVerseTextCapacity> placeMarks[search::kPassageVerses];
+  std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
   int searchedCount;  // the first numbers, those the criterion names
@@ -127,13 +127,13 @@ void TakeNumbers(TextView& view) {
   view.numberCount = 0;
   view.searchedCount = 0;
   for (int v = 0; v < view.passage.VerseCount; ++v) {
-    search::PassageVerse& verse = view.passage.Verses[v];
-    std::bitset<search::kVerseTextCapacity>& marks = view.numberMarks[v];
+    text::PassageVerse& verse = view.passage.Verses[v];
+    std::bitset<text::kVerseTextCapacity>& marks = view.numberMarks[v];
     marks.reset();
     std::size_t out = 0;
     for (std::size_t at = 0; at < verse.TextLength;) {
       std::size_t length = 0;
-      if (!search::IsStrongsTagAt(verse.text(), at, &length)) {
+      if (!text::IsStrongsTagAt(verse.text(), at, &length)) {
         verse.Text[out++] = verse.Text[at++];
         continue;
       }
@@ -169,7 +169,7 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   for (auto& marks : view.placeMarks) marks.reset();
   if (criterion == nullptr) return;
   std::string text = "\n";
-  std::size_t starts[search::kPassageVerses] = {};
+  std::size_t starts[text::kPassageVerses] = {};
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     starts[v] = text.size();
     for (const char c : view.passage.Verses[v].text()) {
@@ -198,20 +198,20 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   const std::string_view fileName =
       found.library->FileOf(found.library->BookNamedBy(reference)).view();
   view.message.Assign("");
-  switch (search::ReadPassage(fileName, reference, found.verses, view.passage)) {
-    case search::PassageOutcome::kFound:
+  switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
+    case text::PassageOutcome::kFound:
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
       break;
-    case search::PassageOutcome::kNoFile:
+    case text::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
       view.message.Append(fileName);
       break;
-    case search::PassageOutcome::kNoVerse:
+    case text::PassageOutcome::kNoVerse:
       view.message.Assign(
           "The book file no longer holds this verse; it has changed since the search.");
       break;
-    case search::PassageOutcome::kReadFailed:
+    case text::PassageOutcome::kReadFailed:
       view.message.Assign("The book file cannot be read: ");
       view.message.Append(fileName);
       break;
@@ -250,7 +250,7 @@ void WriteMarked(std::string_view piece, const bool* marked) {
 }
 
 void DrawLine(const TextView& view, const TextLine& line) {
-  const search::PassageVerse& verse = view.passage.Verses[line.verse];
+  const text::PassageVerse& verse = view.passage.Verses[line.verse];
   switch (line.kind) {
     case LineKind::kHeading: {
       tui::SetColors(tui::Role::PassageHeading);
@@ -334,26 +334,10 @@ void WriteLineMarked(const search::TokenList& words, std::string_view text, std:
 
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(TextView));
-  TextView* view = memory::BlockAs<TextView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<TextView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    // Without memory for the text the window says so and closes with the next key.
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // A list found by an extended criterion has the places of its terms marked instead.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
@@ -383,13 +367,11 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                                                     static_cast<std::size_t>(view->numberCount));
       if (!ShowLexicon(found.library->DataPath(), numbers)) {
         tui::CloseWindow(window);
-        memory::FreeBlock(block);
         return false;
       }
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "memory/blocks.h"
+#include "platform/arena.h"
 #include "results/browse_results.h"
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
@@ -105,7 +107,7 @@ class TextWindow : public ::testing::Test {
   }
 
   TempDir dir_{TempDir::Use::kWorkingDirectory};
-  search::Library library_;
+  text::Library library_;
   RecordingBackend screen_;
 };
 
@@ -160,6 +162,28 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
+// A list that took every byte of memory still leaves T what it needs to read its verses.
+TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
+  const String255 words("light");
+  String255 viewer;
+  screen_.Type("T<Esc><Esc>");
+  std::int32_t listed = 0;
+  platform::RunHeadless(screen_, [&] {
+    test_support::FreshKit();
+    test_support::StartKit();
+    search::FoundList head = memory::kNil;
+    search::FoundList tail = memory::kNil;
+    while (search::AppendReference("GEN 1:3", head, tail)) ++listed;
+    BrowseResults({head, &library_, 1, &words}, viewer);
+    search::FreeFoundList(head);
+    return 0;
+  });
+  EXPECT_EQ(listed, static_cast<std::int32_t>(platform::kConventionalBytes / 16));
+  ASSERT_EQ(screen_.waits.size(), 3u);
+  EXPECT_EQ(TextRows(screen_.waits[1]),
+            Rows({"\x10 GEN 1:3", "And God said, Let there be light: and there was", "light."}));
+}
+
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
   ASSERT_EQ(shots.size(), 3u);
@@ -207,7 +231,7 @@ TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
       Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 7u);
   const char* titles[] = {"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:3", "GEN 1:2"};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     const Page& p = shots[i + 1];
     EXPECT_EQ(p.Text(50, 4, 7), titles[i]) << i;
     EXPECT_EQ(TextRows(p)[0], std::string("\x10 ") + titles[i]) << i;
@@ -277,11 +301,11 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
   const Page& lexicon = shots[4];
   EXPECT_EQ(lexicon.Text(29, 4, 49),
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
-  EXPECT_EQ(
-      TextRows(lexicon),
-      Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
-            "  properly, assigning a reason", "G2316 not in the lexicon", "G3779 not in the lexicon",
-            "G2889 not in the lexicon", "G5620 not in the lexicon", "G1325 not in the lexicon"}));
+  EXPECT_EQ(TextRows(lexicon),
+            Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
+                  "  properly, assigning a reason", "G2316 not in the lexicon",
+                  "G3779 not in the lexicon", "G2889 not in the lexicon",
+                  "G5620 not in the lexicon", "G1325 not in the lexicon"}));
   EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);
   // L (or Esc) from the lexicon is the text window again; Esc from it the list as it was.
   EXPECT_EQ(shots[6], shots[1]);

@@ -1,11 +1,11 @@
 #include "results/viewer_line.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "memory/blocks.h"
 #include "platform/dos_names.h"
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 
 namespace results {
 
@@ -28,23 +28,18 @@ bool IsCapital(char c) {
 }
 
 // The line of the reference's verse-start line in the book file; 1 when the file or the verse
-// cannot be found or there is no memory to read it.
+// cannot be found. The verse is read apart from the memory the found list fills.
 std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(search::VersePassage));
-  search::VersePassage* passage = memory::BlockAs<search::VersePassage>(block);
-  if (passage == nullptr) return 1;
-  std::uint32_t line = 1;
-  if (search::ReadPassage(fileName, reference, 1, *passage) == search::PassageOutcome::kFound) {
-    line = passage->Verses[0].LineNumber;
+  const auto passage = std::make_unique<text::VersePassage>();
+  if (text::ReadPassage(fileName, reference, 1, *passage) == text::PassageOutcome::kFound) {
+    return passage->Verses[0].LineNumber;
   }
-  memory::FreeBlock(block);
-  return line;
+  return 1;
 }
 
 }  // namespace
 
-void BuildViewerLine(const String255& viewer, const search::Library& library,
+void BuildViewerLine(const String255& viewer, const text::Library& library,
                      std::string_view reference, String255& line) {
   const std::string_view fileName = library.FileOf(library.BookNamedBy(reference)).view();
   const std::string_view command = viewer.view();

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/library.h"
+#include "text/library.h"
 
 namespace results {
 
@@ -15,7 +15,7 @@ namespace results {
 //   %_  before a letter: that letter in lower case (LESS -%_I gives less the option -i)
 //   %%  a single %
 // Any other % stands as it is, so a viewer without placeholders gives exactly the line above.
-void BuildViewerLine(const String255& viewer, const search::Library& library,
+void BuildViewerLine(const String255& viewer, const text::Library& library,
                      std::string_view reference, String255& line);
 
 }  // namespace results

@@ -8,7 +8,7 @@ namespace results {
 namespace {
 
 TEST(BuildViewerLine, SlashCViewerBlankFileName) {
-  const search::Library library("C:\\QORVEX\\KJV\\");
+  const text::Library library("C:\\QORVEX\\KJV\\");
   String255 line;
   BuildViewerLine(String255("LESS -R"), library, "GEN 1:1", line);
   EXPECT_EQ(line.str(), "/CLESS -R C:\\QORVEX\\KJV\\GEN.TXT");
@@ -17,7 +17,7 @@ TEST(BuildViewerLine, SlashCViewerBlankFileName) {
 }
 
 TEST(BuildViewerLine, TextWithoutAPlaceholderStaysAsItIs) {
-  const search::Library library("C:\\QORVEX\\KJV\\");
+  const text::Library library("C:\\QORVEX\\KJV\\");
   const struct {
     const char* viewer;
     const char* line;

@@ -127,10 +127,10 @@ class Pool {
 
 }  // namespace
 
-SearchResult ReadBooksOnThreads(const BookSelection& selection, unsigned threads,
+SearchResult ReadBooksOnThreads(const text::BookSelection& selection, unsigned threads,
                                 const MakeWorker& make, const HandOn& handOn) {
   std::vector<int> books;
-  for (int book = 1; book <= kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (selection.Selected(book)) books.push_back(book);
   }
   if (threads == 0) threads = platform::ProcessorsAvailable();

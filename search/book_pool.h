@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "search/book_table.h"
 #include "search/search_run.h"
+#include "text/book_table.h"
 
 namespace search {
 
@@ -60,7 +60,7 @@ using HandOn = std::function<bool(int book, BookOutput& output)>;
 // on; never more than the books), the calling thread one of them: a thread the system will not
 // start is done without. Returns what a run on one thread returns; stops at a book that cannot be
 // opened, handing on nothing of it or after it.
-SearchResult ReadBooksOnThreads(const BookSelection& selection, unsigned threads,
+SearchResult ReadBooksOnThreads(const text::BookSelection& selection, unsigned threads,
                                 const MakeWorker& make, const HandOn& handOn);
 
 }  // namespace search

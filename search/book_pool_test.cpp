@@ -23,7 +23,7 @@ struct PooledRun {
   SearchResult result;
 };
 
-PooledRun Pooled(const TempDir& dir, const BookSelection& selection, unsigned threads,
+PooledRun Pooled(const TempDir& dir, const text::BookSelection& selection, unsigned threads,
                  const char* criterion) {
   TokenList tokens;
   TokenizeCriterion(String255(criterion), tokens);
@@ -47,7 +47,8 @@ TEST(BookPool, HandsOnWhatOneThreadGivesInOrder) {
     for (std::size_t i = 0; i < texts.size(); i += 7) texts[i] = "z";
     WriteBook(dir, code, Verses(code, texts));
   }
-  const BookSelection selection = SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "RTH"});
+  const text::BookSelection selection =
+      SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "RTH"});
   const PooledRun one = Pooled(dir, selection, 1, "z");
   ASSERT_EQ(one.found.size(), 200000u + 6 * 429);
   EXPECT_EQ(one.found[200000], "EXO 1:1");
@@ -57,7 +58,8 @@ TEST(BookPool, HandsOnWhatOneThreadGivesInOrder) {
     EXPECT_EQ(many.result.outcome, SearchOutcome::kSearched) << threads << " threads";
   }
   // JDG is missing: the run stops at it, after the books before it.
-  const BookSelection gap = SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH"});
+  const text::BookSelection gap =
+      SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH"});
   for (const unsigned threads : {1u, 4u}) {
     const PooledRun run = Pooled(dir, gap, threads, "z");
     EXPECT_EQ(run.result.outcome, SearchOutcome::kBookNotOpened) << threads << " threads";

@@ -72,7 +72,7 @@ void AdvanceProgress(BookReader& reader, std::uint64_t through, bool active) {
 bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
   std::size_t at = reader.verseFrom;
   while (at < upTo) {
-    const void* mark = std::memchr(text + at, VerseMark, upTo - at);
+    const void* mark = std::memchr(text + at, text::VerseMark, upTo - at);
     if (mark == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
     if (at == 0 || IsLineEnd(text[at - 1])) {
@@ -97,7 +97,7 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   int verseStarts = 0;
   const auto take = [&](const PieceLine& line) {
     fresh[freshCount++] = line;
-    if (line.end > line.start && text[line.start] == VerseMark) ++verseStarts;
+    if (line.end > line.start && text[line.start] == text::VerseMark) ++verseStarts;
   };
   take(newest);
   std::size_t at = newest.start;
@@ -122,7 +122,7 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
     WindowLine& held = reader.held[keep + k];
     held.length = static_cast<std::uint8_t>(std::min(line.end - line.start, kStoredLength));
     std::memcpy(held.text, text + line.start, held.length);
-    held.verseStart = held.length > 0 && held.text[0] == VerseMark;
+    held.verseStart = held.length > 0 && held.text[0] == text::VerseMark;
     held.words = line.words;
   }
 }
@@ -201,9 +201,9 @@ Match HeldMatch(const BookReader& reader, std::uint64_t linesThrough) {
   }
   if (first >= 0) {
     const WindowLine& opening = reader.held[first];
-    match.reference.Assign(VerseReference(std::string_view(opening.text, opening.length)));
+    match.reference.Assign(text::VerseReference(std::string_view(opening.text, opening.length)));
     const WindowLine& closing = reader.held[last];
-    match.completing.Assign(VerseReference(std::string_view(closing.text, closing.length)));
+    match.completing.Assign(text::VerseReference(std::string_view(closing.text, closing.length)));
   }
   return match;
 }
@@ -230,7 +230,7 @@ bool OfferWindow(BookReader& reader, std::uint64_t linesThrough, std::size_t res
 }
 
 bool StartsVerse(const char* text, const PieceLine& line) {
-  return line.end > line.start && text[line.start] == VerseMark;
+  return line.end > line.start && text[line.start] == text::VerseMark;
 }
 
 // A window judged only when its newest verse is complete: before the next verse start enters.

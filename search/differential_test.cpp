@@ -36,6 +36,7 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   std::string Word() { return kVocabulary[Below(kVocabularySize)]; }
 
@@ -60,10 +61,10 @@ class Generator {
   // then past 255 or longer than a piece.
   std::string Line(bool start, int verse) {
     const std::size_t lengths[] = {79, 80, 81, 254, 255, 256};
-    std::size_t length = Chance(15) ? 81 + Below(100) : Below(70);
-    if (Chance(3)) length = Chance(50) ? lengths[Below(6)] : 300 + Below(3000);
+    std::size_t length = Chance(15) ? 81 + SizeBelow(100) : SizeBelow(70);
+    if (Chance(3)) length = Chance(50) ? lengths[SizeBelow(6)] : 300 + SizeBelow(3000);
     if (!start) return Text(length);
-    const std::string mark(1, VerseMark);
+    const std::string mark(1, text::VerseMark);
     switch (Below(12)) {
       case 0:
         return mark + Reference(verse) + " without a pair";
@@ -78,7 +79,7 @@ class Generator {
     const char* ends[] = {"\r\n", "\n", "\r"};
     const int style = Below(4);  // 3: every line its own end
     std::vector<std::string> lines;
-    for (int i = Below(3); i > 0; --i) lines.push_back("Heading " + Text(Below(30)));
+    for (int i = Below(3); i > 0; --i) lines.push_back("Heading " + Text(SizeBelow(30)));
     const bool verses = !Chance(5);
     const int count = Below(60);
     for (int verse = 1; verse <= count; ++verse) {
@@ -126,7 +127,7 @@ class Generator {
 
 // Book b of the generated books is catalogue book b.
 std::string CodeOf(int book) {
-  return BookCatalogue()[book].Code.str();
+  return text::BookCatalogue()[book].Code.str();
 }
 
 // The thread counts a search on several threads is tried with: one, a few, more than books
@@ -137,7 +138,8 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
 // references as they come, and through the books' index; on the threads given (one a thread
 // count), with the books read whole and through the index: all must be the plain search's, in
 // its order.
-std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+std::vector<std::string> EngineSearch(const text::Library& library,
+                                      const text::BookSelection& selection,
                                       const std::string& criterion, std::uint8_t n,
                                       const ReadingPlan& plan = ReadingPlan(),
                                       std::initializer_list<unsigned> threads = {}) {
@@ -194,13 +196,14 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
       codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const Library library = LibraryIn(dir);
-    const BookSelection selection = SelectionOf(codes);
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
-        EXPECT_EQ(EngineSearch(library, selection, criterion, n, ReadingPlan(),
-                               {kThreadCounts[(c + n) % std::size(kThreadCounts)]}),
+        EXPECT_EQ(EngineSearch(
+                      library, selection, criterion, n, ReadingPlan(),
+                      {kThreadCounts[static_cast<std::size_t>(c + n) % std::size(kThreadCounts)]}),
                   plain::Search(books, criterion, n))
             << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
       }
@@ -233,8 +236,8 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
       codes.push_back(code);
       books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
     }
-    const Library library = LibraryIn(dir);
-    const BookSelection selection = SelectionOf(codes);
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 12; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
@@ -262,8 +265,8 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   bytes += "\x1fGEN 1:2  brother\r\n";
   TempDir dir;
   WriteBook(dir, "GEN", bytes);
-  const Library library = LibraryIn(dir);
-  const BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   const std::vector<std::string> expected = plain::Search(books, "love & brother", 2);
@@ -304,14 +307,14 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
       TokenList tokens;
       TokenizeCriterion(String255(generate.Criterion(1)), tokens);
       if (EvaluateCriterion(tokens) == 'E') continue;
-      for (const std::uint8_t n : {1, 3, 9}) {
+      for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3, 9}) {
         std::vector<std::string> found;
         plain::Progress expected;
         plain::SearchLines(lines, n, tokens, found, &expected);
         for (const ReadingPlan& plan : kPlans) {
           const auto reader = std::make_unique<BookReader>();
           PrepareReader(*reader, tokens, n, plan);
-          const Library library = LibraryIn(dir);
+          const text::Library library = LibraryIn(dir);
           BookFiles files(library);
           ASSERT_EQ(files.Open(1), platform::kOk);
           VerseWindow window;
@@ -339,13 +342,13 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   }
   TempDir dir;
   WriteBook(dir, "GEN", bytes);
-  const Library library = LibraryIn(dir);
-  const BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   const std::vector<std::vector<std::string>> books = {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   for (int c = 0; c < 6; ++c) {
     const std::string criterion = generate.Criterion(1);
-    for (const std::uint8_t n : {1, 4, 9}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 4, 9}) {
       EXPECT_EQ(EngineSearch(library, selection, criterion, n, ReadingPlan(), {1, 3}),
                 plain::Search(books, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";

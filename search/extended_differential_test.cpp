@@ -37,6 +37,7 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   std::string Word() { return kWords[Below(static_cast<int>(std::size(kWords)))]; }
 
@@ -50,9 +51,9 @@ class Generator {
   }
 
   std::string Line(bool start, int verse) {
-    std::size_t length = Chance(10) ? 70 + Below(40) : Below(50);
+    std::size_t length = Chance(10) ? 70 + SizeBelow(40) : SizeBelow(50);
     if (!start) return Text(length);
-    const std::string mark(1, VerseMark);
+    const std::string mark(1, text::VerseMark);
     switch (pairless ? Below(12) : 2) {
       case 0:
         return mark + "GEN 1:" + std::to_string(verse) + " without a pair";
@@ -67,7 +68,7 @@ class Generator {
     const char* ends[] = {"\r\n", "\n", "\r"};
     const char* end = ends[Below(3)];
     std::string bytes;
-    if (Chance(50)) bytes += "Heading " + Text(Below(30)) + end;
+    if (Chance(50)) bytes += "Heading " + Text(SizeBelow(30)) + end;
     const int count = Below(50);
     for (int verse = 1; verse <= count; ++verse) {
       bytes += Line(true, verse) + end;
@@ -128,7 +129,8 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
 
 // The engine's answer through the searcher's found list, through the books' index, and on
 // `threads` threads with the books read whole and through the index: all the same, in order.
-std::vector<std::string> EngineSearch(const Library& library, const BookSelection& selection,
+std::vector<std::string> EngineSearch(const text::Library& library,
+                                      const text::BookSelection& selection,
                                       const std::string& criterion, bool exactCase, std::uint8_t n,
                                       const ReadingPlan& plan = ReadingPlan(),
                                       unsigned threads = 1) {
@@ -170,7 +172,7 @@ struct Books {
 
 void WriteBooks(Generator& generate, int count, Books& books) {
   for (int b = 1; b <= count; ++b) {
-    const std::string code = BookCatalogue()[b].Code.str();
+    const std::string code = text::BookCatalogue()[b].Code.str();
     WriteBook(books.dir, code, generate.Book());
     books.codes.push_back(code);
     books.lines.push_back(plain::ReadLines((books.dir.path() / (code + ".TXT")).string()));
@@ -187,16 +189,17 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
     Generator generate(seed);
     Books books;
     WriteBooks(generate, 6, books);
-    const Library library = LibraryIn(books.dir);
-    const BookSelection selection = SelectionOf(books.codes);
+    const text::Library library = LibraryIn(books.dir);
+    const text::BookSelection selection = SelectionOf(books.codes);
     for (int c = 0; c < 16; ++c) {
       const std::string criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =
             plain::extended::Search(books.lines, criterion, exactCase, n);
-        const ReadingPlan& plan = kPlans[(c + n) % std::size(kPlans)];
-        const unsigned threads = kThreadCounts[(c + 2 * n) % std::size(kThreadCounts)];
+        const ReadingPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
+        const unsigned threads =
+            kThreadCounts[static_cast<std::size_t>(c + 2 * n) % std::size(kThreadCounts)];
         EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n, plan, threads),
                   expected)
             << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
@@ -214,8 +217,8 @@ TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
   Generator generate(21);
   Books books;
   WriteBooks(generate, 4, books);
-  const Library library = LibraryIn(books.dir);
-  const BookSelection selection = SelectionOf(books.codes);
+  const text::Library library = LibraryIn(books.dir);
+  const text::BookSelection selection = SelectionOf(books.codes);
   const std::string criterion =
       "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
       "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
@@ -234,14 +237,14 @@ TEST(ExtendedDifferential, PlainWordsFindWhatThePlainLanguageFinds) {
   generate.pairless = false;  // the plain language finds words in such a line's reference
   Books books;
   WriteBooks(generate, 6, books);
-  const Library library = LibraryIn(books.dir);
-  const BookSelection selection = SelectionOf(books.codes);
+  const text::Library library = LibraryIn(books.dir);
+  const text::BookSelection selection = SelectionOf(books.codes);
   for (int c = 0; c < 20; ++c) {
     const std::string criterion = generate.PlainCriterion();
     if (criterion.find("GEN") != std::string::npos || criterion.find("1:1") != std::string::npos) {
       continue;
     }
-    for (const std::uint8_t n : {1, 3, 9}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3, 9}) {
       EXPECT_EQ(EngineSearch(library, selection, criterion, false, n),
                 plain::Search(books.lines, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";

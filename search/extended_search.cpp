@@ -4,7 +4,7 @@
 
 namespace search {
 
-SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
+SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
                             const ReadingPlan& plan, SearchSink& sink) {
   return SearchBooks(source, selection, sink, [&criterion, n, &plan](BookReader& reader) {
@@ -12,7 +12,7 @@ SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
   });
 }
 
-SearchResult SearchExtended(const Library& library, const BookSelection& selection,
+SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
                             const ReadingPlan& plan, SearchSink& sink) {
   BookFiles files(library);

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "search/book_table.h"
 #include "search/extended_criterion.h"
-#include "search/library.h"
 #include "search/line_source.h"
 #include "search/search_run.h"
 #include "search/search_sink.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -17,11 +17,11 @@ namespace search {
 // read from source as the plan says, every match to sink; stops at a book that cannot be opened.
 // The criterion is parsed already. Each book's window is a block of the arena, as for
 // SearchCriterion.
-SearchResult SearchExtended(LineSource& source, const BookSelection& selection,
+SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
                             const ReadingPlan& plan, SearchSink& sink);
 // The same over the library's book files.
-SearchResult SearchExtended(const Library& library, const BookSelection& selection,
+SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
                             const ReadingPlan& plan, SearchSink& sink);
 

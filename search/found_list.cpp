@@ -1,14 +1,9 @@
 #include "search/found_list.h"
 
-namespace search {
+#include "search/search_run.h"
+#include "text/verse_lookup.h"
 
-std::string_view VerseReference(std::string_view line) {
-  // The pair stands a few characters in, so a plain look beats a library search here.
-  std::size_t pair = 0;
-  while (pair + 1 < line.size() && (line[pair] != ' ' || line[pair + 1] != ' ')) ++pair;
-  // A line without the pair, or with it right after the mark, gives an empty reference.
-  return pair + 1 >= line.size() ? std::string_view() : line.substr(1, pair - 1);
-}
+namespace search {
 
 void AppendFound(const Match& match, FoundList& head, FoundList* tail) {
   if (match.verses == 0) return;
@@ -58,6 +53,17 @@ std::int32_t CountFound(FoundList node) {
   std::int32_t count = 0;
   for (; node != memory::kNil; node = NodeAt(node)->Next) ++count;
   return count;
+}
+
+bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundList& head,
+                  FoundList& tail) {
+  bool memoryOut = false;
+  text::LookUpVerses(fileName, span, [&](std::string_view reference) {
+    memoryOut =
+        memory::LargestFreeBlock() <= kEvaluationMemory || !AppendReference(reference, head, tail);
+    return !memoryOut;
+  });
+  return !memoryOut;
 }
 
 }  // namespace search

@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/search_sink.h"
+#include "text/reference.h"
 
 namespace search {
 
@@ -23,11 +24,6 @@ inline FoundNode* NodeAt(FoundList node) {
   return memory::BlockAs<FoundNode>(node);
 }
 
-// The reference a verse-start line gives: the text after the mark up to the first two adjacent
-// spaces; empty when the line holds no such pair or the pair follows the mark. The found list
-// keeps its first 11 characters.
-std::string_view VerseReference(std::string_view line);
-
 // Records the reference of a match as a new last node. A search that keeps `tail` (nil at
 // first, then the last node) spares the walk along the list; a window without a verse start,
 // or a block that cannot be had, records nothing.
@@ -39,5 +35,12 @@ void FreeFoundList(FoundList& head);
 // Moves the cursor n - 1 links on, stopping at nil.
 void SkipFound(FoundList& cursor, std::int32_t n);
 std::int32_t CountFound(FoundList node);
+
+// The verses of span in the book file fileName (text::LookUpVerses) appended to the found list
+// whose last node is tail (nil for an empty list); each node is taken while more than
+// kEvaluationMemory bytes are free, as a search takes its matches. False when the list could
+// not take every verse.
+bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundList& head,
+                  FoundList& tail);
 
 }  // namespace search

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/arena.h"
+#include "test_support/books.h"
 
 namespace search {
 namespace {
 
-const std::string kMark(1, VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 class FoundListTest : public ::testing::Test {
  protected:
@@ -21,7 +22,7 @@ class FoundListTest : public ::testing::Test {
   static Match MatchOf(const std::string& line) {
     Match match;
     match.book = 1;
-    match.reference.Assign(VerseReference(line));
+    match.reference.Assign(text::VerseReference(line));
     match.completing = match.reference;
     match.lineCount = 1;
     match.verses = 1;
@@ -110,6 +111,20 @@ TEST_F(FoundListTest, CountsSkipsAndFrees) {
   EXPECT_EQ(memory::LargestFreeBlock(), before + 48);
   FreeFoundList(head_);
   EXPECT_EQ(head_, memory::kNil);
+}
+
+TEST_F(FoundListTest, TakesTheVersesOfASpan) {
+  const test_support::TempDir dir;
+  test_support::WriteBook(dir, "TST",
+                          "Heading\r\n" + kMark + "TST 1:1  One.\r\n" + kMark +
+                              "TST 1:2  Two.\r\n" + kMark + "TST 2:3  Three.\r\n");
+  const std::string file = (dir.path() / "TST.TXT").string();
+  FoundList tail = memory::kNil;
+  EXPECT_TRUE(AppendVerses(file, text::VerseSpan{1, 2, 3, 2, 3}, head_, tail));
+  EXPECT_TRUE(AppendVerses(file, text::VerseSpan{1, 1, 1, 1, 2}, head_, tail));
+  EXPECT_EQ(References(), (std::vector<std::string>{"TST 2:3", "TST 1:1", "TST 1:2"}));
+  EXPECT_EQ(NodeAt(tail)->Next, memory::kNil);
+  EXPECT_EQ(tail, NodeAt(NodeAt(head_)->Next)->Next);
 }
 
 }  // namespace

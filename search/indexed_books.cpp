@@ -150,20 +150,20 @@ bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
     // The lines a window at this line may hold, newest first, as the reader takes them.
     std::size_t line = got - 1;
     int lines = 1;
-    int verses = text[line] == VerseMark ? 1 : 0;
+    int verses = text[line] == text::VerseMark ? 1 : 0;
     bool whole = true;
     while (lines < kWindowLines && verses < verses_ && whole) {
       whole = lineBefore(line);
       if (!whole) break;
       ++lines;
-      if (text[line] == VerseMark) ++verses;
+      if (text[line] == text::VerseMark) ++verses;
     }
     // The book's first line ends a window as the lines do; else the text read was too short.
     if (!whole && !(line == 0 && from == 0)) continue;
-    while (text[line] != VerseMark) {
+    while (text[line] != text::VerseMark) {
       if (!lineBefore(line)) break;
     }
-    if (text[line] == VerseMark) {
+    if (text[line] == text::VerseMark) {
       verse = from + line;
       return true;
     }

@@ -20,10 +20,11 @@ namespace search {
 
 // What the index did for the books read through it.
 struct IndexUse {
-  int narrowed = 0;           // books read in stretches
-  int readWhole = 0;          // books whose words stand in so many lines that they were read whole
-  bool changed[kBooks] = {};  // books read whole: changed since the index was made, or not in it
-  bool damaged[kBooks] = {};  // books read whole: their part of the index does not check
+  int narrowed = 0;   // books read in stretches
+  int readWhole = 0;  // books whose words stand in so many lines that they were read whole
+  bool changed[text::kBooks] =
+      {};  // books read whole: changed since the index was made, or not in it
+  bool damaged[text::kBooks] = {};  // books read whole: their part of the index does not check
 };
 
 // When going from line to line is not worth it; tests go always.

@@ -11,15 +11,15 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
-#include "search/book_table.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
-#include "search/verse_passage.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
+#include "text/library.h"
+#include "text/verse_passage.h"
 
 namespace search {
 namespace {
@@ -33,7 +33,7 @@ std::filesystem::path KjvDir() {
 }
 
 struct Bible {
-  Library library;
+  text::Library library;
   std::vector<std::vector<std::string>> books;
 };
 
@@ -43,16 +43,16 @@ const Bible& TheBible() {
     Bible b;
     const std::filesystem::path dir = KjvDir();
     if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) return b;
-    b.library = Library((dir / "").string());
-    for (int i = 1; i <= kBooks; ++i)
+    b.library = text::Library((dir / "").string());
+    for (int i = 1; i <= text::kBooks; ++i)
       b.books.push_back(plain::ReadLines(b.library.FileOf(i).str()));
     return b;
   }();
   return bible;
 }
 
-BookSelection AllBooks() {
-  BookSelection all;
+text::BookSelection AllBooks() {
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   return all;
 }
@@ -86,7 +86,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
                   {{.pieceBytes = 65536, .vectorScan = false}, 3}};
   TokenList tokens;
   TokenizeCriterion(String255(criterion), tokens);
-  for (const std::uint8_t n : {1, 2, 3, 5, 9}) {
+  for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
     for (const auto& setting : settings) {
       // The searcher's reading: one thread, the found list in the arena.
@@ -116,7 +116,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
                       },
                       &use) == expected)
           << criterion << " at " << +n << " through the index";
-      EXPECT_EQ(use.narrowed + use.readWhole, kBooks) << "the index knows every book";
+      EXPECT_EQ(use.narrowed + use.readWhole, text::kBooks) << "the index knows every book";
       // The finder's reading: the books on several threads, each thread its own sink, whole and
       // through the index; the searcher's answers, in order.
       const PrepareReading prepare = [&](BookReader& reader) {
@@ -141,8 +141,8 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
   const int john = 43;
   const std::string_view file = bible.library.FileOf(john).view();
   ASSERT_EQ(file.substr(file.size() - 7), "JOH.TXT");
-  VersePassage passage;
-  ASSERT_EQ(ReadPassage(file, "JOH 11:35", 3, passage), PassageOutcome::kFound);
+  text::VersePassage passage;
+  ASSERT_EQ(text::ReadPassage(file, "JOH 11:35", 3, passage), text::PassageOutcome::kFound);
   ASSERT_EQ(passage.VerseCount, 3);
   EXPECT_EQ(passage.Verses[0].text(), "Jesus wept.");
   const std::vector<std::string>& lines = bible.books[john - 1];
@@ -151,7 +151,8 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
     EXPECT_EQ(passage.Verses[i].Reference.view(), references[i]);
     const std::uint32_t line = passage.Verses[i].LineNumber;
     ASSERT_LE(line, lines.size());
-    EXPECT_EQ(lines[line - 1].substr(0, 12), std::string(1, VerseMark) + references[i] + "  ");
+    EXPECT_EQ(lines[line - 1].substr(0, 12),
+              std::string(1, text::VerseMark) + references[i] + "  ");
   }
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "platform/files.h"
-#include "search/library.h"
 #include "search/word_scan.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -66,7 +66,7 @@ class BookBytes : public LineSource {
 // The book files of a library, each opened when its turn comes and closed after.
 class BookFiles final : public BookBytes {
  public:
-  explicit BookFiles(const Library& library) : library_(library) {}
+  explicit BookFiles(const text::Library& library) : library_(library) {}
   int Open(int book) override;
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
@@ -74,7 +74,7 @@ class BookFiles final : public BookBytes {
   int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
 
  private:
-  const Library& library_;
+  const text::Library& library_;
   platform::File file_;
 };
 

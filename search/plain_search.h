@@ -41,7 +41,7 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 inline bool IsStart(const std::string& line) {
-  return !line.empty() && line[0] == VerseMark;
+  return !line.empty() && line[0] == text::VerseMark;
 }
 
 inline std::string Upper(std::string s) {

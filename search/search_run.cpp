@@ -46,11 +46,11 @@ BookRead ReadBookInArena(int book, LineSource& source, BookReader& reader,
 
 }  // namespace
 
-SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+SearchResult SearchBooks(LineSource& source, const text::BookSelection& selection, SearchSink& sink,
                          const PrepareReading& prepare) {
   SearchResult result;
   const std::unique_ptr<BookReader> reader = NewBookReader();
-  for (int book = 1; book <= kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (!selection.Selected(book)) continue;
     // Too little memory for a book: it is passed over without notice.
     if (memory::LargestFreeBlock() <= kBookMemory) {
@@ -74,7 +74,7 @@ SearchResult SearchBooks(LineSource& source, const BookSelection& selection, Sea
   return result;
 }
 
-SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
+SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
                              SearchSink& sink) {
   SearchResult result;
@@ -99,7 +99,7 @@ SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
   return result;
 }
 
-SearchResult SearchCriterion(const Library& library, const BookSelection& selection,
+SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
                              SearchSink& sink) {
   BookFiles files(library);

@@ -8,8 +8,6 @@
 #include <functional>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
-#include "search/library.h"
 #include "search/line_source.h"
 #include "search/reading_plan.h"
 #include "search/search_sink.h"
@@ -52,11 +50,11 @@ struct SearchResult {
 // match to sink; stops at a book that cannot be opened. The token list and each book's verse
 // window are blocks of the arena, a book is passed over when free memory is at its guard, and
 // the sink may leave a match out (with a plan that does not narrow).
-SearchResult SearchCriterion(LineSource& source, const BookSelection& selection,
+SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
                              SearchSink& sink);
 // The same over the library's book files.
-SearchResult SearchCriterion(const Library& library, const BookSelection& selection,
+SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
                              SearchSink& sink);
 
@@ -86,7 +84,7 @@ BookRead SearchBook(int book, LineSource& source, BookReader& reader, const Prep
 // The selected books in catalogue order on this thread, each read with the reader as `prepare`
 // sets it and its window in the arena; stops at a book that cannot be opened. What
 // SearchCriterion does once the criterion is valid.
-SearchResult SearchBooks(LineSource& source, const BookSelection& selection, SearchSink& sink,
+SearchResult SearchBooks(LineSource& source, const text::BookSelection& selection, SearchSink& sink,
                          const PrepareReading& prepare);
 
 }  // namespace search

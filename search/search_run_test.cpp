@@ -23,10 +23,10 @@ using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
-const std::string kMark(1, VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 // Searches the selected books of the library without dialogs and gives the references found.
-std::vector<std::string> Search(const Library& library, const BookSelection& selection,
+std::vector<std::string> Search(const text::Library& library, const text::BookSelection& selection,
                                 const std::string& criterion, std::uint8_t n) {
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
@@ -50,8 +50,8 @@ TEST(SearchBook, FindsWordsAsTheWindowHoldsThem) {
                 "GEN 1:2  love alone\r\n" + kMark + "GEN 1:3  BROTHER alone\r\n" + kMark +
                 "GEN 1:4  brother again\r\n" + kMark + "GEN 1:5  the sisters\r\n" + kMark +
                 "GEN 1:6  Gloves\r\n");
-  const Library library = LibraryIn(dir);
-  const BookSelection genesis = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection genesis = SelectionOf({"GEN"});
   const struct {
     const char* criterion;
     std::uint8_t n;
@@ -83,7 +83,7 @@ TEST(SearchBook, SearchesTheSelectedBooksInCatalogueOrderAndNoOthers) {
   WriteBook(dir, "EXO", Verses("EXO", {"hope", "faith"}));
   WriteBook(dir, "LEV", Verses("LEV", {"faith"}));
   // Numbers has no file: not being selected, it is never reached. Any flag but 0 selects.
-  BookSelection selection = SelectionOf({"EXO"});
+  text::BookSelection selection = SelectionOf({"EXO"});
   selection.flag[0] = 7;
   EXPECT_EQ(Search(LibraryIn(dir), selection, "faith", 1),
             (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
@@ -97,7 +97,7 @@ class RecordedProgress : public SearchSink {
  public:
   explicit RecordedProgress(FoundList& head) : records_(head) {}
   bool BookStarted(int book) override {
-    const std::string title = BookCatalogue()[book].Title.str();
+    const std::string title = text::BookCatalogue()[book].Title.str();
     reports.push_back("start " + title);
     return title != refused;
   }
@@ -127,7 +127,7 @@ TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
   WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not reported.
   std::string headed(40 * 2, ' ');
-  for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
+  for (std::size_t i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
   FoundList head = memory::kNil;
   RecordedProgress progress(head);
@@ -148,7 +148,7 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"x"}));
   WriteBook(dir, "LEV", Verses("LEV", {"x"}));
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   FoundList head = memory::kNil;
   RecordedProgress progress(head);
   platform::HeadlessBackend screen;

@@ -6,22 +6,22 @@
 #include <cstdint>
 
 #include "base/short_string.h"
+#include "text/verse_line.h"
 
 namespace search {
 
-inline constexpr char VerseMark = 31;
 inline constexpr int kWindowLines = 40;
 
 struct VerseWindow {
   std::uint8_t LineCount;
-  std::uint8_t HeldVerses;  // verses with a line in the window
+  std::uint8_t HeldVerses;              // verses with a line in the window
   ShortString<80> Lines[kWindowLines];  // Lines[0] is line 1
 };
 static_assert(sizeof(VerseWindow) == 3242);
 
 template <std::size_t C>
 bool IsVerseStart(const ShortString<C>& line) {
-  return line.length > 0 && line.text[0] == VerseMark;
+  return line.length > 0 && line.text[0] == text::VerseMark;
 }
 
 void ClearWindow(VerseWindow& window);

@@ -8,12 +8,12 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "search/word_index_version.h"
 
 namespace search {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
-constexpr std::uint32_t kVersion = 2;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
@@ -29,7 +29,8 @@ constexpr std::uint64_t kTablePiece = 16 * 1024;
 // The header: magic, version, token count, the vocabulary's place, size and hash, a part a
 // book, and the hash of all that.
 constexpr std::size_t kBookPartBytes = 8 * 8 + 4 * 2;
-constexpr std::size_t kHeaderBytes = sizeof kMagic + 4 + 4 + 8 * 3 + kBooks * kBookPartBytes + 8;
+constexpr std::size_t kHeaderBytes =
+    sizeof kMagic + 4 + 4 + 8 * 3 + text::kBooks * kBookPartBytes + 8;
 
 void Put32(std::string& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
@@ -235,14 +236,14 @@ std::string WithHashesRenewed(std::string bytes) {
   if (bytes.size() < kHeaderBytes) return bytes;
   auto* const head = reinterpret_cast<std::uint8_t*>(bytes.data());
   const auto put = [&](std::size_t at, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
   };
   const auto hashOf = [&](std::uint64_t from, std::uint64_t size) {
     if (from > bytes.size() || size > bytes.size() - from) return std::uint64_t{0};
     return IndexHash(head + from, size);
   };
   put(32, hashOf(Get64(head + 16), Get64(head + 24)));
-  for (std::size_t k = 0; k < kBooks; ++k) {
+  for (std::size_t k = 0; k < text::kBooks; ++k) {
     const std::size_t part = 40 + k * kBookPartBytes;
     put(part + 32, hashOf(Get64(head + part + 16), Get64(head + part + 24)));
   }
@@ -250,25 +251,26 @@ std::string WithHashesRenewed(std::string bytes) {
   return bytes;
 }
 
-std::string WordIndexFile(const Library& library) {
+std::string WordIndexFile(const text::Library& library) {
   return std::string(library.DataPath()) + kWordIndexName;
 }
 
-IndexWritten WriteWordIndex(const Library& library) {
+IndexWritten WriteWordIndex(const text::Library& library) {
   return WriteWordIndex(library.DataPath());
 }
 
 IndexWritten WriteWordIndex(std::string_view dataPath) {
   IndexWritten written;
   Vocabulary vocabulary;
-  WordIndex::BookPart parts[kBooks];
-  std::string bookBytes[kBooks];
+  WordIndex::BookPart parts[text::kBooks];
+  std::string bookBytes[text::kBooks];
   std::string text;
   std::uint64_t base = 0;
-  for (int book = 1; book <= kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    const std::string name = std::string(dataPath) + BookCatalogue()[book].Code.str() + ".TXT";
+    const std::string name =
+        std::string(dataPath) + text::BookCatalogue()[book].Code.str() + ".TXT";
     if (!ReadBook(name, text, part.stamp, status)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;
@@ -294,7 +296,7 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
 
   std::string file;
   file.append(kMagic, sizeof kMagic);
-  Put32(file, kVersion);
+  Put32(file, kWordIndexVersion);
   Put32(file, static_cast<std::uint32_t>(vocabulary.numbers.size()));
   std::uint64_t at = kHeaderBytes;
   Put64(file, at);
@@ -349,7 +351,8 @@ bool ReadPart(const platform::File& file, std::uint64_t at, std::uint64_t size,
 
 }  // namespace
 
-std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::string& problem) {
+std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
+                                                 std::string& problem) {
   problem.clear();
   const std::string name = WordIndexFile(library);
   if (!platform::CanOpenToRead(name)) return nullptr;
@@ -369,7 +372,7 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const Library& library, std::st
   }
   const std::uint8_t* const head = header.data();
   if (std::memcmp(head, kMagic, sizeof kMagic) != 0) return damaged("not an index");
-  if (Get32(head + 8) != kVersion) return damaged("an index of another version");
+  if (Get32(head + 8) != kWordIndexVersion) return damaged("an index of another version");
   if (Get64(head + kHeaderBytes - 8) != IndexHash(head, kHeaderBytes - 8)) {
     return damaged("its header is damaged");
   }

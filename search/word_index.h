@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "search/book_table.h"
-#include "search/library.h"
 #include "search/word_scan.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search {
 
 inline constexpr const char* kWordIndexName = "WORDS.IDX";
 
 // The name of the index of the library's books.
-std::string WordIndexFile(const Library& library);
+std::string WordIndexFile(const text::Library& library);
 
 struct IndexWritten {
   int status = platform::kOk;  // the DOS error code of a file that failed
@@ -38,7 +38,7 @@ struct IndexWritten {
 };
 // Writes the index of the library's books as their files are now, replacing any index there;
 // a book whose file is missing is left out of it.
-IndexWritten WriteWordIndex(const Library& library);
+IndexWritten WriteWordIndex(const text::Library& library);
 // The same for the book files of a data path (ending in a separator) of any length: the index
 // holds no path, and stays true of its books wherever they are copied with their times.
 IndexWritten WriteWordIndex(std::string_view dataPath);
@@ -58,7 +58,7 @@ class WordIndex {
   WordIndex& operator=(const WordIndex&) = delete;
 
   // The library's index, or nil: absent (problem empty) or damaged (problem says how).
-  static std::unique_ptr<const WordIndex> Open(const Library& library, std::string& problem);
+  static std::unique_ptr<const WordIndex> Open(const text::Library& library, std::string& problem);
 
   // A line holding words: its start, and which words of the scan may stand in it (bit w: word
   // w), at least every one that does.
@@ -98,7 +98,7 @@ class WordIndex {
   platform::File file_;  // read from a place only, by any thread at once
   std::uint64_t vocabularyAt_ = 0, vocabularyBytes_ = 0, vocabularyHash_ = 0;
   std::uint32_t tokenCount_ = 0;
-  BookPart books_[kBooks];
+  BookPart books_[text::kBooks];
 
   // The vocabulary is read when a book first asks for its lines, and let go once its tokens
   // are known; false when it does not check.

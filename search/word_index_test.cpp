@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,10 +48,10 @@ const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brot
                                  "zebra"};
 
 // Each criterion's references without the index, at 1 and 3 verses.
-std::vector<std::vector<std::string>> Answers(const Library& library) {
+std::vector<std::vector<std::string>> Answers(const text::Library& library) {
   std::vector<std::vector<std::string>> answers;
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       test_support::ReferenceSink sink;
       SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n,
                       test_support::kNarrowing, sink);
@@ -62,12 +63,12 @@ std::vector<std::vector<std::string>> Answers(const Library& library) {
 
 // The same through the index as it is in the directory; `use` gets what the index did, and
 // `problem` why it did not open.
-std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library, IndexUse& use,
-                                                          std::string& problem) {
+std::vector<std::vector<std::string>> AnswersThroughIndex(const text::Library& library,
+                                                          IndexUse& use, std::string& problem) {
   std::vector<std::vector<std::string>> answers;
   use = IndexUse();
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       IndexUse one;
       answers.push_back(test_support::SearchThroughIndex(
           library,
@@ -77,7 +78,7 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const Library& library
           },
           &one, &problem));
       use.narrowed += one.narrowed;
-      for (int k = 0; k < kBooks; ++k) {
+      for (int k = 0; k < text::kBooks; ++k) {
         use.changed[k] = use.changed[k] || one.changed[k];
         use.damaged[k] = use.damaged[k] || one.damaged[k];
       }
@@ -106,11 +107,11 @@ TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
 TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
   // The header ends where the vocabulary begins: its place is the header's third field.
   std::size_t header = 0;
-  for (int i = 7; i >= 0; --i) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
+  for (std::size_t i = 8; i-- > 0;) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
   ASSERT_LT(header, sound.size());
   std::string problem;
   for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
@@ -135,26 +136,46 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   }
 }
 
+// Whether `part` is `whole` with some of its references left out, the others in their order.
+bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  auto next = whole.begin();
+  for (const std::string& reference : part) {
+    next = std::find(next, whole.end(), reference);
+    if (next == whole.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
 // An index forged with hashes that agree: the reader stays within the file and the books, and
-// ends, whatever the tables say.
+// ends, whatever the tables say. A lie can hide lines, not make them: every reference found is
+// one the books give, once and in its order.
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
+  const std::vector<std::vector<std::string>> expected = Answers(library);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
     forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
     dir.Write(kWordIndexName, WithHashesRenewed(forged));
     IndexUse use;
     std::string problem;
-    AnswersThroughIndex(library, use, problem);
+    const std::vector<std::vector<std::string>> answers =
+        AnswersThroughIndex(library, use, problem);
+    ASSERT_EQ(answers.size(), expected.size());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      EXPECT_TRUE(LeavesOutOnly(answers[i], expected[i]))
+          << "byte " << at << " forged, " << kCriteria[i / 2] << " at " << (i % 2 == 0 ? 1 : 3)
+          << " verses: " << testing::PrintToString(answers[i]);
+    }
   }
 }
 
 TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   TempDir dir;
   WriteIndexedBooks(dir);
-  const Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   // Exodus written anew, as long as it was, with another time of change.
   const std::filesystem::path exodus = dir.path() / "EXO.TXT";
   std::string text = dir.Read("EXO.TXT");

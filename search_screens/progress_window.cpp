@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 #include "tui/dialog.h"
 #include "tui/screen.h"
 
@@ -13,7 +13,7 @@ namespace search_screens {
 bool ProgressWindow::BookStarted(int book) {
   if (!matches_.BookStarted(book)) return false;
   String255 heading("Searching ");
-  heading.Append(search::BookCatalogue()[book].Title.view());
+  heading.Append(text::BookCatalogue()[book].Title.view());
   if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::Dialog, tui::Role::SearchShadow},
                        heading.view(), window_)) {
     return false;

@@ -8,7 +8,7 @@
 
 namespace search_screens {
 
-RunResult RunExtendedSearch(const search::Library& library, const search::BookSelection& selection,
+RunResult RunExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                             search::FoundList& found, ExtendedChoice& remembered,
                             search::extended::Criterion& criterion, bool& given) {
   RunResult result;

@@ -4,9 +4,9 @@
 
 #include "search/extended_criterion.h"
 #include "search/found_list.h"
-#include "search/library.h"
 #include "search_screens/extended_dialog.h"
 #include "search_screens/run_search.h"
+#include "text/library.h"
 
 namespace search_screens {
 
@@ -14,7 +14,7 @@ namespace search_screens {
 // replaced by one given; `criterion` gets it parsed (the results highlight its places), and
 // `given` tells whether one was given. RunResult as for RunSearch; an extended criterion is
 // never invalid here, since the window answers a malformed one itself.
-RunResult RunExtendedSearch(const search::Library& library, const search::BookSelection& selection,
+RunResult RunExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                             search::FoundList& found, ExtendedChoice& remembered,
                             search::extended::Criterion& criterion, bool& given);
 

@@ -7,7 +7,7 @@
 
 namespace search_screens {
 
-RunResult RunSearch(const search::Library& library, const search::BookSelection& selection,
+RunResult RunSearch(const text::Library& library, const text::BookSelection& selection,
                     search::FoundList& found, String255& remembered) {
   RunResult result;
   if (memory::LargestFreeBlock() < search::kRunMemory) {

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
-#include "search/library.h"
 #include "search/search_run.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search_screens {
 
@@ -28,7 +28,7 @@ struct RunResult {
 
 // Searches the selected books of the library into found. remembered is the criterion offered;
 // a non-empty criterion entered replaces it.
-RunResult RunSearch(const search::Library& library, const search::BookSelection& selection,
+RunResult RunSearch(const text::Library& library, const text::BookSelection& selection,
                     search::FoundList& found, String255& remembered);
 
 }  // namespace search_screens

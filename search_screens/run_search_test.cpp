@@ -28,13 +28,13 @@ using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
-const std::string kMark(1, search::VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"love", "brother", "love brother"}));
-  const search::Library library = LibraryIn(dir);
-  const search::BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   platform::HeadlessBackend screen;
   std::vector<std::string> found;
   RunResult result;
@@ -55,8 +55,8 @@ TEST(SearchRun, AsksTheCountThenTheCriterionAndSearches) {
 
 TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
   TempDir dir;  // no book files: nothing may be opened
-  const search::Library library = LibraryIn(dir);
-  const search::BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   const struct {
     const char* keys;
     int verseCount;
@@ -88,8 +88,8 @@ TEST(SearchRun, EndsQuietlyAtEachAbandonedQuestion) {
 
 TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
   TempDir dir;  // a missing book: searching it would end the search
-  const search::Library library = LibraryIn(dir);
-  const search::BookSelection selection = SelectionOf({"GEN"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN"});
   RecordingBackend screen;
   const std::vector<Page>& waits = screen.waits;
   RunResult result;
@@ -114,8 +114,8 @@ TEST(SearchRun, AnInvalidCriterionGetsItsDialogOnceAndNothingIsSearched) {
 TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"x"}));
-  const search::Library library = LibraryIn(dir);
-  const search::BookSelection selection = SelectionOf({"GEN", "EXO"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN", "EXO"});
   platform::HeadlessBackend screen;
   RunResult result;
   std::vector<std::string> found;
@@ -148,8 +148,8 @@ TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
 TEST(SearchRun, IsRefusedBelowEightKilobytes) {
   for (const std::uint32_t bytes : {8176u, 8192u}) {
     TempDir dir;
-    const search::Library library = LibraryIn(dir);
-    const search::BookSelection selection = SelectionOf({"GEN"});
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf({"GEN"});
     RecordingBackend screen;
     const std::vector<Page>& waits = screen.waits;
     RunResult result;
@@ -199,10 +199,10 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not shown.
   std::string headed(40 * 2, ' ');
-  for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
+  for (std::size_t i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
-  const search::Library library = LibraryIn(dir);
-  const search::BookSelection selection = SelectionOf({"GEN", "EXO"});
+  const text::Library library = LibraryIn(dir);
+  const text::BookSelection selection = SelectionOf({"GEN", "EXO"});
   ProgressScreen screen;
   RunOnKit(screen, "", [&] {
     FoundList head = memory::kNil;
@@ -243,12 +243,12 @@ TEST(ProgressWindow, ShowsTheLinesTheClockLetsThrough) {
   };
   TempDir dir;
   const char* const codes[] = {"GEN", "EXO", "LEV", "NUM"};
-  for (int b = 0; b < 4; ++b) {
+  for (std::size_t b = 0; b < 4; ++b) {
     std::vector<std::string> texts(300 + 70 * b, "text");
     for (std::size_t i = 5; i < texts.size(); i += 11 + b) texts[i] = "zebra";
     WriteBook(dir, codes[b], Verses(codes[b], texts));
   }
-  const search::Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   {
     FramesScreen screen;
     RunOnKit(screen, "", [&] {
@@ -291,7 +291,7 @@ TEST(ProgressWindow, ShowsTheLatestFiguresWhenTheRunStopsWithItOpen) {
   texts[39] = "zebra";  // line 40
   texts[63] = "zebra";  // line 64
   WriteBook(dir, "GEN", Verses("GEN", texts));
-  const search::Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   const struct {
     int stopAtMatch;
     int stopAtLines;
@@ -331,7 +331,7 @@ TEST(ProgressWindow, IsShownWhenItOpens) {
   TempDir dir;
   WriteBook(dir, "GEN", Verses("GEN", {"zebra"}));
   WriteBook(dir, "EXO", Verses("EXO", {"text"}));
-  const search::Library library = LibraryIn(dir);
+  const text::Library library = LibraryIn(dir);
   TitleScreen screen;
   RunOnKit(screen, "", [&] {
     FoundList head = memory::kNil;

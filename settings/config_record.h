@@ -8,7 +8,7 @@
 
 #include "base/short_string.h"
 #include "platform/files.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 
 namespace settings {
 
@@ -16,7 +16,7 @@ struct ConfigRecord {
   String255 DataPath;
   String255 ViewerCommand;
   String255 LastCriterion;
-  search::BookSelection Selection;
+  text::BookSelection Selection;
 };
 static_assert(sizeof(ConfigRecord) == 834);
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "search/book_table.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
+#include "text/book_table.h"
 
 namespace shell {
 namespace {
@@ -78,8 +78,10 @@ std::string MarkedAfter(const std::string& keys) {
   const std::string bytes = dir.Read("veradyne.CFG");
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
-  const auto marked = [&](int book) { return book >= 1 && book <= 66 && bytes[767 + book] != 0; };
-  const search::BookTable& catalogue = search::BookCatalogue();
+  const auto marked = [&](int book) {
+    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+  };
+  const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;
   for (int book = 1; book <= 66; ++book) {
     if (!marked(book)) continue;

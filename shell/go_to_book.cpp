@@ -1,7 +1,7 @@
 #include "shell/go_to_book.h"
 
 #include "base/short_string.h"
-#include "search/reference.h"
+#include "text/reference.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 
@@ -24,7 +24,7 @@ bool AskBookToGoTo(int& book) {
   String255 name;
   tui::EditNewField(kFieldColumn, 2, kFieldWidth, false, name);
   tui::CloseDialog(window);
-  book = name.empty() ? 0 : search::BookBeginningWith(name.view());
+  book = name.empty() ? 0 : text::BookBeginningWith(name.view());
   if (!name.empty() && book == 0) book = -1;
   return true;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/key_codes.h"
-#include "search/reference.h"
+#include "text/reference.h"
 #include "tui/dialog.h"
 #include "tui/list_model.h"
 #include "tui/read_whole_key.h"
@@ -23,8 +23,8 @@ constexpr std::uint16_t kFirstRow = 4;
 constexpr std::size_t kLineWidth = kX2 - kX1 - 3;  // columns 3 to the one before the frame
 
 // "Minor Prophets      HOS-MAL"
-std::string GroupLine(const search::BookGroup& group) {
-  const search::BookTable& catalogue = search::BookCatalogue();
+std::string GroupLine(const text::BookGroup& group) {
+  const text::BookTable& catalogue = text::BookCatalogue();
   String255 name;
   tui::PadText(group.name, name, 18, tui::JustifyLeft);
   std::string line =
@@ -35,8 +35,8 @@ std::string GroupLine(const search::BookGroup& group) {
 
 }  // namespace
 
-bool ChooseGroup(search::BookSelection& selection) {
-  const auto groups = search::BookGroups();
+bool ChooseGroup(text::BookSelection& selection) {
+  const auto groups = text::BookGroups();
   tui::ListModel list{static_cast<std::int32_t>(groups.size())};
   list.Rows = list.Total;
   const auto y2 = static_cast<std::uint16_t>(kY1 + kFirstRow + list.Total);
@@ -57,7 +57,7 @@ bool ChooseGroup(search::BookSelection& selection) {
       continue;
     }
     if (key.code == kEnter) {
-      const search::BookGroup& group = groups[static_cast<std::size_t>(list.Current - 1)];
+      const text::BookGroup& group = groups[static_cast<std::size_t>(list.Current - 1)];
       for (int book = group.first; book <= group.last; ++book) selection.flag[book - 1] = 1;
       break;
     }

@@ -7,9 +7,9 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
-#include "search/reference.h"
 #include "search/search_run.h"
-#include "search/verse_lookup.h"
+#include "text/reference.h"
+#include "text/verse_lookup.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 
@@ -28,13 +28,12 @@ struct Read {
 
 // The file's references appended to the list. The references of consecutive lines that follow
 // each other in a book (a saved list's) are looked up in one pass over the book's file.
-Read ReadReferences(std::string_view name, const search::Library& library,
-                    search::FoundList& head) {
+Read ReadReferences(std::string_view name, const text::Library& library, search::FoundList& head) {
   Read read;
   platform::File file;
   if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) return read;
   read.opened = true;
-  std::vector<search::VerseSpan> spans;
+  std::vector<text::VerseSpan> spans;
   std::vector<std::int32_t> lineOf;  // of each span, from 0
   std::int32_t lines = 0;
   char text[255];
@@ -45,28 +44,28 @@ Read ReadReferences(std::string_view name, const search::Library& library,
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     std::string problem;
     const std::size_t before = spans.size();
-    if (!search::ParseReferences(line, spans, problem)) spans.resize(before);
+    if (!text::ParseReferences(line, spans, problem)) spans.resize(before);
     lineOf.resize(spans.size(), lines);
     ++lines;
   }
   platform::CloseFile(file);
 
   std::vector<bool> lineFound(static_cast<std::size_t>(lines), false);
-  std::vector<search::LookupOutcome> outcomes(spans.size());
+  std::vector<text::LookupOutcome> outcomes(spans.size());
   search::FoundList tail = memory::kNil;
   bool memoryOut = false;
-  const std::span<const search::VerseSpan> all(spans);
+  const std::span<const text::VerseSpan> all(spans);
   for (std::size_t from = 0; from < all.size() && !memoryOut;) {
-    const std::size_t count = search::SpansInOrder(all.subspan(from));
-    search::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
-                        std::span(outcomes).subspan(from, count),
-                        [&](std::size_t, std::string_view reference) {
-                          memoryOut = memory::LargestFreeBlock() <= search::kEvaluationMemory ||
-                                      !search::AppendReference(reference, head, tail);
-                          return !memoryOut;
-                        });
+    const std::size_t count = text::SpansInOrder(all.subspan(from));
+    text::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
+                      std::span(outcomes).subspan(from, count),
+                      [&](std::size_t, std::string_view reference) {
+                        memoryOut = memory::LargestFreeBlock() <= search::kEvaluationMemory ||
+                                    !search::AppendReference(reference, head, tail);
+                        return !memoryOut;
+                      });
     for (std::size_t k = from; k < from + count; ++k) {
-      if (outcomes[k] == search::LookupOutcome::kFound) {
+      if (outcomes[k] == text::LookupOutcome::kFound) {
         lineFound[static_cast<std::size_t>(lineOf[k])] = true;
       }
     }
@@ -78,7 +77,7 @@ Read ReadReferences(std::string_view name, const search::Library& library,
 
 }  // namespace
 
-LoadOutcome LoadSavedList(const search::Library& library, search::FoundList& found) {
+LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found) {
   tui::Window dialog;
   if (!tui::OpenDialog(kRect, kDialogStyle, "Read a Saved List", dialog)) {
     return LoadOutcome::kOutOfMemory;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "search/found_list.h"
-#include "search/library.h"
+#include "text/library.h"
 
 namespace shell {
 
@@ -18,6 +18,6 @@ enum class LoadOutcome : std::uint8_t {
 // references (one a line, in any form a reference is written) that the library's books hold,
 // in the file's order. Lines that are not references, or name no verse of these books, are
 // passed over and counted in a message.
-LoadOutcome LoadSavedList(const search::Library& library, search::FoundList& found);
+LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found);
 
 }  // namespace shell

@@ -14,7 +14,6 @@
 #include "results/browse_results.h"
 #include "search/extended_criterion.h"
 #include "search/found_list.h"
-#include "search/library.h"
 #include "search/search_run.h"
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
@@ -22,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
+#include "text/library.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -32,7 +32,7 @@ namespace {
 // Program-wide state, created empty when the program loads.
 struct ProgramState {
   ConfigRecord Config{};
-  search::BookSelection CurrentSelection{};
+  text::BookSelection CurrentSelection{};
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
@@ -59,7 +59,7 @@ struct ProgramState {
 
 // The end of a run: the verse count kept, and the end of the program when memory ran out or a
 // book of it could not be opened.
-void EndRun(ProgramState& state, const search::Library& library,
+void EndRun(ProgramState& state, const text::Library& library,
             const search_screens::RunResult& run) {
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
@@ -72,7 +72,7 @@ void EndRun(ProgramState& state, const search::Library& library,
   }
 }
 
-void Search(ProgramState& state, const search::Library& library) {
+void Search(ProgramState& state, const text::Library& library) {
   EndRun(state, library,
          search_screens::RunSearch(library, state.CurrentSelection, state.FoundHead,
                                    state.RememberedCriterion));
@@ -95,7 +95,7 @@ void LoadExtended(ProgramState& state) {
 }
 
 // A search with an extended criterion; one given is written to its file at once, silently.
-void SearchExtended(ProgramState& state, const search::Library& library) {
+void SearchExtended(ProgramState& state, const text::Library& library) {
   bool given = false;
   EndRun(state, library,
          search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
@@ -167,7 +167,7 @@ int VeradyneMain() {
     outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
-    const search::Library library(state.Config.DataPath.view());
+    const text::Library library(state.Config.DataPath.view());
     if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended) {
       search::FreeFoundList(state.FoundHead);
       state.ListLoaded = false;

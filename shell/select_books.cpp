@@ -9,11 +9,11 @@
 #include "platform/key_codes.h"
 #include "results/key_help.h"
 #include "results/reference_window.h"
-#include "search/library.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
 #include "shell/load_list.h"
 #include "shell/translation_choice.h"
+#include "text/library.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 #include "tui/list_model.h"
@@ -77,7 +77,7 @@ bool ShowHelpPanel(tui::Window& help, bool foundListShown) {
 }
 
 void DrawList(const tui::Window& window, const tui::ListModel& list,
-              const search::BookSelection& selection) {
+              const text::BookSelection& selection) {
   tui::ActivateWindow(window);
   const int top = tui::TopEntry(list);
   for (int line = 1; line <= list.Rows; ++line) {
@@ -86,7 +86,7 @@ void DrawList(const tui::Window& window, const tui::ListModel& list,
     tui::GotoCell(4, static_cast<std::uint16_t>(line + 4));
     tui::WriteText(selection.flag[row - 1] != 0 ? "* " : "  ");
     String255 title;
-    tui::PadText(search::BookCatalogue()[row].Title.view(), title, 30, tui::JustifyLeft);
+    tui::PadText(text::BookCatalogue()[row].Title.view(), title, 30, tui::JustifyLeft);
     tui::WriteText(title.view());
   }
   tui::DeactivateWindow(window);
@@ -124,14 +124,26 @@ void EditDataPath(String255& path) {
 
 // What the keys act on while the dialog is open.
 struct Selecting {
-  search::BookSelection& selection;
+  text::BookSelection& selection;
   String255& dataPath;
   tui::Window& window;
   tui::Window& pathBar;
   tui::Window& help;
-  tui::ListModel list{search::kBooks};
+  tui::ListModel list{text::kBooks};
   search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
 };
+
+// The banner line names the translation of the data path, however the path was set (D or P).
+// False when a window found no memory.
+bool NameTranslationOnTitleLine(Selecting& s) {
+  if (!TitleLineDiffers(s.dataPath)) return true;
+  // The banner line may lie under the dialog's windows: they step aside while it is written.
+  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
+    return false;
+  }
+  RewriteTitleLine(s.dataPath);
+  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
 
 // The translations window (D); a chosen translation's path stands in the bar and its title
 // on the banner line. False when a window found no memory.
@@ -144,13 +156,7 @@ bool ChooseTranslationKey(Selecting& s) {
   tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
   tui::WriteAt(kPathColumn, kPathRow,
                s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
-  if (!TitleLineDiffers(s.dataPath)) return true;
-  // The banner line may lie under the dialog's windows: they step aside while it is written.
-  if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
-    return false;
-  }
-  RewriteTitleLine(s.dataPath);
-  return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+  return NameTranslationOnTitleLine(s);
 }
 
 // A window of the dialog found no memory: the dialog ends, and the program with it.
@@ -175,7 +181,7 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
-  switch (LoadSavedList(search::Library(s.dataPath.view()), *s.found)) {
+  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
       return true;
@@ -189,7 +195,7 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
 
 // What an ordinary key does; true when it ends the dialog with outcome.
 bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
-  search::BookSelection& selection = s.selection;
+  text::BookSelection& selection = s.selection;
   std::uint8_t& flag = selection.flag[s.list.Current - 1];
   switch (key) {
     case ' ':
@@ -210,15 +216,13 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return false;
     case 'P':
       EditDataPath(s.dataPath);
-      return false;
+      return !NameTranslationOnTitleLine(s) && EndWithoutMemory(outcome);
     case 'D':
-      if (ChooseTranslationKey(s)) return false;
-      outcome = SelectOutcome::OutOfMemory;
-      return true;
+      return !ChooseTranslationKey(s) && EndWithoutMemory(outcome);
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(search::Library(s.dataPath.view()).FileOf(1).view())) {
+      if (FileExists(text::Library(s.dataPath.view()).FileOf(1).view())) {
         outcome = key == 'X' ? SelectOutcome::Extended : SelectOutcome::Start;
         return true;
       }
@@ -233,7 +237,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'O':
     case 'E':
       // The Old Testament is books 1 to 39, the New 40 to 66.
-      for (int book = key == 'O' ? 1 : 40; book <= (key == 'O' ? 39 : search::kBooks); ++book) {
+      for (int book = key == 'O' ? 1 : 40; book <= (key == 'O' ? 39 : text::kBooks); ++book) {
         selection.flag[book - 1] = 1;
       }
       return false;
@@ -244,7 +248,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'L':
       return LoadList(s, outcome);
     case 'R':
-      return !results::ShowReference(search::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
+      return !results::ShowReference(text::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
              EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
@@ -259,7 +263,7 @@ bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
-SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList& found,
+SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
                           String255& dataPath) {
   tui::Window pathBar;
   tui::Window help;

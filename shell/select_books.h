@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
+#include "text/book_table.h"
 
 namespace shell {
 
@@ -26,7 +26,7 @@ enum class SelectOutcome : std::uint8_t {
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,
 // or Backspace. Enter is proven by the first book's file in the library of dataPath. The found
 // list is only tested for being empty, unless L reads a saved list in its place.
-SelectOutcome SelectBooks(search::BookSelection& selection, search::FoundList& found,
+SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
                           String255& dataPath);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory

@@ -6,10 +6,10 @@
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/locale_text.h"
-#include "search/library.h"
 #include "shell/config.h"
 #include "shell/program.h"
 #include "shell/select_books.h"
+#include "text/library.h"
 #include "tui/dialog.h"
 #include "tui/list_model.h"
 #include "tui/read_whole_key.h"
@@ -69,15 +69,14 @@ std::string FittedPath(const std::string& path) {
   return "..." + path.substr(path.size() - (kPathWidth - 3));
 }
 
-std::string EntryLine(const settings::Translation& entry, bool current) {
+std::string EntryLine(const text::Translation& entry, bool current) {
   return std::string(current ? "* " : "  ") + Fitted(entry.name, kNameWidth) + " " +
          Fitted(ScreenText(entry.title), kTitleWidth) + " " +
          FittedPath(ScreenText(entry.dataPath));
 }
 
 void DrawEntries(const tui::Window& window, const tui::ListModel& list,
-                 const settings::TranslationList& translations,
-                 const settings::Translation* current) {
+                 const text::TranslationList& translations, const text::Translation* current) {
   tui::ActivateWindow(window);
   if (translations.empty()) {
     tui::SetColors(tui::Role::List);
@@ -89,7 +88,7 @@ void DrawEntries(const tui::Window& window, const tui::ListModel& list,
   for (std::int32_t line = 1; line <= list.Rows; ++line) {
     const std::int32_t entry = top + line - 1;
     if (entry > list.Total) break;
-    const settings::Translation& translation = translations[static_cast<std::size_t>(entry - 1)];
+    const text::Translation& translation = translations[static_cast<std::size_t>(entry - 1)];
     tui::SetColors(entry == list.Current ? tui::Role::Highlight : tui::Role::List);
     tui::WriteAt(kTextColumn, static_cast<std::uint16_t>(kFirstLineRow + line - 1),
                  EntryLine(translation, &translation == current));
@@ -112,26 +111,26 @@ std::uint8_t AttributeAt(int row) {
 
 }  // namespace
 
-settings::TranslationList ListedTranslations() {
+text::TranslationList ListedTranslations() {
   const auto config = ConfigFileName();
   if (!config) return {};
-  return settings::ReadTranslations(settings::TranslationsBesideName(*config));
+  return text::ReadTranslations(text::TranslationsBesideName(*config));
 }
 
 std::vector<results::ListedText> ListedTexts() {
   std::vector<results::ListedText> texts;
-  for (const settings::Translation& entry : ListedTranslations()) {
+  for (const text::Translation& entry : ListedTranslations()) {
     // A path the searcher cannot hold whole is left out, as it could not be searched either.
     if (entry.dataPath.size() > String255::kCapacity) continue;
     texts.push_back(
-        results::ListedText{entry.name, ScreenText(entry.title), search::Library(entry.dataPath)});
+        results::ListedText{entry.name, ScreenText(entry.title), text::Library(entry.dataPath)});
   }
   return texts;
 }
 
 std::string TitleLineFor(const String255& dataPath) {
-  const settings::TranslationList list = ListedTranslations();
-  const settings::Translation* entry = settings::TranslationAtPath(list, dataPath.view());
+  const text::TranslationList list = ListedTranslations();
+  const text::Translation* entry = text::TranslationAtPath(list, dataPath.view());
   if (entry == nullptr || entry->name == kKingJames) return kTitleLine;
   return kTitleStart + ScreenText(entry->title) + ")";
 }
@@ -160,8 +159,8 @@ bool RewriteTitleLine(const String255& dataPath) {
 }
 
 TranslationChoice ChooseTranslation(String255& dataPath) {
-  const settings::TranslationList translations = ListedTranslations();
-  const settings::Translation* current = settings::TranslationAtPath(translations, dataPath.view());
+  const text::TranslationList translations = ListedTranslations();
+  const text::Translation* current = text::TranslationAtPath(translations, dataPath.view());
   tui::ListModel list{static_cast<std::int32_t>(translations.size()), 1, 10};
   if (current != nullptr)
     list.Current = static_cast<std::int32_t>(current - translations.data()) + 1;
@@ -182,10 +181,10 @@ TranslationChoice ChooseTranslation(String255& dataPath) {
     if (key.code == platform::key::kEsc) break;
     if (key.code != platform::key::kEnter) continue;
     if (translations.empty()) break;
-    const settings::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
+    const text::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
     // The path is proven as Enter in the book selection proves it, by the first book's file.
     if (chosen.dataPath.size() > String255::kCapacity ||
-        !FileExists(search::Library(chosen.dataPath).FileOf(1).view())) {
+        !FileExists(text::Library(chosen.dataPath).FileOf(1).view())) {
       tui::FlashTitle(window, "Invalid File Path", kInvalidPathPauseMs);
       continue;
     }

@@ -8,12 +8,12 @@
 
 #include "base/short_string.h"
 #include "results/found_text.h"
-#include "settings/translations.h"
+#include "text/translations.h"
 
 namespace shell {
 
 // The translations listed beside the settings file (settings/translations.h).
-settings::TranslationList ListedTranslations();
+text::TranslationList ListedTranslations();
 // The same as the results screen shows them: titles in code page 437, each with its books.
 std::vector<results::ListedText> ListedTexts();
 

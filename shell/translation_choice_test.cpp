@@ -123,6 +123,25 @@ TEST_F(Translations, EnterChoosesTheDataPathAndTheBannerNamesTheTranslation) {
   EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
 }
 
+// P names the translation of the folder typed on the banner line as D does: a listed one's
+// title, the King James text's for a folder that is not listed.
+TEST_F(Translations, PNamesTheTranslationOfThePathTyped) {
+  HeadlessBackend screen;
+  const Page before = Run("<Esc>", 1, screen);
+  HeadlessBackend typed;
+  const Page web = Run("P" + Home() + "web/<^Q>y<Enter><Esc>", 1, typed);
+  const std::string title = "Veradyne Bible Text Searcher (World English Bible)";
+  EXPECT_EQ(web.Row(1), title + std::string(80 - title.size(), ' '));
+  for (int row = 2; row <= 25; ++row) {
+    if (row != 22) {
+      EXPECT_EQ(web.Row(row), before.Row(row)) << row;
+    }
+  }
+  HeadlessBackend unlisted;
+  const Page other = Run("P" + Home() + "other/<^Q>y<Enter><Esc>", 1, unlisted);
+  EXPECT_EQ(other.Row(1), before.Row(1));
+}
+
 TEST_F(Translations, EscLeavesEverythingAsItWas) {
   HeadlessBackend screen;
   const Page before = Run("<Esc>", 1, screen);

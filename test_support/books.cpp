@@ -15,20 +15,6 @@
 
 namespace test_support {
 
-void WriteBook(const TempDir& dir, const std::string& code, const std::string& bytes) {
-  dir.Write(code + ".TXT", bytes);
-}
-
-search::Library LibraryIn(const TempDir& dir) {
-  return search::Library((dir.path() / "").string());
-}
-
-search::BookSelection SelectionOf(const std::vector<std::string>& codes) {
-  search::BookSelection selection;
-  for (const std::string& code : codes) selection.flag[search::BookWithCode(code) - 1] = 1;
-  return selection;
-}
-
 search::FoundList BuildList(const std::vector<std::string>& references) {
   search::FoundList head = memory::kNil;
   search::FoundList last = memory::kNil;
@@ -48,22 +34,6 @@ search::FoundList BuildList(const std::vector<std::string>& references) {
   return head;
 }
 
-std::vector<std::string> Genesis(int n) {
-  std::vector<std::string> references;
-  references.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) references.push_back("GEN 1:" + std::to_string(i));
-  return references;
-}
-
-std::string Verses(const std::string& code, const std::vector<std::string>& texts) {
-  std::string out;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    out += std::string(1, search::VerseMark) + code + " 1:" + std::to_string(i + 1) + "  " +
-           texts[i] + "\r\n";
-  }
-  return out;
-}
-
 search::MatchTaken ReferenceSink::WindowMatched(const search::Match& match,
                                                 const search::MatchLines& /*lines*/) {
   if (match.verses > 0) found.push_back(match.reference.str());
@@ -71,7 +41,7 @@ search::MatchTaken ReferenceSink::WindowMatched(const search::Match& match,
 }
 
 std::vector<std::string> SearchThroughIndex(
-    const search::Library& library,
+    const text::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
     search::IndexUse* use, std::string* problem) {
   if (!std::filesystem::exists(search::WordIndexFile(library))) {
@@ -110,7 +80,7 @@ namespace {
 // A thread's reading of the pool: each reference a line of its book's output.
 class PooledReferences final : public search::PoolWorker, public search::SearchSink {
  public:
-  PooledReferences(const search::Library& library, const search::WordIndex* index,
+  PooledReferences(const text::Library& library, const search::WordIndex* index,
                    search::IndexTally& tally, const search::PrepareReading& prepare)
       : files_(library),
         reader_(search::NewBookReader()),
@@ -145,8 +115,8 @@ class PooledReferences final : public search::PoolWorker, public search::SearchS
 
 }  // namespace
 
-std::vector<std::string> PooledSearch(const search::Library& library,
-                                      const search::BookSelection& selection, unsigned threads,
+std::vector<std::string> PooledSearch(const text::Library& library,
+                                      const text::BookSelection& selection, unsigned threads,
                                       const search::PrepareReading& prepare,
                                       const search::WordIndex* index,
                                       search::SearchResult* result) {

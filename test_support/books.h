@@ -1,37 +1,23 @@
-// Book files, libraries, selections and found lists for the tests.
+// Found lists, sinks and indexed searches for the tests, beside the book files of
+// test_support/book_files.h.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/indexed_books.h"
-#include "search/library.h"
 #include "search/line_source.h"
 #include "search/reading_plan.h"
 #include "search/search_run.h"
 #include "search/search_sink.h"
-#include "test_support/temp_dir.h"
+#include "test_support/book_files.h"
 
 namespace test_support {
 
-// Writes <dir>/<code>.TXT with the bytes given.
-void WriteBook(const TempDir& dir, const std::string& code, const std::string& bytes);
-// The library of the book files <dir>/<code>.TXT.
-search::Library LibraryIn(const TempDir& dir);
-// The books of the codes given selected, the others not.
-search::BookSelection SelectionOf(const std::vector<std::string>& codes);
-
 // A found list of the references, in order, in memory blocks.
 search::FoundList BuildList(const std::vector<std::string>& references);
-// References "GEN 1:1" to "GEN 1:n".
-std::vector<std::string> Genesis(int n);
-
-// Book text of one verse a line: the verse mark, "<code> 1:<n>  <text>", CR LF line ends.
-std::string Verses(const std::string& code, const std::vector<std::string>& texts);
-
 // The references of a found list, in its order.
 std::vector<std::string> References(search::FoundList head);
 
@@ -52,7 +38,7 @@ inline constexpr search::ReadingPlan kNarrowing{.narrow = true};
 // that does not open fails the test, unless `problem` is given: it then says why, and the
 // books are read whole.
 std::vector<std::string> SearchThroughIndex(
-    const search::Library& library,
+    const text::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
     search::IndexUse* use = nullptr, std::string* problem = nullptr);
 
@@ -61,8 +47,8 @@ std::vector<std::string> SearchThroughIndex(
 // when one is given (with a narrowing plan), its own reader as `prepare` sets it and its own
 // sink. The threads' outputs are handed on from time to time while a book is read, not only
 // whole.
-std::vector<std::string> PooledSearch(const search::Library& library,
-                                      const search::BookSelection& selection, unsigned threads,
+std::vector<std::string> PooledSearch(const text::Library& library,
+                                      const text::BookSelection& selection, unsigned threads,
                                       const search::PrepareReading& prepare,
                                       const search::WordIndex* index = nullptr,
                                       search::SearchResult* result = nullptr);

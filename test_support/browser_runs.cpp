@@ -7,7 +7,7 @@
 namespace test_support {
 
 int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
-               const std::string& keys, String255& viewer, const search::Library& library) {
+               const std::string& keys, String255& viewer, const text::Library& library) {
   return RunOnKit(backend, keys, [&] {
     search::FoundList head = BuildList(references);
     results::BrowseResults({head, &library}, viewer);

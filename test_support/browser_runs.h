@@ -6,8 +6,8 @@
 
 #include "base/short_string.h"
 #include "platform/headless.h"
-#include "search/library.h"
 #include "test_support/books.h"
+#include "text/library.h"
 
 namespace test_support {
 
@@ -15,6 +15,6 @@ namespace test_support {
 // is read and written. Returns the run's exit code (-1 when the keys ran out).
 int RunBrowser(platform::HeadlessBackend& backend, const std::vector<std::string>& references,
                const std::string& keys, String255& viewer,
-               const search::Library& library = search::Library("C:\\QORVEX\\KJV\\"));
+               const text::Library& library = text::Library("C:\\QORVEX\\KJV\\"));
 
 }  // namespace test_support

@@ -44,7 +44,7 @@ screen | grep -qF "[F2] Case: ignored" || fail "the case toggle is not shown"
 type_text "love of money"
 keys Enter
 wait_for "put & or | between love and of, at column 6" || exit 1
-keys C-y
+keys Home C-q y
 type_text '"love of money"'
 keys Enter
 wait_for "1 Found" 60 || exit 1

@@ -3,6 +3,11 @@
 # function.
 # shellcheck shell=bash
 
+# The screen is captured as UTF-8 and matched character by character (`█+`), so the tests run
+# in a UTF-8 locale of their own whatever the account's (a new one has none: the POSIX locale);
+# tmux takes it too. A program started with another locale sets LC_ALL in its own command.
+export LC_ALL=C.UTF-8
+
 failures=0
 fail() {
   echo "FAIL: $*"

@@ -14,10 +14,10 @@
 #include "platform/arena.h"
 #include "platform/headless.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "test_support/temp_dir.h"
+#include "text/library.h"
 #include "tools/find/find.h"
 
 namespace find {
@@ -37,8 +37,8 @@ TEST(FindOverTwoCopies, PrintsEveryReferenceThePlainSearchCounts) {
   ASSERT_TRUE(std::filesystem::exists(KjvDir() / "GEN.TXT")) << KjvDir();
   test_support::TempDir dir;
   std::vector<std::vector<std::string>> books;
-  for (int book = 1; book <= search::kBooks; ++book) {
-    const std::string name = search::BookCatalogue()[book].Code.str() + ".TXT";
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string name = text::BookCatalogue()[book].Code.str() + ".TXT";
     const std::string text = ReadAll(KjvDir() / name);
     dir.Write(name, text + text);
     books.push_back(search::plain::ReadLines((dir.path() / name).string()));
@@ -68,12 +68,12 @@ TEST(FindOverTwoCopies, PrintsEveryReferenceThePlainSearchCounts) {
   // The searcher's found list, in the memory the searcher has, holds fewer and says so.
   platform::RunHeadless(screen, [&] {
     platform::ResetArenas();
-    search::BookSelection all;
+    text::BookSelection all;
     for (auto& flag : all.flag) flag = 1;
     search::FoundList head = memory::kNil;
     search::FoundListSink records(head);
     const search::SearchResult result =
-        search::SearchCriterion(search::Library((dir.path() / "").string()), all, String255("e"), 1,
+        search::SearchCriterion(text::Library((dir.path() / "").string()), all, String255("e"), 1,
                                 search::ReadingPlan(), records);
     EXPECT_EQ(result.outcome, search::SearchOutcome::kSearched);
     EXPECT_TRUE(result.matchesLeftOut);

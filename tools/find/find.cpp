@@ -20,18 +20,18 @@
 #include "platform/text_lines.h"
 #include "search/book_pool.h"
 #include "search/book_reader.h"
-#include "search/book_table.h"
 #include "search/evaluator.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
-#include "search/library.h"
-#include "search/reference.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
-#include "search/verse_lookup.h"
 #include "search/word_index.h"
 #include "settings/settings_file.h"
-#include "settings/translations.h"
+#include "text/book_table.h"
+#include "text/library.h"
+#include "text/reference.h"
+#include "text/translations.h"
+#include "text/verse_lookup.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 
@@ -43,7 +43,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
-    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -82,7 +82,7 @@ constexpr const char* kUsage =
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
-    "      --help              this text\n"
+    "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
@@ -125,18 +125,18 @@ bool LacksAnOperator(const String255& criterion) {
 
 // Marks the books named in a list such as "GEN,exo,MAT" or "Psalms,MAT-JOH,NT"; false with a
 // message for an item that names no book or group.
-bool SelectBooks(std::string_view list, search::BookSelection& selection, std::string& error) {
+bool SelectBooks(std::string_view list, text::BookSelection& selection, std::string& error) {
   std::string problem;
-  if (!search::SelectNamedBooks(list, selection, problem)) {
+  if (!text::SelectNamedBooks(list, selection, problem)) {
     error = "veradyne-find: " + problem + "\n";
     return false;
   }
   return true;
 }
 
-// A message about the arguments, with the usage after it.
+// A message about the arguments, and where the usage is, as GNU tools say it.
 std::string Usage(const std::string& message) {
-  return "veradyne-find: " + message + "\n" + kUsage;
+  return "veradyne-find: " + message + "\nTry 'veradyne-find --help' for more information.\n";
 }
 
 enum class Action : std::uint8_t {
@@ -159,14 +159,14 @@ struct Source {
 struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
-  search::BookSelection selection{};
-  std::vector<Source> sources;           // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                   // trimmed, not empty
-  std::string wholeCriterion;            // as given, uncut, for the extended language
-  bool extended = false;                 // -x: the extended language
-  bool exactCase = false;                // --case
-  std::vector<search::VerseSpan> spans;  // --ref and --refs, in the order given
-  Output output;                         // the form of what is printed
+  text::BookSelection selection{};
+  std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
+  String255 criterion;                 // trimmed, not empty
+  std::string wholeCriterion;          // as given, uncut, for the extended language
+  bool extended = false;               // -x: the extended language
+  bool exactCase = false;              // --case
+  std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
+  Output output;                       // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;  // --define
   unsigned threads = 0;              // -j; 0: one a processor
@@ -273,7 +273,7 @@ bool TakeForm(int option, Parsing& p, std::string& error) {
 bool TakeReferences(std::string_view text, const std::string& where, Request& request,
                     std::string& error) {
   std::string problem;
-  if (!search::ParseReferences(text, request.spans, problem)) {
+  if (!text::ParseReferences(text, request.spans, problem)) {
     error = "veradyne-find: " + (where.empty() ? "in --ref '" + std::string(text) + "'" : where) +
             ": " + problem + "\n";
     return false;
@@ -333,7 +333,7 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return TakeVerses(value, p.request, error);
     case 'j': {
       std::int32_t threads = 0;
-      if (!base::ConvertWholeNumber(value, threads) || threads < 1 || threads > search::kBooks) {
+      if (!base::ConvertWholeNumber(value, threads) || threads < 1 || threads > text::kBooks) {
         error = Usage("the number of threads must be 1 to 66, not '" + value + "'");
         return false;
       }
@@ -389,11 +389,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kBooksList:
     case kGroupsList:
     case kHelp:
+    case 'h':
     case kVersion:
       p.request.action = option == kBooksList    ? Action::kBooksList
                          : option == kGroupsList ? Action::kGroupsList
-                         : option == kHelp       ? Action::kHelp
-                                                 : Action::kVersion;
+                         : option == kVersion    ? Action::kVersion
+                                                 : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -461,7 +462,7 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:h", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
@@ -493,15 +494,15 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
 }
 
 // The books asked for.
-search::BookSelection BooksToSearch(const Request& request) {
+text::BookSelection BooksToSearch(const Request& request) {
   if (request.someBooks) return request.selection;
-  search::BookSelection all;
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   return all;
 }
 
 // Why book k's file cannot be read.
-std::string UnreadableBook(const search::Library& library, int book, int openError) {
+std::string UnreadableBook(const text::Library& library, int book, int openError) {
   const std::string_view file = library.FileOf(book).view();
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
@@ -511,12 +512,12 @@ std::string UnreadableBook(const search::Library& library, int book, int openErr
 }
 
 // What the index did, for --verbose.
-std::string IndexUseText(const search::Library& library, const search::IndexUse& use) {
+std::string IndexUseText(const text::Library& library, const search::IndexUse& use) {
   const auto books = [](int n) { return std::to_string(n) + (n == 1 ? " book" : " books"); };
   std::string text = "veradyne-find: " + books(use.narrowed) +
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     const std::string file(library.FileOf(book).view());
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
@@ -535,14 +536,15 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-settings::TranslationList ListedTranslations() {
-  return settings::ReadTranslations(
-      settings::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+// A line of the list passed over is said in `faults`.
+text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
+  return text::ReadTranslations(
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
-std::string NameOfDirectory(const settings::TranslationList& list, const std::string& path) {
-  if (const settings::Translation* entry = settings::TranslationAtPath(list, path)) {
+std::string NameOfDirectory(const text::TranslationList& list, const std::string& path) {
+  if (const text::Translation* entry = text::TranslationAtPath(list, path)) {
     return entry->name;
   }
   std::string name = path;
@@ -552,14 +554,17 @@ std::string NameOfDirectory(const settings::TranslationList& list, const std::st
 }
 
 // The translations the request names, in its order; the searcher's data path when it names
-// none. False with a message for a name the list does not have.
+// none. False with a message for a name the list does not have; the lines of the list passed
+// over are told on `error` in any case.
 bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          std::string& error) {
+                          OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const settings::TranslationList list = ListedTranslations();
+  std::vector<std::string> faults;
+  const text::TranslationList list = ListedTranslations(faults);
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -567,21 +572,22 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     }
     if (source.value == "all") {
       if (list.empty()) {
-        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        error.Append(
+            "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n");
         return false;
       }
-      for (const settings::Translation& entry : list) {
+      for (const text::Translation& entry : list) {
         translations.push_back(Translation{entry.name, entry.dataPath});
       }
       continue;
     }
-    const settings::Translation* entry = settings::FindTranslation(list, source.value);
+    const text::Translation* entry = text::FindTranslation(list, source.value);
     if (entry == nullptr) {
       std::string names;
-      for (const settings::Translation& listed : list)
+      for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
-      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
-              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
+                   (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
     }
     translations.push_back(Translation{entry->name, entry->dataPath});
@@ -595,9 +601,8 @@ struct UnopenedBook {
   int book = 0;
   int error = platform::kOk;
 };
-UnopenedBook FirstUnopenedBook(const search::Library& library,
-                               const search::BookSelection& selection) {
-  for (int book = 1; book <= search::kBooks; ++book) {
+UnopenedBook FirstUnopenedBook(const text::Library& library, const text::BookSelection& selection) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (!selection.Selected(book)) continue;
     platform::File file;
     const int opened =
@@ -611,7 +616,7 @@ UnopenedBook FirstUnopenedBook(const search::Library& library,
 // One thread's search of a translation: its own files, index reading, reader and printer.
 class FindWorker final : public search::PoolWorker {
  public:
-  FindWorker(const search::Library& library, const search::WordIndex* index,
+  FindWorker(const text::Library& library, const search::WordIndex* index,
              search::IndexTally& tally, const std::string& label, const Output& output,
              std::uint8_t verses, const search::PrepareReading& prepare)
       : library_(library),
@@ -631,7 +636,7 @@ class FindWorker final : public search::PoolWorker {
   }
 
  private:
-  const search::Library& library_;
+  const text::Library& library_;
   const std::string& label_;
   search::BookFiles files_;
   std::optional<search::IndexedBooks> indexed_;
@@ -641,13 +646,30 @@ class FindWorker final : public search::PoolWorker {
   const search::PrepareReading& prepare_;
 };
 
+// Where --define looks for the lexicon: the translations named, else the searcher's data path
+// and then each listed translation in the list's order.
+LexiconFolders LexiconFoldersOf(const Request& request,
+                                const std::vector<Translation>& translations) {
+  LexiconFolders folders{{}, !request.sources.empty()};
+  for (const Translation& translation : translations) {
+    folders.dataPaths.push_back(translation.dataPath);
+  }
+  if (!folders.named) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
+      folders.dataPaths.push_back(entry.dataPath);
+    }
+  }
+  return folders;
+}
+
 // The verses of the references asked for, in their order: 0 when every reference gave its
 // verses, 1 when one or more named verses the book files do not hold, 2 when a book file
 // cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
 // none is held is said to be lacking.
-int LookUp(const Request& request, const std::vector<search::Library>& libraries,
+int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
   FoundWriter writer(request.output, output, error);
@@ -656,31 +678,30 @@ int LookUp(const Request& request, const std::vector<search::Library>& libraries
   bool lacking = false;
   const bool labelled = translations.size() > 1;
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
-    const search::Library& library = libraries[i];
+    const text::Library& library = libraries[i];
     writer.ForTranslation(labelled ? translations[i].name : "");
-    const std::span<const search::VerseSpan> spans(request.spans);
-    std::vector<search::LookupOutcome> outcomes(spans.size());
+    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
     for (std::size_t from = 0; from < spans.size();) {
-      const std::size_t count = search::SpansInOrder(spans.subspan(from));
+      const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
       const std::string_view file = library.FileOf(book).view();
       search::BookOutput printed;
       printer.Start(library, writer.Label(), printed, nullptr);
-      search::LookUpSpans(file, spans.subspan(from, count),
-                          std::span(outcomes).subspan(from, count),
-                          [&printer, book, &request](std::size_t, std::string_view reference) {
-                            return printer.Take(book, reference, request.verses);
-                          });
+      text::LookUpSpans(file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
+                        [&printer, book, &request](std::size_t, std::string_view reference) {
+                          return printer.Take(book, reference, request.verses);
+                        });
       printer.BookFinished();
       if (!writer.HandOn(book, printed)) break;
       for (std::size_t k = from; k < from + count; ++k) {
-        if (outcomes[k] == search::LookupOutcome::kNoVerse) {
-          error.Append("veradyne-find: " + search::SpanText(spans[k]) + ": " + std::string(file) +
+        if (outcomes[k] == text::LookupOutcome::kNoVerse) {
+          error.Append("veradyne-find: " + text::SpanText(spans[k]) + ": " + std::string(file) +
                        " holds no such verse\n");
           lacking = true;
-        } else if (outcomes[k] != search::LookupOutcome::kFound) {
+        } else if (outcomes[k] != text::LookupOutcome::kFound) {
           error.Append(UnreadableBook(library, book, platform::kFileNotFound));
           return kError;
         }
@@ -744,16 +765,14 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     }
   }
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, message)) {
-    error.Append(message);
-    return kError;
-  }
+  if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
+                            error);
   }
-  std::vector<search::Library> libraries;
+  std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
-  const search::BookSelection selection = BooksToSearch(*request);
+  const text::BookSelection selection = BooksToSearch(*request);
   for (const Translation& translation : translations) {
     if (translation.dataPath.size() > kLongestDataPath) {
       error.Append("veradyne-find: the data path is longer than 72 characters: " +
@@ -821,7 +840,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
       }
     }
     search::IndexTally tally;
-    const search::Library& library = libraries[i];
+    const text::Library& library = libraries[i];
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
       return std::make_unique<FindWorker>(library, index.get(), tally, label, request->output,

@@ -17,6 +17,7 @@
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/lexicon.h"
 
 namespace find {
 namespace {
@@ -25,7 +26,7 @@ using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
-const std::string kMark(1, search::VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 struct Result {
   int code;
@@ -118,6 +119,27 @@ TEST_F(FindTool, RefusesBadArgumentsWithAMessage) {
   }
 }
 
+// As GNU tools say it: the fault on one line, then where the usage is, so that the fault
+// stays in sight.
+TEST_F(FindTool, AMistypedOptionIsTwoLines) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* fault;
+  } cases[] = {
+      {{"-N", "3", "love"}, "unknown option '-N'"},
+      {{"--bogus", "love"}, "unknown option '--bogus'"},
+      {{"-n"}, "-n needs a value"},
+      {{"-n", "10", "love"}, "the number of verses must be 1 to 9, not '10'"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(c.arguments);
+    EXPECT_EQ(r.code, kError) << c.fault;
+    EXPECT_EQ(r.error, std::string("veradyne-find: ") + c.fault +
+                           "\nTry 'veradyne-find --help' for more information.\n");
+    EXPECT_EQ(r.output, "") << c.fault;
+  }
+}
+
 // Options as getopt_long takes them: attached or apart, long with = or apart, anywhere
 // before the criterion's words.
 TEST_F(FindTool, TakesOptionsInEveryForm) {
@@ -168,7 +190,7 @@ TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
   std::vector<std::string> verses(16000, "and the lord spake");
   for (std::size_t v = 0; v < verses.size(); v += 2400) verses[v] = "love thy brother";
   WriteBook(books_, "EXO", Verses("EXO", verses));
-  ASSERT_EQ(search::WriteWordIndex(search::Library(Data() + "/")).status, platform::kOk);
+  ASSERT_EQ(search::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
   for (const std::string form : {"--text", "--count", "--json"}) {
     for (const std::string criterion : {"love", "love & brother", "lord", "zebra"}) {
       const std::vector<std::string> arguments{form, "-b", "GEN,EXO,MAT", "-d", Data(), criterion};
@@ -287,6 +309,27 @@ TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
             folder + "\t1\none\t2\n");
 }
 
+// Without -d or -t, --define reads the lexicon of the searcher's data path or else of the
+// first listed translation that has one; when none has, the message names the tagged text.
+TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
+  const Result none = RunTool({"--define", "G25"}, program_.path().string());
+  EXPECT_EQ(none.code, kError);
+  EXPECT_EQ(none.error,
+            "veradyne-find: no lexicon in ./ (STRONGS.LEX) nor in a listed translation: -t "
+            "kjv-strongs names the King James text with its Strong's numbers and lexicon; "
+            "veradyne-import --lexicon DIR writes one\n");
+  text::LexiconEntry love{"G0025", "", "agapao", "", "to love", ""};
+  two_.Write("STRONGS.LEX", text::LexiconLine(love) + "\n");
+  const Result found = RunTool({"--define", "G25"}, program_.path().string());
+  EXPECT_EQ(found.code, kFound) << found.error;
+  EXPECT_EQ(found.output, "G0025 agapao\n  to love\n");
+  // A translation named is the only one looked in.
+  const Result named = RunTool({"-t", "one", "--define", "G25"}, program_.path().string());
+  EXPECT_EQ(named.code, kError);
+  EXPECT_EQ(named.error, "veradyne-find: no lexicon in " + One() +
+                             "/ (STRONGS.LEX): veradyne-import --lexicon DIR writes it\n");
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
@@ -342,6 +385,9 @@ TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   EXPECT_EQ(help.code, kFound);
   EXPECT_EQ(help.output.rfind("usage: veradyne-find", 0), 0u) << help.output;
   EXPECT_EQ(help.error, "");
+  const Result h = RunTool({"-h"});
+  EXPECT_EQ(h.code, kFound);
+  EXPECT_EQ(h.output, help.output);
   const Result version = RunTool({"--version"});
   EXPECT_EQ(version.code, kFound);
   EXPECT_EQ(version.output, std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");

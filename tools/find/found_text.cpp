@@ -6,11 +6,11 @@
 
 #include "platform/cp437.h"
 #include "platform/locale_text.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
-#include "search/lexicon.h"
-#include "search/reference.h"
-#include "search/verse_passage.h"
+#include "text/book_table.h"
+#include "text/lexicon.h"
+#include "text/reference.h"
+#include "text/verse_passage.h"
 
 namespace find {
 namespace {
@@ -44,13 +44,13 @@ void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
 }
 
 // A verse's text as printed: a tagged text's Strong's numbers only when asked for.
-std::string Shown(const search::PassageVerse& verse, bool strongs) {
-  return strongs ? std::string(verse.text()) : search::WithoutStrongsTags(verse.text());
+std::string Shown(const text::PassageVerse& verse, bool strongs) {
+  return strongs ? std::string(verse.text()) : text::WithoutStrongsTags(verse.text());
 }
 
 // The reference and its verse's text; with context, the other verses its match read.
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const search::VersePassage* passage, int verses, const Output& form,
+                    const text::VersePassage* passage, int verses, const Output& form,
                     std::string& out) {
   out += label;
   AppendText(out, reference);
@@ -72,7 +72,7 @@ void WriteTextLines(std::string_view label, std::string_view reference,
   }
 }
 
-void WriteJsonVerse(const search::PassageVerse& verse, bool strongs, std::string& out) {
+void WriteJsonVerse(const text::PassageVerse& verse, bool strongs, std::string& out) {
   out += "{\"reference\": ";
   AppendJsonString(out, verse.Reference.view());
   out += ", \"line\": " + std::to_string(verse.LineNumber) + ", \"text\": ";
@@ -92,11 +92,11 @@ void AppendJsonName(std::string& out, std::string_view name) {
 
 // One object, after a comma: FoundWriter drops the comma of the first.
 void WriteJsonObject(std::string_view translation, int book, std::string_view reference,
-                     const search::VersePassage* passage, int verses, const Output& form,
+                     const text::VersePassage* passage, int verses, const Output& form,
                      std::string& out) {
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
-  const bool numbered = search::ChapterAndVerse(reference, chapter, verse);
+  const bool numbered = text::ChapterAndVerse(reference, chapter, verse);
   out += ",\n";
   out += '{';
   if (!translation.empty()) {
@@ -109,7 +109,7 @@ void WriteJsonObject(std::string_view translation, int book, std::string_view re
   out += ", \"code\": ";
   AppendJsonString(out, reference.substr(0, 3));
   out += ", \"book\": ";
-  AppendJsonString(out, search::BookCatalogue()[book].Title.view());
+  AppendJsonString(out, text::BookCatalogue()[book].Title.view());
   out += ", \"chapter\": ";
   AppendNumberOrNull(out, numbered, chapter);
   out += ", \"verse\": ";
@@ -134,15 +134,15 @@ void WriteJsonObject(std::string_view translation, int book, std::string_view re
   out += '}';
 }
 
-const char* Reason(search::PassageOutcome outcome) {
+const char* Reason(text::PassageOutcome outcome) {
   switch (outcome) {
-    case search::PassageOutcome::kNoFile:
+    case text::PassageOutcome::kNoFile:
       return "the book file cannot be opened";
-    case search::PassageOutcome::kNoVerse:
+    case text::PassageOutcome::kNoVerse:
       return "the book file does not hold the verse";
-    case search::PassageOutcome::kReadFailed:
+    case text::PassageOutcome::kReadFailed:
       return "the book file cannot be read";
-    case search::PassageOutcome::kFound:
+    case text::PassageOutcome::kFound:
       break;
   }
   return "";
@@ -165,9 +165,9 @@ void AppendText(std::string& out, std::string_view text) {
 BookPrinter::BookPrinter(const Output& output, std::uint8_t verses)
     : verses_(verses < 1 ? 1 : verses),
       output_(output),
-      slots_(std::make_unique<search::VersePassage[]>(verses_)) {}
+      slots_(std::make_unique<text::VersePassage[]>(verses_)) {}
 
-void BookPrinter::Start(const search::Library& library, std::string_view label,
+void BookPrinter::Start(const text::Library& library, std::string_view label,
                         search::BookOutput& out, search::OutputTurn* turn) {
   library_ = &library;
   label_ = label;
@@ -213,10 +213,10 @@ bool BookPrinter::BookFinished() {
   return !stopped_;
 }
 
-void BookPrinter::Deliver(std::string_view reference, int verses, search::PassageOutcome outcome,
-                          const search::VersePassage& passage) {
+void BookPrinter::Deliver(std::string_view reference, int verses, text::PassageOutcome outcome,
+                          const text::VersePassage& passage) {
   if (stopped_) return;
-  const search::VersePassage* read = outcome == search::PassageOutcome::kFound ? &passage : nullptr;
+  const text::VersePassage* read = outcome == text::PassageOutcome::kFound ? &passage : nullptr;
   if (read == nullptr) {
     std::string& message = out_->messages;
     message += "veradyne-find: ";
@@ -239,12 +239,12 @@ void BookPrinter::WriteHeld() {
   if (held_.empty()) return;
   // The references arrive in order, and the passages with them: the nth is the nth held.
   std::size_t next = 0;
-  const search::PassageSink deliver = [this, &next](std::string_view reference,
-                                                    search::PassageOutcome outcome,
-                                                    const search::VersePassage& passage) {
+  const text::PassageSink deliver = [this, &next](std::string_view reference,
+                                                  text::PassageOutcome outcome,
+                                                  const text::VersePassage& passage) {
     Deliver(reference, heldVerses_[next++], outcome, passage);
   };
-  search::ReadPassages(library_->FileOf(book_).view(), held_, verses_, slots_.get(), deliver);
+  text::ReadPassages(library_->FileOf(book_).view(), held_, verses_, slots_.get(), deliver);
   held_.clear();
   heldVerses_.clear();
 }
@@ -317,9 +317,9 @@ void FoundWriter::End() {
 }
 
 void FoundWriter::WriteStats() {
-  const search::BookTable& catalogue = search::BookCatalogue();
+  const text::BookTable& catalogue = text::BookCatalogue();
   const bool json = output_.form == OutputForm::kJson;
-  for (int book = 1; book <= search::kBooks; ++book) {
+  for (int book = 1; book <= text::kBooks; ++book) {
     if (perBook_[book] == 0) continue;
     const std::string count = std::to_string(perBook_[book]);
     std::string& out = out_.text();
@@ -348,8 +348,8 @@ void FoundWriter::WriteStats() {
 }
 
 void WriteBooksList(OutputStream& out) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (int row = 1; row <= search::kBooks; ++row) {
+  const text::BookTable& catalogue = text::BookCatalogue();
+  for (int row = 1; row <= text::kBooks; ++row) {
     out.Append(catalogue[row].Code.view());
     out.Append("\t");
     AppendText(out.text(), catalogue[row].Title.view());
@@ -358,8 +358,8 @@ void WriteBooksList(OutputStream& out) {
 }
 
 void WriteGroupsList(OutputStream& out) {
-  const search::BookTable& catalogue = search::BookCatalogue();
-  for (const search::BookGroup& group : search::BookGroups()) {
+  const text::BookTable& catalogue = text::BookCatalogue();
+  for (const text::BookGroup& group : text::BookGroups()) {
     out.Append(std::string(group.key) + "\t" + std::string(group.name) + " (" +
                catalogue[group.first].Code.str() + "-" + catalogue[group.last].Code.str() + ")\n");
   }

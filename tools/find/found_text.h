@@ -11,9 +11,9 @@
 
 #include "base/short_string.h"
 #include "search/book_pool.h"
-#include "search/library.h"
 #include "search/search_sink.h"
-#include "search/verse_passage.h"
+#include "text/library.h"
+#include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
 
 namespace find {
@@ -42,7 +42,7 @@ class BookPrinter final : public search::SearchSink {
   BookPrinter(const Output& output, std::uint8_t verses);
   // The book's library, the name each line and object begins with (none when empty), where it
   // prints, and where its output may be handed on as it grows (nil: it grows whole).
-  void Start(const search::Library& library, std::string_view label, search::BookOutput& out,
+  void Start(const text::Library& library, std::string_view label, search::BookOutput& out,
              search::OutputTurn* turn);
   // A reference of book k (1 to 66) found, and the number of verses (1 to N) of its match; false
   // when the run stops.
@@ -55,10 +55,10 @@ class BookPrinter final : public search::SearchSink {
  private:
   bool Grew();
   void WriteHeld();
-  void Deliver(std::string_view reference, int verses, search::PassageOutcome outcome,
-               const search::VersePassage& passage);
+  void Deliver(std::string_view reference, int verses, text::PassageOutcome outcome,
+               const text::VersePassage& passage);
 
-  const search::Library* library_ = nullptr;
+  const text::Library* library_ = nullptr;
   std::string_view label_;
   std::uint8_t verses_;
   Output output_;
@@ -70,7 +70,7 @@ class BookPrinter final : public search::SearchSink {
   // the verses of each match.
   std::vector<ShortString<11>> held_;
   std::vector<std::uint8_t> heldVerses_;
-  std::unique_ptr<search::VersePassage[]> slots_;
+  std::unique_ptr<text::VersePassage[]> slots_;
 };
 
 // What surrounds the books' outputs, on the caller's thread: the JSON array and its commas, the
@@ -106,8 +106,8 @@ class FoundWriter {
   std::string label_;
   std::uint64_t found_ = 0;
   std::uint64_t translationFound_ = 0;
-  bool first_ = true;                               // no JSON object written yet
-  std::uint64_t perBook_[search::kBooks + 1] = {};  // with stats
+  bool first_ = true;                             // no JSON object written yet
+  std::uint64_t perBook_[text::kBooks + 1] = {};  // with stats
 };
 
 // The 66 book codes with their titles, a tab between, one book a line.

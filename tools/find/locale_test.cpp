@@ -13,12 +13,12 @@
 
 #include "memory/blocks.h"
 #include "platform/arena.h"
-#include "search/book_table.h"
 #include "search/found_list.h"
 #include "search/found_list_sink.h"
-#include "search/library.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace {
 
@@ -70,11 +70,11 @@ Outcome RunFind(const std::string& locale, const std::vector<std::string>& argum
 // What the searcher finds for a criterion as its bytes stand (code page 437) in all 66 books.
 std::string SearcherFinds(const std::string& criterion, std::uint8_t verses) {
   platform::ResetArenas();
-  search::BookSelection all;
+  text::BookSelection all;
   for (auto& flag : all.flag) flag = 1;
   search::FoundList found = memory::kNil;
   search::FoundListSink records(found);
-  search::SearchCriterion(search::Library(Build() + "/kjv/"), all, String255(criterion), verses,
+  search::SearchCriterion(text::Library(Build() + "/kjv/"), all, String255(criterion), verses,
                           search::ReadingPlan(), records);
   std::string lines;
   for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {

@@ -9,9 +9,9 @@
 
 #include "platform/arena.h"
 #include "platform/headless.h"
-#include "search/book_table.h"
 #include "search/verse_window.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
 #include "tools/find/find.h"
 
 namespace find {
@@ -21,7 +21,7 @@ using test_support::TempDir;
 using test_support::Verses;
 using test_support::WriteBook;
 
-const std::string kMark(1, search::VerseMark);
+const std::string kMark(1, text::VerseMark);
 
 struct Answer {
   int code;
@@ -57,8 +57,8 @@ class References : public ::testing::Test {
     WriteBook(books_, "JUD", Verses("JUD", {"Jude", "Mercy", "Beloved love"}));
     WriteBook(books_, "JOH", Verses("JOH", {"Word", "love"}));
     // A search reads every book it is given: the others hold a verse without the word.
-    for (int book = 1; book <= search::kBooks; ++book) {
-      const std::string code = search::BookCatalogue()[book].Code.str();
+    for (int book = 1; book <= text::kBooks; ++book) {
+      const std::string code = text::BookCatalogue()[book].Code.str();
       if (code != "GEN" && code != "JUD" && code != "JOH")
         WriteBook(books_, code, Verses(code, {"x"}));
     }

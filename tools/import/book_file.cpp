@@ -1,13 +1,13 @@
 #include "tools/import/book_file.h"
 
 #include "platform/ascii.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 
 namespace importer {
 namespace {
 
 // OSIS book ids of the catalogue rows, in catalogue order.
-constexpr std::string_view kOsisIds[search::kBooks] = {
+constexpr std::string_view kOsisIds[text::kBooks] = {
     "Gen",   "Exod", "Lev",  "Num",  "Deut", "Josh", "Judg",  "Ruth",   "1Sam",   "2Sam",  "1Kgs",
     "2Kgs",  "1Chr", "2Chr", "Ezra", "Neh",  "Esth", "Job",   "Ps",     "Prov",   "Eccl",  "Song",
     "Isa",   "Jer",  "Lam",  "Ezek", "Dan",  "Hos",  "Joel",  "Amos",   "Obad",   "Jonah", "Mic",
@@ -18,14 +18,14 @@ constexpr std::string_view kOsisIds[search::kBooks] = {
 }  // namespace
 
 int BookNumberOfOsisId(std::string_view osisId) {
-  for (int i = 0; i < search::kBooks; ++i) {
+  for (int i = 0; i < text::kBooks; ++i) {
     if (platform::SameIgnoringCase(kOsisIds[i], osisId)) return i + 1;
   }
   return 0;
 }
 
 std::string VerseReference(int book, int chapter, int verse) {
-  return search::BookCatalogue()[book].Code.str() + " " + std::to_string(chapter) + ":" +
+  return text::BookCatalogue()[book].Code.str() + " " + std::to_string(chapter) + ":" +
          std::to_string(verse);
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/dos_names.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 #include "tools/import/book_file.h"
 #include "tools/import/regular_file.h"
 
@@ -103,8 +103,8 @@ class BookChecker {
 
 CheckReport CheckDataDirectory(const std::string& directory) {
   CheckReport report;
-  for (int book = 1; book <= search::kBooks; ++book) {
-    const std::string code = search::BookCatalogue()[book].Code.str();
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
     const std::string name = code + ".TXT";
     std::string bytes;
     std::string why;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "search/book_table.h"
 #include "test_support/temp_dir.h"
+#include "text/book_table.h"
 
 namespace importer {
 namespace {
@@ -18,16 +18,16 @@ namespace {
 class DataCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int book = 1; book <= search::kBooks; ++book) {
+    for (int book = 1; book <= text::kBooks; ++book) {
       std::string verse = "\x1F";
       verse.append(Code(book)).append(" 1:2  More text.\r\n");
       dir_.Write(Code(book) + ".TXT", Book(book, verse));
     }
   }
 
-  static std::string Code(int book) { return search::BookCatalogue()[book].Code.str(); }
+  static std::string Code(int book) { return text::BookCatalogue()[book].Code.str(); }
   static std::string Book(int book, const std::string& second) {
-    return search::BookCatalogue()[book].Title.str() + "\r\n\x1F" + Code(book) +
+    return text::BookCatalogue()[book].Title.str() + "\r\n\x1F" + Code(book) +
            " 1:1  In the beginning.\r\na continuation line\r\n" + second;
   }
 

@@ -95,16 +95,16 @@ std::unique_ptr<sword::SWMgr> OpenLibrary() {
 }  // namespace
 
 bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key,
-                       search::LexiconEntry& entry) {
+                       text::LexiconEntry& entry) {
   std::string_view number = key;
   if (const std::size_t n = raw.find("n=\""); n != std::string_view::npos) {
     const std::size_t close = raw.find('"', n + 3);
     if (close != std::string_view::npos) number = raw.substr(n + 3, close - n - 3);
   }
   const std::optional<std::string> normal =
-      search::NormalStrongsNumber(Tagged(std::string_view(&language, 1), number, ""));
+      text::NormalStrongsNumber(Tagged(std::string_view(&language, 1), number, ""));
   if (!normal) return false;
-  entry = search::LexiconEntry{};
+  entry = text::LexiconEntry{};
   entry.number = *normal;
   entry.word = PlainText(Element(raw, "orth", "type=", true, 0));
   entry.transliteration = PlainText(Element(raw, "orth", "type=\"trans\"", false, 0));
@@ -126,7 +126,7 @@ bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key
 
 bool ImportLexicon(const std::string& directory, LexiconReport& report, std::string& error) {
   const auto library = OpenLibrary();
-  std::map<std::string, search::LexiconEntry> entries;
+  std::map<std::string, text::LexiconEntry> entries;
   bool any = false;
   for (const auto& [name, module] : library->getModules()) {
     const bool greek = module->getConfig().has("Feature", "GreekDef");
@@ -134,7 +134,7 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
     if (!greek && !hebrew) continue;
     any = true;
     for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
-      search::LexiconEntry entry;
+      text::LexiconEntry entry;
       if (!ParseLexiconEntry(module->getRawEntry(), greek ? 'G' : 'H', module->getKeyText(),
                              entry)) {
         continue;
@@ -150,10 +150,10 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
   }
   std::string text;
   for (const auto& [number, entry] : entries) {
-    text += search::LexiconLine(entry);
+    text += text::LexiconLine(entry);
     text += '\n';
   }
-  const std::string file = directory + "/" + std::string(search::kLexiconFileName);
+  const std::string file = directory + "/" + std::string(text::kLexiconFileName);
   platform::File out;
   int status = platform::OpenFile(out, file, platform::OpenMode::kCreate);
   if (status == platform::kOk) status = platform::WriteBytes(out, text.data(), text.size());

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 
 namespace importer {
 
 // One entry of a lexicon module in its TEI markup, with the letter of its language ('G' or
 // 'H') and the key it is filed under ("00025"). False when it is no numbered entry.
 bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key,
-                       search::LexiconEntry& entry);
+                       text::LexiconEntry& entry);
 
 struct LexiconReport {
   long greek = 0;

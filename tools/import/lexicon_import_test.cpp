@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "search/lexicon.h"
 #include "test_support/temp_dir.h"
+#include "text/lexicon.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/sword_module.h"
@@ -23,7 +23,7 @@ TEST(LexiconEntry, TakesTheWordItsSpellingsAndItsDefinitionFromTheMarkup) {
       "<lb/> <lb/> perhaps from  <orth>x</orth> <orth type=\"writing\">A)/GAN</orth> (much);"
       "<lb/> <def>to love (in a social or moral sense):--(be-)love(-ed). Compare <ref "
       "target=\"StrongsGreek:5368\">G5368</ref>. </def> </entryFree>";
-  search::LexiconEntry entry;
+  text::LexiconEntry entry;
   ASSERT_TRUE(ParseLexiconEntry(raw, 'G', "00025", entry));
   EXPECT_EQ(entry.number, "G0025");
   EXPECT_EQ(entry.word, "\xE1\xBC\x80\xCE\xB3\xCE\xB1\xCF\x80\xCE\xAC\xCF\x89");
@@ -91,7 +91,7 @@ TEST_F(StrongsModules, TheTaggedTextIsThePlainTextWithTheNumbersAfterItsWords) {
     const std::vector<std::string> b = Verses(folder_.Read("tagged/" + file));
     ASSERT_EQ(a.size(), b.size()) << code;
     for (std::size_t i = 0; i < a.size(); ++i) {
-      ASSERT_EQ(search::WithoutStrongsTags(b[i]), a[i]);
+      ASSERT_EQ(text::WithoutStrongsTags(b[i]), a[i]);
       ++compared;
     }
   }
@@ -104,12 +104,12 @@ TEST_F(StrongsModules, TheLexiconHoldsBothLanguagesInTheirOwnLetters) {
   if (!ImportLexicon(folder_.path().string(), report, error)) GTEST_SKIP() << error;
   EXPECT_GT(report.greek, 5000);
   EXPECT_GT(report.hebrew, 8000);
-  const auto lexicon = search::ReadLexicon(folder_.path().string());
+  const auto lexicon = text::ReadLexicon(folder_.path().string());
   ASSERT_TRUE(lexicon.has_value());
-  const search::LexiconEntry* love = lexicon->Find("G0025");
+  const text::LexiconEntry* love = lexicon->Find("G0025");
   ASSERT_NE(love, nullptr);
   EXPECT_EQ(love->transliteration, "agap\xC3\xA1\xC5\x8D");
-  const search::LexiconEntry* god = lexicon->Find("H0430");
+  const text::LexiconEntry* god = lexicon->Find("H0430");
   ASSERT_NE(god, nullptr);
   EXPECT_EQ(god->word, "\xD7\x90\xD7\x9C\xD7\x94\xD7\x99\xD7\x9D");  // the Hebrew letters, once
   EXPECT_EQ(god->pronunciation, "el-o-heem'");

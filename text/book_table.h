@@ -7,7 +7,7 @@
 
 #include "base/short_string.h"
 
-namespace search {
+namespace text {
 
 inline constexpr int kBooks = 66;
 
@@ -34,4 +34,4 @@ const BookTable& BookCatalogue();
 // The book (1 to 66) whose code is exactly code; 0 for none.
 int BookWithCode(std::string_view code);
 
-}  // namespace search
+}  // namespace text

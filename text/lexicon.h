@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace search {
+namespace text {
 
 // The lexicon's file name in a translation's data folder.
 inline constexpr std::string_view kLexiconFileName = "STRONGS.LEX";
@@ -55,4 +55,4 @@ std::string WithoutStrongsTags(std::string_view text);
 // Where a tag stands: "<", G or H, four digits or more, ">".
 bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length = nullptr);
 
-}  // namespace search
+}  // namespace text

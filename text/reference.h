@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "search/book_table.h"
+#include "text/book_table.h"
 
-namespace search {
+namespace text {
 
 // A verse number that stands for the last verse of its chapter, and a chapter number that
 // stands for the last chapter of the book.
@@ -77,4 +77,4 @@ bool SelectNamedBooks(std::string_view list, BookSelection& selection, std::stri
 // its blanks. False when the reference has no such pair.
 bool ChapterAndVerse(std::string_view reference, std::uint32_t& chapter, std::uint32_t& verse);
 
-}  // namespace search
+}  // namespace text

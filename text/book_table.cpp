@@ -1,6 +1,6 @@
-#include "search/book_table.h"
+#include "text/book_table.h"
 
-namespace search {
+namespace text {
 namespace {
 
 struct CatalogueRow {
@@ -100,4 +100,4 @@ int BookWithCode(std::string_view code) {
   return 0;
 }
 
-}  // namespace search
+}  // namespace text

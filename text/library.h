@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/book_table.h"
+#include "text/book_table.h"
 
-namespace search {
+namespace text {
 
 class Library {
  public:
@@ -29,4 +29,4 @@ class Library {
   ShortString<79> files_[kBooks];
 };
 
-}  // namespace search
+}  // namespace text

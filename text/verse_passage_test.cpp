@@ -1,5 +1,5 @@
 // Reading a found reference's verses back from its book file.
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "test_support/books.h"
+#include "test_support/book_files.h"
+#include "text/verse_line.h"
 
-namespace search {
+namespace text {
 namespace {
 
 using test_support::TempDir;
@@ -181,4 +182,4 @@ TEST_F(Passage, OnePassGivesEachNodeItsOwnPassage) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace text

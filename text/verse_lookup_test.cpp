@@ -1,15 +1,15 @@
 // Looking up the verses of a reference in a book file.
-#include "search/verse_lookup.h"
+#include "text/verse_lookup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/arena.h"
-#include "test_support/books.h"
+#include "test_support/book_files.h"
+#include "text/verse_line.h"
 
-namespace search {
+namespace text {
 namespace {
 
 using test_support::TempDir;
@@ -25,10 +25,7 @@ const std::string kBook = "Heading\r\n" + kMark + "TST 1:1  One,\r\ntwo lines.\r
 
 class Lookup : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ConventionalMemory().Reset(platform::kConventionalBytes);
-    WriteBook(dir_, "TST", kBook);
-  }
+  void SetUp() override { WriteBook(dir_, "TST", kBook); }
   // The references a span of book 1 gives, or "!" and the outcome's number.
   std::string Found(std::uint16_t fc, std::uint16_t fv, std::uint16_t lc, std::uint16_t lv) {
     const VerseSpan span{1, fc, fv, lc, lv};
@@ -97,17 +94,5 @@ TEST_F(Lookup, ARunOfSpansInBookOrderIsReadInOnePass) {
   EXPECT_EQ(outcomes[1], LookupOutcome::kNoFile);
 }
 
-TEST_F(Lookup, AppendsTheVersesToAFoundList) {
-  FoundList head = memory::kNil;
-  FoundList tail = memory::kNil;
-  EXPECT_EQ(AppendVerses(File(), VerseSpan{1, 2, 3, 2, 3}, head, tail), LookupOutcome::kFound);
-  EXPECT_EQ(AppendVerses(File(), VerseSpan{1, 1, 1, 1, 2}, head, tail), LookupOutcome::kFound);
-  EXPECT_EQ(test_support::References(head),
-            (std::vector<std::string>{"TST 2:3", "TST 1:1", "TST 1:2"}));
-  EXPECT_EQ(NodeAt(tail)->Next, memory::kNil);
-  EXPECT_EQ(tail, NodeAt(NodeAt(head)->Next)->Next);
-  FreeFoundList(head);
-}
-
 }  // namespace
-}  // namespace search
+}  // namespace text

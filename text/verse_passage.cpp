@@ -1,11 +1,10 @@
-#include "search/verse_passage.h"
+#include "text/verse_passage.h"
 
 #include "platform/files.h"
 #include "platform/text_lines.h"
-#include "search/found_list.h"
-#include "search/verse_window.h"
+#include "text/verse_line.h"
 
-namespace search {
+namespace text {
 namespace {
 
 // The search sees only the first 80 characters of a line, so the reference is taken from them.
@@ -134,4 +133,4 @@ PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference
   return read;
 }
 
-}  // namespace search
+}  // namespace text

@@ -1,10 +1,10 @@
-#include "search/library.h"
+#include "text/library.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace search {
+namespace text {
 namespace {
 
 constexpr const char* kDefaultDataPath = "C:\\QORVEX\\KJV\\";
@@ -65,4 +65,4 @@ TEST(BookSelection, AnyFlagButZeroSelects) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace text

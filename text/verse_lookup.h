@@ -9,17 +9,15 @@
 #include <span>
 #include <string_view>
 
-#include "search/found_list.h"
-#include "search/reference.h"
+#include "text/reference.h"
 
-namespace search {
+namespace text {
 
 enum class LookupOutcome : std::uint8_t {
   kFound,       // at least one verse of the span
   kNoVerse,     // the file holds no verse of the span
   kNoFile,      // the book file cannot be opened
   kReadFailed,  // the file could not be read to the end of the span
-  kNoMemory,    // the found list could not take every verse
 };
 
 // Hands `take` the recorded reference (at most 11 characters) of every verse-start line of the
@@ -39,10 +37,4 @@ void LookUpSpans(std::string_view fileName, std::span<const VerseSpan> spans,
                  std::span<LookupOutcome> outcomes,
                  const std::function<bool(std::size_t span, std::string_view reference)>& take);
 
-// The verses of span appended to the found list whose last node is tail (nil for an empty
-// list); each node is taken while more than kEvaluationMemory bytes are free, as a search
-// takes its matches.
-LookupOutcome AppendVerses(std::string_view fileName, const VerseSpan& span, FoundList& head,
-                           FoundList& tail);
-
-}  // namespace search
+}  // namespace text

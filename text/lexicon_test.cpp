@@ -1,10 +1,10 @@
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 
 #include <gtest/gtest.h>
 
 #include "test_support/temp_dir.h"
 
-namespace search {
+namespace text {
 namespace {
 
 TEST(StrongsNumbers, TakeEveryWayOfWritingOne) {
@@ -67,4 +67,4 @@ TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace text

@@ -1,6 +1,6 @@
-#include "search/library.h"
+#include "text/library.h"
 
-namespace search {
+namespace text {
 
 Library::Library(std::string_view dataPath) {
   dataPath_.Assign(dataPath);
@@ -21,4 +21,4 @@ int Library::BookNamedBy(std::string_view reference) const {
   return kBooks;
 }
 
-}  // namespace search
+}  // namespace text

@@ -1,11 +1,11 @@
-#include "search/lexicon.h"
+#include "text/lexicon.h"
 
 #include <algorithm>
 
 #include "platform/ascii.h"
 #include "platform/files.h"
 
-namespace search {
+namespace text {
 namespace {
 
 constexpr std::size_t kDigits = 4;
@@ -153,4 +153,4 @@ std::string WithoutStrongsTags(std::string_view text) {
   return out;
 }
 
-}  // namespace search
+}  // namespace text

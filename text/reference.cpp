@@ -1,9 +1,9 @@
-#include "search/reference.h"
+#include "text/reference.h"
 
 #include <array>
 #include <optional>
 
-namespace search {
+namespace text {
 namespace {
 
 // A name as people write it, folded to a key: lower-case letters only, a numbered book's number
@@ -708,4 +708,4 @@ bool ChapterAndVerse(std::string_view reference, std::uint32_t& chapter, std::ui
   return number(verse) && i == reference.size();
 }
 
-}  // namespace search
+}  // namespace text

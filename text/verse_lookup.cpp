@@ -1,11 +1,10 @@
-#include "search/verse_lookup.h"
+#include "text/verse_lookup.h"
 
-#include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
-#include "search/search_run.h"
+#include "text/verse_line.h"
 
-namespace search {
+namespace text {
 namespace {
 
 // The search sees only the first 80 characters of a line, so the reference is taken from them.
@@ -64,15 +63,4 @@ LookupOutcome LookUpVerses(std::string_view fileName, const VerseSpan& span,
   return outcome;
 }
 
-LookupOutcome AppendVerses(std::string_view fileName, const VerseSpan& span, FoundList& head,
-                           FoundList& tail) {
-  bool memoryOut = false;
-  const LookupOutcome outcome = LookUpVerses(fileName, span, [&](std::string_view reference) {
-    memoryOut =
-        memory::LargestFreeBlock() <= kEvaluationMemory || !AppendReference(reference, head, tail);
-    return !memoryOut;
-  });
-  return memoryOut ? LookupOutcome::kNoMemory : outcome;
-}
-
-}  // namespace search
+}  // namespace text

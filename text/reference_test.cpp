@@ -1,11 +1,11 @@
-#include "search/reference.h"
+#include "text/reference.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace search {
+namespace text {
 namespace {
 
 // The spans of a text written back with our codes, joined by "; ", or "!" and the message.
@@ -209,4 +209,4 @@ TEST(RecordedReferences, GiveChapterAndVerse) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace text

@@ -10,7 +10,7 @@
 
 #include "base/short_string.h"
 
-namespace search {
+namespace text {
 
 inline constexpr int kPassageVerses = 9;
 // Longest verse text kept; the longest verse of the King James text has about 530 characters.
@@ -59,4 +59,4 @@ using PassageSink = std::function<void(std::string_view reference, PassageOutcom
 void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
                   std::uint8_t n, VersePassage* slots, const PassageSink& deliver);
 
-}  // namespace search
+}  // namespace text
