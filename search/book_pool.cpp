@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -41,10 +42,9 @@ class Pool {
       const BookRead read = worker->Read(books_[k], output, turn);
       const std::lock_guard<std::mutex> lock(mutex_);
       Slot& slot = slots_[k];
-      slot.output = std::move(output);
+      Keep(slot, output);
       slot.read = read;
       slot.done = true;
-      held_ += slot.output.size();
       HandOnReady();
     }
   }
@@ -52,32 +52,59 @@ class Pool {
   const SearchResult& Result() const { return result_; }
 
  private:
+  // A book's output in pieces of about kPieceBytes, in order, until it is handed on.
   struct Slot {
-    BookOutput output;
+    std::deque<BookOutput> pieces;
     BookRead read;
     bool done = false;
   };
 
+  // Every kPieceBytes a book's output becomes a piece of its slot, counted in what the pool holds;
+  // past the pool's budget the thread waits for room or for its book's turn, and from its turn
+  // on the pieces are handed on as they come.
   class Turn final : public OutputTurn {
    public:
     Turn(Pool& pool, std::size_t k) : pool_(pool), k_(k) {}
     bool Grew(BookOutput& output) override {
-      if (output.size() < kOutputCap) return !pool_.stopped_.load(std::memory_order_relaxed);
+      if (output.size() < kPieceBytes) return !pool_.stopped_.load(std::memory_order_relaxed);
       std::unique_lock<std::mutex> lock(pool_.mutex_);
-      pool_.handedOn_.wait(lock, [&] { return pool_.stopping_ || pool_.head_ == k_; });
-      if (pool_.stopping_) return false;
-      if (!pool_.handOn_(pool_.books_[k_], output)) {
+      Slot& slot = pool_.slots_[k_];
+      pool_.Keep(slot, output);
+      pool_.handedOn_.wait(lock, [&] {
+        return pool_.stopping_ || pool_.head_ == k_ || pool_.held_ <= pool_.budget_;
+      });
+      if (!pool_.stopping_ && pool_.head_ == k_ && !pool_.HandOnPieces(slot)) {
         pool_.Stop(SearchOutcome::kStopped);
-        return false;
       }
-      output = BookOutput();
-      return true;
+      return !pool_.stopping_;
     }
 
    private:
     Pool& pool_;
     std::size_t k_;
   };
+
+  // The output becomes the slot's last piece; the output is left empty. Under the lock.
+  void Keep(Slot& slot, BookOutput& output) {
+    if (output.size() == 0 && output.matches == 0) return;
+    held_ += output.size();
+    slot.pieces.push_back(std::move(output));
+    output = BookOutput();
+    output.text.reserve(kPieceBytes + kPieceBytes / 4);
+  }
+
+  // Hands on the slot's pieces; false when the hand-on says stop. Under the lock.
+  bool HandOnPieces(Slot& slot) {
+    bool on = true;
+    while (on && !slot.pieces.empty()) {
+      BookOutput& piece = slot.pieces.front();
+      held_ -= piece.size();
+      on = handOn_(books_[head_], piece);
+      slot.pieces.pop_front();
+    }
+    handedOn_.notify_all();
+    return on;
+  }
 
   void Stop(SearchOutcome outcome) {
     result_.outcome = outcome;
@@ -88,10 +115,8 @@ class Pool {
 
   // Hands on every finished book that is next in order. Under the lock.
   void HandOnReady() {
-    bool moved = false;
     while (!stopping_ && head_ < slots_.size() && slots_[head_].done) {
       Slot& slot = slots_[head_];
-      held_ -= slot.output.size();
       result_.matchesLeftOut = result_.matchesLeftOut || slot.read.leftOut;
       if (slot.read.outcome == BookOutcome::kNotOpened) {
         result_.unopenedBook = books_[head_];
@@ -99,27 +124,27 @@ class Pool {
         Stop(SearchOutcome::kBookNotOpened);
         break;
       }
-      if (!handOn_(books_[head_], slot.output) || slot.read.outcome == BookOutcome::kStopped) {
+      if (!HandOnPieces(slot) || slot.read.outcome == BookOutcome::kStopped) {
         Stop(SearchOutcome::kStopped);
         break;
       }
-      slot.output = BookOutput();
       ++head_;
-      moved = true;
     }
-    if (moved) handedOn_.notify_all();
+    handedOn_.notify_all();
   }
+
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
 
   std::vector<int> books_;
   std::vector<Slot> slots_;
-  const std::size_t budget_;  // of finished outputs not handed on
+  const std::size_t budget_;  // of outputs not handed on
   const MakeWorker& make_;
   const HandOn& handOn_;
   std::mutex mutex_;
   std::condition_variable handedOn_;  // a book handed on, or the run stopping
   std::size_t next_ = 0;              // the next book to be read
   std::size_t head_ = 0;              // the next book to be handed on
-  std::size_t held_ = 0;              // bytes of finished outputs not handed on
+  std::size_t held_ = 0;              // bytes of the pieces not handed on
   bool stopping_ = false;
   std::atomic<bool> stopped_{false};  // stopping_, read without the lock
   SearchResult result_;

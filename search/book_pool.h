@@ -2,10 +2,11 @@
 // thread reads whole books with its own reader, source and sink, each book into an output of its
 // own, and the outputs are handed on whole, one at a time and in catalogue order, so that what is
 // handed on is exactly what one thread reading the books in order would give. Memory stays
-// bounded whatever the books hold: a book's output that grows past kOutputCap while it is read
-// waits until every book before it is handed on, and is then handed on as it grows; and a thread
-// takes no further book while the outputs finished and not yet handed on hold more than
-// kOutputCap for each thread. So at most about twice kOutputCap a thread is ever held.
+// bounded whatever the books hold: a book's output is kept in pieces of 64 KiB, and the pieces
+// not yet handed on may hold kOutputCap for each thread; past that a thread whose book is not
+// the next to be handed on waits (before a further book, or as its output grows), while the
+// thread of the next book hands its pieces on as they come. So about kOutputCap a thread is
+// held, and a piece more each.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@
 
 namespace search {
 
-inline constexpr std::size_t kOutputCap = 1 << 20;
+inline constexpr std::size_t kOutputCap = 2 << 20;
 
 // What reading one book gave: text for standard output, messages for standard error, and the
 // matches it counted.
@@ -33,9 +34,10 @@ struct BookOutput {
 // Given to a worker with each book it reads.
 class OutputTurn {
  public:
-  // To be called as the output grows: past kOutputCap, waits until every book before this one is
-  // handed on, then hands on what the output holds and empties it. False when the run stops:
-  // the book is to be read no further.
+  // To be called as the output grows (after whole records): every 64 KiB the output becomes a
+  // piece of its book, and it is empty again; when the pool holds too much, waits for room or
+  // until every book before this one is handed on, from when on the pieces are handed on as
+  // they come. False when the run stops: the book is to be read no further.
   virtual bool Grew(BookOutput& output) = 0;
 
  protected:

@@ -203,7 +203,11 @@ Match HeldMatch(const BookReader& reader, std::uint64_t linesThrough) {
     const WindowLine& opening = reader.held[first];
     match.reference.Assign(text::VerseReference(std::string_view(opening.text, opening.length)));
     const WindowLine& closing = reader.held[last];
-    match.completing.Assign(text::VerseReference(std::string_view(closing.text, closing.length)));
+    if (last == first) {
+      match.completing = match.reference;
+    } else {
+      match.completing.Assign(text::VerseReference(std::string_view(closing.text, closing.length)));
+    }
   }
   return match;
 }

@@ -34,6 +34,7 @@
 #include "text/verse_lookup.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
+#include "tools/find/opened_books.h"
 
 namespace find {
 namespace {
@@ -613,15 +614,16 @@ UnopenedBook FirstUnopenedBook(const text::Library& library, const text::BookSel
   return {};
 }
 
-// One thread's search of a translation: its own files, index reading, reader and printer.
+// One thread's search of a translation: its own reading of the files, index reading, reader and
+// printer.
 class FindWorker final : public search::PoolWorker {
  public:
-  FindWorker(const text::Library& library, const search::WordIndex* index,
+  FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
              search::IndexTally& tally, const std::string& label, const Output& output,
              std::uint8_t verses, const search::PrepareReading& prepare)
       : library_(library),
         label_(label),
-        files_(library),
+        files_(books),
         reader_(search::NewBookReader()),
         window_(std::make_unique<search::VerseWindow>()),
         printer_(output, verses),
@@ -638,7 +640,7 @@ class FindWorker final : public search::PoolWorker {
  private:
   const text::Library& library_;
   const std::string& label_;
-  search::BookFiles files_;
+  OpenedBooks::Source files_;
   std::optional<search::IndexedBooks> indexed_;
   std::unique_ptr<search::BookReader> reader_;
   std::unique_ptr<search::VerseWindow> window_;
@@ -783,8 +785,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
     // As grep does: a book that cannot be read is an error, and what the search would find
-    // before it is not printed as if it were the answer. Each file is opened when its turn comes
-    // in the search, so that any number of translations can be searched.
+    // before it is not printed as if it were the answer. The first translation's books are
+    // opened for its search below; the others' are tried here and opened when their turn comes,
+    // so that any number of translations can be searched.
+    if (libraries.size() == 1) continue;
     const UnopenedBook unopened = FirstUnopenedBook(libraries.back(), selection);
     if (unopened.book != 0) {
       error.Append(UnreadableBook(libraries.back(), unopened.book, unopened.error));
@@ -823,8 +827,16 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
-  writer.Begin();
+  // Each translation's books opened when its turn comes, the first's before anything is printed.
+  auto books = std::make_unique<OpenedBooks>(libraries.front(), selection);
   for (std::size_t i = 0; i < translations.size(); ++i) {
+    if (i > 0) books = std::make_unique<OpenedBooks>(libraries[i], selection);
+    if (const int book = books->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
+      return kError;
+    }
+    if (i == 0) writer.Begin();
     writer.ForTranslation(labelled ? translations[i].name : "");
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
@@ -843,8 +855,8 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     const text::Library& library = libraries[i];
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
-      return std::make_unique<FindWorker>(library, index.get(), tally, label, request->output,
-                                          verses, prepare);
+      return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
+                                          request->output, verses, prepare);
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
         selection, request->threads, make,

@@ -187,7 +187,8 @@ bool BookPrinter::Grew() {
 bool BookPrinter::Take(int book, std::string_view reference, int verses) {
   ++out_->matches;
   book_ = book;
-  if (output_.stats || output_.form == OutputForm::kCount) return Grew();
+  // A count prints nothing until the book is finished.
+  if (output_.stats || output_.form == OutputForm::kCount) return true;
   if (output_.form == OutputForm::kReferences) {
     std::string& text = out_->text;
     if (!label_.empty()) text.append(label_).append("\t");
