@@ -134,6 +134,21 @@ void WriteJsonObject(std::string_view translation, int book, std::string_view re
   out += '}';
 }
 
+// Each verse by the template: the found one, and with --context the others of its match. A
+// verse that cannot be read keeps its place with no text.
+void WriteFormatted(std::string_view reference, const text::VersePassage* passage, int verses,
+                    const Output& form, std::string& out) {
+  if (passage == nullptr) {
+    form.format->Append(out, reference, "");
+    return;
+  }
+  const int shown = form.context ? std::min<int>(verses, passage->VerseCount) : 1;
+  for (int i = 0; i < shown; ++i) {
+    form.format->Append(out, passage->Verses[i].Reference.view(),
+                        Shown(passage->Verses[i], form.strongs));
+  }
+}
+
 const char* Reason(text::PassageOutcome outcome) {
   switch (outcome) {
     case text::PassageOutcome::kNoFile:
@@ -228,6 +243,8 @@ void BookPrinter::Deliver(std::string_view reference, int verses, text::PassageO
   }
   if (output_.form == OutputForm::kJson) {
     WriteJsonObject(label_, book_, reference, read, verses, output_, out_->text);
+  } else if (output_.form == OutputForm::kFormat) {
+    WriteFormatted(reference, read, verses, output_, out_->text);
   } else {
     std::string label(label_);
     if (!label.empty()) label += '\t';

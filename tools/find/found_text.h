@@ -15,6 +15,7 @@
 #include "text/library.h"
 #include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
+#include "tools/find/verse_format.h"
 
 namespace find {
 
@@ -23,6 +24,7 @@ enum class OutputForm : std::uint8_t {
   kText,        // reference, a tab, the text of its verse
   kCount,       // the number of references
   kJson,        // an array of one object per reference
+  kFormat,      // each verse by the template of --format
 };
 
 struct Output {
@@ -30,6 +32,7 @@ struct Output {
   bool context = false;  // text and JSON: the match's other verses as well
   bool stats = false;    // instead of the references, how many each book holds
   bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  std::shared_ptr<VerseFormat> format;  // kFormat: the template, naming the translation
 };
 
 // Prints the matches of one book at a time, in the form asked for, into that book's output: the
