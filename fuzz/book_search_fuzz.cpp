@@ -30,7 +30,7 @@ constexpr const char* kCriteria[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::uint8_t reading = input.Byte();
-  search::ReadingPlan plan;
+  search::SearchPlan plan;
   plan.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3Fu) * 7;
   plan.vectorScan = (reading & 0x80) != 0;
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);

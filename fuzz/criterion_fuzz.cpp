@@ -115,7 +115,7 @@ std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
   search::SearchCriterion(text::Library((directory / "").string()), genesis, criterion, n,
-                          search::ReadingPlan(), records);
+                          search::SearchPlan(), records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<const search::WordIndex> opened = search::WordIndex::Open(library, problem);
   search::BookFiles files(library);
   ReferenceSink sink;
-  const search::ReadingPlan narrowing{.narrow = true};
+  const search::SearchPlan narrowing{.narrow = true};
   if (opened == nullptr) {
     search::SearchCriterion(files, selection, String255(criterion), n, narrowing, sink);
   } else {

@@ -28,7 +28,7 @@ PooledRun Pooled(const TempDir& dir, const text::BookSelection& selection, unsig
   TokenList tokens;
   TokenizeCriterion(String255(criterion), tokens);
   const PrepareReading prepare = [&](BookReader& reader) {
-    PrepareReader(reader, tokens, 1, ReadingPlan());
+    PrepareReader(reader, tokens, 1, SearchPlan());
   };
   PooledRun run;
   run.found = PooledSearch(LibraryIn(dir), selection, threads, prepare, nullptr, &run.result);

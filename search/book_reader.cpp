@@ -405,7 +405,7 @@ namespace {
 
 // The scan of the words (upper case), the answers not known, the piece.
 void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n,
-                 const ReadingPlan& plan) {
+                 const SearchPlan& plan) {
   PrepareWordScan(reader.scan, words, count, plan.vectorScan);
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
@@ -428,7 +428,7 @@ std::unique_ptr<BookReader> NewBookReader() {
 }
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const ReadingPlan& plan) {
+                   const SearchPlan& plan) {
   std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
   ShortString<15> words[kMaxWords];
   int count = 0;
@@ -442,7 +442,7 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const ReadingPlan& plan) {
+                           const SearchPlan& plan) {
   reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
   extended::PrepareBound(criterion, reader.bound);

@@ -11,7 +11,7 @@
 
 #include "search/extended_criterion.h"
 #include "search/line_source.h"
-#include "search/reading_plan.h"
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
@@ -31,7 +31,7 @@ struct BookReader {
   TokenList pattern;    // the criterion, flags set per evaluation
   WordScan scan;        // its words
   std::uint8_t verses;  // N
-  ReadingPlan plan;
+  SearchPlan plan;
   int book;             // the book being read
   SearchSink* sink;     // nil: a book's reading is not under way
   VerseWindow* window;  // where a matching window is written out for a sink that asks
@@ -74,10 +74,10 @@ std::unique_ptr<BookReader> NewBookReader();
 
 // Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const ReadingPlan& plan);
+                   const SearchPlan& plan);
 // The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const ReadingPlan& plan);
+                           const SearchPlan& plan);
 // Reads book k, open in source, to its end (character 26, its physical end or a read error),
 // reporting each progress line and each matching window to the sink (its lines written out
 // into `window` when the sink asks). False when the sink said stop; reader.leftOut tells

@@ -141,7 +141,7 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
 std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
                                       const std::string& criterion, std::uint8_t n,
-                                      const ReadingPlan& plan = ReadingPlan(),
+                                      const SearchPlan& plan = SearchPlan(),
                                       std::initializer_list<unsigned> threads = {}) {
   FoundList head = memory::kNil;
   FoundListSink records(head);
@@ -151,7 +151,7 @@ std::vector<std::string> EngineSearch(const text::Library& library,
     found.push_back(NodeAt(node)->Reference.str());
   }
   FreeFoundList(head);
-  ReadingPlan narrowing = plan;
+  SearchPlan narrowing = plan;
   narrowing.narrow = true;
   test_support::ReferenceSink streamed;
   SearchCriterion(library, selection, String255(criterion), n, narrowing, streamed);
@@ -202,7 +202,7 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
         EXPECT_EQ(EngineSearch(
-                      library, selection, criterion, n, ReadingPlan(),
+                      library, selection, criterion, n, SearchPlan(),
                       {kThreadCounts[static_cast<std::size_t>(c + n) % std::size(kThreadCounts)]}),
                   plain::Search(books, criterion, n))
             << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
@@ -217,7 +217,7 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
 // vector loops and without them; on one thread and on several.
 TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
   const struct {
-    ReadingPlan plan;
+    SearchPlan plan;
     unsigned threads;
   } settings[] = {{{.pieceBytes = 256, .vectorScan = true}, 1},
                   {{.pieceBytes = 301, .vectorScan = false}, 3},
@@ -292,9 +292,9 @@ class ProgressFigures : public SearchSink {
 };
 
 TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
-  const ReadingPlan kPlans[] = {{.countLines = true, .pieceBytes = 256, .vectorScan = true},
-                                {.countLines = true, .pieceBytes = 1000, .vectorScan = false},
-                                {.countLines = true}};
+  const SearchPlan kPlans[] = {{.countLines = true, .pieceBytes = 256, .vectorScan = true},
+                               {.countLines = true, .pieceBytes = 1000, .vectorScan = false},
+                               {.countLines = true}};
   Generator generate(12);
   TempDir dir;
   for (int b = 0; b < 6; ++b) {
@@ -311,7 +311,7 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
         std::vector<std::string> found;
         plain::Progress expected;
         plain::SearchLines(lines, n, tokens, found, &expected);
-        for (const ReadingPlan& plan : kPlans) {
+        for (const SearchPlan& plan : kPlans) {
           const auto reader = std::make_unique<BookReader>();
           PrepareReader(*reader, tokens, n, plan);
           const text::Library library = LibraryIn(dir);
@@ -334,7 +334,7 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   Generator generate(11);
   std::string bytes;
-  while (bytes.size() < 3 * ReadingPlan().pieceBytes) {
+  while (bytes.size() < 3 * SearchPlan().pieceBytes) {
     std::string book = generate.Book();
     // Whole books end in their own line end and hold no end of the text.
     book.erase(std::remove(book.begin(), book.end(), '\x1a'), book.end());
@@ -349,7 +349,7 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   for (int c = 0; c < 6; ++c) {
     const std::string criterion = generate.Criterion(1);
     for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 4, 9}) {
-      EXPECT_EQ(EngineSearch(library, selection, criterion, n, ReadingPlan(), {1, 3}),
+      EXPECT_EQ(EngineSearch(library, selection, criterion, n, SearchPlan(), {1, 3}),
                 plain::Search(books, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";
     }

@@ -132,8 +132,7 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
 std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
                                       const std::string& criterion, bool exactCase, std::uint8_t n,
-                                      const ReadingPlan& plan = ReadingPlan(),
-                                      unsigned threads = 1) {
+                                      const SearchPlan& plan = SearchPlan(), unsigned threads = 1) {
   auto parsed = std::make_unique<extended::Criterion>();
   EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed).failed()) << criterion;
   FoundList head = memory::kNil;
@@ -141,7 +140,7 @@ std::vector<std::string> EngineSearch(const text::Library& library,
   SearchExtended(library, selection, *parsed, n, plan, records);
   std::vector<std::string> found = test_support::References(head);
   FreeFoundList(head);
-  ReadingPlan narrowing = plan;
+  SearchPlan narrowing = plan;
   narrowing.narrow = true;
   EXPECT_EQ(test_support::SearchThroughIndex(library,
                                              [&](LineSource& books, SearchSink& sink) {
@@ -180,10 +179,10 @@ void WriteBooks(Generator& generate, int count, Books& books) {
 }
 
 TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswers) {
-  const ReadingPlan kPlans[] = {ReadingPlan(),
-                                {.pieceBytes = 256, .vectorScan = true},
-                                {.pieceBytes = 301, .vectorScan = false},
-                                {.pieceBytes = 997, .vectorScan = true}};
+  const SearchPlan kPlans[] = {SearchPlan(),
+                               {.pieceBytes = 256, .vectorScan = true},
+                               {.pieceBytes = 301, .vectorScan = false},
+                               {.pieceBytes = 997, .vectorScan = true}};
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 1; seed <= 4; ++seed) {
     Generator generate(seed);
@@ -197,7 +196,7 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =
             plain::extended::Search(books.lines, criterion, exactCase, n);
-        const ReadingPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
+        const SearchPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
         const unsigned threads =
             kThreadCounts[static_cast<std::size_t>(c + 2 * n) % std::size(kThreadCounts)];
         EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n, plan, threads),
@@ -223,7 +222,7 @@ TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
       "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
       "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
   for (std::uint8_t n = 1; n <= 9; n += 4) {
-    EXPECT_EQ(EngineSearch(library, selection, criterion, false, n, ReadingPlan(), 3),
+    EXPECT_EQ(EngineSearch(library, selection, criterion, false, n, SearchPlan(), 3),
               plain::extended::Search(books.lines, criterion, false, n))
         << +n << " verses";
   }

@@ -6,7 +6,7 @@ namespace search {
 
 SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const ReadingPlan& plan, SearchSink& sink) {
+                            const SearchPlan& plan, SearchSink& sink) {
   return SearchBooks(source, selection, sink, [&criterion, n, &plan](BookReader& reader) {
     PrepareExtendedReader(reader, criterion, n, plan);
   });
@@ -14,7 +14,7 @@ SearchResult SearchExtended(LineSource& source, const text::BookSelection& selec
 
 SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const ReadingPlan& plan, SearchSink& sink) {
+                            const SearchPlan& plan, SearchSink& sink) {
   BookFiles files(library);
   return SearchExtended(files, selection, criterion, n, plan, sink);
 }

@@ -19,10 +19,10 @@ namespace search {
 // SearchCriterion.
 SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const ReadingPlan& plan, SearchSink& sink);
+                            const SearchPlan& plan, SearchSink& sink);
 // The same over the library's book files.
 SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const ReadingPlan& plan, SearchSink& sink);
+                            const SearchPlan& plan, SearchSink& sink);
 
 }  // namespace search

@@ -79,9 +79,9 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   // The program's pieces, and small ones that cut every book many times, with and without
   // the vector loops; the finder's reading on a thread a processor, one thread, and a few.
   const struct {
-    ReadingPlan plan;
+    SearchPlan plan;
     unsigned threads;
-  } settings[] = {{ReadingPlan(), 0},
+  } settings[] = {{SearchPlan(), 0},
                   {{.pieceBytes = 4093, .vectorScan = true}, 1},
                   {{.pieceBytes = 65536, .vectorScan = false}, 3}};
   TokenList tokens;
@@ -104,7 +104,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
       EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
       EXPECT_TRUE(found == expected)
           << criterion << " at " << +n << ", pieces of " << setting.plan.pieceBytes;
-      ReadingPlan narrowing = setting.plan;
+      SearchPlan narrowing = setting.plan;
       narrowing.narrow = true;
       // The same through the index.
       search::IndexUse use;

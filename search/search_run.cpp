@@ -75,7 +75,7 @@ SearchResult SearchBooks(LineSource& source, const text::BookSelection& selectio
 }
 
 SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
                              SearchSink& sink) {
   SearchResult result;
   memory::MemoryBlock block = memory::kNil;
@@ -100,7 +100,7 @@ SearchResult SearchCriterion(LineSource& source, const text::BookSelection& sele
 }
 
 SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
                              SearchSink& sink) {
   BookFiles files(library);
   return SearchCriterion(files, selection, criterion, n, plan, sink);

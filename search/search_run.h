@@ -9,7 +9,7 @@
 
 #include "base/short_string.h"
 #include "search/line_source.h"
-#include "search/reading_plan.h"
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
@@ -51,11 +51,11 @@ struct SearchResult {
 // window are blocks of the arena, a book is passed over when free memory is at its guard, and
 // the sink may leave a match out (with a plan that does not narrow).
 SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
                              SearchSink& sink);
 // The same over the library's book files.
 SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, const ReadingPlan& plan,
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
                              SearchSink& sink);
 
 enum class BookOutcome : std::uint8_t {

@@ -33,9 +33,9 @@ std::vector<std::string> Search(const text::Library& library, const text::BookSe
   const int code = RunFresh(screen, "", [&] {
     FoundList head = memory::kNil;
     FoundListSink records(head);
-    EXPECT_EQ(SearchCriterion(library, selection, String255(criterion), n, ReadingPlan(), records)
-                  .outcome,
-              SearchOutcome::kSearched);
+    EXPECT_EQ(
+        SearchCriterion(library, selection, String255(criterion), n, SearchPlan(), records).outcome,
+        SearchOutcome::kSearched);
     found = References(head);
     FreeFoundList(head);
   });
@@ -90,7 +90,7 @@ TEST(SearchBook, SearchesTheSelectedBooksInCatalogueOrderAndNoOthers) {
 }
 
 // The plan of a run whose lines are counted.
-constexpr ReadingPlan kCounting{.countLines = true};
+constexpr SearchPlan kCounting{.countLines = true};
 
 // Keeps every report of a search as a line of text, the matches in the found list.
 class RecordedProgress : public SearchSink {
@@ -239,7 +239,7 @@ TEST(SearchBook, ASinkThatSaysStopEndsTheRunThere) {
     SearchOutcome outcome = SearchOutcome::kSearched;
     RunFresh(screen, "", [&] {
       outcome = SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("x"), 1,
-                                ReadingPlan{.countLines = atLines}, sink)
+                                SearchPlan{.countLines = atLines}, sink)
                     .outcome;
     });
     EXPECT_EQ(outcome, SearchOutcome::kStopped);
@@ -263,8 +263,8 @@ std::vector<std::string> SearchWithMemory(const TempDir& dir, const std::string&
     platform::ConventionalMemory().Reset(bytes);
     FoundList head = memory::kNil;
     FoundListSink records(head);
-    answered = SearchCriterion(LibraryIn(dir), SelectionOf({code}), String255("x"), 1,
-                               ReadingPlan(), records)
+    answered = SearchCriterion(LibraryIn(dir), SelectionOf({code}), String255("x"), 1, SearchPlan(),
+                               records)
                    .outcome;
     found = References(head);
     FreeFoundList(head);
@@ -322,7 +322,7 @@ class MatchLog final : public SearchSink {
 };
 
 std::vector<std::string> MatchesOf(const TempDir& dir, const std::string& criterion, std::uint8_t n,
-                                   const ReadingPlan& plan) {
+                                   const SearchPlan& plan) {
   MatchLog log;
   platform::HeadlessBackend screen;
   RunFresh(screen, "", [&] {
@@ -352,7 +352,7 @@ TEST(SearchBook, AMatchSaysWhereItsWindowStands) {
   // Without counted lines the rest is the same.
   std::vector<std::string> uncounted = expected;
   for (std::string& entry : uncounted) entry.replace(entry.find("line ") + 5, 1, "0");
-  EXPECT_EQ(MatchesOf(dir, "love & brother", 3, ReadingPlan()), uncounted);
+  EXPECT_EQ(MatchesOf(dir, "love & brother", 3, SearchPlan()), uncounted);
 }
 
 // A verse of 45 lines with the criterion's words at both ends, read in small pieces: the window
@@ -383,7 +383,7 @@ TEST(SearchBook, AVerseLongerThanTheWindowIsSeenFortyLinesAtATime) {
        {"2 EXO 1:2 to EXO 1:2, line 7, 40 lines, 1 verses: line 7 ... " + kMark + "EXO 1:2  two"}},
   };
   for (const std::size_t piece : {256u, 301u, 4096u}) {
-    const ReadingPlan plan{.countLines = true, .pieceBytes = piece};
+    const SearchPlan plan{.countLines = true, .pieceBytes = piece};
     for (const auto& c : cases) {
       EXPECT_EQ(MatchesOf(dir, c.criterion, c.n, plan), c.matches)
           << c.criterion << ", pieces of " << piece;

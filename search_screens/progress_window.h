@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/reading_plan.h"
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "tui/window.h"
 
@@ -14,7 +14,7 @@ class ProgressWindow final : public search::SearchSink {
  public:
   // How a run shown in the window reads: its lines counted, every line read (the found list may
   // leave a match out).
-  static constexpr search::ReadingPlan kPlan{.narrow = false, .countLines = true};
+  static constexpr search::SearchPlan kPlan{.narrow = false, .countLines = true};
 
   explicit ProgressWindow(search::SearchSink& matches) : matches_(matches) {}
   // False when the window found no memory for its saved background.

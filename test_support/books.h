@@ -9,7 +9,7 @@
 #include "search/found_list.h"
 #include "search/indexed_books.h"
 #include "search/line_source.h"
-#include "search/reading_plan.h"
+#include "search/search_plan.h"
 #include "search/search_run.h"
 #include "search/search_sink.h"
 #include "test_support/book_files.h"
@@ -30,7 +30,7 @@ class ReferenceSink : public search::SearchSink {
 };
 
 // A plan that lets an index narrow the reading, for a sink that takes every match.
-inline constexpr search::ReadingPlan kNarrowing{.narrow = true};
+inline constexpr search::SearchPlan kNarrowing{.narrow = true};
 
 // The references a search finds with the library's books read through their index (written
 // first when there is none), every gap between stretches skipped that can be: `search` runs

@@ -74,7 +74,7 @@ TEST(FindOverTwoCopies, PrintsEveryReferenceThePlainSearchCounts) {
     search::FoundListSink records(head);
     const search::SearchResult result =
         search::SearchCriterion(text::Library((dir.path() / "").string()), all, String255("e"), 1,
-                                search::ReadingPlan(), records);
+                                search::SearchPlan(), records);
     EXPECT_EQ(result.outcome, search::SearchOutcome::kSearched);
     EXPECT_TRUE(result.matchesLeftOut);
     EXPECT_LT(static_cast<std::size_t>(search::CountFound(head)), expected);

@@ -982,7 +982,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
   }
   // The printer takes every match: the index may narrow the reading.
-  const search::ReadingPlan plan{.narrow = true};
+  const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
   const search::PrepareReading prepare =
       request->extended

@@ -75,7 +75,7 @@ std::string SearcherFinds(const std::string& criterion, std::uint8_t verses) {
   search::FoundList found = memory::kNil;
   search::FoundListSink records(found);
   search::SearchCriterion(text::Library(Build() + "/kjv/"), all, String255(criterion), verses,
-                          search::ReadingPlan(), records);
+                          search::SearchPlan(), records);
   std::string lines;
   for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
     lines += search::NodeAt(node)->Reference.str() + "\n";

@@ -6,7 +6,7 @@
 
 namespace search {
 
-struct ReadingPlan {
+struct SearchPlan {
   // Every match is taken or stops the run, never left out: a source that knows where the words
   // stand (the index) may then be read only around the lines that hold them.
   bool narrow = false;
