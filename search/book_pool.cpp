@@ -29,6 +29,7 @@ class Pool {
   // A thread's share: the next book not taken, until there is none or the run stops.
   void Work() {
     const std::unique_ptr<PoolWorker> worker = make_();
+    BookOutput output;  // its room kept from book to book
     for (;;) {
       std::size_t k = 0;
       {
@@ -38,14 +39,16 @@ class Pool {
         k = next_++;
       }
       Turn turn(*this, k);
-      BookOutput output;
       const BookRead read = worker->Read(books_[k], output, turn);
       const std::lock_guard<std::mutex> lock(mutex_);
       Slot& slot = slots_[k];
-      Keep(slot, output);
       slot.read = read;
       slot.done = true;
-      HandOnReady();
+      // The next book to be handed on hands its output on from here; any other keeps it.
+      const bool next = head_ == k;
+      if (!next) Keep(slot, output);
+      HandOnReady(next ? &output : nullptr);
+      Empty(output);
     }
   }
 
@@ -69,14 +72,19 @@ class Pool {
       if (output.size() < kPieceBytes) return !pool_.stopped_.load(std::memory_order_relaxed);
       std::unique_lock<std::mutex> lock(pool_.mutex_);
       Slot& slot = pool_.slots_[k_];
-      pool_.Keep(slot, output);
-      pool_.handedOn_.wait(lock, [&] {
-        return pool_.stopping_ || pool_.head_ == k_ || pool_.held_ <= pool_.budget_;
-      });
-      if (!pool_.stopping_ && pool_.head_ == k_ && !pool_.HandOnPieces(slot)) {
-        pool_.Stop(SearchOutcome::kStopped);
+      if (pool_.head_ != k_) {
+        pool_.Keep(slot, output);
+        pool_.handedOn_.wait(lock, [&] {
+          return pool_.stopping_ || pool_.head_ == k_ || pool_.held_ <= pool_.budget_;
+        });
+        if (pool_.stopping_ || pool_.head_ != k_) return !pool_.stopping_;
       }
-      return !pool_.stopping_;
+      if (!pool_.HandOnPieces(slot) || !pool_.handOn_(pool_.books_[k_], output)) {
+        pool_.Stop(SearchOutcome::kStopped);
+        return false;
+      }
+      Empty(output);
+      return true;
     }
 
    private:
@@ -84,7 +92,8 @@ class Pool {
     std::size_t k_;
   };
 
-  // The output becomes the slot's last piece; the output is left empty. Under the lock.
+  // The output becomes the slot's last piece, and is empty again with room for the next.
+  // Under the lock.
   void Keep(Slot& slot, BookOutput& output) {
     if (output.size() == 0 && output.matches == 0) return;
     held_ += output.size();
@@ -113,8 +122,16 @@ class Pool {
     handedOn_.notify_all();
   }
 
-  // Hands on every finished book that is next in order. Under the lock.
-  void HandOnReady() {
+  // Emptied, its room kept for what comes next.
+  static void Empty(BookOutput& output) {
+    output.text.clear();
+    output.messages.clear();
+    output.matches = 0;
+  }
+
+  // Hands on every finished book that is next in order, the first of them ending with `rest`
+  // when given (what its thread has not kept). Under the lock.
+  void HandOnReady(BookOutput* rest) {
     while (!stopping_ && head_ < slots_.size() && slots_[head_].done) {
       Slot& slot = slots_[head_];
       result_.matchesLeftOut = result_.matchesLeftOut || slot.read.leftOut;
@@ -124,7 +141,12 @@ class Pool {
         Stop(SearchOutcome::kBookNotOpened);
         break;
       }
-      if (!HandOnPieces(slot) || slot.read.outcome == BookOutcome::kStopped) {
+      bool on = HandOnPieces(slot);
+      if (on && rest != nullptr && (rest->size() > 0 || rest->matches > 0)) {
+        on = handOn_(books_[head_], *rest);
+      }
+      rest = nullptr;
+      if (!on || slot.read.outcome == BookOutcome::kStopped) {
         Stop(SearchOutcome::kStopped);
         break;
       }
