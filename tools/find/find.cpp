@@ -31,6 +31,7 @@
 #include "settings/settings_file.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
@@ -47,11 +48,12 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
-    "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
+    "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -79,6 +81,7 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --translations-list the translations -t takes: name, title and data path\n"
     "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
     "                          tagged text\n"
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
@@ -106,6 +109,9 @@ constexpr const char* kUsage =
     "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
     "                          same date (as --text unless a form is given)\n"
     "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
+    "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
+    "                          tab and a note a line; with a criterion (-x: extended) only\n"
+    "                          the notes it holds in\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
@@ -117,8 +123,6 @@ constexpr const char* kConfigName = "veradyne.CFG";
 std::string SettingsName() {
   return platform::ProgramDirectory() + kConfigName;
 }
-// A book's file name holds 79 characters: the path, the code and ".TXT".
-constexpr std::size_t kLongestDataPath = 72;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -175,8 +179,10 @@ enum class Action : std::uint8_t {
   kPlan,
   kToday,
   kVerseOfTheDay,
+  kNotes,
   kBooksList,
   kGroupsList,
+  kTranslationsList,
   kDefine,
   kHelp,
   kVersion,
@@ -194,8 +200,7 @@ struct Request {
   bool someBooks = false;  // -b given: only the books of selection
   text::BookSelection selection{};
   std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                 // trimmed, not empty
-  std::string wholeCriterion;          // as given, uncut, for the extended language
+  std::string criterion;               // as given, in code page 437, uncut; not only blanks
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
@@ -226,6 +231,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kTranslationsList,
   kCase,
   kNoIndex,
   kVerbose,
@@ -237,6 +243,7 @@ enum LongOnly : int {
   kToday,
   kVerseOfTheDay,
   kDate,
+  kNotes,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -250,6 +257,7 @@ constexpr ::option kOptions[] = {
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
+    {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
@@ -269,6 +277,7 @@ constexpr ::option kOptions[] = {
     {"today", no_argument, nullptr, kToday},
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
+    {"notes", no_argument, nullptr, kNotes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -350,15 +359,15 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
       error = "veradyne-find: " + why + "\n";
       return false;
     }
-    char line[255];
-    while (!platform::AtEndOfText(file)) {
-      std::uint8_t length = 0;
-      if (platform::ReadTextLine(file, line, length) != platform::kOk) {
-        why = "cannot be read";
+    // Read whole, as standard input is: a line may be of any length.
+    char piece[1 << 16];
+    for (std::size_t got = 1; got > 0;) {
+      if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+          read != platform::kOk) {
+        why = "cannot be read: " + platform::SystemError(file, read).message();
         break;
       }
-      bytes.append(line, length);
-      bytes += '\n';
+      bytes.append(piece, got);
     }
     platform::CloseFile(file);
   }
@@ -458,6 +467,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStrongs:
       p.request.output.strongs = true;
       return true;
+    case kNotes:
+      p.request.action = Action::kNotes;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -494,13 +506,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kBooksList:
     case kGroupsList:
+    case kTranslationsList:
     case kHelp:
     case 'h':
     case kVersion:
-      p.request.action = option == kBooksList    ? Action::kBooksList
-                         : option == kGroupsList ? Action::kGroupsList
-                         : option == kVersion    ? Action::kVersion
-                                                 : Action::kHelp;
+      p.request.action = option == kBooksList          ? Action::kBooksList
+                         : option == kGroupsList       ? Action::kGroupsList
+                         : option == kTranslationsList ? Action::kTranslationsList
+                         : option == kVersion          ? Action::kVersion
+                                                       : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -568,6 +582,20 @@ bool ApplyReaderActions(Parsing& p, const ArgumentVector& words, std::string& er
   return true;
 }
 
+// The criterion without the blanks around it.
+std::string_view Trimmed(std::string_view criterion) {
+  const std::size_t first = criterion.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
+}
+
+// The criterion as the plain language takes it: its first 255 characters, trimmed.
+String255 PlainCriterion(const std::string& criterion) {
+  String255 plain(criterion);
+  base::TrimSpaces(plain, plain);
+  return plain;
+}
+
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -582,10 +610,8 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
-  request.wholeCriterion = cp437;
-  request.criterion.Assign(cp437);
-  base::TrimSpaces(request.criterion, request.criterion);
-  if (request.criterion.empty()) {
+  request.criterion = cp437;
+  if (Trimmed(request.criterion).empty()) {
     error = Usage("no search criterion");
     return false;
   }
@@ -609,6 +635,12 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kNotes) {
+    if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
     return p.request;
@@ -644,7 +676,7 @@ text::BookSelection BooksToSearch(const Request& request) {
 
 // Why book k's file cannot be read.
 std::string UnreadableBook(const text::Library& library, int book, int openError) {
-  const std::string_view file = library.FileOf(book).view();
+  const std::string_view file = library.FileOf(book);
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
     why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
@@ -659,7 +691,7 @@ std::string IndexUseText(const text::Library& library, const search::IndexUse& u
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= text::kBooks; ++book) {
-    const std::string file(library.FileOf(book).view());
+    const std::string file(library.FileOf(book));
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
     }
@@ -681,6 +713,17 @@ struct Translation {
 text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
       text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
+}
+
+// --translations-list: the list -t reads, a translation a line: its short name, title and data
+// path between tabs. The lines passed over are told on `error`.
+int WriteTranslationsList(OutputStream& output, OutputStream& error) {
+  std::vector<std::string> faults;
+  for (const text::Translation& entry : ListedTranslations(faults)) {
+    output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
+  }
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  return kFound;
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -746,8 +789,7 @@ UnopenedBook FirstUnopenedBook(const text::Library& library, const text::BookSel
   for (int book = 1; book <= text::kBooks; ++book) {
     if (!selection.Selected(book)) continue;
     platform::File file;
-    const int opened =
-        platform::OpenFile(file, library.FileOf(book).view(), platform::OpenMode::kRead);
+    const int opened = platform::OpenFile(file, library.FileOf(book), platform::OpenMode::kRead);
     if (opened != platform::kOk) return {book, opened};
     platform::CloseFile(file);
   }
@@ -820,7 +862,8 @@ void NameForFormat(const Request& request, const Translation& translation) {
 // cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
-// none is held is said to be lacking.
+// none is held is said to be lacking. A translation that numbers verses otherwise than the
+// first one is asked for the same verses by its own numbers.
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
@@ -829,18 +872,25 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
   writer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
+  // The references are the first translation's; each other one's are in its own numbering.
+  const text::Numbering asked = text::NumberingOf(translations.front().name);
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
     writer.ForTranslation(labelled ? translations[i].name : "");
     NameForFormat(request, translations[i]);
-    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::VerseSpan> own;
+    own.reserve(request.spans.size());
+    for (const text::VerseSpan& span : request.spans) {
+      own.push_back(text::Renumbered(span, asked, text::NumberingOf(translations[i].name)));
+    }
+    const std::span<const text::VerseSpan> spans(own);
     std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
     for (std::size_t from = 0; from < spans.size();) {
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
-      const std::string_view file = library.FileOf(book).view();
+      const std::string_view file = library.FileOf(book);
       search::BookOutput printed;
       printer.Start(library, writer.Label(), printed, nullptr);
       text::LookUpSpans(file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
@@ -879,6 +929,27 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
   return code;
 }
 
+// --notes, with the criterion when one was given, in its language.
+int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
+  if (request.criterion.empty())
+    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  if (!request.extended) {
+    const String255 plain = PlainCriterion(request.criterion);
+    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+  }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  const search::extended::ParseError parsed =
+      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  if (parsed.failed()) {
+    error.Append("veradyne-find: in the extended criterion '" +
+                 platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
+                 "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                 "\n");
+    return kError;
+  }
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -890,6 +961,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kGroupsList:
       WriteGroupsList(output);
       return kFound;
+    case Action::kTranslationsList:
+      return WriteTranslationsList(output, error);
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
@@ -901,6 +974,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kPlan:
       return WriteReadingPlan(SettingsName(), request->planBooks, request->days,
                               request->start.value_or(platform::Today()), output, error);
+    case Action::kNotes:
+      return ListNotes(*request, output, error);
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
@@ -925,10 +1000,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   const auto extended = std::make_unique<search::extended::Criterion>();
   if (request->extended) {
     const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
                    "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
                    "\n");
       return kError;
@@ -944,11 +1019,6 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   libraries.reserve(translations.size());
   const text::BookSelection selection = BooksToSearch(*request);
   for (const Translation& translation : translations) {
-    if (translation.dataPath.size() > kLongestDataPath) {
-      error.Append("veradyne-find: the data path is longer than 72 characters: " +
-                   translation.dataPath + "\n");
-      return kError;
-    }
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
@@ -970,11 +1040,12 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
   search::TokenList tokens;
   if (!request->extended) {
-    search::TokenizeCriterion(request->criterion, tokens);
+    const String255 plain = PlainCriterion(request->criterion);
+    search::TokenizeCriterion(plain, tokens);
     if (search::EvaluateCriterion(tokens) == search::kInvalid) {
       error.Append("veradyne-find: invalid search criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                   (LacksAnOperator(request->criterion)
+                   platform::Cp437ToLocale(plain.view(), platform::LocaleCharset()) +
+                   (LacksAnOperator(plain)
                         ? "': put & or | between the words\n"
                         : "': make sure that the brackets match and every & and | stands "
                           "between two terms\n"));

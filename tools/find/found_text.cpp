@@ -8,8 +8,8 @@
 #include "platform/locale_text.h"
 #include "search/found_list.h"
 #include "text/book_table.h"
-#include "text/lexicon.h"
 #include "text/reference.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 
 namespace find {
@@ -262,7 +262,7 @@ void BookPrinter::WriteHeld() {
                                                   const text::VersePassage& passage) {
     Deliver(reference, heldVerses_[next++], outcome, passage);
   };
-  text::ReadPassages(library_->FileOf(book_).view(), held_, verses_, slots_.get(), deliver);
+  text::ReadPassages(library_->FileOf(book_), held_, verses_, slots_.get(), deliver);
   held_.clear();
   heldVerses_.clear();
 }
