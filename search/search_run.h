@@ -13,6 +13,8 @@
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search {
 
