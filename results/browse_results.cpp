@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "results/book_bars_window.h"
 #include "results/io_error_dialog.h"
-#include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/reference_window.h"
 #include "results/save_dialog.h"
@@ -27,6 +26,32 @@
 namespace results {
 
 namespace {
+
+constexpr tui::KeyHelpRow kHelpRows[] = {
+    {"Up Down PgUp PgDn Home End", "Move the highlight"},
+    {"Enter, V", "View Book"},
+    {"C", "Change Viewer"},
+    {"S", "Save To Text File"},
+    {"P", "Print"},
+    {"T", "Text of the verses"},
+    {"  N (in the text)", "Strong's numbers shown"},
+    {"  L (in the text)", "Strong's lexicon"},
+    {"  E (in the text)", "Your note on the verse"},
+    {"W", "The verses side by side"},
+    {"  C (in T and W)", "Copy, reference after"},
+    {"  F (in T and W)", "Copy, reference first"},
+    {"N", "Keep the list under a name"},
+    {"B", "Bars: references per book"},
+    {"R", "Look up a reference"},
+    {"Esc", "Done"},
+    {"Ctrl+C", "End the program"},
+    {"F1, ?", "This help"},
+};
+static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
+
+bool ShowHelp() {
+  return tui::ShowKeyHelp(kHelpRows, tui::Role::ResultsShadow);
+}
 
 using namespace platform::key;
 
@@ -147,7 +172,7 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'N':
       return KeepUnderName(b);
     case '?':
-      return ShowKeyHelp(HelpScreen::kResults);
+      return ShowHelp();
     default:
       return true;
   }
@@ -155,33 +180,43 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
 
 }  // namespace
 
-bool BrowseResults(const FoundText& found, String255& viewerCommand) {
+std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
+  return kHelpRows;
+}
+
+BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
   b.found = found;
   b.viewerCommand = &viewerCommand;
-  if (b.found.head == memory::kNil) return ShowNoneFound();
-  if (!OpenHelp(b.helpWindow)) return false;
+  if (b.found.head == memory::kNil) {
+    return ShowNoneFound() ? BrowseEnd::kBack : BrowseEnd::kOutOfMemory;
+  }
+  if (!OpenHelp(b.helpWindow)) return BrowseEnd::kOutOfMemory;
   b.list.Total = search::CountFound(b.found.head);
   b.title.Assign(std::to_string(b.list.Total));
   b.title.Append(" Found");
-  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return false;
+  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return BrowseEnd::kOutOfMemory;
   tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
+  // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
+  const auto leaves = [](tui::Key k) {
+    return !k.extended && (k.code == kEsc || k.code == kCtrlC);
+  };
   do {
     DrawList(b);
     key = tui::ReadWholeKey();
     if (key.extended && key.code == kF1) {
-      if (!ShowKeyHelp(HelpScreen::kResults)) return false;
+      if (!ShowHelp()) return BrowseEnd::kOutOfMemory;
     } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
-      if (!ActOnKey(b, key.code)) return false;
+      if (!ActOnKey(b, key.code)) return BrowseEnd::kOutOfMemory;
     }
-  } while (key.extended || key.code != kEsc);
+  } while (!leaves(key));
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
-  return true;
+  return key.code == kCtrlC ? BrowseEnd::kEndProgram : BrowseEnd::kBack;
 }
 
 }  // namespace results

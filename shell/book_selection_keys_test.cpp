@@ -2,8 +2,10 @@
 // testaments and groups, going to a book, loading a saved list and looking up a reference.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "shell/select_books.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
@@ -25,6 +27,16 @@ std::vector<Page> PagesOf(const std::string& keys, TempDir& dir) {
   EXPECT_EQ(RunProgram(dir, screen), 0) << keys;
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
   return screen.waits;
+}
+
+TEST(BookSelectionKeys, TheDialogHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::string> seen;
+  bool selectionHelp = false;
+  for (const tui::KeyHelpRow& row : BookSelectionKeyHelp()) {
+    EXPECT_TRUE(seen.insert(std::string(row.keys)).second) << row.keys;
+    if (row.keys == "F1, ?") selectionHelp = true;
+  }
+  EXPECT_TRUE(selectionHelp);
 }
 
 TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
@@ -56,7 +68,7 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    C                           Today's chapters, plan         
    Enter                       Start                         ▀
    BkSpc                       Found                          
-   Esc                         Abort                          
+   Esc, Ctrl+C                 Abort                          
    F1, ?                       This help                      
                                                               
                                                               
@@ -171,7 +183,11 @@ TEST(BookSelectionKeys, SlashMovesTheHighlightToTheBookNamed) {
   TempDir dir;
   const std::vector<Page> pages = PagesOf("/Ps<Enter><Esc>", dir);
   ASSERT_GE(pages.size(), 3u);
-  EXPECT_EQ("\n" + pages[2].Drawn(8, 5, 54, 8), R"(
+  // Over the list's title, in a field's colours, the books all in sight.
+  EXPECT_EQ(pages[2].Attr(22, 4), 0x0E);
+  EXPECT_EQ(pages[2].Attr(46, 4), 0x0E);
+  EXPECT_EQ(pages[2].Text(10, 7, 7), "Genesis");
+  EXPECT_EQ("\n" + pages[2].Drawn(8, 3, 54, 6), R"(
                                                
   Go to book: P                                
                                                

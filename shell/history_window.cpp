@@ -76,14 +76,13 @@ std::string HistoryFile() {
   return settingsName ? settings::HistoryFileName(*settingsName) : std::string();
 }
 
-HistoryChoice ChoosePastSearch(settings::PastSearch& chosen) {
+HistoryChoice ChoosePastSearch(const text::TranslationList& listed, settings::PastSearch& chosen) {
   const std::string file = HistoryFile();
   settings::History history;
   if (!file.empty()) history = settings::ReadHistory(file);
   for (const std::string& problem : history.problems)
     platform::WriteErrorLine("veradyne: " + problem);
   std::vector<settings::PastSearch>& searches = history.searches;
-  const text::TranslationList listed = ListedTranslations();
   tui::ListModel list{static_cast<std::int32_t>(searches.size())};
   list.Rows = kRows;
   tui::Window window;

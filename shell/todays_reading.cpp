@@ -38,7 +38,7 @@ bool ReadTodaysChapters(const text::Library& library) {
   }
   // A day whose books the data path does not hold was not read.
   if (day->read || day->chapters.empty() ||
-      !platform::CanOpenToRead(library.FileOf(day->chapters.front().book).view())) {
+      !platform::CanOpenToRead(library.FileOf(day->chapters.front().book))) {
     return true;
   }
   day->read = true;

@@ -28,6 +28,7 @@
 #include "settings/settings_file.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
@@ -44,7 +45,7 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
-    "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
@@ -77,6 +78,7 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --translations-list the translations -t takes: name, title and data path\n"
     "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
     "                          tagged text\n"
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
@@ -118,8 +120,6 @@ constexpr const char* kConfigName = "veradyne.CFG";
 std::string SettingsName() {
   return platform::ProgramDirectory() + kConfigName;
 }
-// A book's file name holds 79 characters: the path, the code and ".TXT".
-constexpr std::size_t kLongestDataPath = 72;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -179,6 +179,7 @@ enum class Action : std::uint8_t {
   kNotes,
   kBooksList,
   kGroupsList,
+  kTranslationsList,
   kDefine,
   kHelp,
   kVersion,
@@ -196,8 +197,7 @@ struct Request {
   bool someBooks = false;  // -b given: only the books of selection
   text::BookSelection selection{};
   std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                 // trimmed, not empty
-  std::string wholeCriterion;          // as given, uncut, for the extended language
+  std::string criterion;               // as given, in code page 437, uncut; not only blanks
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
@@ -228,6 +228,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kTranslationsList,
   kCase,
   kNoIndex,
   kVerbose,
@@ -253,6 +254,7 @@ constexpr ::option kOptions[] = {
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
+    {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
@@ -354,15 +356,15 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
       error = "veradyne-find: " + why + "\n";
       return false;
     }
-    char line[255];
-    while (!platform::AtEndOfText(file)) {
-      std::uint8_t length = 0;
-      if (platform::ReadTextLine(file, line, length) != platform::kOk) {
-        why = "cannot be read";
+    // Read whole, as standard input is: a line may be of any length.
+    char piece[1 << 16];
+    for (std::size_t got = 1; got > 0;) {
+      if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+          read != platform::kOk) {
+        why = "cannot be read: " + platform::SystemError(file, read).message();
         break;
       }
-      bytes.append(line, length);
-      bytes += '\n';
+      bytes.append(piece, got);
     }
     platform::CloseFile(file);
   }
@@ -501,13 +503,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kBooksList:
     case kGroupsList:
+    case kTranslationsList:
     case kHelp:
     case 'h':
     case kVersion:
-      p.request.action = option == kBooksList    ? Action::kBooksList
-                         : option == kGroupsList ? Action::kGroupsList
-                         : option == kVersion    ? Action::kVersion
-                                                 : Action::kHelp;
+      p.request.action = option == kBooksList          ? Action::kBooksList
+                         : option == kGroupsList       ? Action::kGroupsList
+                         : option == kTranslationsList ? Action::kTranslationsList
+                         : option == kVersion          ? Action::kVersion
+                                                       : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -575,6 +579,20 @@ bool ApplyReaderActions(Parsing& p, const ArgumentVector& words, std::string& er
   return true;
 }
 
+// The criterion without the blanks around it.
+std::string_view Trimmed(std::string_view criterion) {
+  const std::size_t first = criterion.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
+}
+
+// The criterion as the plain language takes it: its first 255 characters, trimmed.
+String255 PlainCriterion(const std::string& criterion) {
+  String255 plain(criterion);
+  base::TrimSpaces(plain, plain);
+  return plain;
+}
+
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -589,10 +607,8 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
-  request.wholeCriterion = cp437;
-  request.criterion.Assign(cp437);
-  base::TrimSpaces(request.criterion, request.criterion);
-  if (request.criterion.empty()) {
+  request.criterion = cp437;
+  if (Trimmed(request.criterion).empty()) {
     error = Usage("no search criterion");
     return false;
   }
@@ -657,7 +673,7 @@ text::BookSelection BooksToSearch(const Request& request) {
 
 // Why book k's file cannot be read.
 std::string UnreadableBook(const text::Library& library, int book, int openError) {
-  const std::string_view file = library.FileOf(book).view();
+  const std::string_view file = library.FileOf(book);
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
     why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
@@ -672,7 +688,7 @@ std::string IndexUseText(const text::Library& library, const search::IndexUse& u
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= text::kBooks; ++book) {
-    const std::string file(library.FileOf(book).view());
+    const std::string file(library.FileOf(book));
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
     }
@@ -694,6 +710,17 @@ struct Translation {
 text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
       text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
+}
+
+// --translations-list: the list -t reads, a translation a line: its short name, title and data
+// path between tabs. The lines passed over are told on `error`.
+int WriteTranslationsList(OutputStream& output, OutputStream& error) {
+  std::vector<std::string> faults;
+  for (const text::Translation& entry : ListedTranslations(faults)) {
+    output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
+  }
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  return kFound;
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -781,7 +808,8 @@ void NameForFormat(const Request& request, const Translation& translation) {
 // cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
-// none is held is said to be lacking.
+// none is held is said to be lacking. A translation that numbers verses otherwise than the
+// first one is asked for the same verses by its own numbers.
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
@@ -789,18 +817,25 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
   printer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
+  // The references are the first translation's; each other one's are in its own numbering.
+  const text::Numbering asked = text::NumberingOf(translations.front().name);
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
     NameForFormat(request, translations[i]);
-    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::VerseSpan> own;
+    own.reserve(request.spans.size());
+    for (const text::VerseSpan& span : request.spans) {
+      own.push_back(text::Renumbered(span, asked, text::NumberingOf(translations[i].name)));
+    }
+    const std::span<const text::VerseSpan> spans(own);
     std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
     for (std::size_t from = 0; from < spans.size();) {
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
-      const std::string_view file = library.FileOf(book).view();
+      const std::string_view file = library.FileOf(book);
       text::LookUpSpans(
           file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
           [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
@@ -837,17 +872,19 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
-  if (request.criterion.empty())
+  if (request.criterion.empty()) {
     return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  }
   if (!request.extended) {
-    return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
+    const String255 plain = PlainCriterion(request.criterion);
+    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
   const search::extended::ParseError parsed =
-      search::extended::ParseCriterion(request.wholeCriterion, request.exactCase, *extended);
+      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
   if (parsed.failed()) {
     error.Append("veradyne-find: in the extended criterion '" +
-                 platform::Cp437ToLocale(request.criterion.view(), platform::LocaleCharset()) +
+                 platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
                  "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
                  "\n");
     return kError;
@@ -866,6 +903,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kGroupsList:
       WriteGroupsList(output);
       return kFound;
+    case Action::kTranslationsList:
+      return WriteTranslationsList(output, error);
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
@@ -903,10 +942,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   const auto extended = std::make_unique<search::extended::Criterion>();
   if (request->extended) {
     const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
                    "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
                    "\n");
       return kError;
@@ -925,11 +964,6 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // before it is not printed as if it were the answer. Each file is opened once.
   std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
-    if (translation.dataPath.size() > kLongestDataPath) {
-      error.Append("veradyne-find: the data path is longer than 72 characters: " +
-                   translation.dataPath + "\n");
-      return kError;
-    }
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
@@ -971,16 +1005,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const search::SearchResult result =
         request->extended
             ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, request->criterion, request->verses,
-                                      printer);
+            : search::SearchCriterion(*source, selection, PlainCriterion(request->criterion),
+                                      request->verses, printer);
     if (request->verbose && indexed.has_value()) {
       error.Append(IndexUseText(libraries[i], indexed->Use()));
     }
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     (LacksAnOperator(request->criterion)
+                     platform::Cp437ToLocale(PlainCriterion(request->criterion).view(),
+                                             platform::LocaleCharset()) +
+                     (LacksAnOperator(PlainCriterion(request->criterion))
                           ? "': put & or | between the words\n"
                           : "': make sure that the brackets match and every & and | stands "
                             "between two terms\n"));

@@ -330,6 +330,29 @@ TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
                              "/ (STRONGS.LEX): veradyne-import --lexicon DIR writes it\n");
 }
 
+// A listed translation's folder may be far longer than a book name of the searcher holds.
+TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
+  const std::filesystem::path deep =
+      one_.path() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c');
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(one_.path() / "GEN.TXT", deep / "GEN.TXT");
+  std::filesystem::copy(one_.path() / "MAT.TXT", deep / "MAT.TXT");
+  ASSERT_GT(deep.string().size(), 300u);
+  program_.Write("veradyne.translations", "deep\tThe Deep\t" + deep.string() + "/\n");
+  const Result r = Run({"--text", "-t", "deep", "love"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
+}
+
+// The list -t reads, as the completion offers its names.
+TEST_F(FindTranslations, TranslationsListIsTheListTTakes) {
+  const Result listed = RunTool({"--translations-list"}, program_.path().string());
+  EXPECT_EQ(listed.code, kFound);
+  EXPECT_EQ(listed.output, "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  EXPECT_EQ(listed.error, "");
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
@@ -343,22 +366,22 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
-// A folder longer than the searcher's data path (the importer refuses to write one) is refused
-// as a data path, named or listed.
-TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsRefused) {
-  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
-  std::filesystem::create_directory(folder);
-  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+// A folder longer than the searcher's data path (which the importer refuses to write) is
+// searched as any other, named or listed: only the searcher's path field holds 72 characters.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsSearched) {
+  const std::string folder =
+      One() + "/" + std::string(150, 'x') + "/" + std::string(150, 'y') + "/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"hate", "love"});
+  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"brother"});
   program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
   for (const std::vector<std::string>& where :
        {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
     std::vector<std::string> arguments = where;
     arguments.emplace_back("love");
     const Result r = Run(arguments);
-    EXPECT_EQ(r.code, kError) << where[0];
-    EXPECT_EQ(r.error,
-              "veradyne-find: the data path is longer than 72 characters: " + folder + "\n")
-        << where[0];
+    EXPECT_EQ(r.code, kFound) << where[0] << " " << r.error;
+    EXPECT_EQ(r.output, "GEN 1:2\n") << where[0];
   }
 }
 
@@ -394,6 +417,14 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
             "of, at column 6\n");
+  // A criterion longer than the language takes is quoted whole.
+  std::string longer;
+  while (longer.size() < 300) longer += "love | ";
+  longer += "love";
+  const Result whole = RunTool({"-d", Data(), "-b", "GEN", "-x", longer});
+  EXPECT_EQ(whole.code, kError);
+  EXPECT_EQ(whole.error, "veradyne-find: in the extended criterion '" + longer +
+                             "': a criterion holds at most 255 characters, at column 255\n");
   const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
   EXPECT_EQ(caseAlone.code, kError);
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
@@ -449,6 +480,34 @@ TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   EXPECT_NE(err.find("no book codes"), std::string::npos) << err;
   EXPECT_EQ(run("--version", out, err), 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+// A lexicon entry, a file name and an argument holding a terminal's commands (set the title,
+// go to the alternate screen) are printed with those characters shown as \xHH.
+TEST_F(FindTool, NoControlCharacterOfAFileOrAnArgumentIsPrintedAsItIs) {
+  TempDir data;
+  constexpr std::string_view kCommands = "\x1B]2;x\x07\x1B[?1049h";
+  std::string definition = "love ";
+  definition.append(kCommands);
+  std::ofstream(data.path() / "STRONGS.LEX", std::ios::binary)
+      << text::LexiconLine({"G0025", "\xCE\xB1", "agapao", "", definition, ""}) << "\n";
+  const std::string out = (data.path() / "out").string();
+  const std::string err = (data.path() / "err").string();
+  const std::string typed = "\"$(printf 'JOH\\033]2;x\\007\\033[?1049h')\"";
+  for (const std::string& arguments :
+       {"-d " + data.path().string() + " --define G25", "--refs " + typed, "--define " + typed}) {
+    std::string command = "LC_ALL=C.UTF-8 ";
+    command.append(VERADYNE_FIND_PROGRAM).append(" ").append(arguments);
+    command.append(" >").append(out).append(" 2>").append(err).append(" </dev/null");
+    ASSERT_NE(std::system(command.c_str()), -1);
+    std::ifstream o(out), e(err);
+    const std::string printed((std::istreambuf_iterator<char>(o)),
+                              std::istreambuf_iterator<char>());
+    const std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((printed + said).find_first_of("\x1B\x07"), std::string::npos) << arguments;
+    EXPECT_NE((printed + said).find("\\x1B]2;x\\x07\\x1B[?1049h"), std::string::npos)
+        << printed << said;
+  }
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
