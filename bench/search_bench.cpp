@@ -39,7 +39,7 @@ const Bible& TheBible() {
     b.library = text::Library((KjvDir() / "").string());
     b.present = true;
     for (int i = 1; i <= text::kBooks; ++i) {
-      const std::filesystem::path path = b.library.FileOf(i).str();
+      const std::filesystem::path path = b.library.FileOf(i);
       b.present = b.present && std::filesystem::exists(path);
       if (b.present) b.bytes += static_cast<double>(std::filesystem::file_size(path));
       std::ifstream in(path, std::ios::binary);
@@ -69,7 +69,8 @@ void Search(benchmark::State& state, const char* criterion, bool progressWindow)
     search_screens::ProgressWindow progress(records);
     search::SearchSink& sink =
         progressWindow ? static_cast<search::SearchSink&>(progress) : records;
-    search::SearchCriterion(bible.library, all, String255(criterion), n, sink);
+    search::SearchCriterion(bible.library, all, String255(criterion), n,
+                            search_screens::ProgressWindow::kPlan, sink);
     found = search::CountFound(head);
     search::FreeFoundList(head);
   }

@@ -267,6 +267,28 @@ TEST_F(TerminalPty, KeysArriveRawAndTheModesComeBack) {
   EXPECT_NE(out_.find("RESULT 3 19 17 0 72 same END"), std::string::npos) << Tail();
 }
 
+// The console lines at the end show every code as its glyph: a line holding a terminal's
+// commands (set the title, go to the alternate screen) reaches the terminal as text.
+TEST_F(TerminalPty, TheConsoleLinesAtTheEndAreGlyphsNotCommands) {
+  Start([] {
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    terminal.ReadKey();
+    terminal.Shutdown({"A \x1B]2;x\x07 title", "\x1B[?1049h"});
+    std::printf("RESULT END\n");
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Type("q");
+  EXPECT_TRUE(ReadUntil(" END"));
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_EQ(out_.find("\x1B]2;x"), std::string::npos) << Tail();
+  const std::size_t lines = out_.find("A \u2190]2;x\u2022 title");
+  ASSERT_NE(lines, std::string::npos) << Tail();
+  EXPECT_EQ(out_.find('\x07', lines), std::string::npos) << Tail();
+  EXPECT_EQ(out_.find("\x1B[?1049h", lines), std::string::npos) << Tail();
+  EXPECT_NE(out_.find("\u2190[?1049h", lines), std::string::npos) << Tail();
+}
+
 // Too small a terminal says so; grown again, it shows the page again.
 TEST_F(TerminalPty, ResizeBelowThePageShowsAMessageThenThePage) {
   Start([] {

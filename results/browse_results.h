@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/short_string.h"
 #include "results/found_text.h"
+#include "tui/key_help.h"
 
 namespace results {
+
+// The rows of the screen's help window (F1 or ?): every key of the screen, in the order shown.
+// A key added to the screen gets its row here.
+std::span<const tui::KeyHelpRow> ResultsKeyHelp();
 
 // How the results screen was left.
 enum class BrowseEnd : std::uint8_t {

@@ -1,11 +1,10 @@
-// The help window of the results browser, and the table both screens' windows are drawn from.
-#include "results/key_help.h"
-
+// The help window of the results browser, drawn from the screen's own rows.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "results/browse_results.h"
 #include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
 
@@ -35,7 +34,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -46,11 +44,13 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+     E (in the text)           Your note on the verse         
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
-   B                           Bars: references per book      
-   R                           Look up a reference           ▀
+   N                           Keep the list under a name     
+   B                           Bars: references per book     ▀
+   R                           Look up a reference            
    Esc                         Done                           
    Ctrl+C                      End the program                
    F1, ?                       This help                      
@@ -58,24 +58,18 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
                                                               
-                                                              
 )") << w[help].Drawn(10, 1, 71, 25);
     }
   }
 }
 
-TEST(KeyHelp, EveryScreenHasItsHelpKeyAndNoKeyTwice) {
-  std::set<std::pair<int, std::string>> seen;
-  bool selectionHelp = false;
+TEST(KeyHelp, TheResultsScreenHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::string> seen;
   bool resultsHelp = false;
-  for (const KeyHelpRow& row : KeyHelpTable()) {
-    EXPECT_TRUE(seen.insert({static_cast<int>(row.screen), std::string(row.keys)}).second)
-        << row.keys;
-    if (row.keys == "F1, ?") {
-      (row.screen == HelpScreen::kBookSelection ? selectionHelp : resultsHelp) = true;
-    }
+  for (const tui::KeyHelpRow& row : ResultsKeyHelp()) {
+    EXPECT_TRUE(seen.insert(std::string(row.keys)).second) << row.keys;
+    if (row.keys == "F1, ?") resultsHelp = true;
   }
-  EXPECT_TRUE(selectionHelp);
   EXPECT_TRUE(resultsHelp);
 }
 

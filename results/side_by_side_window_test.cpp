@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ class SideBySide : public ::testing::Test {
   // The pictures at each wait for a key of the run, over the `translations` listed, having
   // searched the first.
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
-                        std::uint8_t verses, std::size_t translations) {
+                        std::uint8_t verses, std::size_t translations,
+                        const text::Library* searched = nullptr) {
     const String255 words("two | dos");
     String255 viewer;
     screen_.Type(keys);
@@ -63,7 +65,7 @@ class SideBySide : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, searched_ != nullptr ? searched_ : &texts_[0].library, verses, &words};
+      FoundText found{head, searched ? searched : &texts_[0].library, verses, &words};
       found.translations = std::span<const ListedText>(texts_.data(), translations);
       BrowseResults(found, viewer);
       search::FreeFoundList(head);
@@ -84,15 +86,13 @@ class SideBySide : public ::testing::Test {
 
   TempDir dir_;
   std::vector<ListedText> texts_;
-  const text::Library* searched_ = nullptr;  // the first translation's when null
   RecordingBackend screen_;
 };
 
 // The folder searched is known among the listed ones however its path is written.
 TEST_F(SideBySide, TheSearchedFolderIsKnownByAnotherSpellingOfItsPath) {
   const text::Library another(dir_.path().string() + "/b/../a/");
-  searched_ = &another;
-  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3);
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3, &another);
   ASSERT_EQ(shots.size(), 3u);
   const std::vector<std::string> rows = TextRows(shots[1]);
   ASSERT_FALSE(rows.empty());
@@ -135,6 +135,26 @@ TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {
   EXPECT_EQ(work.Read("MYVERSES"), copied[0] + "\n");
 }
 
+// A listed translation on a path far longer than a book name of the searcher holds is read as
+// any other; the searched one is known by its folder, however its path is written.
+TEST_F(SideBySide, ALongPathIsReadAndTheSearchedFolderIsKnownHoweverWritten) {
+  const std::string deep =
+      std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
+  dir_.Write(deep + "LUK.TXT", Book("Luke", {"LUK 17:36  Two far away."}));
+  texts_[1].library = text::Library(dir_.path().string() + "/" + deep);
+  ASSERT_GT(texts_[1].library.DataPath().size(), 300u);
+  const text::Library searched(std::filesystem::relative(dir_.path() / "a").string() + "//");
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 2, &searched);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1]), (std::vector<std::string>{
+                                    "\x10 x  Text a",
+                                    "Two men shall be in the field.",
+                                    "",
+                                    "  y  Text b",
+                                    "Two far away.",
+                                }));
+}
+
 TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:36  Two <G1417> men <G1417> shall be <G2071> in "
                                         "the field <G0068>."}));
@@ -143,6 +163,39 @@ TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   EXPECT_EQ(TextRows(shots[1]),
             (std::vector<std::string>{"\x10 x  Text a", "Two men shall be in the field.", "",
                                       "  y  Text b", "Two men shall be in the field."}));
+}
+
+// The Reina-Valera numbers Jonah's great fish JON 2:1, the King James JON 1:17: each
+// translation's verse is the same verse, under its own reference where that differs.
+TEST_F(SideBySide, AVerseNumberedOtherwiseStandsUnderItsOwnReference) {
+  dir_.Write("a/JON.TXT", Book("Jonah", {"JON 1:17  Now the LORD had prepared a great fish.",
+                                         "JON 2:1  Then Jonah prayed."}));
+  dir_.Write("c/JON.TXT",
+             Book("Jonas", {"JON 1:16  Y temieron.", "JON 2:1  MAS Jehov\xA0 un gran pez.",
+                            "JON 2:2  Y or\xA2 Jon\xA0s."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  // Waits: W, Right (two), Esc in the window, Esc in the list.
+  const std::vector<Page> shots = Run({"JON 1:17", "JON 2:1"}, "W<Right><Esc><Esc>", 1, 2);
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_EQ(TextRows(shots[1]),
+            (std::vector<std::string>{"\x10 x  Text a", "Now the LORD had prepared a great fish.",
+                                      "", "  rv1909  Reina Valera", "JON 2:1",
+                                      "MAS Jehov\xA0 un gran pez."}));
+  EXPECT_EQ(TextRows(shots[3]),
+            (std::vector<std::string>{"\x10 x  Text a", "Then Jonah prayed.", "",
+                                      "  rv1909  Reina Valera", "JON 2:2", "Y or\xA2 Jon\xA0s."}));
+}
+
+TEST_F(SideBySide, CCopiesAVerseNumberedOtherwiseByItsOwnReference) {
+  const TempDir work(TempDir::Use::kWorkingDirectory);
+  dir_.Write("a/JON.TXT", Book("Jonah", {"JON 2:1  Then Jonah prayed."}));
+  dir_.Write("c/JON.TXT",
+             Book("Jonas", {"JON 2:1  MAS Jehov\xA0 un gran pez.", "JON 2:2  Y or\xA2 Jon\xA0s."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  Run({"JON 2:1"}, "WC<Esc><Esc>", 1, 2);
+  EXPECT_EQ(screen_.clipboard(),
+            (std::vector<std::string>{"Then Jonah prayed. (JON 2:1 X)\n"
+                                      "Y or\u00f3 Jon\u00e1s. (JON 2:2 RV1909)"}));
 }
 
 TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
@@ -179,6 +232,24 @@ TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
   EXPECT_EQ(shots[4].Row(4), shots[0].Row(4));
   EXPECT_EQ(shots[4].Attr(8, 8), 0x4E);
   EXPECT_EQ(shots[4].Row(10), shots[0].Row(10));
+}
+
+// A verse another translation lacks in the middle of a match leaves the verses behind it shown.
+TEST_F(SideBySide, AVerseLackingInTheMiddleOfAMatchSaysSoInItsPlace) {
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 3, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
+            (std::vector<std::string>{
+                "  y  Text b",
+                "LUK 17:35",
+                "There will be two grinding grain together.",
+                "LUK 17:36",
+                "LUK 17:36 is not in this translation.",
+                "LUK 17:37",
+                "They, answering, asked him.",
+            }));
 }
 
 TEST_F(SideBySide, ScrollsWithUpDownPgUpPgDnAndSaysWhereMoreLies) {

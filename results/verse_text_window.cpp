@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
+#include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -17,10 +18,13 @@
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
 #include "text/library.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
+#include "tui/dialog.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
+#include "tui/scrolling_field.h"
 #include "tui/window.h"
 
 namespace results {
@@ -32,7 +36,10 @@ using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 
-enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage };
+enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage, kNote };
+
+// A verse's note stands under its text, its lines behind this label or as far in.
+constexpr std::string_view kNoteLabel = "Note: ";
 
 // One line of the window: a piece of a verse's text, of the message, or a heading.
 struct TextLine {
@@ -44,8 +51,9 @@ struct TextLine {
 
 // Lines break at blanks, so two lines in a row hold at least a width of text: a verse's text
 // takes at most twice its length over the width, plus one, lines; then its heading, the blank
-// line before it and the mark of a cut verse.
-constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4;
+// line before it and the mark of a cut verse; and its note of at most 255 characters.
+constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4 +
+                               255 / ((kTextWidth - 6) / 2) + 1;
 constexpr int kMaxLines = text::kPassageVerses * kLinesPerVerse;
 
 // The Strong's numbers of the verses shown, for the lexicon window.
@@ -66,7 +74,8 @@ struct TextView {
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
-  int searchedCount;  // the first numbers, those the criterion names
+  int searchedCount;                      // the first numbers, those the criterion names
+  String255 notes[text::kPassageVerses];  // per verse: the reader's note, empty for none
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -94,20 +103,35 @@ void LayOut(TextView& view) {
     AddLine(view, LineKind::kHeading, v, 0, 0);
     Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
     if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
+    WrapText(view.notes[v].view(), kTextWidth - static_cast<int>(kNoteLabel.size()),
+             [&view, v](std::size_t start, std::size_t length) {
+               AddLine(view, LineKind::kNote, v, start, length);
+             });
   }
 }
 
-// Whether a criterion word is found in the tag, as the search finds it: a part of it, without
-// regard to case.
-bool NamesNumber(const search::TokenList& words, std::string_view tag) {
+// Calls place(p, size) for each place p in [from, to) where a criterion word of `size`
+// characters stands whole in text, as the search finds words: a part of a word, without regard
+// to case; false as soon as place answers false.
+template <typename Place>
+bool ForEachWordPlace(const search::TokenList& words, std::string_view text, std::size_t from,
+                      std::size_t to, Place place) {
   for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
     if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
     const std::string_view word = words[t].Text.view();
-    for (std::size_t p = 0; p + word.size() <= tag.size(); ++p) {
-      if (platform::SameIgnoringCase(tag.substr(p, word.size()), word)) return true;
+    for (std::size_t p = from; p < to && p + word.size() <= text.size(); ++p) {
+      if (platform::SameIgnoringCase(text.substr(p, word.size()), word) && !place(p, word.size())) {
+        return false;
+      }
     }
   }
-  return false;
+  return true;
+}
+
+// Whether a criterion word is found in the tag, as the search finds it.
+bool NamesNumber(const search::TokenList& words, std::string_view tag) {
+  return !ForEachWordPlace(words, tag, 0, tag.size(),
+                           [](std::size_t, std::size_t) { return false; });
 }
 
 // Keeps a number once; the numbers the criterion names come first, for the lexicon window.
@@ -122,8 +146,8 @@ void KeepNumber(TextView& view, std::string_view number, bool searched) {
   ++view.numberCount;
 }
 
-// Takes the numbers of a tagged text's verses; hidden, they are taken out of the text with the
-// blank before each. The word before a number the criterion names is marked.
+// Takes the numbers of a tagged text's verses; hidden, they are taken out of the text
+// (text::WalkStrongsTags). The word before a number the criterion names is marked.
 void TakeNumbers(TextView& view) {
   view.numberCount = 0;
   view.searchedCount = 0;
@@ -131,36 +155,19 @@ void TakeNumbers(TextView& view) {
     text::PassageVerse& verse = view.passage.Verses[v];
     std::bitset<text::kVerseTextCapacity>& marks = view.numberMarks[v];
     marks.reset();
-    std::size_t out = 0;
-    for (std::size_t at = 0; at < verse.TextLength;) {
-      std::size_t length = 0;
-      if (!text::IsStrongsTagAt(verse.text(), at, &length)) {
-        verse.Text[out++] = verse.Text[at++];
-        continue;
-      }
-      const std::string_view tag = verse.text().substr(at, length);
-      const bool searched = NamesNumber(view.words, tag);
-      KeepNumber(view, tag.substr(1, length - 2), searched);
-      std::size_t wordEnd = out;
-      if (view.showNumbers) {
-        for (std::size_t c = 0; c < length; ++c) verse.Text[out++] = verse.Text[at + c];
-      } else if (out > 0 && verse.Text[out - 1] == ' ') {
-        --out;
-        wordEnd = out;
-      }
-      if (searched) {
-        while (wordEnd > 0 && verse.Text[wordEnd - 1] == ' ') --wordEnd;
-        std::size_t wordStart = wordEnd;
-        while (wordStart > 0 && verse.Text[wordStart - 1] != ' ') --wordStart;
-        for (std::size_t c = wordStart; c < wordEnd; ++c) marks.set(c);
-      }
-      at += length;
-      // A number that began the verse leaves no blank before what follows it.
-      if (!view.showNumbers && out == 0) {
-        while (at < verse.TextLength && verse.Text[at] == ' ') ++at;
-      }
-    }
-    verse.TextLength = static_cast<std::uint16_t>(out);
+    const std::string shown = text::WalkStrongsTags(
+        verse.text(), view.showNumbers,
+        [&view, &marks](const text::StrongsTag& tag, std::string_view before) {
+          const bool searched = NamesNumber(view.words, tag.tag);
+          KeepNumber(view, tag.number(), searched);
+          if (!searched) return;
+          std::size_t wordStart = tag.wordEnd;
+          while (wordStart > 0 && before[wordStart - 1] != ' ') --wordStart;
+          for (std::size_t c = wordStart; c < tag.wordEnd; ++c) marks.set(c);
+        });
+    // The text shown is never longer than the verse's.
+    shown.copy(verse.Text, shown.size());
+    verse.TextLength = static_cast<std::uint16_t>(shown.size());
   }
 }
 
@@ -196,13 +203,17 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
-  const std::string_view fileName =
-      found.library->FileOf(found.library->BookNamedBy(reference)).view();
+  const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
   view.message.Assign("");
   switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case text::PassageOutcome::kFound:
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
+      for (int v = 0; v < view.passage.VerseCount; ++v) {
+        view.notes[v].Assign(found.notes != nullptr
+                                 ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
+                                 : std::string());
+      }
       break;
     case text::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -224,19 +235,14 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
 // word, as the search finds words: parts of words, without regard to case.
 void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
                std::size_t length, bool* marked) {
-  for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
-    if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
-    const std::string_view word = words[t].Text.view();
-    const std::size_t from = start >= word.size() ? start - word.size() + 1 : 0;
-    for (std::size_t p = from; p < start + length; ++p) {
-      if (p + word.size() > text.size() ||
-          !platform::SameIgnoringCase(text.substr(p, word.size()), word)) {
-        continue;
-      }
-      const std::size_t last = p + word.size() < start + length ? p + word.size() : start + length;
-      for (std::size_t c = p < start ? start : p; c < last; ++c) marked[c - start] = true;
-    }
-  }
+  // A word that begins before the line may reach into it.
+  constexpr std::size_t kLongestWord = decltype(search::Token::Text)::kCapacity;
+  const std::size_t from = start >= kLongestWord ? start - kLongestWord : 0;
+  ForEachWordPlace(words, text, from, start + length, [&](std::size_t p, std::size_t size) {
+    const std::size_t last = std::min(p + size, start + length);
+    for (std::size_t c = std::max(p, start); c < last; ++c) marked[c - start] = true;
+    return true;
+  });
 }
 
 void WriteMarked(std::string_view piece, const bool* marked) {
@@ -258,6 +264,7 @@ void DrawLine(const TextView& view, const TextLine& line) {
       String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
+      if (!view.notes[line.verse].empty()) heading.Append("  [note]");
       tui::WriteText(heading.view());
       break;
     }
@@ -279,6 +286,13 @@ void DrawLine(const TextView& view, const TextLine& line) {
       tui::SetColors(tui::Role::PassageText);
       tui::WriteText(view.message.view().substr(line.start, line.length));
       break;
+    case LineKind::kNote: {
+      tui::SetColors(tui::Role::PassageHeading);
+      String255 shown(line.start == 0 ? kNoteLabel : std::string_view("      "));
+      shown.Append(view.notes[line.verse].view().substr(line.start, line.length));
+      tui::WriteText(shown.view());
+      break;
+    }
     case LineKind::kBlank:
       break;
   }
@@ -294,16 +308,40 @@ void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
+// E: the note on the recorded verse written or changed in a field that scrolls over the foot
+// of the window; Enter keeps it (an empty one takes the note away), Esc leaves it. False when
+// a window found no memory.
+bool EditNote(const TextView& view, const FoundText& found) {
+  if (found.notes == nullptr || !view.message.empty()) return true;
+  const std::string_view reference = view.passage.Verses[0].Reference.view();
+  tui::Window dialog;
+  std::string title = "Note on ";
+  title.append(reference);
+  if (!tui::OpenDialog({kX1 + 2, kY2 - 5, kX2 - 2, kY2 - 1},
+                       {tui::Role::DialogBright, tui::Role::ResultsShadow}, title, dialog)) {
+    return false;
+  }
+  String255 note = view.notes[0];
+  tui::FieldPlace place;
+  tui::Key stoppedBy{};
+  const tui::FieldEnd end =
+      tui::EditScrollingField(3, 3, kTextWidth - 4, note, place, {}, stoppedBy);
+  tui::CloseDialog(dialog);
+  if (end != tui::FieldEnd::kEnter) return true;
+  base::TrimSpaces(note, note);
+  return found.notes->Keep(reference, note.view()) || ShowIoError();
+}
+
 // C and F: the verses shown, with their reference after or first. False when a window found
 // no memory.
 bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Window& window) {
   if (!view.message.empty()) return true;
   const std::span<const text::PassageVerse> verses(
       view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
-  return HandOnVerses({CiteVerses(verses, SearchedName(found),
-                                  key == 'F' ? CiteForm::kReferenceFirst
-                                             : CiteForm::kReferenceAfter)},
-                      window);
+  return HandOnVerses(
+      {CiteVerses(verses, SearchedName(found),
+                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
+      window);
 }
 
 }  // namespace
@@ -355,7 +393,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;     // the text must be read again
+  bool fresh = false;    // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {
@@ -380,6 +418,12 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       break;
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
+      fresh = true;
+    } else if (letter == 'E') {
+      if (!EditNote(*view, found)) {
+        tui::CloseWindow(window);
+        return false;
+      }
       fresh = true;
     } else if (letter == 'L' || letter == 'C' || letter == 'F') {
       bool held = true;

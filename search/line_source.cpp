@@ -3,15 +3,11 @@
 namespace search {
 
 int BookFiles::Open(int book) {
-  return platform::OpenFile(file_, library_.FileOf(book).view(), platform::OpenMode::kRead);
+  return platform::OpenFile(file_, library_.FileOf(book), platform::OpenMode::kRead);
 }
 
 int BookFiles::Read(char* into, std::size_t room, std::size_t& got) {
   return platform::ReadBytes(file_, into, room, got);
-}
-
-std::unique_ptr<LineSource> BookFiles::Another() {
-  return std::make_unique<BookFiles>(library_);
 }
 
 void BookFiles::Close() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_steps.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
@@ -53,7 +54,8 @@ std::vector<std::vector<std::string>> Answers(const text::Library& library) {
   for (const char* criterion : kCriteria) {
     for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       test_support::ReferenceSink sink;
-      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
+      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n,
+                      test_support::kNarrowing, sink);
       answers.push_back(sink.found);
     }
   }
@@ -72,7 +74,8 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const text::Library& l
       answers.push_back(test_support::SearchThroughIndex(
           library,
           [&](LineSource& books, SearchSink& sink) {
-            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n, sink);
+            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n,
+                            test_support::kNarrowing, sink);
           },
           &one, &problem));
       use.narrowed += one.narrowed;
@@ -98,6 +101,20 @@ TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
   EXPECT_EQ(AnswersThroughIndex(LibraryIn(dir), use, problem), Answers(LibraryIn(dir)));
   EXPECT_EQ(problem, "");
   EXPECT_EQ(use.narrowed, 3 * static_cast<int>(std::size(kCriteria)) * 2);
+}
+
+// An index that does not fit on the disk says so in the system's words, and the books stay
+// readable without it.
+TEST(WordIndex, AFullDiskIsNamedAndLeavesNoIndex) {
+  TempDir dir;
+  WriteBooks(dir);
+  platform::LimitWrites(10);
+  const IndexWritten written = WriteWordIndex(LibraryIn(dir));
+  platform::UnlimitWrites();
+  EXPECT_NE(written.status, platform::kOk);
+  EXPECT_EQ(written.error, std::errc::no_space_on_device) << written.error.message();
+  EXPECT_EQ(written.file, (dir.path() / kWordIndexName).string());
+  EXPECT_FALSE(std::filesystem::exists(written.file));
 }
 
 // Every byte of the index changed in turn: the answers stay those of the books, and a change
@@ -188,12 +205,14 @@ TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   codes.push_back("NUM");
   for (const char* criterion : kCriteria) {
     test_support::ReferenceSink whole;
-    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, whole);
+    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, test_support::kNarrowing,
+                    whole);
     IndexUse use;
     EXPECT_EQ(test_support::SearchThroughIndex(
                   library,
                   [&](LineSource& books, SearchSink& sink) {
-                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1, sink);
+                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1,
+                                    test_support::kNarrowing, sink);
                   },
                   &use),
               whole.found)

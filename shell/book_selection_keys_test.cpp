@@ -2,8 +2,10 @@
 // testaments and groups, going to a book, loading a saved list and looking up a reference.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "shell/select_books.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
@@ -25,6 +27,16 @@ std::vector<Page> PagesOf(const std::string& keys, TempDir& dir) {
   EXPECT_EQ(RunProgram(dir, screen), 0) << keys;
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
   return screen.waits;
+}
+
+TEST(BookSelectionKeys, TheDialogHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::string> seen;
+  bool selectionHelp = false;
+  for (const tui::KeyHelpRow& row : BookSelectionKeyHelp()) {
+    EXPECT_TRUE(seen.insert(std::string(row.keys)).second) << row.keys;
+    if (row.keys == "F1, ?") selectionHelp = true;
+  }
+  EXPECT_TRUE(selectionHelp);
 }
 
 TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
@@ -79,7 +91,7 @@ std::string MarkedAfter(const std::string& keys) {
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
   const auto marked = [&](int book) {
-    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+    return book >= 1 && book <= 66 && bytes[767 + static_cast<std::size_t>(book)] != 0;
   };
   const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;

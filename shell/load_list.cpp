@@ -6,6 +6,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/search_run.h"
 #include "text/reference.h"
 #include "text/verse_lookup.h"
@@ -60,7 +61,7 @@ Read ReadReferences(std::string_view name, const text::Library& library, search:
   const std::span<const text::VerseSpan> all(spans);
   for (std::size_t from = 0; from < all.size() && fullAt == lines;) {
     const std::size_t count = text::SpansInOrder(all.subspan(from));
-    text::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
+    text::LookUpSpans(library.FileOf(all[from].book), all.subspan(from, count),
                       std::span(outcomes).subspan(from, count),
                       [&](std::size_t k, std::string_view reference) {
                         if (memory::LargestFreeBlock() > search::kEvaluationMemory &&
@@ -141,10 +142,10 @@ LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found
     search::FreeFoundList(loaded);
     return LoadOutcome::kOutOfMemory;
   }
-  unread = read.unread;
   if (!any) return LoadOutcome::kKept;
   search::FreeFoundList(found);
   found = loaded;
+  unread = read.unread;
   return LoadOutcome::kLoaded;
 }
 

@@ -21,6 +21,8 @@
 #include "settings/search_history.h"
 #include "shell/config.h"
 #include "shell/history_window.h"
+#include "shell/named_lists_window.h"
+#include "shell/notes_file.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -51,6 +53,9 @@ struct ProgramState {
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
   bool FoundByExtended = false;
+  // The listed translations, read once when the program starts, and as W shows them.
+  text::TranslationList Translations;
+  std::vector<results::ListedText> ListedTexts;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -68,7 +73,7 @@ void EndRun(ProgramState& state, const text::Library& library,
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
-    const std::string file = library.FileOf(run.search.unopenedBook).str();
+    const std::string file = library.FileOf(run.search.unopenedBook);
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
                              platform::OpenFailureReason(file, run.search.openError));
@@ -158,6 +163,24 @@ void SearchAgain(ProgramState& state, const text::Library& library,
   Remember(state, library, run, past.extended);
 }
 
+// A kept list put in place of the found list: browsed with its verse count, its criterion's
+// words or places marked, the criterion offered by the next search of its language.
+void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
+  state.VerseCount = list.verses;
+  state.ListLoaded = list.criterion.empty();
+  state.FoundByExtended = false;
+  if (state.ListLoaded) return;
+  if (!list.extended) {
+    state.RememberedCriterion.Assign(list.criterion);
+    return;
+  }
+  state.Extended.criterion.Assign(list.criterion);
+  state.Extended.exactCase = list.exactCase;
+  state.FoundByExtended =
+      !search::extended::ParseCriterion(list.criterion, list.exactCase, *state.ExtendedCriterion)
+           .failed();
+}
+
 // Set aside while memory is plentiful, for the way out when it is gone.
 constexpr std::size_t kReserveBytes = 256 * 1024;
 void* gReserve = nullptr;
@@ -191,8 +214,13 @@ int VeradyneMain() {
   // The settings are read before the banners, as the first line names the translation they
   // search; the argument "i" reads none.
   const bool revisionOnly = platform::FirstArgument() == "i";
-  if (!revisionOnly) state.Config = LoadConfig();
-  const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
+  if (!revisionOnly) {
+    state.Config = LoadConfig();
+    state.Translations = ReadListedTranslations();
+    state.ListedTexts = ListedTexts(state.Translations);
+  }
+  const std::string titleLine =
+      revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath, state.Translations);
   platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);
   if (!platform::ExecutableIsIntact()) {
@@ -213,11 +241,12 @@ int VeradyneMain() {
   // as Esc from the book list does.
   platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
 
+  NotesFile notes;
   SelectOutcome outcome;
   do {
     settings::PastSearch again;
     outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.UnreadLines,
-                          state.Config.DataPath, again);
+                          state.Config.DataPath, state.Translations, again);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());
@@ -234,6 +263,10 @@ int VeradyneMain() {
         SearchAgain(state, library, again);
       }
     }
+    if (outcome == SelectOutcome::Named) {
+      TakeNamedList(state, again);
+      outcome = SelectOutcome::Found;
+    }
     if (outcome == SelectOutcome::Loaded) {
       // A saved list holds one verse a line.
       state.ListLoaded = true;
@@ -241,14 +274,18 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      const std::vector<results::ListedText> translations = ListedTexts();
       results::FoundText found{state.FoundHead, &library, state.VerseCount,
                                state.ListLoaded ? nullptr : &state.RememberedCriterion,
-                               translations};
+                               state.ListedTexts};
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      found.notes = &notes;
+      NamedListKeeper keeper(
+          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
+          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
+      found.keeper = &keeper;
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
       if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;

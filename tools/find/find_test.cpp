@@ -1,6 +1,7 @@
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -17,6 +18,7 @@
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
 #include "text/lexicon.h"
 
 namespace find {
@@ -289,6 +291,35 @@ TEST_F(FindTranslations, EachTranslationAnswersAsARunOnItAlone) {
   }
 }
 
+// Each translation's books are opened when its turn comes and closed as they are read: forty
+// listed translations of 66 books each are searched within 256 open files.
+TEST(FindManyTranslations, AreSearchedWithinTheUsualLimitOfOpenFiles) {
+  TempDir books;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books, code, Verses(code, {"love", "x"}));
+  }
+  TempDir program;
+  std::string list;
+  std::string expected;
+  for (int t = 1; t <= 40; ++t) {
+    const std::string name = "t" + std::to_string(t);
+    list += name + "\tTranslation " + std::to_string(t) + "\t" + books.path().string() + "/\n";
+    expected += name + "\t66\n";
+  }
+  program.Write("veradyne.translations", list);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const Result r = RunTool({"-t", "all", "--count", "love"}, program.path().string());
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(r.code, kFound) << r.error;
+  EXPECT_EQ(r.output, expected);
+  EXPECT_EQ(r.error, "");
+}
+
 TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
   const Result count = Run({"--count", "-t", "all", "love"});
   EXPECT_EQ(count.output, "one\t2\ntwo\t2\n");
@@ -330,6 +361,21 @@ TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
                              "/ (STRONGS.LEX): veradyne-import --lexicon DIR writes it\n");
 }
 
+// A listed translation's folder may be far longer than a book name of the searcher holds.
+TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
+  const std::filesystem::path deep =
+      one_.path() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c');
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(one_.path() / "GEN.TXT", deep / "GEN.TXT");
+  std::filesystem::copy(one_.path() / "MAT.TXT", deep / "MAT.TXT");
+  ASSERT_GT(deep.string().size(), 300u);
+  program_.Write("veradyne.translations", "deep\tThe Deep\t" + deep.string() + "/\n");
+  const Result r = Run({"--text", "-t", "deep", "love"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
+}
+
 // The list -t reads, as the completion offers its names.
 TEST_F(FindTranslations, TranslationsListIsTheListTTakes) {
   const Result listed = RunTool({"--translations-list"}, program_.path().string());
@@ -351,22 +397,22 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
-// A folder longer than the searcher's data path (the importer refuses to write one) is refused
-// as a data path, named or listed.
-TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsRefused) {
-  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
-  std::filesystem::create_directory(folder);
-  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+// A folder longer than the searcher's data path (which the importer refuses to write) is
+// searched as any other, named or listed: only the searcher's path field holds 72 characters.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsSearched) {
+  const std::string folder =
+      One() + "/" + std::string(150, 'x') + "/" + std::string(150, 'y') + "/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"hate", "love"});
+  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"brother"});
   program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
   for (const std::vector<std::string>& where :
        {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
     std::vector<std::string> arguments = where;
     arguments.emplace_back("love");
     const Result r = Run(arguments);
-    EXPECT_EQ(r.code, kError) << where[0];
-    EXPECT_EQ(r.error,
-              "veradyne-find: the data path is longer than 72 characters: " + folder + "\n")
-        << where[0];
+    EXPECT_EQ(r.code, kFound) << where[0] << " " << r.error;
+    EXPECT_EQ(r.output, "GEN 1:2\n") << where[0];
   }
 }
 
@@ -402,6 +448,14 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
             "of, at column 6\n");
+  // A criterion longer than the language takes is quoted whole.
+  std::string longer;
+  while (longer.size() < 300) longer += "love | ";
+  longer += "love";
+  const Result whole = RunTool({"-d", Data(), "-b", "GEN", "-x", longer});
+  EXPECT_EQ(whole.code, kError);
+  EXPECT_EQ(whole.error, "veradyne-find: in the extended criterion '" + longer +
+                             "': a criterion holds at most 255 characters, at column 255\n");
   const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
   EXPECT_EQ(caseAlone.code, kError);
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
@@ -428,6 +482,31 @@ TEST_F(FindTool, AMissingBookIsAnErrorNamingTheFileAndWhy) {
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.error, "veradyne-find: " + Data() + "/LEV.TXT: No such file or directory\n");
   EXPECT_TRUE(r.printed.empty());
+}
+
+// A thread the system will not start is done without: in 60 MB of address space the program
+// asked for 66 threads finds what one thread finds. (The sanitizers need far more room.)
+TEST_F(FindTool, TheProgramSearchesWhereNoFurtherThreadCanStart) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized program does not run in 60 MB";
+#endif
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books_, code, Verses(code, std::vector<std::string>(100, "love")));
+  }
+  TempDir capture;
+  const std::string out = (capture.path() / "out").string();
+  for (const char* threads : {"1", "66"}) {
+    const std::string command = "bash -c 'ulimit -v 60000; exec " +
+                                std::string(VERADYNE_FIND_PROGRAM) + " -j " + threads + " -d " +
+                                Data() + " --count love' >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << threads << ": " << printed;
+    EXPECT_EQ(printed, "6600\n") << threads;
+  }
 }
 
 TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
@@ -457,6 +536,34 @@ TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   EXPECT_NE(err.find("no book codes"), std::string::npos) << err;
   EXPECT_EQ(run("--version", out, err), 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+// A lexicon entry, a file name and an argument holding a terminal's commands (set the title,
+// go to the alternate screen) are printed with those characters shown as \xHH.
+TEST_F(FindTool, NoControlCharacterOfAFileOrAnArgumentIsPrintedAsItIs) {
+  TempDir data;
+  constexpr std::string_view kCommands = "\x1B]2;x\x07\x1B[?1049h";
+  std::string definition = "love ";
+  definition.append(kCommands);
+  std::ofstream(data.path() / "STRONGS.LEX", std::ios::binary)
+      << text::LexiconLine({"G0025", "\xCE\xB1", "agapao", "", definition, ""}) << "\n";
+  const std::string out = (data.path() / "out").string();
+  const std::string err = (data.path() / "err").string();
+  const std::string typed = "\"$(printf 'JOH\\033]2;x\\007\\033[?1049h')\"";
+  for (const std::string& arguments :
+       {"-d " + data.path().string() + " --define G25", "--refs " + typed, "--define " + typed}) {
+    std::string command = "LC_ALL=C.UTF-8 ";
+    command.append(VERADYNE_FIND_PROGRAM).append(" ").append(arguments);
+    command.append(" >").append(out).append(" 2>").append(err).append(" </dev/null");
+    ASSERT_NE(std::system(command.c_str()), -1);
+    std::ifstream o(out), e(err);
+    const std::string printed((std::istreambuf_iterator<char>(o)),
+                              std::istreambuf_iterator<char>());
+    const std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((printed + said).find_first_of("\x1B\x07"), std::string::npos) << arguments;
+    EXPECT_NE((printed + said).find("\\x1B]2;x\\x07\\x1B[?1049h"), std::string::npos)
+        << printed << said;
+  }
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
@@ -518,11 +625,15 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
+  // The verses the match read: from the one recorded to the one that made it hold.
   const Result context =
-      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"});
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "(beginning & light) | and"});
   EXPECT_EQ(context.output,
             "GEN 1:1\tIn the beginning God  created.\n  GEN 1:2\tlight\n"
             "MAT 1:1\tlove and brother\n");
+  EXPECT_EQ(
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"}).output,
+      "GEN 1:1\tIn the beginning God  created.\nMAT 1:1\tlove and brother\n");
   // The answers are the same in every form.
   for (const char* form : {"--text", "--json", "--count"}) {
     const Result plain = RunTool({"-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
@@ -536,12 +647,16 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
   WriteBook(books_, "EXO",
             kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
-  const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
+  const Result r =
+      RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf & love"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
             "\"chapter\": 1, \"verse\": 1, \"line\": 1, "
             "\"text\": \"Caf\\u00e9 \\\"quoted\\\" back\\\\slash\", "
             "\"context\": [{\"reference\": \"EXO 1:2\", \"line\": 2, \"text\": \"love\"}]}\n]\n");
+  EXPECT_NE(RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"})
+                .output.find("\"context\": []}"),
+            std::string::npos);
   EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
 }
 

@@ -10,8 +10,10 @@
 #include <filesystem>
 
 #include "platform/ascii.h"
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "text/book_table.h"
+#include "text/library.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
 #include "tools/import/source.h"
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::string BookName(int book) {
-  return text::BookCatalogue()[book].Code.str() + ".TXT";
+  return text::BookFileName("", book);
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the
@@ -59,7 +61,7 @@ std::string WriteNewFile(int folder, const fs::path& directory, int book, const 
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t wrote = platform::DiskWrite(fd, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote < 0) break;
       done += static_cast<std::size_t>(wrote);
@@ -138,7 +140,7 @@ class BookWriter {
   bool Commit() {
     for (int book = 1; book <= text::kBooks; ++book) {
       if (!written_[Slot(book)]) continue;
-      if (::renameat(folder_, temporaries_[Slot(book)].c_str(), folder_, BookName(book).c_str()) !=
+      if (platform::DiskRename(folder_, temporaries_[Slot(book)].c_str(), BookName(book).c_str()) !=
           0) {
         error_ =
             "cannot write " + (directory_ / BookName(book)).string() + ": " + std::strerror(errno);

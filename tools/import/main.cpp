@@ -94,8 +94,7 @@ int ShowModules() {
       name.resize(std::max<std::size_t>(name.size(), 16), ' ');
       std::string abbreviation = module.abbreviation;
       abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
-      std::cout << "  " << name << ' ' << abbreviation << ' '
-                << platform::EscapeControls(module.description) << '\n';
+      std::cout << "  " << name << ' ' << abbreviation << ' ' << module.description << '\n';
     }
   }
   std::cout << "veradyne-import MODULE DIR imports one, --all DIR every one; "
@@ -106,8 +105,7 @@ int ShowModules() {
 // --list-modules: a module a line, its name, abbreviation and description between tabs.
 int ListModules() {
   for (const auto& module : importer::BibleModules()) {
-    std::cout << module.name << '\t' << module.abbreviation << '\t'
-              << platform::EscapeControls(module.description) << '\n';
+    std::cout << module.name << '\t' << module.abbreviation << '\t' << module.description << '\n';
   }
   return 0;
 }
@@ -152,11 +150,13 @@ int WriteConfig(const std::string& file, const std::string& dataPath, bool first
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error =
-      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
-                                                   : settings::RecordWithDataPath(dataPath));
+  std::error_code why;
+  const int error = settings::WriteConfigRecord(
+      file,
+      firstStart ? settings::FirstStartRecord(dataPath) : settings::RecordWithDataPath(dataPath),
+      &why);
   if (error != platform::kOk) {
-    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+    std::cerr << "veradyne-import: cannot write " << file << ": " << why.message() << '\n';
     return 1;
   }
   return 0;
@@ -266,15 +266,18 @@ bool ListImport(const importer::ImportOptions& options, const std::string& listN
                                    : text::ReadTranslations(text::TranslationsBesideName(
                                          platform::ProgramDirectory() + kSearcherSettings));
   text::PutTranslation(list, *entry);
-  const int error = text::WriteTranslationsFile(file, list);
+  const std::error_code error = text::WriteTranslationsFile(file, list);
   platform::ReleaseLock(lock);
-  if (error != platform::kOk) {
-    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+  if (error) {
+    std::cerr << "veradyne-import: cannot write " << file << ": " << error.message() << '\n';
     return false;
   }
   std::cout << "Listed as " << entry->name << " in " << file << ".\n";
   return true;
 }
+
+// Where the progress line goes: standard output as it is, for its carriage returns.
+std::ostream* gProgress = &std::cout;
 
 // --verbose: every character written in a near form, not one example.
 bool gListEveryNearForm = false;
@@ -312,32 +315,15 @@ void PrintNearForms(const importer::Conversion& conversion) {
   }
 }
 
-// The system's words for the DOS code of a failed write.
-std::string WriteFailure(int status) {
-  switch (status) {
-    case platform::kAccessDenied:
-      return std::strerror(EACCES);
-    case platform::kFileNotFound:
-    case platform::kPathNotFound:
-      return std::strerror(ENOENT);
-    case platform::kWriteFault:
-      return "a write failed (is the disk full?)";
-    default:
-      return "DOS error " + std::to_string(status);
-  }
-}
-
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
   const search::IndexWritten written = search::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     // A book that cannot be read, or the index that cannot be written.
-    std::string why = written.file == directory + search::kWordIndexName
-                          ? std::string()
-                          : platform::ReadFailure(written.file);
-    if (why.empty()) why = written.file + ": cannot be written: " + WriteFailure(written.status);
-    std::cerr << "veradyne-import: " << why << '\n';
+    const bool book = written.file != directory + search::kWordIndexName;
+    std::cerr << "veradyne-import: " << written.file << (book ? ": " : ": cannot be written: ")
+              << written.error.message() << '\n';
     return 1;
   }
   if (written.books == 0) {
@@ -353,7 +339,7 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
   if (!FitsTheSearcher(options.directory)) return 1;
   importer::ImportReport report;
   std::string error;
-  std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
+  std::ostream* progress = isatty(STDOUT_FILENO) ? gProgress : nullptr;
   if (!importer::ImportScripture(options, report, error, progress)) {
     std::cerr << "veradyne-import: " << error << '\n';
     return 1;
@@ -405,11 +391,17 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   for (std::size_t i = 0; i < modules.size(); ++i) {
     const importer::ModuleInfo& module = modules[i];
     const std::string name = ShortName(module);
+    // The name becomes a folder's: one such as "../x" would lead out of the top folder.
+    if (!text::IsShortName(name)) {
+      std::cerr << "veradyne-import: " << module.name << ": its short name \"" << name
+                << "\" is not 1 to 16 of a-z, 0-9, '-' and '_'; passed over\n";
+      failed.push_back(module.name);
+      continue;
+    }
     options.source = module.name;
     options.directory = top + name + "/";
     std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
-              << platform::EscapeControls(module.description) << ") into " << options.directory
-              << '\n'
+              << module.description << ") into " << options.directory << '\n'
               << std::flush;
     (Import(options, listName) == 0 ? imported : failed).push_back(name);
     if (!withNumbers || !importer::HasStrongsNumbers(module.name)) continue;
@@ -564,10 +556,14 @@ static int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A book over the file-size limit fails its write with a message, as a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The messages name files, modules and their titles: no control character of theirs
-  // reaches the terminal.
-  platform::ControlEscapingBuffer escaping(std::cerr.rdbuf());
-  std::streambuf* const errors = std::cerr.rdbuf(&escaping);
+  // What is printed names files, modules and their titles and quotes the sources: no control
+  // character of theirs reaches the terminal. The progress line's own carriage returns do.
+  std::ostream progress(std::cout.rdbuf());
+  gProgress = &progress;
+  platform::ControlEscapingBuffer escapedOutput(std::cout.rdbuf());
+  platform::ControlEscapingBuffer escapedErrors(std::cerr.rdbuf());
+  std::streambuf* const output = std::cout.rdbuf(&escapedOutput);
+  std::streambuf* const errors = std::cerr.rdbuf(&escapedErrors);
   int status = 1;
   // A source too big for memory fails the import with a message instead of an abort.
   try {
@@ -578,5 +574,6 @@ int main(int argc, char** argv) {
     std::cerr << "veradyne-import: out of memory\n";
   }
   std::cerr.rdbuf(errors);
+  std::cout.rdbuf(output);
   return status;
 }
