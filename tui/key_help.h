@@ -24,14 +24,15 @@ inline constexpr std::uint16_t kKeyHelpKeyColumn = 4;
 inline constexpr std::uint16_t kKeyHelpDoesColumn = 32;
 inline constexpr std::uint16_t kKeyHelpFirstRow = 4;
 
-// Whether the rows fit a help window: at most 19 of them (from the top row to row 24; the shadow
-// takes the 25th), each one's keys and what they do in their columns. A screen checks its rows
-// with it at compile time.
+// Rows a help window shows at once (from the top row to row 24; the shadow takes the 25th);
+// more scroll.
+inline constexpr std::size_t kKeyHelpRowsShown = 24 - kKeyHelpFirstRow - 1;
+
+// Whether the rows fit a help window: each one's keys and what they do in their columns. A
+// screen checks its rows with it at compile time.
 constexpr bool KeyHelpFits(std::span<const KeyHelpRow> rows) {
-  constexpr std::size_t kMostRows = 24 - kKeyHelpFirstRow - 1;
   constexpr std::size_t kWidestKeys = kKeyHelpDoesColumn - kKeyHelpKeyColumn - 1;
   constexpr std::size_t kWidestDoes = kKeyHelpX2 - kKeyHelpX1 - kKeyHelpDoesColumn;
-  if (rows.size() > kMostRows) return false;
   for (const KeyHelpRow& row : rows) {
     if (row.keys.size() > kWidestKeys || row.does.size() > kWidestDoes) return false;
   }
@@ -39,7 +40,9 @@ constexpr bool KeyHelpFits(std::span<const KeyHelpRow> rows) {
 }
 
 // Shows the rows, titled "All Keys", over a shadow of the screen's, until Esc, F1 or ?; the page
-// beneath comes back as it was. False when the window found no memory for its saved background.
+// beneath comes back as it was. More rows than the window shows scroll with Up, Down, PgUp,
+// PgDn, Home and End, an arrow in the bottom line saying there are more above or below. False
+// when the window found no memory for its saved background.
 bool ShowKeyHelp(std::span<const KeyHelpRow> rows, Role shadow);
 
 }  // namespace tui
