@@ -13,6 +13,7 @@
 #include "results/passage_frame.h"
 #include "text/lexicon.h"
 #include "tui/colours.h"
+#include "tui/dialog.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
 #include "tui/window.h"
@@ -148,6 +149,7 @@ std::string Cp437OfUtf8(std::string_view utf8) {
 
 bool ShowLexicon(std::string_view dataPath, std::span<const ShortString<7>> numbers) {
   const std::vector<LexiconLine> lines = LinesOf(dataPath, numbers);
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   tui::SetWindowTitle("Strong's Numbers", tui::Role::Title, window);

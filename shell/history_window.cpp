@@ -85,6 +85,7 @@ HistoryChoice ChoosePastSearch(const text::TranslationList& listed, settings::Pa
   std::vector<settings::PastSearch>& searches = history.searches;
   tui::ListModel list{static_cast<std::int32_t>(searches.size())};
   list.Rows = kRows;
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog(kRect, {tui::Role::List, tui::Role::BooksShadow}, "Last Searches", window)) {
     return HistoryChoice::OutOfMemory;

@@ -74,6 +74,7 @@ NamedListChoice ChooseNamedList(search::FoundList& found, settings::NamedList& c
   if (kept.lists.empty()) return NamedListChoice::File;
   tui::ListModel list{static_cast<std::int32_t>(kept.lists.size()) + 1};
   list.Rows = kRows;
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog(kRect, {tui::Role::List, tui::Role::BooksShadow}, "Kept Lists", window)) {
     return NamedListChoice::OutOfMemory;

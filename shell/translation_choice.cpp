@@ -169,6 +169,7 @@ TranslationChoice ChooseTranslation(String255& dataPath, const text::Translation
   if (current != nullptr)
     list.Current = static_cast<std::int32_t>(current - translations.data()) + 1;
 
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog(kWindowRect, kWindowStyle, kWindowTitle, window)) {
     return TranslationChoice::OutOfMemory;
