@@ -122,4 +122,8 @@ grep -q '^veradyne-find: the index ' <<<"$told" && ! grep -qE 'not in the index|
 wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
 [ "$wept" = $'kjv\t1\nweb\t1\nrv1909\t0\nkjv-strongs\t1' ] ||
   fail "veradyne-find -t all over the installed translations counted: $wept"
+# With the installed settings (the plain King James text) the lexicon is found in the first
+# listed translation that has one.
+defined=$("$unpacked/usr/bin/veradyne-find" --define G26 | head -1)
+[[ $defined == "G0026 "* ]] || fail "veradyne-find --define G26 with the installed list gave: $defined"
 echo "The packages hold what they should."
