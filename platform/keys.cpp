@@ -191,9 +191,14 @@ DecodedKey DecodeUtf8(std::string_view input, bool settled) {
 
 }  // namespace
 
-DecodedKey DecodeKey(std::string_view input, bool settled) {
+DecodedKey DecodeKey(std::string_view input, bool settled, TypedCharset charset) {
   const auto b = static_cast<unsigned char>(input[0]);
   if (b == kEsc) return DecodeEscape(input, settled);
+  if (b >= 0x80 && charset == TypedCharset::kLatin1) {
+    // A Latin-1 byte is its own code point; C1 controls and letters code page 437 lacks go.
+    const int code = b >= 0xA0 ? UnicodeToCp437(b) : -1;
+    return code >= 0 ? Key(1, static_cast<std::uint8_t>(code)) : Dropped(1);
+  }
   if (b >= 0x80) return DecodeUtf8(input, settled);
   switch (b) {
     case 0:
@@ -216,7 +221,7 @@ void KeyReader::Feed(std::string_view bytes, std::uint64_t now) {
 std::optional<std::uint8_t> KeyReader::Next(std::uint64_t now) {
   const bool settled = now - lastArrival_ >= kEscDelayMilliseconds;
   while (ready_.empty() && !pending_.empty()) {
-    const DecodedKey key = DecodeKey(pending_, settled);
+    const DecodedKey key = DecodeKey(pending_, settled, charset_);
     if (key.consumed == 0) break;
     pending_.erase(0, key.consumed);
     for (int i = 0; i < key.length; ++i) ready_.push_back(key.bytes[i]);

@@ -21,9 +21,13 @@ struct DecodedKey {
   std::uint8_t bytes[2] = {};
 };
 
+// How the terminal sends the letters beyond ASCII: UTF-8, or a byte each in Latin-1.
+enum class TypedCharset : std::uint8_t { kUtf8, kLatin1 };
+
 // Pre: `input` is not empty. `settled` means no more bytes are coming to complete a sequence,
 // so an unfinished one is taken as it stands (a lone Esc is the Esc key).
-DecodedKey DecodeKey(std::string_view input, bool settled);
+DecodedKey DecodeKey(std::string_view input, bool settled,
+                     TypedCharset charset = TypedCharset::kUtf8);
 
 // Collects bytes as they arrive and hands out key bytes one at a time.
 class KeyReader {
@@ -34,8 +38,11 @@ class KeyReader {
   std::optional<std::uint8_t> Next(std::uint64_t now);
   // How long to wait for more bytes before a pending sequence settles; -1 when none is pending.
   int WaitMilliseconds(std::uint64_t now) const;
+  // The terminal's letters beyond ASCII, UTF-8 until told.
+  void SetCharset(TypedCharset charset) { charset_ = charset; }
 
  private:
+  TypedCharset charset_ = TypedCharset::kUtf8;
   std::string pending_;
   std::deque<std::uint8_t> ready_;
   std::uint64_t lastArrival_ = 0;

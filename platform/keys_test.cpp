@@ -183,6 +183,28 @@ TEST(Keys, LoneEscWaitsForTheRestOfASequence) {
   EXPECT_EQ(reader.WaitMilliseconds(200), -1);
 }
 
+// A terminal of a Latin-1 locale sends a letter as one byte, its own code point.
+TEST(Keys, LatinOneBytesAreTheirLetters) {
+  const struct {
+    std::string bytes;
+    Keys keys;
+  } kCases[] = {
+      {"\xE9", {130}},  // é
+      {"coraz\xF3n", {'c', 'o', 'r', 'a', 'z', 162, 'n'}},
+      {"\x85\xA4", {}},          // a C1 control, and ¤, which code page 437 lacks
+      {"\xC4\xE9", {142, 130}},  // Ä and é, not the start of a UTF-8 sequence
+      {"\x1B[A", {0, 72}},
+  };
+  for (const auto& c : kCases) {
+    KeyReader reader;
+    reader.SetCharset(TypedCharset::kLatin1);
+    reader.Feed(c.bytes, 0);
+    Keys keys;
+    while (auto key = reader.Next(kEscDelayMilliseconds)) keys.push_back(*key);
+    EXPECT_EQ(keys, c.keys) << Printable(c.bytes);
+  }
+}
+
 TEST(Keys, SequenceSplitAcrossReadsIsOneKey) {
   KeyReader reader;
   reader.Feed("\x1B", 0);

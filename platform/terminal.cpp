@@ -469,6 +469,7 @@ void Start(TerminalState& t) {
   for (int code = 0; code < 256; ++code) {
     t.glyphs[code] = GlyphFor(static_cast<std::uint8_t>(code), charset);
   }
+  t.keys.SetCharset(charset == Charset::kLatin1 ? TypedCharset::kLatin1 : TypedCharset::kUtf8);
   tcgetattr(STDIN_FILENO, &t.savedModes);
   const char* term = std::getenv("TERM");
   const std::string type = "the terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
