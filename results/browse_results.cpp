@@ -37,7 +37,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"  N (in the text)", "Strong's numbers shown"},
     {"  L (in the text)", "Strong's lexicon"},
     {"  E (in the text)", "Your note on the verse"},
-    {"W", "The verses side by side"},
+    {"W (also in T and R)", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},
     {"  F (in T and W)", "Copy, reference first"},
     {"N", "Keep the list under a name"},
@@ -166,7 +166,7 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'B':
       return ShowBookBars(b.found.head, b.list);
     case 'R':
-      return ShowReference(*b.found.library, tui::Role::ResultsShadow);
+      return ShowReference(*b.found.library, b.found.translations, tui::Role::ResultsShadow);
     case 'W':
       return ShowSideBySide(b.found, b.list, [&b] { DrawList(b); });
     case 'N':

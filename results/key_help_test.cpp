@@ -45,7 +45,7 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
      E (in the text)           Your note on the verse         
-   W                           The verses side by side        
+   W (also in T and R)         The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
    N                           Keep the list under a name     

@@ -73,7 +73,8 @@ bool ShowReading(const text::Library& library, std::span<const text::VerseSpan> 
   return shown;
 }
 
-bool ShowReference(const text::Library& library, tui::Role shadow) {
+bool ShowReference(const text::Library& library, std::span<const ListedText> translations,
+                   tui::Role shadow) {
   tui::Window dialog;
   if (!tui::OpenDialog(kRect, {tui::Role::DialogBright, shadow}, "Look Up a Reference", dialog)) {
     return false;
@@ -103,7 +104,8 @@ bool ShowReference(const text::Library& library, tui::Role shadow) {
     // One stretch of a few verses reads best whole; anything else a verse at a time.
     const bool whole = spans.size() == 1 && count <= kMostVersesAtOnce;
     tui::ListModel list{whole ? 1 : count};
-    const FoundText found{head, &library, static_cast<std::uint8_t>(whole ? count : 1), nullptr};
+    FoundText found{head, &library, static_cast<std::uint8_t>(whole ? count : 1), nullptr};
+    found.translations = translations;
     shown = ShowFoundText(found, list, [] {});
   }
   search::FreeFoundList(head);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "results/found_text.h"
 #include "text/library.h"
 #include "text/reference.h"
 #include "tui/colours.h"
@@ -15,9 +16,11 @@ namespace results {
 // "JOH 3:16; ROM 5:8") and shows its verses from the library's books in the text window: a
 // stretch of up to nine verses at once, a longer one or a list a verse at a time (Left and
 // Right). A reference that cannot be read, or that the books do not hold, is said in a message.
-// shadow: the shadow colours of the screen it opens on. The page beneath comes back as it was.
-// False when a window found no memory for its saved background.
-bool ShowReference(const text::Library& library, tui::Role shadow);
+// shadow: the shadow colours of the screen it opens on. W there shows the verses in every one
+// of `translations`. The page beneath comes back as it was. False when a window found no memory
+// for its saved background.
+bool ShowReference(const text::Library& library, std::span<const ListedText> translations,
+                   tui::Role shadow);
 
 // Shows the verses of the spans (such as a day's chapters) nine at a time in the text window,
 // Left and Right going to the nine before or after; the last nine of a span end with it (a

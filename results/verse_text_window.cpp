@@ -13,6 +13,7 @@
 #include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
+#include "results/side_by_side_window.h"
 #include "results/verse_copy.h"
 #include "search/extended_criterion.h"
 #include "search/tokenizer.h"
@@ -416,6 +417,12 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       Scroll(*view, key.code);
     } else if (key.code == kEsc || letter == 'T') {
       break;
+    } else if (letter == 'W' && !found.translations.empty()) {
+      // The same verses in every listed translation, over the text.
+      if (!ShowSideBySide(found, list, drawList)) {
+        tui::CloseWindow(window);
+        return false;
+      }
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;

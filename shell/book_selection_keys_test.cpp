@@ -62,16 +62,16 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    P                           Path                           
    L                           Load a saved list             o
    R                           Look up a reference           a
+     W (in its text)           The verses side by side        
    D                           Translation to search          
-   X                           Start, extended criterion      
-   H                           Last searches, again          0
-   C                           Today's chapters, plan         
-   Enter                       Start                         ▀
+   X                           Start, extended criterion     0
+   H                           Last searches, again           
+   C                           Today's chapters, plan        ▀
+   Enter                       Start                          
    BkSpc                       Found                          
    Esc, Ctrl+C                 Abort                          
-   F1, ?                       This help                      
                                                               
-                                                              
+                                                         ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
 )");
   const std::vector<Page> question = PagesOf("<Down>?<Esc><Esc>", dir);

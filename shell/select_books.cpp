@@ -39,6 +39,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"P", "Path"},
     {"L", "Load a saved list"},
     {"R", "Look up a reference"},
+    {"  W (in its text)", "The verses side by side"},
     {"D", "Translation to search"},
     {"X", "Start, extended criterion"},
     {"H", "Last searches, again"},
@@ -327,9 +328,12 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return GoToBook(s, outcome);
     case 'L':
       return LoadList(s, outcome);
-    case 'R':
-      return !results::ShowReference(text::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
+    case 'R': {
+      const std::vector<results::ListedText> translations = ListedTexts(s.listed);
+      return !results::ShowReference(text::Library(s.dataPath.view()), translations,
+                                     tui::Role::BooksShadow) &&
              EndWithoutMemory(outcome);
+    }
     case 'H':
       return RunAgain(s, outcome);
     case 'C':

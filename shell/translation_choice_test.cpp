@@ -142,6 +142,19 @@ TEST_F(Translations, PNamesTheTranslationOfThePathTyped) {
   EXPECT_EQ(other.Row(1), before.Row(1));
 }
 
+// W in the text window of R shows the verses looked up in every listed translation.
+TEST_F(Translations, WInTheTextOfRShowsEveryTranslation) {
+  HeadlessBackend screen;
+  const Page sideBySide = Run("RGen 1:1<Enter>W<Esc><Esc><Esc>", 3, screen);
+  std::string shown;
+  for (int row = 5; row <= 21; ++row) shown += sideBySide.Text(30, row, 47) + "\n";
+  for (const char* name : {"kjv", "web", "rv1909"}) {
+    EXPECT_NE(shown.find(std::string("In the beginning (") + name + ")."), std::string::npos)
+        << name << " is not shown in\n"
+        << shown;
+  }
+}
+
 TEST_F(Translations, EscLeavesEverythingAsItWas) {
   HeadlessBackend screen;
   const Page before = Run("<Esc>", 1, screen);
