@@ -16,6 +16,7 @@ set(installed_data ${CMAKE_INSTALL_DATADIR}/veradyne)
 add_custom_target(kjv_text ALL
                   COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
                           -DINDEX_VERSION=${VERADYNE_INDEX_VERSION}
+                          -DDATA_VERSION=${VERADYNE_DATA_VERSION}
                           -DDIRECTORY=${CMAKE_BINARY_DIR}/kjv
                           -P ${CMAKE_SOURCE_DIR}/tools/import/kjv_data.cmake
                   DEPENDS veradyne-import
@@ -26,6 +27,7 @@ add_custom_target(kjv_text ALL
 add_custom_target(translations_text ALL
                   COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
                           -DINDEX_VERSION=${VERADYNE_INDEX_VERSION}
+                          -DDATA_VERSION=${VERADYNE_DATA_VERSION}
                           -DDIRECTORY=${CMAKE_BINARY_DIR}/share
                           -P ${CMAKE_SOURCE_DIR}/tools/import/translations_data.cmake
                   DEPENDS veradyne-import

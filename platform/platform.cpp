@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/calendar.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/locale_text.h"
@@ -48,6 +49,7 @@ class NoBackend : public Backend {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
   }
+  void CopyToClipboard(std::string_view) override {}
   void Suspend() override {}
   void Resume() override {}
   void Shutdown(const std::vector<std::string>& lines) override {
@@ -330,6 +332,10 @@ void Pause(unsigned milliseconds) {
   gMachine.backend->Pause(milliseconds);
 }
 
+void CopyToClipboard(std::string_view utf8) {
+  gMachine.backend->CopyToClipboard(utf8);
+}
+
 std::uint64_t CoarseMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -386,6 +392,7 @@ void ResetMachine() {
   Backend* backend = gMachine.backend;
   gMachine = LoadedMachine();
   gMachine.backend = backend;
+  SetToday(std::nullopt);
 }
 
 }  // namespace platform

@@ -582,6 +582,25 @@ CursorLook CursorLookOf(std::uint16_t shape, int column, int row) {
   return end - start <= 1 ? CursorLook::kBar : CursorLook::kBlock;
 }
 
+std::string ClipboardSequence(std::string_view utf8) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string sequence = "\033]52;c;";
+  for (std::size_t at = 0; at < utf8.size(); at += 3) {
+    const std::size_t left = utf8.size() - at;
+    std::uint32_t group = static_cast<std::uint32_t>(static_cast<std::uint8_t>(utf8[at])) << 16;
+    if (left > 1) group |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(utf8[at + 1])) << 8;
+    if (left > 2) group |= static_cast<std::uint8_t>(utf8[at + 2]);
+    sequence += kDigits[(group >> 18) & 63];
+    sequence += kDigits[(group >> 12) & 63];
+    sequence += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+    sequence += left > 2 ? kDigits[group & 63] : '=';
+  }
+  // BEL ends it: every terminal that takes the escape takes this end.
+  sequence += '\a';
+  return sequence;
+}
+
 TerminalBackend::TerminalBackend() : state_(std::make_unique<TerminalState>()) {}
 
 TerminalBackend::~TerminalBackend() {
@@ -645,6 +664,15 @@ void TerminalBackend::Pause(unsigned milliseconds) {
     HandleEvents(t);
     WaitForInput(t, false, static_cast<int>(until - now));
   }
+}
+
+void TerminalBackend::CopyToClipboard(std::string_view utf8) {
+  TerminalState& t = *state_;
+  if (!t.started || t.stopped || t.suspended) return;
+  refresh();
+  const std::string sequence = ClipboardSequence(utf8);
+  std::fwrite(sequence.data(), 1, sequence.size(), stdout);
+  std::fflush(stdout);
 }
 
 // Asked only whether the display is due, at every progress report: the coarse clock.

@@ -50,6 +50,14 @@ TEST(Terminal, EveryColourCombinationHasItsOwnPair) {
   EXPECT_NE(ColorPairOf(0x1E, true), ColorPairOf(0x16, true));
 }
 
+TEST(Terminal, TheClipboardEscapeCarriesTheTextInBase64) {
+  EXPECT_EQ(ClipboardSequence(""), "\033]52;c;\a");
+  EXPECT_EQ(ClipboardSequence("M"), "\033]52;c;TQ==\a");
+  EXPECT_EQ(ClipboardSequence("Ma"), "\033]52;c;TWE=\a");
+  EXPECT_EQ(ClipboardSequence("Man"), "\033]52;c;TWFu\a");
+  EXPECT_EQ(ClipboardSequence("\xC3\xA6 (JOH 3:16)"), "\033]52;c;w6YgKEpPSCAzOjE2KQ==\a");
+}
+
 TEST(Terminal, CursorShapeShowsAsBlockOrBar) {
   const struct {
     std::uint16_t shape;

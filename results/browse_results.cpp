@@ -35,6 +35,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"  N (in the text)", "Strong's numbers shown"},
     {"  L (in the text)", "Strong's lexicon"},
     {"W", "The verses side by side"},
+    {"  C (in T and W)", "Copy, reference after"},
+    {"  F (in T and W)", "Copy, reference first"},
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
     {"Esc", "Done"},
@@ -123,7 +125,7 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'C':
       return ChangeViewer(*b.viewerCommand);
     case 'S':
-      return SaveFoundList(b.found.head);
+      return SaveFoundList(b.found.head, b.found.unreadLines);
     case 'P':
       return PrintFoundList(b.found.head);
     case 'T':

@@ -12,6 +12,7 @@
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
+#include "results/verse_copy.h"
 #include "search/extended_criterion.h"
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
@@ -282,6 +283,18 @@ void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
+// C and F: the verses shown, with their reference after or first. False when a window found
+// no memory.
+bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Window& window) {
+  if (!view.message.empty()) return true;
+  const std::span<const text::PassageVerse> verses(
+      view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
+  return HandOnVerses(
+      {CiteVerses(verses, SearchedName(found),
+                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
+      window);
+}
+
 }  // namespace
 
 void WrapText(std::string_view text, int width,
@@ -331,7 +344,8 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;  // the text must be read again
+  bool fresh = false;    // the text must be read again
+  bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {
       shown = list.Current;
@@ -341,20 +355,32 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     }
     Draw(*view, window);
     const tui::Key key = tui::ReadWholeKey();
+    if (noticed) {
+      noticed = false;
+      TitleWithReference(found.head, list.Current, window);
+    }
+    const char letter = base::UpperChar(static_cast<char>(key.code));
     if (key.extended && (key.code == kLeft || key.code == kRight)) {
       tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
       if (shown != list.Current) drawList();
     } else if (key.extended) {
       Scroll(*view, key.code);
-    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'T') {
+    } else if (key.code == kEsc || letter == 'T') {
       break;
-    } else if (base::UpperChar(static_cast<char>(key.code)) == 'N') {
+    } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;
-    } else if (base::UpperChar(static_cast<char>(key.code)) == 'L') {
-      const std::span<const ShortString<7>> numbers(view->numbers,
-                                                    static_cast<std::size_t>(view->numberCount));
-      if (!ShowLexicon(found.library->DataPath(), numbers)) {
+    } else if (letter == 'L' || letter == 'C' || letter == 'F') {
+      bool held = true;
+      if (letter == 'L') {
+        const std::span<const ShortString<7>> numbers(view->numbers,
+                                                      static_cast<std::size_t>(view->numberCount));
+        held = ShowLexicon(found.library->DataPath(), numbers);
+      } else {
+        held = CopyShown(*view, found, letter, window);
+        noticed = true;
+      }
+      if (!held) {
         tui::CloseWindow(window);
         return false;
       }

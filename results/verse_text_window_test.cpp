@@ -184,6 +184,22 @@ TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
             Rows({"\x10 GEN 1:3", "And God said, Let there be light: and there was", "light."}));
 }
 
+TEST_F(TextWindow, CAndFHandTheVersesShownOnWithTheirReferenceAfterOrFirst) {
+  const std::vector<Page> shots = Run({"GEN 1:2"}, "Tc<Down>F<Esc><Esc>", 2, "");
+  ASSERT_EQ(shots.size(), 6u);
+  const std::string verses =
+      "And the earth was without form, and void; and darkness was upon the face of the deep. And "
+      "the Spirit of God moved upon the face of the waters. And God said, Let there be light: and "
+      "there was light.";
+  const std::vector<std::string> copied = {verses + " (GEN 1:2-3 DATA)",
+                                           "GEN 1:2-3 DATA " + verses};
+  EXPECT_EQ(screen_.clipboard(), copied);
+  EXPECT_EQ(dir_.Read("MYVERSES"), copied[0] + "\n" + copied[1] + "\n");
+  // The title says so until the next key, then names the reference again.
+  EXPECT_TRUE(shots[2].Text(29, 4, 49).find("Copied, and added to MYVERSES") != std::string::npos);
+  EXPECT_EQ(shots[3].Text(29, 4, 49), std::string(21, ' ') + "GEN 1:2" + std::string(21, ' '));
+}
+
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
   ASSERT_EQ(shots.size(), 3u);

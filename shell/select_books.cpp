@@ -10,7 +10,9 @@
 #include "results/reference_window.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
+#include "shell/history_window.h"
 #include "shell/load_list.h"
+#include "shell/todays_reading.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
 #include "tui/dialog.h"
@@ -38,6 +40,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"R", "Look up a reference"},
     {"D", "Translation to search"},
     {"X", "Start, extended criterion"},
+    {"H", "Last searches, again"},
+    {"C", "Today's chapters, plan"},
     {"Enter", "Start"},
     {"BkSpc", "Found"},
     {"Esc", "Abort"},
@@ -151,7 +155,9 @@ struct Selecting {
   tui::Window& pathBar;
   tui::Window& help;
   tui::ListModel list{text::kBooks};
-  search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
+  search::FoundList* found = nullptr;     // the list Backspace shows; L replaces it
+  std::int32_t* unread = nullptr;         // of the file L read, the lines the list could not hold
+  settings::PastSearch* again = nullptr;  // the search H chose
 };
 
 // The banner line names the translation of the data path, however the path was set (D or P).
@@ -166,18 +172,24 @@ bool NameTranslationOnTitleLine(Selecting& s) {
   return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
 }
 
-// The translations window (D); a chosen translation's path stands in the bar and its title
-// on the banner line. False when a window found no memory.
-bool ChooseTranslationKey(Selecting& s) {
-  const TranslationChoice choice = ChooseTranslation(s.dataPath, s.listed);
-  if (choice == TranslationChoice::OutOfMemory) return false;
-  if (choice == TranslationChoice::Kept) return true;
+// A data path put in place by a window: the path in the bar, its translation's title on the
+// banner line. False when a window found no memory.
+bool ShowNewPath(Selecting& s) {
   tui::SetColors(tui::Role::Panel);
   String255 shown;
   tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
   tui::WriteAt(kPathColumn, kPathRow,
                s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
   return NameTranslationOnTitleLine(s);
+}
+
+// The translations window (D); a chosen translation's path stands in the bar and its title
+// on the banner line. False when a window found no memory.
+bool ChooseTranslationKey(Selecting& s) {
+  const TranslationChoice choice = ChooseTranslation(s.dataPath, s.listed);
+  if (choice == TranslationChoice::OutOfMemory) return false;
+  if (choice == TranslationChoice::Kept) return true;
+  return ShowNewPath(s);
 }
 
 // A window of the dialog found no memory: the dialog ends, and the program with it.
@@ -202,7 +214,7 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
-  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found)) {
+  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
       return true;
@@ -212,6 +224,33 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
       break;
   }
   return EndWithoutMemory(outcome);
+}
+
+// The H key: a past search chosen ends the dialog with its books marked and its data path in
+// place, proven as Enter proves it.
+bool RunAgain(Selecting& s, SelectOutcome& outcome) {
+  settings::PastSearch chosen;
+  switch (ChoosePastSearch(chosen, s.listed)) {
+    case HistoryChoice::Kept:
+      return false;
+    case HistoryChoice::OutOfMemory:
+      return EndWithoutMemory(outcome);
+    case HistoryChoice::Chosen:
+      break;
+  }
+  String255 path(chosen.dataPath);
+  if (!FileExists(text::Library(path.view()).TableFileOf(1).view())) {
+    tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
+    return false;
+  }
+  s.selection = chosen.books;
+  if (path.view() != s.dataPath.view()) {
+    s.dataPath = path;
+    if (!ShowNewPath(s)) return EndWithoutMemory(outcome);
+  }
+  *s.again = chosen;
+  outcome = SelectOutcome::Again;
+  return true;
 }
 
 // What an ordinary key does; true when it ends the dialog with outcome.
@@ -271,6 +310,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'R':
       return !results::ShowReference(text::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
              EndWithoutMemory(outcome);
+    case 'H':
+      return RunAgain(s, outcome);
+    case 'C':
+      return !ReadTodaysChapters(text::Library(s.dataPath.view())) && EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
     default:
@@ -289,7 +332,8 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath, const text::TranslationList& listed) {
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again,
+                          const text::TranslationList& listed) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -301,6 +345,8 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
 
   Selecting s{selection, dataPath, listed, window, pathBar, help};
   s.found = &found;
+  s.unread = &unread;
+  s.again = &again;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

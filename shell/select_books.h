@@ -7,6 +7,7 @@
 
 #include "base/short_string.h"
 #include "search/found_list.h"
+#include "settings/search_history.h"
 #include "text/book_table.h"
 #include "text/translations.h"
 #include "tui/key_help.h"
@@ -24,14 +25,17 @@ enum class SelectOutcome : std::uint8_t {
   OutOfMemory = 4,
   Loaded = 5,
   Extended = 6,
+  Again = 7,  // H: a past search chosen, its books and data path in place, to be run again
 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,
 // or Backspace. Enter is proven by the first book's file in the library of dataPath. The found
-// list is only tested for being empty, unless L reads a saved list in its place. D chooses
-// among the listed translations.
+// list is only tested for being empty, unless L reads a saved list in its place (and the
+// number of the file's lines it could not hold in `unread`). D chooses among the listed
+// translations.
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath, const text::TranslationList& listed);
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again,
+                          const text::TranslationList& listed);
 
 // The rows of the dialog's help window (F1 or ?): every key of the dialog, in the order shown.
 // A key added to the dialog gets its row here.

@@ -151,22 +151,30 @@ TEST_F(Translations, EscLeavesEverythingAsItWas) {
   EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
 }
 
+// A folder without its first book, and one longer than the searcher's data path (its books
+// there): both refused with the flash.
 TEST_F(Translations, AFolderWithoutItsFirstBookIsRefusedWithTheFlash) {
+  const std::string longFolder = std::string(100, 'x') + "/";
+  dir_.Write(longFolder + "GEN.TXT", "Genesis\r\n\x1FGEN 1:1  In the beginning.\r\n");
   dir_.Write("veradyne.translations",
-             "kjv\tKing James Version\tkjv/\nniv\tNew Version\tmissing/\n");
-  HeadlessBackend screen;
-  bool flashed = false;
-  screen.Type("D<Down><Enter><Esc><Esc>");
-  screen.onWait = [&](HeadlessBackend& s) {
-    if (s.keysLeft() == 2) {
-      flashed = !s.events().empty();
-      if (flashed) test_support::ExpectFlashEvents(s.events(), 500);
-      EXPECT_TRUE(s.Shows(35, 6, "Translations")) << s.Row(6);
-    }
-  };
-  ASSERT_EQ(RunProgram(dir_, screen), 0);
-  EXPECT_TRUE(flashed);
-  EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
+             "kjv\tKing James Version\tkjv/\nniv\tNew Version\tmissing/\n"
+             "long\tLong Version\t" +
+                 longFolder + "\n");
+  for (const std::string& down : {std::string("<Down>"), std::string("<Down><Down>")}) {
+    HeadlessBackend screen;
+    bool flashed = false;
+    screen.Type("D" + down + "<Enter><Esc><Esc>");
+    screen.onWait = [&](HeadlessBackend& s) {
+      if (s.keysLeft() == 2) {
+        flashed = !s.events().empty();
+        if (flashed) test_support::ExpectFlashEvents(s.events(), 500);
+        EXPECT_TRUE(s.Shows(35, 6, "Translations")) << s.Row(6);
+      }
+    };
+    ASSERT_EQ(RunProgram(dir_, screen), 0);
+    EXPECT_TRUE(flashed) << down;
+    EXPECT_EQ(SavedDataPath(), Home() + "kjv/") << down;
+  }
 }
 
 // A list that cannot be read is passed over: the program starts with the King James title and

@@ -1,13 +1,14 @@
 #include "tools/find/definitions.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/locale_text.h"
 #include "platform/standard_streams.h"
 #include "text/lexicon.h"
 
 namespace find {
-
 namespace {
 
 std::string FolderName(const std::string& dataPath) {

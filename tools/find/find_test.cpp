@@ -358,6 +358,25 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
+// A folder longer than the searcher's data path (the importer refuses to write one) is
+// searched all the same, named or listed: only the searcher's path field holds 72 characters.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsSearched) {
+  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"x"});
+  program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
+  for (const std::vector<std::string>& where :
+       {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
+    std::vector<std::string> arguments = where;
+    arguments.emplace_back("love");
+    const Result r = Run(arguments);
+    EXPECT_EQ(r.code, kFound) << where[0] << r.error;
+    EXPECT_EQ(r.output, "GEN 1:1\n") << where[0];
+    EXPECT_EQ(r.error, "") << where[0];
+  }
+}
+
 // -x takes the extended language: whole words, phrases across verses, negation, case; every
 // output form and -n and -b go with it; a malformed criterion says what and where.
 TEST_F(FindTool, TakesTheExtendedLanguage) {
@@ -637,6 +656,21 @@ TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {
     EXPECT_EQ(r.code, kError) << arguments[0] << " " << arguments[1];
     EXPECT_EQ(r.output, "");
   }
+}
+
+TEST_F(FindTool, DefinesSeveralNumbersInTheirOrderWithTheirControlsEscaped) {
+  std::ofstream(books_.path() / "STRONGS.LEX")
+      << "G0026\tw\tagape\t\tlove \x1B]2;x\x07 and \x1B[?1049h\t\n"
+         "H0430\tw\telohim\t\tgods\t\n";
+  const Result both = RunTool({"-d", Data(), "--define", "G26", "H430"});
+  EXPECT_EQ(both.code, 0) << both.error;
+  EXPECT_EQ(both.output,
+            "G0026 w agape\n  love \\x1B]2;x\\x07 and \\x1B[?1049h\nH0430 w elohim\n  gods\n");
+  EXPECT_EQ(RunTool({"-d", Data(), "--define", "H430,G26"}).output.find("H0430"), 0U);
+  const Result unknown = RunTool({"-d", Data(), "--define", "G26", "G99999"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.output.find("G0026 w agape\n"), 0U);
+  EXPECT_EQ(unknown.error, "veradyne-find: G99999 is not in the lexicon\n");
 }
 
 }  // namespace

@@ -551,6 +551,36 @@ TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
   EXPECT_EQ(bothListed, kRounds);
 }
 
+// A folder the searcher cannot take as its data path is refused before anything is written,
+// with the limit and a shorter place named.
+TEST(ImportProgram, RefusesAFolderLongerThanTheSearchersDataPath) {
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
+  std::string folder = dir.path().string() + "/";
+  while (folder.size() < 95) folder += "long/";
+  folder += "three";
+  ASSERT_GT(folder.size(), 72U);
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home != nullptr ? home : "";
+  ::setenv("HOME", "/home/reader", 1);
+  std::string output;
+  const int status =
+      RunImporter("--list " + list + " " + kTestData + "/three_books.osis.xml " + folder, output);
+  if (home != nullptr) {
+    ::setenv("HOME", oldHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output,
+            "veradyne-import: " + folder + "/ is " + std::to_string(folder.size() + 1) +
+                " characters long, and the searcher takes a folder of at most 72 with its "
+                "closing /: import into a shorter place, such as /home/reader/bibles/three\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "long"));
+  EXPECT_EQ(dir.Read("veradyne.translations"), "kjv\tKing James Version\t/srv/kjv/\n");
+}
+
 // The three Bibles the project's package script installs: each into its folder, each listed.
 TEST(ImportProgram, ImportsEveryInstalledBibleIntoAFolderOfItsShortName) {
   std::string name;

@@ -17,3 +17,23 @@ function(index_current file out)
     set(${out} TRUE PARENT_SCOPE)
   endif()
 endfunction()
+
+# import_current(DIRECTORY OUT): OUT is true when DIRECTORY was imported by an importer that
+# writes the same bytes into the books and the lexicon as this one: its stamp names
+# DATA_VERSION (tools/import/CMakeLists.txt). A folder with another stamp, or none, is
+# imported again, so that a build folder never tests a text the importer would no longer write.
+function(import_current directory out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT EXISTS ${directory}/.imported OR NOT DEFINED DATA_VERSION)
+    return()
+  endif()
+  file(READ ${directory}/.imported stamp)
+  if(stamp STREQUAL "${DATA_VERSION}\n")
+    set(${out} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# mark_imported(DIRECTORY): stamps DIRECTORY as imported by this importer.
+function(mark_imported directory)
+  file(WRITE ${directory}/.imported "${DATA_VERSION}\n")
+endfunction()

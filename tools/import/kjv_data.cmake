@@ -1,8 +1,7 @@
 # Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already
 # (the index of its words written again when only that is missing or of another version than
-# INDEX_VERSION); with STRONGS, the text with its Strong's numbers and the lexicon beside it.
-# The import is
-# listed in a list of its own inside DIRECTORY, so the build's list of translations is left
+# INDEX_VERSION, the whole text again when it was imported for another DATA_VERSION); with
+# STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is listed in a list of its own inside DIRECTORY, so the build's list of translations is left
 # to the user and ./run.
 include(${CMAKE_CURRENT_LIST_DIR}/index_current.cmake)
 set(lexicon_ok TRUE)
@@ -11,7 +10,8 @@ if(STRONGS AND NOT EXISTS ${DIRECTORY}/STRONGS.LEX)
 endif()
 execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY} RESULT_VARIABLE checked
                 OUTPUT_QUIET ERROR_QUIET)
-if(checked EQUAL 0 AND lexicon_ok)
+import_current(${DIRECTORY} imported_here)
+if(checked EQUAL 0 AND lexicon_ok AND imported_here)
   index_current(${DIRECTORY}/WORDS.IDX current)
   if(NOT current)
     execute_process(COMMAND ${IMPORTER} --index ${DIRECTORY} COMMAND_ERROR_IS_FATAL ANY)
@@ -41,3 +41,4 @@ if(STRONGS)
   endif()
   message("${output}")
 endif()
+mark_imported(${DIRECTORY})

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -170,11 +171,40 @@ std::string ListFileName(const std::string& given) {
       text::TranslationsBesideName(platform::ProgramDirectory() + kSearcherSettings));
 }
 
-// What an import adds to the list of translations: nothing for a source without a short name.
 // What a translation's short name gains for its text with Strong's numbers: "kjv-strongs".
 constexpr const char* kStrongsSuffix = "-strongs";
 
-// A title holding a control character is not listed: `refused` tells.
+// A data folder as the list names it: absolute, with a closing separator.
+std::string ListedPath(const std::string& directory) {
+  std::error_code failure;
+  std::string path = std::filesystem::absolute(directory, failure).lexically_normal().string();
+  if (failure) path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// The searcher's data path holds 72 characters (a book's file name adds seven more).
+constexpr std::size_t kLongestDataPath = 72;
+
+// Whether the searcher can take the folder as its data path; if not, says so with a shorter
+// place to put it, before anything is written.
+bool FitsTheSearcher(const std::string& directory) {
+  const std::string path = ListedPath(directory);
+  if (path.size() <= kLongestDataPath) return true;
+  const std::string leaf = std::filesystem::path(path).parent_path().filename().string();
+  const char* home = std::getenv("HOME");
+  const std::string shorter =
+      home != nullptr && *home == '/' ? std::string(home) + "/bibles/" + leaf : "";
+  std::cerr << "veradyne-import: " << path << " is " << path.size()
+            << " characters long, and the searcher takes a folder of at most " << kLongestDataPath
+            << " with its closing /: import into a shorter place";
+  if (!shorter.empty() && shorter.size() < kLongestDataPath) std::cerr << ", such as " << shorter;
+  std::cerr << "\n";
+  return false;
+}
+
+// What an import adds to the list of translations: nothing for a source without a short name,
+// nor for a title holding a control character (`refused` tells).
 std::optional<text::Translation> ListEntry(const importer::ImportOptions& options, bool& refused) {
   refused = false;
   std::string name;
@@ -204,12 +234,7 @@ std::optional<text::Translation> ListEntry(const importer::ImportOptions& option
               << "\" holds a control character; the translation is not listed\n";
     return std::nullopt;
   }
-  std::error_code failure;
-  std::string path =
-      std::filesystem::absolute(options.directory, failure).lexically_normal().string();
-  if (failure) path = options.directory;
-  if (path.empty() || path.back() != '/') path += '/';
-  return text::Translation{name, title, path};
+  return text::Translation{name, title, ListedPath(options.directory)};
 }
 
 // Adds the import's entry to the list, or puts it in place of the one of its name, under the
@@ -310,6 +335,7 @@ int Index(std::string directory) {
 }
 
 int Import(const importer::ImportOptions& options, const std::string& listName) {
+  if (!FitsTheSearcher(options.directory)) return 1;
   importer::ImportReport report;
   std::string error;
   std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;

@@ -19,7 +19,8 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
   endif()
   execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY}/${name} RESULT_VARIABLE checked
                   OUTPUT_QUIET ERROR_QUIET)
-  if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t"
+  import_current(${DIRECTORY}/${name} imported_here)
+  if(checked EQUAL 0 AND imported_here AND "\n${listed}" MATCHES "\n${name}\t"
      AND (NOT numbers OR EXISTS ${DIRECTORY}/${name}/STRONGS.LEX))
     index_current(${DIRECTORY}/${name}/WORDS.IDX current)
     if(NOT current)
@@ -42,5 +43,6 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
     message(FATAL_ERROR "Importing ${module} failed: ${error}")
   else()
     message("${output}")
+    mark_imported(${DIRECTORY}/${name})
   endif()
 endforeach()

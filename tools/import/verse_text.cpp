@@ -110,6 +110,8 @@ std::string Clean(std::string_view utf8) {
   return EncodeUtf8(out);
 }
 
+}  // namespace
+
 // Replaces the five predefined entities and character references.
 std::string DecodeEntities(std::string_view text) {
   std::string out;
@@ -150,6 +152,8 @@ std::string DecodeEntities(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 std::string_view LocalName(std::string_view name) {
   const std::size_t colon = name.find(':');
