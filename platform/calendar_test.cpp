@@ -12,8 +12,8 @@ TEST(Calendar, DatesAreReadAndWrittenAsTheyAreWritten) {
     const char* text;
     bool valid;
   } kCases[] = {
-      {"2027-01-04", true}, {"2024-02-29", true},   {"2023-02-29", false}, {"2027-13-01", false},
-      {"2027-1-04", false}, {"2027-01-04x", false}, {"", false},           {"abcd-ef-gh", false},
+      {"2027-01-04", true},  {"2024-02-29", true},  {"2023-02-29", false}, {"2027-13-01", false},
+      {"2027-1-04", false},  {"2027-01-04x", false}, {"", false},          {"abcd-ef-gh", false},
   };
   for (const auto& c : kCases) {
     const std::optional<Date> date = ParseDate(c.text);

@@ -23,8 +23,7 @@ TEST(SearchHistory, EachSearchComesBackFromItsLine) {
       {{true, false, 3, 50, Books({1, 2, 3, 5, 40, 41, 42, 43}), "C:\\QORVEX\\KJV\\",
         "\"love of money\" & !faith"},
        "extended\t3\t50\tGEN-LEV,DEU,MAT-JOH\tC:\\QORVEX\\KJV\\\t\"love of money\" & !faith"},
-      {{true, true, 9, 0, Books({}), "web/", "=LORD\tx"},
-       "extended-case\t9\t0\tnone\tweb/\t=LORD\tx"},
+      {{true, true, 9, 0, Books({}), "web/", "=LORD\tx"}, "extended-case\t9\t0\tnone\tweb/\t=LORD\tx"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(FormatPastSearch(c.search), c.line);
@@ -71,8 +70,9 @@ TEST(SearchHistory, RecordingKeepsTheNewestUpToTheCapInTheirOrder) {
   const std::string name = (dir.path() / "sub" / "veradyne.history").string();
   std::vector<std::string> problems;
   for (std::size_t i = 1; i <= kHistoryCap + 5; ++i) {
-    ASSERT_EQ(
-        RecordSearch(name, {false, false, 1, 0, Books({1}), "d/", std::to_string(i)}, problems), 0);
+    ASSERT_EQ(RecordSearch(name, {false, false, 1, 0, Books({1}), "d/", std::to_string(i)},
+                           problems),
+              0);
     EXPECT_TRUE(problems.empty());
   }
   const History history = ReadHistory(name);
