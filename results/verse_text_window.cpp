@@ -289,10 +289,10 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
   if (!view.message.empty()) return true;
   const std::span<const text::PassageVerse> verses(
       view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
-  return HandOnVerses(
-      {CiteVerses(verses, SearchedName(found),
-                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
-      window);
+  return HandOnVerses({CiteVerses(verses, SearchedName(found),
+                                  key == 'F' ? CiteForm::kReferenceFirst
+                                             : CiteForm::kReferenceAfter)},
+                      window);
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;    // the text must be read again
+  bool fresh = false;     // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {

@@ -926,9 +926,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
       if (request->verbose) {
         error.Append("veradyne-find: " +
                      (!problem.empty()   ? problem
-                      : index == nullptr ? "no index " + search::WordIndexFile(libraries[i]) +
+                      : index == nullptr ? "no index " + text::WordIndexFile(libraries[i]) +
                                                "; the books are read whole"
-                                         : "the index " + search::WordIndexFile(libraries[i])) +
+                                         : "the index " + text::WordIndexFile(libraries[i])) +
                      "\n");
       }
       if (index != nullptr) source = &indexed.emplace(*books[i], *index);
