@@ -113,6 +113,16 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(shots[2], shots[0]);
 }
 
+TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {
+  const TempDir work(TempDir::Use::kWorkingDirectory);
+  Run({"LUK 17:36"}, "WC<Esc><Esc>", 1, 3);
+  const std::vector<std::string> copied = {
+      "Two men shall be in the field. (LUK 17:36 X)\n"
+      "Dos estar\u00e1n en el campo. (LUK 17:36 Z)"};
+  EXPECT_EQ(screen_.clipboard(), copied);
+  EXPECT_EQ(work.Read("MYVERSES"), copied[0] + "\n");
+}
+
 // A listed translation on a path far longer than a book name of the searcher holds is read as
 // any other; the searched one is known by its folder, however its path is written.
 TEST_F(SideBySide, ALongPathIsReadAndTheSearchedFolderIsKnownHoweverWritten) {
@@ -131,16 +141,6 @@ TEST_F(SideBySide, ALongPathIsReadAndTheSearchedFolderIsKnownHoweverWritten) {
                                     "  y  Text b",
                                     "Two far away.",
                                 }));
-}
-
-TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {
-  const TempDir work(TempDir::Use::kWorkingDirectory);
-  Run({"LUK 17:36"}, "WC<Esc><Esc>", 1, 3);
-  const std::vector<std::string> copied = {
-      "Two men shall be in the field. (LUK 17:36 X)\n"
-      "Dos estar\u00e1n en el campo. (LUK 17:36 Z)"};
-  EXPECT_EQ(screen_.clipboard(), copied);
-  EXPECT_EQ(work.Read("MYVERSES"), copied[0] + "\n");
 }
 
 TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {

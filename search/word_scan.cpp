@@ -261,7 +261,7 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
   }
   scan.prefixLength = scan.minLength < 3 ? scan.minLength : 3;
   for (int w = 0; w < count; ++w) {
-    if (((scan.findable >> w) & 1u) == 0) continue;
+    if (((scan.findable >> w) & 1) == 0) continue;
     const auto bucket = static_cast<std::uint8_t>(1u << (w % 8));
     for (int j = 0; j < scan.prefixLength; ++j) {
       const auto c = static_cast<std::uint8_t>(upperWords[w].text[j]);

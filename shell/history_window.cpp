@@ -76,7 +76,7 @@ std::string HistoryFile() {
   return settingsName ? settings::HistoryFileName(*settingsName) : std::string();
 }
 
-HistoryChoice ChoosePastSearch(settings::PastSearch& chosen, const text::TranslationList& listed) {
+HistoryChoice ChoosePastSearch(const text::TranslationList& listed, settings::PastSearch& chosen) {
   const std::string file = HistoryFile();
   settings::History history;
   if (!file.empty()) history = settings::ReadHistory(file);

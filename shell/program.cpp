@@ -225,7 +225,7 @@ int VeradyneMain() {
   do {
     settings::PastSearch again;
     outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.UnreadLines,
-                          state.Config.DataPath, again, state.Translations);
+                          state.Config.DataPath, state.Translations, again);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());

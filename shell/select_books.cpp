@@ -230,7 +230,7 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
 // place, proven as Enter proves it.
 bool RunAgain(Selecting& s, SelectOutcome& outcome) {
   settings::PastSearch chosen;
-  switch (ChoosePastSearch(chosen, s.listed)) {
+  switch (ChoosePastSearch(s.listed, chosen)) {
     case HistoryChoice::Kept:
       return false;
     case HistoryChoice::OutOfMemory:
@@ -332,8 +332,8 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again,
-                          const text::TranslationList& listed) {
+                          std::int32_t& unread, String255& dataPath,
+                          const text::TranslationList& listed, settings::PastSearch& again) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;

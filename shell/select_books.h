@@ -34,8 +34,8 @@ enum class SelectOutcome : std::uint8_t {
 // number of the file's lines it could not hold in `unread`). D chooses among the listed
 // translations.
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again,
-                          const text::TranslationList& listed);
+                          std::int32_t& unread, String255& dataPath,
+                          const text::TranslationList& listed, settings::PastSearch& again);
 
 // The rows of the dialog's help window (F1 or ?): every key of the dialog, in the order shown.
 // A key added to the dialog gets its row here.

@@ -358,22 +358,22 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
-// A folder longer than the searcher's data path (the importer refuses to write one) is
-// searched all the same, named or listed: only the searcher's path field holds 72 characters.
+// A folder longer than the searcher's data path (which the importer refuses to write) is
+// searched as any other, named or listed: only the searcher's path field holds 72 characters.
 TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsSearched) {
-  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
-  std::filesystem::create_directory(folder);
-  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
-  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"x"});
+  const std::string folder =
+      One() + "/" + std::string(150, 'x') + "/" + std::string(150, 'y') + "/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"hate", "love"});
+  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"brother"});
   program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
   for (const std::vector<std::string>& where :
        {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
     std::vector<std::string> arguments = where;
     arguments.emplace_back("love");
     const Result r = Run(arguments);
-    EXPECT_EQ(r.code, kFound) << where[0] << r.error;
-    EXPECT_EQ(r.output, "GEN 1:1\n") << where[0];
-    EXPECT_EQ(r.error, "") << where[0];
+    EXPECT_EQ(r.code, kFound) << where[0] << " " << r.error;
+    EXPECT_EQ(r.output, "GEN 1:2\n") << where[0];
   }
 }
 

@@ -140,7 +140,7 @@ class BookWriter {
   bool Commit() {
     for (int book = 1; book <= text::kBooks; ++book) {
       if (!written_[Slot(book)]) continue;
-      if (::renameat(folder_, temporaries_[Slot(book)].c_str(), folder_, BookName(book).c_str()) !=
+      if (platform::DiskRename(folder_, temporaries_[Slot(book)].c_str(), BookName(book).c_str()) !=
           0) {
         error_ =
             "cannot write " + (directory_ / BookName(book)).string() + ": " + std::strerror(errno);

@@ -1,8 +1,9 @@
 # Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already
 # (the index of its words written again when only that is missing or of another version than
 # INDEX_VERSION, the whole text again when it was imported for another DATA_VERSION); with
-# STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is listed in a list of its own inside DIRECTORY, so the build's list of translations is left
-# to the user and ./run.
+# STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is listed
+# in a list of its own inside DIRECTORY, so the build's list of translations is left to the
+# user and ./run.
 include(${CMAKE_CURRENT_LIST_DIR}/index_current.cmake)
 set(lexicon_ok TRUE)
 if(STRONGS AND NOT EXISTS ${DIRECTORY}/STRONGS.LEX)
