@@ -148,7 +148,8 @@ int Check(const std::string& directory) {
 // The searcher's first settings record: DATAPATH as the data path, everything else empty, or
 // with firstStart every book marked and less as the viewer.
 int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
-  if (dataPath.size() > String255::kCapacity) {
+  // The record's field holds what the searcher's data path holds.
+  if (dataPath.size() > decltype(settings::ConfigRecord::DataPath)::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
