@@ -141,10 +141,10 @@ LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found
     search::FreeFoundList(loaded);
     return LoadOutcome::kOutOfMemory;
   }
-  unread = read.unread;
   if (!any) return LoadOutcome::kKept;
   search::FreeFoundList(found);
   found = loaded;
+  unread = read.unread;
   return LoadOutcome::kLoaded;
 }
 

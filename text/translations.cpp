@@ -117,7 +117,11 @@ std::string FormatTranslations(const TranslationList& list, const std::string& d
   std::string text;
   for (const Translation& entry : list) {
     std::string path = entry.dataPath;
-    if (path.starts_with(home) && path.size() > home.size()) path.erase(0, home.size());
+    // Only a rest that reads as relative: "/home/x//" must not become "/".
+    if (path.starts_with(home) && path.size() > home.size() &&
+        !IsAbsolute(path.substr(home.size()))) {
+      path.erase(0, home.size());
+    }
     text.append(entry.name).append("\t").append(entry.title).append("\t").append(path).append("\n");
   }
   return text;
@@ -208,9 +212,8 @@ const Translation* FindTranslation(const TranslationList& list, std::string_view
 
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath) {
   if (dataPath.empty()) return nullptr;
-  const std::string key = FolderKey(dataPath);
-  const auto found = std::find_if(list.begin(), list.end(), [&key](const Translation& entry) {
-    return FolderKey(entry.dataPath) == key;
+  const auto found = std::find_if(list.begin(), list.end(), [dataPath](const Translation& entry) {
+    return SameFolder(entry.dataPath, dataPath);
   });
   return found == list.end() ? nullptr : &*found;
 }
