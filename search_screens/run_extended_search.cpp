@@ -41,7 +41,8 @@ RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookS
   result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search = search::SearchExtended(library, selection, criterion, verses, progress);
+  result.search = search::SearchExtended(library, selection, criterion, verses,
+                                         ProgressWindow::kPlan, progress);
   // The found list never says stop: a stop is the progress window's want of memory.
   if (result.search.outcome == search::SearchOutcome::kStopped) result.outOfMemory = true;
   return result;

@@ -39,7 +39,8 @@ RunResult RunGivenSearch(const text::Library& library, const text::BookSelection
   result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search = search::SearchCriterion(library, selection, criterion, verses, progress);
+  result.search = search::SearchCriterion(library, selection, criterion, verses,
+                                          ProgressWindow::kPlan, progress);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

@@ -6,6 +6,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/search_run.h"
 #include "text/reference.h"
 #include "text/verse_lookup.h"

@@ -18,7 +18,10 @@
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
+#include "platform/text_lines.h"
+#include "search/book_pool.h"
 #include "search/book_reader.h"
+#include "search/evaluator.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
@@ -780,6 +783,57 @@ bool TranslationsToSearch(const Request& request, const Listed& listed,
   return true;
 }
 
+// The first selected book whose file does not open, and the DOS error code of its opening; book
+// 0 when every one opens. Each is closed again at once.
+struct UnopenedBook {
+  int book = 0;
+  int error = platform::kOk;
+};
+UnopenedBook FirstUnopenedBook(const text::Library& library, const text::BookSelection& selection) {
+  for (int book = 1; book <= text::kBooks; ++book) {
+    if (!selection.Selected(book)) continue;
+    platform::File file;
+    const int opened = platform::OpenFile(file, library.FileOf(book), platform::OpenMode::kRead);
+    if (opened != platform::kOk) return {book, opened};
+    platform::CloseFile(file);
+  }
+  return {};
+}
+
+// One thread's search of a translation: its own reading of the files, index reading, reader and
+// printer.
+class FindWorker final : public search::PoolWorker {
+ public:
+  FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
+             search::IndexTally& tally, const std::string& label, const Output& output,
+             std::uint8_t verses, const search::PrepareReading& prepare)
+      : library_(library),
+        label_(label),
+        files_(books),
+        reader_(search::NewBookReader()),
+        window_(std::make_unique<search::VerseWindow>()),
+        printer_(output, verses),
+        prepare_(prepare) {
+    if (index != nullptr) indexed_.emplace(files_, *index, tally);
+  }
+  search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
+    printer_.Start(library_, label_, output, &turn);
+    search::LineSource& source =
+        indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+  }
+
+ private:
+  const text::Library& library_;
+  const std::string& label_;
+  OpenedBooks::Source files_;
+  std::optional<search::IndexedBooks> indexed_;
+  std::unique_ptr<search::BookReader> reader_;
+  std::unique_ptr<search::VerseWindow> window_;
+  BookPrinter printer_;
+  const search::PrepareReading& prepare_;
+};
+
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
 // and then each listed translation in the list's order.
 LexiconFolders LexiconFoldersOf(const Request& request,
@@ -817,15 +871,16 @@ void NameForFormat(const Request& request, const Translation& translation,
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, const text::TranslationList& listed,
            OutputStream& output, OutputStream& error) {
-  FoundPrinter printer(libraries.front(), request.verses, request.output, output, error);
-  printer.Begin();
+  FoundWriter writer(request.output, output, error);
+  BookPrinter printer(request.output, request.verses);
+  writer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
   // The references are the first translation's; each other one's are in its own numbering.
   const text::Numbering asked = text::NumberingOf(translations.front().name);
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
-    printer.ForTranslation(library, labelled ? translations[i].name : "");
+    writer.ForTranslation(labelled ? translations[i].name : "");
     NameForFormat(request, translations[i], listed);
     std::vector<text::VerseSpan> own;
     own.reserve(request.spans.size());
@@ -840,10 +895,14 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
       const std::string_view file = library.FileOf(book);
-      text::LookUpSpans(
-          file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
-          [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
-      if (!printer.BookFinished()) break;
+      search::BookOutput printed;
+      printer.Start(library, writer.Label(), printed, nullptr);
+      text::LookUpSpans(file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
+                        [&printer, book, &request](std::size_t, std::string_view reference) {
+                          return printer.Take(book, reference, request.verses);
+                        });
+      printer.BookFinished();
+      if (!writer.HandOn(book, printed)) break;
       for (std::size_t k = from; k < from + count; ++k) {
         if (outcomes[k] == text::LookupOutcome::kNoVerse) {
           error.Append("veradyne-find: " + text::SpanText(spans[k]) + ": " + std::string(file) +
@@ -856,9 +915,9 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
       }
       from += count;
     }
-    printer.TranslationFinished();
+    writer.TranslationFinished();
   }
-  printer.End();
+  writer.End();
   return lacking ? kNothingFound : kFound;
 }
 
@@ -876,8 +935,9 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
-  if (request.criterion.empty())
+  if (request.criterion.empty()) {
     return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  }
   if (!request.extended) {
     const String255 plain = PlainCriterion(request.criterion);
     return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
@@ -964,16 +1024,18 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
   const text::BookSelection selection = BooksToSearch(*request);
-  // As grep does: a book that cannot be read is an error, and what the search would find
-  // before it is not printed as if it were the answer. Each file is opened once.
-  std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
-    books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
-    if (const int book = books.back()->FirstUnopened(); book != 0) {
-      error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
+    // As grep does: a book that cannot be read is an error, and what the search would find
+    // before it is not printed as if it were the answer. The first translation's books are
+    // opened for its search below; the others' are tried here and opened when their turn comes,
+    // so that any number of translations can be searched.
+    if (libraries.size() == 1) continue;
+    const UnopenedBook unopened = FirstUnopenedBook(libraries.back(), selection);
+    if (unopened.book != 0) {
+      error.Append(UnreadableBook(libraries.back(), unopened.book, unopened.error));
       if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
@@ -982,16 +1044,47 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, listed.list, output, error);
   }
+  search::TokenList tokens;
+  if (!request->extended) {
+    const String255 plain = PlainCriterion(request->criterion);
+    search::TokenizeCriterion(plain, tokens);
+    if (search::EvaluateCriterion(tokens) == search::kInvalid) {
+      error.Append("veradyne-find: invalid search criterion '" +
+                   platform::Cp437ToLocale(plain.view(), platform::LocaleCharset()) +
+                   (LacksAnOperator(plain)
+                        ? "': put & or | between the words\n"
+                        : "': make sure that the brackets match and every & and | stands "
+                          "between two terms\n"));
+      return kError;
+    }
+  }
+  // The printer takes every match: the index may narrow the reading.
+  const search::SearchPlan plan{.narrow = true};
+  const std::uint8_t verses = request->verses;
+  const search::PrepareReading prepare =
+      request->extended
+          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
+              search::PrepareExtendedReader(reader, *extended, verses, plan);
+            })
+          : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
+              search::PrepareReader(reader, tokens, verses, plan);
+            });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
-  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
-  printer.Begin();
+  FoundWriter writer(request->output, output, error);
+  // Each translation's books opened when its turn comes, the first's before anything is printed.
+  auto books = std::make_unique<OpenedBooks>(libraries.front(), selection);
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    if (i > 0) books = std::make_unique<OpenedBooks>(libraries[i], selection);
+    if (const int book = books->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
+      return kError;
+    }
+    if (i == 0) writer.Begin();
+    writer.ForTranslation(labelled ? translations[i].name : "");
     NameForFormat(*request, translations[i], listed.list);
     std::unique_ptr<const search::WordIndex> index;
-    std::optional<search::IndexedBooks> indexed;
-    search::LineSource* source = books[i].get();
     if (request->useIndex) {
       std::string problem;
       index = search::WordIndex::Open(libraries[i], problem);
@@ -1003,50 +1096,30 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                          : "the index " + text::WordIndexFile(libraries[i])) +
                      "\n");
       }
-      if (index != nullptr) source = &indexed.emplace(*books[i], *index);
     }
-    search::BookReaderSettings().threads = request->threads;
-    const search::SearchResult result =
-        request->extended
-            ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, PlainCriterion(request->criterion),
-                                      request->verses, printer);
-    if (request->verbose && indexed.has_value()) {
-      error.Append(IndexUseText(libraries[i], indexed->Use()));
+    search::IndexTally tally;
+    const text::Library& library = libraries[i];
+    const std::string& label = writer.Label();
+    const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
+      return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
+                                          request->output, verses, prepare);
+    };
+    const search::SearchResult result = search::ReadBooksOnThreads(
+        selection, request->threads, make,
+        [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
+    if (request->verbose && index != nullptr) {
+      error.Append(IndexUseText(libraries[i], tally.Use()));
     }
-    switch (result.outcome) {
-      case search::SearchOutcome::kInvalidCriterion:
-        error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(PlainCriterion(request->criterion).view(),
-                                             platform::LocaleCharset()) +
-                     (LacksAnOperator(PlainCriterion(request->criterion))
-                          ? "': put & or | between the words\n"
-                          : "': make sure that the brackets match and every & and | stands "
-                            "between two terms\n"));
-        return kError;
-      case search::SearchOutcome::kNoMemory:
-        error.Append("veradyne-find: out of memory\n");
-        return kError;
-      case search::SearchOutcome::kBookNotOpened:
-        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
-        if (request->sources.empty()) error.Append(NoSettingsHint());
-        return kError;
-      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
-      case search::SearchOutcome::kSearched:
-        break;
-    }
-    printer.TranslationFinished();
-    if (result.matchesLeftOut) {
-      // A book passed over for want of memory: a script must not take a cut list for the whole
-      // answer.
-      error.Append(
-          "veradyne-find: the memory for the search ran out; the references printed are not all "
-          "there are\n");
+    if (result.outcome == search::SearchOutcome::kBookNotOpened) {
+      error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
+    // kStopped: the output failed; Finish says so.
+    writer.TranslationFinished();
   }
-  printer.End();
-  return printer.Found() ? kFound : kNothingFound;
+  writer.End();
+  return writer.Found() ? kFound : kNothingFound;
 }
 
 int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputStream& error) {

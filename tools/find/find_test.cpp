@@ -1,6 +1,7 @@
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -17,6 +18,7 @@
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
 #include "text/lexicon.h"
 
 namespace find {
@@ -289,6 +291,35 @@ TEST_F(FindTranslations, EachTranslationAnswersAsARunOnItAlone) {
   }
 }
 
+// Each translation's books are opened when its turn comes and closed as they are read: forty
+// listed translations of 66 books each are searched within 256 open files.
+TEST(FindManyTranslations, AreSearchedWithinTheUsualLimitOfOpenFiles) {
+  TempDir books;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books, code, Verses(code, {"love", "x"}));
+  }
+  TempDir program;
+  std::string list;
+  std::string expected;
+  for (int t = 1; t <= 40; ++t) {
+    const std::string name = "t" + std::to_string(t);
+    list += name + "\tTranslation " + std::to_string(t) + "\t" + books.path().string() + "/\n";
+    expected += name + "\t66\n";
+  }
+  program.Write("veradyne.translations", list);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const Result r = RunTool({"-t", "all", "--count", "love"}, program.path().string());
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(r.code, kFound) << r.error;
+  EXPECT_EQ(r.output, expected);
+  EXPECT_EQ(r.error, "");
+}
+
 TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
   const Result count = Run({"--count", "-t", "all", "love"});
   EXPECT_EQ(count.output, "one\t2\ntwo\t2\n");
@@ -453,6 +484,31 @@ TEST_F(FindTool, AMissingBookIsAnErrorNamingTheFileAndWhy) {
   EXPECT_TRUE(r.printed.empty());
 }
 
+// A thread the system will not start is done without: in 60 MB of address space the program
+// asked for 66 threads finds what one thread finds. (The sanitizers need far more room.)
+TEST_F(FindTool, TheProgramSearchesWhereNoFurtherThreadCanStart) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized program does not run in 60 MB";
+#endif
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books_, code, Verses(code, std::vector<std::string>(100, "love")));
+  }
+  TempDir capture;
+  const std::string out = (capture.path() / "out").string();
+  for (const char* threads : {"1", "66"}) {
+    const std::string command = "bash -c 'ulimit -v 60000; exec " +
+                                std::string(VERADYNE_FIND_PROGRAM) + " -j " + threads + " -d " +
+                                Data() + " --count love' >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << threads << ": " << printed;
+    EXPECT_EQ(printed, "6600\n") << threads;
+  }
+}
+
 TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   TempDir capture;
   const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
@@ -569,11 +625,15 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
+  // The verses the match read: from the one recorded to the one that made it hold.
   const Result context =
-      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"});
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "(beginning & light) | and"});
   EXPECT_EQ(context.output,
             "GEN 1:1\tIn the beginning God  created.\n  GEN 1:2\tlight\n"
             "MAT 1:1\tlove and brother\n");
+  EXPECT_EQ(
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"}).output,
+      "GEN 1:1\tIn the beginning God  created.\nMAT 1:1\tlove and brother\n");
   // The answers are the same in every form.
   for (const char* form : {"--text", "--json", "--count"}) {
     const Result plain = RunTool({"-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
@@ -587,12 +647,16 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
   WriteBook(books_, "EXO",
             kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
-  const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
+  const Result r =
+      RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf & love"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
             "\"chapter\": 1, \"verse\": 1, \"line\": 1, "
             "\"text\": \"Caf\\u00e9 \\\"quoted\\\" back\\\\slash\", "
             "\"context\": [{\"reference\": \"EXO 1:2\", \"line\": 2, \"text\": \"love\"}]}\n]\n");
+  EXPECT_NE(RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"})
+                .output.find("\"context\": []}"),
+            std::string::npos);
   EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
 }
 
