@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,9 @@
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
-#include "text/lexicon.h"
 #include "text/numbering.h"
 #include "text/reference.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -100,6 +101,12 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
   }
 }
 
+// What was read of one verse of the match in another translation.
+struct VerseRead {
+  text::PassageOutcome outcome = text::PassageOutcome::kNoVerse;
+  std::string text;  // without its Strong's tags
+};
+
 // The reference in the translation's own numbering of the verse the searched translation
 // (numbered `numbering`) gives `reference`.
 std::string OwnReference(std::string_view reference, int book, text::Numbering numbering,
@@ -114,6 +121,42 @@ std::string OwnReference(std::string_view reference, int book, text::Numbering n
   return own == number ? std::string(reference) : text::VerseText(own);
 }
 
+// The verses of the references (the match's, in another translation's numbering) in its book
+// file, read in one pass (and one more after each verse the file lacks, for the verses behind
+// it); a verse that holds the one before it too is read once.
+void ReadVerses(SideView& view, std::string_view fileName, const std::string* own, int count,
+                VerseRead (&reads)[text::kPassageVerses]) {
+  ShortString<11> references[text::kPassageVerses];
+  int readAs[text::kPassageVerses];  // of each verse, its place among the references read
+  std::size_t distinct = 0;
+  for (int v = 0; v < count; ++v) {
+    if (distinct == 0 || references[distinct - 1].view() != own[v]) {
+      references[distinct++].Assign(own[v]);
+    }
+    readAs[v] = static_cast<int>(distinct) - 1;
+  }
+  VerseRead read[text::kPassageVerses];
+  const std::span<const ShortString<11>> all(references, distinct);
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t delivered = from;
+    std::size_t lacking = all.size();
+    text::ReadPassages(
+        fileName, all.subspan(from), 1, &view.verse,
+        [&](std::string_view, text::PassageOutcome outcome, const text::VersePassage& passage) {
+          VerseRead& one = read[delivered];
+          one.outcome = outcome;
+          if (outcome == text::PassageOutcome::kFound) {
+            one.text = text::WithoutStrongsTags(passage.Verses[0].text());
+          } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
+            lacking = delivered;
+          }
+          ++delivered;
+        });
+    from = lacking + 1;
+  }
+  for (int v = 0; v < count; ++v) reads[v] = read[readAs[v]];
+}
+
 // The verses of one translation: those of the match by their references in its own numbering,
 // each in its place; for the searched translation (searched), the match's own. A match of
 // several verses (headed) names each verse, and so does a verse the translation numbers
@@ -126,23 +169,27 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   if (!translation.title.empty()) heading.append("  ").append(translation.title);
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
-  const std::string_view fileName = translation.library.FileOf(book).view();
+  const std::string_view fileName = translation.library.FileOf(book);
+  std::string own[text::kPassageVerses];
+  for (int v = 0; v < match.VerseCount; ++v) {
+    own[v] = OwnReference(match.Verses[v].Reference.view(), book, numbering, translation);
+  }
+  VerseRead reads[text::kPassageVerses];
+  if (!searched) ReadVerses(view, fileName, own, match.VerseCount, reads);
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view searchedReference = match.Verses[v].Reference.view();
-    const std::string reference =
-        searched ? std::string(searchedReference)
-                 : OwnReference(searchedReference, book, numbering, translation);
+    const std::string_view reference = searched ? searchedReference : std::string_view(own[v]);
     if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
-    switch (text::ReadPassage(fileName, reference, 1, view.verse)) {
+    switch (reads[v].outcome) {
       case text::PassageOutcome::kFound:
-        Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
+        Add(view, LineKind::kText, reads[v].text);
         break;
       case text::PassageOutcome::kNoVerse:
-        Add(view, LineKind::kNote, reference + " is not in this translation.");
+        Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
         break;
       case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
@@ -154,9 +201,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   }
 }
 
-// Whether the translation is the one searched: the same book files.
+// Whether the translation is the one searched: the same folder of book files.
 bool IsSearched(const FoundText& found, const ListedText& translation) {
-  return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
+  return translation.library.SameBooksAs(*found.library);
 }
 
 bool IsListed(const FoundText& found) {
@@ -185,7 +232,7 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const int book = found.library->BookNamedBy(reference);
-  const std::string_view fileName = found.library->FileOf(book).view();
+  const std::string_view fileName = found.library->FileOf(book);
   const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
                          text::PassageOutcome::kFound;
   if (!matchRead) {
@@ -251,7 +298,7 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
     for (int v = 0; v < match.VerseCount; ++v) {
       const std::string reference =
           OwnReference(match.Verses[v].Reference.view(), book, numbering, translation);
-      if (text::ReadPassage(translation.library.FileOf(book).view(), reference, 1, *passage) ==
+      if (text::ReadPassage(translation.library.FileOf(book), reference, 1, *passage) ==
           text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }
