@@ -58,7 +58,10 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
   }
   std::error_code why;
   const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why);
-  if (!lexicon && why == std::errc::no_such_file_or_directory) {
+  if (!lexicon && why == std::errc::file_too_large) {
+    lines.push_back({"", "The lexicon (" + std::string(text::kLexiconFileName) + ") is over " +
+                             std::to_string(text::kLargestLexicon >> 20) + " MiB: not read."});
+  } else if (!lexicon && why == std::errc::no_such_file_or_directory) {
     lines.push_back(
         {"", "No lexicon beside the book files (" + std::string(text::kLexiconFileName) + ")."});
   } else if (!lexicon) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/dos_names.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -107,6 +109,29 @@ struct VerseRead {
   std::string text;  // without its Strong's tags
 };
 
+// The verses of `references` in another translation's book file, read in one pass (and one
+// more after each verse the file lacks, for the verses behind it).
+void ReadVerses(SideView& view, std::string_view fileName, std::span<const ShortString<11>> all,
+                VerseRead (&reads)[text::kPassageVerses]) {
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t delivered = from;
+    std::size_t lacking = all.size();
+    text::ReadPassages(
+        fileName, all.subspan(from), 1, &view.verse,
+        [&](std::string_view, text::PassageOutcome outcome, const text::VersePassage& passage) {
+          VerseRead& read = reads[delivered];
+          read.outcome = outcome;
+          if (outcome == text::PassageOutcome::kFound) {
+            read.text = text::WithoutStrongsTags(passage.Verses[0].text());
+          } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
+            lacking = delivered;
+          }
+          ++delivered;
+        });
+    from = lacking + 1;
+  }
+}
+
 // The reference in the translation's own numbering of the verse the searched translation
 // (numbered `numbering`) gives `reference`.
 std::string OwnReference(std::string_view reference, int book, text::Numbering numbering,
@@ -119,42 +144,6 @@ std::string OwnReference(std::string_view reference, int book, text::Numbering n
   const text::VerseNumber own =
       text::Renumbered(number, numbering, text::NumberingOf(translation.name));
   return own == number ? std::string(reference) : text::VerseText(own);
-}
-
-// The verses of the references (the match's, in another translation's numbering) in its book
-// file, read in one pass (and one more after each verse the file lacks, for the verses behind
-// it); a verse that holds the one before it too is read once.
-void ReadVerses(SideView& view, std::string_view fileName, const std::string* own, int count,
-                VerseRead (&reads)[text::kPassageVerses]) {
-  ShortString<11> references[text::kPassageVerses];
-  int readAs[text::kPassageVerses];  // of each verse, its place among the references read
-  std::size_t distinct = 0;
-  for (int v = 0; v < count; ++v) {
-    if (distinct == 0 || references[distinct - 1].view() != own[v]) {
-      references[distinct++].Assign(own[v]);
-    }
-    readAs[v] = static_cast<int>(distinct) - 1;
-  }
-  VerseRead read[text::kPassageVerses];
-  const std::span<const ShortString<11>> all(references, distinct);
-  for (std::size_t from = 0; from < all.size();) {
-    std::size_t delivered = from;
-    std::size_t lacking = all.size();
-    text::ReadPassages(
-        fileName, all.subspan(from), 1, &view.verse,
-        [&](std::string_view, text::PassageOutcome outcome, const text::VersePassage& passage) {
-          VerseRead& one = read[delivered];
-          one.outcome = outcome;
-          if (outcome == text::PassageOutcome::kFound) {
-            one.text = text::WithoutStrongsTags(passage.Verses[0].text());
-          } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
-            lacking = delivered;
-          }
-          ++delivered;
-        });
-    from = lacking + 1;
-  }
-  for (int v = 0; v < count; ++v) reads[v] = read[readAs[v]];
 }
 
 // The verses of one translation: those of the match by their references in its own numbering,
@@ -170,15 +159,24 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book);
-  std::string own[text::kPassageVerses];
+  ShortString<11> references[text::kPassageVerses];
   for (int v = 0; v < match.VerseCount; ++v) {
-    own[v] = OwnReference(match.Verses[v].Reference.view(), book, numbering, translation);
+    references[v].Assign(
+        searched ? std::string(match.Verses[v].Reference.view())
+                 : OwnReference(match.Verses[v].Reference.view(), book, numbering, translation));
   }
   VerseRead reads[text::kPassageVerses];
-  if (!searched) ReadVerses(view, fileName, own, match.VerseCount, reads);
+  if (!searched) {
+    ReadVerses(view, fileName, std::span<const ShortString<11>>(references, match.VerseCount),
+               reads);
+    // Verses of the match that stand in one verse of this translation show it each.
+    for (int v = 1; v < match.VerseCount; ++v) {
+      if (references[v].view() == references[v - 1].view()) reads[v] = reads[v - 1];
+    }
+  }
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view searchedReference = match.Verses[v].Reference.view();
-    const std::string_view reference = searched ? searchedReference : std::string_view(own[v]);
+    const std::string reference(references[v].view());
     if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
@@ -189,7 +187,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
         Add(view, LineKind::kText, reads[v].text);
         break;
       case text::PassageOutcome::kNoVerse:
-        Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
+        Add(view, LineKind::kNote, reference + " is not in this translation.");
         break;
       case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
@@ -250,6 +248,14 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   for (const ListedText& translation : found.translations) {
     AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
                    numbering);
+  }
+  // The reader's notes on the match's verses, once, whatever the translation.
+  for (int v = 0; found.notes != nullptr && v < view.searched.VerseCount; ++v) {
+    const std::string_view verse = view.searched.Verses[v].Reference.view();
+    const std::string note = found.notes->NoteOn(verse);
+    if (note.empty()) continue;
+    AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
+    Add(view, LineKind::kNote, "Note on " + std::string(verse) + ": " + note);
   }
   if (view.full) Add(view, LineKind::kNote, "...", true);
 }

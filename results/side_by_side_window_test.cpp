@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +88,17 @@ class SideBySide : public ::testing::Test {
   std::vector<ListedText> texts_;
   RecordingBackend screen_;
 };
+
+// The folder searched is known among the listed ones however its path is written.
+TEST_F(SideBySide, TheSearchedFolderIsKnownByAnotherSpellingOfItsPath) {
+  const text::Library another(dir_.path().string() + "/b/../a/");
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3, &another);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "\x10 x  Text a");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Two men shall be in the field."), 1);
+}
 
 TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   // Waits: W, then Esc in the window, then Esc in the list.

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
+#include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
@@ -20,8 +21,10 @@
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
+#include "tui/dialog.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
+#include "tui/scrolling_field.h"
 #include "tui/window.h"
 
 namespace results {
@@ -33,7 +36,10 @@ using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 
-enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage };
+enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage, kNote };
+
+// A verse's note stands under its text, its lines behind this label or as far in.
+constexpr std::string_view kNoteLabel = "Note: ";
 
 // One line of the window: a piece of a verse's text, of the message, or a heading.
 struct TextLine {
@@ -45,8 +51,9 @@ struct TextLine {
 
 // Lines break at blanks, so two lines in a row hold at least a width of text: a verse's text
 // takes at most twice its length over the width, plus one, lines; then its heading, the blank
-// line before it and the mark of a cut verse.
-constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4;
+// line before it and the mark of a cut verse; and its note of at most 255 characters.
+constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4 +
+                               255 / ((kTextWidth - 6) / 2) + 1;
 constexpr int kMaxLines = text::kPassageVerses * kLinesPerVerse;
 
 // The Strong's numbers of the verses shown, for the lexicon window.
@@ -67,7 +74,8 @@ struct TextView {
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
-  int searchedCount;  // the first numbers, those the criterion names
+  int searchedCount;                      // the first numbers, those the criterion names
+  String255 notes[text::kPassageVerses];  // per verse: the reader's note, empty for none
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -95,6 +103,10 @@ void LayOut(TextView& view) {
     AddLine(view, LineKind::kHeading, v, 0, 0);
     Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
     if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
+    WrapText(view.notes[v].view(), kTextWidth - static_cast<int>(kNoteLabel.size()),
+             [&view, v](std::size_t start, std::size_t length) {
+               AddLine(view, LineKind::kNote, v, start, length);
+             });
   }
 }
 
@@ -197,6 +209,11 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
     case text::PassageOutcome::kFound:
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
+      for (int v = 0; v < view.passage.VerseCount; ++v) {
+        view.notes[v].Assign(found.notes != nullptr
+                                 ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
+                                 : std::string());
+      }
       break;
     case text::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -247,6 +264,7 @@ void DrawLine(const TextView& view, const TextLine& line) {
       String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
+      if (!view.notes[line.verse].empty()) heading.Append("  [note]");
       tui::WriteText(heading.view());
       break;
     }
@@ -268,6 +286,13 @@ void DrawLine(const TextView& view, const TextLine& line) {
       tui::SetColors(tui::Role::PassageText);
       tui::WriteText(view.message.view().substr(line.start, line.length));
       break;
+    case LineKind::kNote: {
+      tui::SetColors(tui::Role::PassageHeading);
+      String255 shown(line.start == 0 ? kNoteLabel : std::string_view("      "));
+      shown.Append(view.notes[line.verse].view().substr(line.start, line.length));
+      tui::WriteText(shown.view());
+      break;
+    }
     case LineKind::kBlank:
       break;
   }
@@ -283,16 +308,40 @@ void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
+// E: the note on the recorded verse written or changed in a field that scrolls over the foot
+// of the window; Enter keeps it (an empty one takes the note away), Esc leaves it. False when
+// a window found no memory.
+bool EditNote(const TextView& view, const FoundText& found) {
+  if (found.notes == nullptr || !view.message.empty()) return true;
+  const std::string_view reference = view.passage.Verses[0].Reference.view();
+  tui::Window dialog;
+  std::string title = "Note on ";
+  title.append(reference);
+  if (!tui::OpenDialog({kX1 + 2, kY2 - 5, kX2 - 2, kY2 - 1},
+                       {tui::Role::DialogBright, tui::Role::ResultsShadow}, title, dialog)) {
+    return false;
+  }
+  String255 note = view.notes[0];
+  tui::FieldPlace place;
+  tui::Key stoppedBy{};
+  const tui::FieldEnd end =
+      tui::EditScrollingField(3, 3, kTextWidth - 4, note, place, {}, stoppedBy);
+  tui::CloseDialog(dialog);
+  if (end != tui::FieldEnd::kEnter) return true;
+  base::TrimSpaces(note, note);
+  return found.notes->Keep(reference, note.view()) || ShowIoError();
+}
+
 // C and F: the verses shown, with their reference after or first. False when a window found
 // no memory.
 bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Window& window) {
   if (!view.message.empty()) return true;
   const std::span<const text::PassageVerse> verses(
       view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
-  return HandOnVerses({CiteVerses(verses, SearchedName(found),
-                                  key == 'F' ? CiteForm::kReferenceFirst
-                                             : CiteForm::kReferenceAfter)},
-                      window);
+  return HandOnVerses(
+      {CiteVerses(verses, SearchedName(found),
+                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
+      window);
 }
 
 }  // namespace
@@ -344,7 +393,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;     // the text must be read again
+  bool fresh = false;    // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {
@@ -369,6 +418,12 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       break;
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
+      fresh = true;
+    } else if (letter == 'E') {
+      if (!EditNote(*view, found)) {
+        tui::CloseWindow(window);
+        return false;
+      }
       fresh = true;
     } else if (letter == 'L' || letter == 'C' || letter == 'F') {
       bool held = true;

@@ -17,8 +17,10 @@ using test_support::WriteDataDirAndConfig;
 
 std::string Genesis() {
   std::string book = "Genesis\r\n";
-  for (int v = 1; v <= 12; ++v) book += "\x1FGEN 1:" + std::to_string(v) + "  Verse one " + std::to_string(v) + ".\r\n";
-  for (int v = 1; v <= 3; ++v) book += "\x1FGEN 2:" + std::to_string(v) + "  Verse two " + std::to_string(v) + ".\r\n";
+  for (int v = 1; v <= 12; ++v)
+    book += "\x1FGEN 1:" + std::to_string(v) + "  Verse one " + std::to_string(v) + ".\r\n";
+  for (int v = 1; v <= 3; ++v)
+    book += "\x1FGEN 2:" + std::to_string(v) + "  Verse two " + std::to_string(v) + ".\r\n";
   return book;
 }
 

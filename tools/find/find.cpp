@@ -45,11 +45,12 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
-    "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
+    "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -77,6 +78,7 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --translations-list the translations -t takes: name, title and data path\n"
     "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
     "                          tagged text\n"
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
@@ -104,6 +106,9 @@ constexpr const char* kUsage =
     "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
     "                          same date (as --text unless a form is given)\n"
     "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
+    "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
+    "                          tab and a note a line; with a criterion (-x: extended) only\n"
+    "                          the notes it holds in\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
@@ -171,8 +176,10 @@ enum class Action : std::uint8_t {
   kPlan,
   kToday,
   kVerseOfTheDay,
+  kNotes,
   kBooksList,
   kGroupsList,
+  kTranslationsList,
   kDefine,
   kHelp,
   kVersion,
@@ -221,6 +228,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kTranslationsList,
   kCase,
   kNoIndex,
   kVerbose,
@@ -232,6 +240,7 @@ enum LongOnly : int {
   kToday,
   kVerseOfTheDay,
   kDate,
+  kNotes,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -245,6 +254,7 @@ constexpr ::option kOptions[] = {
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
+    {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
@@ -264,6 +274,7 @@ constexpr ::option kOptions[] = {
     {"today", no_argument, nullptr, kToday},
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
+    {"notes", no_argument, nullptr, kNotes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -453,6 +464,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStrongs:
       p.request.output.strongs = true;
       return true;
+    case kNotes:
+      p.request.action = Action::kNotes;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -489,13 +503,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kBooksList:
     case kGroupsList:
+    case kTranslationsList:
     case kHelp:
     case 'h':
     case kVersion:
-      p.request.action = option == kBooksList    ? Action::kBooksList
-                         : option == kGroupsList ? Action::kGroupsList
-                         : option == kVersion    ? Action::kVersion
-                                                 : Action::kHelp;
+      p.request.action = option == kBooksList          ? Action::kBooksList
+                         : option == kGroupsList       ? Action::kGroupsList
+                         : option == kTranslationsList ? Action::kTranslationsList
+                         : option == kVersion          ? Action::kVersion
+                                                       : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -616,6 +632,12 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kNotes) {
+    if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
     return p.request;
@@ -688,6 +710,17 @@ struct Translation {
 text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
       text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
+}
+
+// --translations-list: the list -t reads, a translation a line: its short name, title and data
+// path between tabs. The lines passed over are told on `error`.
+int WriteTranslationsList(OutputStream& output, OutputStream& error) {
+  std::vector<std::string> faults;
+  for (const text::Translation& entry : ListedTranslations(faults)) {
+    output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
+  }
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  return kFound;
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -837,6 +870,27 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
   return code;
 }
 
+// --notes, with the criterion when one was given, in its language.
+int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
+  if (request.criterion.empty())
+    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  if (!request.extended) {
+    const String255 plain = PlainCriterion(request.criterion);
+    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+  }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  const search::extended::ParseError parsed =
+      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  if (parsed.failed()) {
+    error.Append("veradyne-find: in the extended criterion '" +
+                 platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
+                 "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                 "\n");
+    return kError;
+  }
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -848,6 +902,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kGroupsList:
       WriteGroupsList(output);
       return kFound;
+    case Action::kTranslationsList:
+      return WriteTranslationsList(output, error);
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
@@ -859,6 +915,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kPlan:
       return WriteReadingPlan(SettingsName(), request->planBooks, request->days,
                               request->start.value_or(platform::Today()), output, error);
+    case Action::kNotes:
+      return ListNotes(*request, output, error);
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:

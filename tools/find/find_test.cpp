@@ -345,6 +345,14 @@ TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
   EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
 }
 
+// The list -t reads, as the completion offers its names.
+TEST_F(FindTranslations, TranslationsListIsTheListTTakes) {
+  const Result listed = RunTool({"--translations-list"}, program_.path().string());
+  EXPECT_EQ(listed.code, kFound);
+  EXPECT_EQ(listed.output, "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  EXPECT_EQ(listed.error, "");
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
@@ -472,6 +480,34 @@ TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   EXPECT_NE(err.find("no book codes"), std::string::npos) << err;
   EXPECT_EQ(run("--version", out, err), 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+// A lexicon entry, a file name and an argument holding a terminal's commands (set the title,
+// go to the alternate screen) are printed with those characters shown as \xHH.
+TEST_F(FindTool, NoControlCharacterOfAFileOrAnArgumentIsPrintedAsItIs) {
+  TempDir data;
+  constexpr std::string_view kCommands = "\x1B]2;x\x07\x1B[?1049h";
+  std::string definition = "love ";
+  definition.append(kCommands);
+  std::ofstream(data.path() / "STRONGS.LEX", std::ios::binary)
+      << text::LexiconLine({"G0025", "\xCE\xB1", "agapao", "", definition, ""}) << "\n";
+  const std::string out = (data.path() / "out").string();
+  const std::string err = (data.path() / "err").string();
+  const std::string typed = "\"$(printf 'JOH\\033]2;x\\007\\033[?1049h')\"";
+  for (const std::string& arguments :
+       {"-d " + data.path().string() + " --define G25", "--refs " + typed, "--define " + typed}) {
+    std::string command = "LC_ALL=C.UTF-8 ";
+    command.append(VERADYNE_FIND_PROGRAM).append(" ").append(arguments);
+    command.append(" >").append(out).append(" 2>").append(err).append(" </dev/null");
+    ASSERT_NE(std::system(command.c_str()), -1);
+    std::ifstream o(out), e(err);
+    const std::string printed((std::istreambuf_iterator<char>(o)),
+                              std::istreambuf_iterator<char>());
+    const std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((printed + said).find_first_of("\x1B\x07"), std::string::npos) << arguments;
+    EXPECT_NE((printed + said).find("\\x1B]2;x\\x07\\x1B[?1049h"), std::string::npos)
+        << printed << said;
+  }
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {

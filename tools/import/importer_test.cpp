@@ -502,12 +502,13 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
       "rv\tReina Valera\t/srv/rv/\t\n",       // a tab after the path
       "rv\tA \x1B]2;x\a\x1B[?1049h title\t/srv/rv/\n",
   };
+  const std::string arguments = "--list " + list + " " + source + " " + dir.Name("a");
   for (const std::string& line : damaged) {
-    const std::string text = kjv + line + web;
+    std::string text = kjv;
+    text.append(line).append(web);
     dir.Write("veradyne.translations", text);
     std::string output;
-    EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1)
-        << line;
+    EXPECT_EQ(RunImporter(arguments, output), 1) << line;
     EXPECT_EQ(dir.Read("veradyne.translations"), text) << line;
     EXPECT_NE(output.find(list + " line 2: "), std::string::npos) << output;
     EXPECT_NE(output.find(list + " is left as it was"), std::string::npos) << output;
@@ -516,13 +517,12 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
   const std::string big = kjv + std::string(64 * 1024, '#') + "\n" + web;
   dir.Write("veradyne.translations", big);
   std::string output;
-  EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1);
+  EXPECT_EQ(RunImporter(arguments, output), 1);
   EXPECT_EQ(dir.Read("veradyne.translations"), big);
   EXPECT_NE(output.find(list + ": over 64 KiB"), std::string::npos) << output;
 
   dir.Write("veradyne.translations", "\xEF\xBB\xBF" + kjv + web);
-  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0)
-      << output;
+  ASSERT_EQ(RunImporter(arguments, output), 0) << output;
   EXPECT_EQ(dir.Read("veradyne.translations"), kjv + web + "three_books\tthree_books\ta/\n");
 }
 
@@ -538,9 +538,10 @@ TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
   int bothListed = 0;
   for (int round = 0; round < kRounds; ++round) {
     dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
-    const std::string both = "( " + program + dir.Name("one.osis.xml") + " " + dir.Name("one") +
-                             " & " + program + dir.Name("two.osis.xml") + " " + dir.Name("two") +
-                             " & wait ) >/dev/null 2>&1";
+    std::string both = "( ";
+    both.append(program).append(dir.Name("one.osis.xml")).append(" ").append(dir.Name("one"));
+    both.append(" & ").append(program).append(dir.Name("two.osis.xml")).append(" ");
+    both.append(dir.Name("two")).append(" & wait ) >/dev/null 2>&1");
     ASSERT_EQ(std::system(both.c_str()), 0);
     const std::string listed = dir.Read("veradyne.translations");
     bothListed += listed.find("\none\t") != std::string::npos &&
@@ -735,8 +736,8 @@ class DamagedModule : public ::testing::Test {
 
   fs::path Data() const { return library_.path() / "modules" / "texts" / "ztext" / "copy"; }
 
-  // The copy as installed, with the conf given (its CompressType).
-  void Restore(const std::string& compression = "ZIP") {
+  // The copy as installed, with the conf given (its CompressType, and more lines of it).
+  void Restore(const std::string& compression = "ZIP", const std::string& more = "") {
     fs::create_directories(Data());
     for (const auto& entry : fs::directory_iterator(Data())) fs::remove(entry.path());
     for (const auto& entry : fs::directory_iterator(kInstalled)) {
@@ -745,7 +746,17 @@ class DamagedModule : public ::testing::Test {
     library_.Write("mods.d/copy.conf",
                    "[BrokenKJV]\nDataPath=./modules/texts/ztext/copy/\nModDrv=zText\n"
                    "SourceType=OSIS\nEncoding=UTF-8\nCompressType=" +
-                       compression + "\nBlockType=BOOK\nVersification=KJV\n");
+                       compression + "\nBlockType=BOOK\nVersification=KJV\n" + more);
+  }
+
+  // Runs the importer on the library with `arguments`; gives the exit status and the output.
+  int RunOnLibrary(const std::string& arguments, std::string& output) {
+    const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 120 " +
+                                VERADYNE_IMPORT_PROGRAM + " " + arguments + " >" +
+                                library_.Name("out") + " 2>&1";
+    const int status = std::system(command.c_str());
+    output = library_.Read("out");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // Imports the copy into a folder that holds an older Genesis; gives the exit status. An
@@ -815,6 +826,48 @@ TEST_F(DamagedModule, IsRefusedAndNothingIsWritten) {
     EXPECT_EQ(target_.Names(), std::vector<std::string>{"GEN.TXT"}) << c.damage;
     EXPECT_EQ(target_.Read("GEN.TXT"), "old") << c.damage;
   }
+}
+
+// A module's description holding a terminal's commands (set the title, go to the alternate
+// screen) reaches no output as they are, and is not listed as a title.
+TEST_F(DamagedModule, ADescriptionsControlCharactersAreShownNotListed) {
+  Restore("ZIP", "Description=A \x1B]2;x\x07\x1B[?1049h Bible\n");
+  std::string listing;
+  EXPECT_EQ(RunOnLibrary("", listing), 0);
+  EXPECT_NE(listing.find("BrokenKJV"), std::string::npos) << listing;
+  std::string output;
+  EXPECT_EQ(Import(output), 1) << output;
+  EXPECT_NE(output.find("holds a control character; the translation is not listed"),
+            std::string::npos)
+      << output;
+  for (const std::string& text : {listing, output}) {
+    EXPECT_EQ(text.find_first_of("\x1B\x07"), std::string::npos) << text;
+    EXPECT_NE(text.find("A \\x1B]2;x\\x07\\x1B[?1049h Bible"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(library_.path() / "list"));
+}
+
+// A module whose short name would lead out of the folder --all writes in is passed over,
+// before anything is written.
+TEST_F(DamagedModule, AShortNameThatLeadsOutOfTheFolderIsPassedOver) {
+  Restore("ZIP", "Abbreviation=../../ESCAPED\n");
+  const fs::path top = target_.path() / "top";
+  fs::create_directories(top / "inside");
+  std::string output;
+  EXPECT_EQ(RunOnLibrary("--all --list " + library_.Name("list") + " " + (top / "inside").string(),
+                         output),
+            1);
+  EXPECT_NE(output.find("BrokenKJV: its short name \"../../escaped\" is not 1 to 16 of"),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(fs::exists(target_.path() / "escaped"));
+  EXPECT_FALSE(fs::exists(top / "escaped"));
+  EXPECT_EQ(target_.Names(), std::vector<std::string>{"top"});
+  std::vector<std::string> inTop;
+  for (const auto& entry : fs::directory_iterator(top)) {
+    inTop.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inTop, std::vector<std::string>{"inside"});
 }
 
 }  // namespace

@@ -390,6 +390,13 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   for (std::size_t i = 0; i < modules.size(); ++i) {
     const importer::ModuleInfo& module = modules[i];
     const std::string name = ShortName(module);
+    // The name becomes a folder's: one such as "../x" would lead out of the top folder.
+    if (!text::IsShortName(name)) {
+      std::cerr << "veradyne-import: " << module.name << ": its short name \"" << name
+                << "\" is not 1 to 16 of a-z, 0-9, '-' and '_'; passed over\n";
+      failed.push_back(module.name);
+      continue;
+    }
     options.source = module.name;
     options.directory = top + name + "/";
     std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
