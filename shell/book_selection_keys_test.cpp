@@ -91,7 +91,7 @@ std::string MarkedAfter(const std::string& keys) {
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
   const auto marked = [&](int book) {
-    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+    return book >= 1 && book <= 66 && bytes[767 + static_cast<std::size_t>(book)] != 0;
   };
   const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;

@@ -931,8 +931,9 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
-  if (request.criterion.empty())
+  if (request.criterion.empty()) {
     return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  }
   if (!request.extended) {
     const String255 plain = PlainCriterion(request.criterion);
     return WriteNotesList(SettingsName(), &plain, nullptr, output, error);

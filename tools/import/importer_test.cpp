@@ -1,6 +1,8 @@
 #include "tools/import/importer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -201,6 +204,52 @@ TEST(ImportErrors, ADataFolderBehindAPlantedLinkIsRefused) {
   std::string error;
   EXPECT_FALSE(Import(kTestData + "/three_books.osis.xml", link.string(), report, error));
   EXPECT_NE(error.find("link another user made"), std::string::npos) << error;
+  EXPECT_EQ(FileNames(dir.path() / "private"), std::vector<std::string>{"GEN.TXT"});
+  EXPECT_EQ(dir.Read("private/GEN.TXT"), "the old Genesis");
+}
+
+// Another user swaps a folder of theirs and a link to someone else's folder (an exchanging
+// rename, as fast as it goes) in a sticky folder anyone may write, while imports write there a
+// fixed number of times: no book ever lands in the other folder.
+TEST(ImportErrors, AFolderSwappedForALinkWhileImportingIsNeverWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "swapping as another user needs root";
+  constexpr uid_t kOtherUser = 4242;
+  constexpr int kTries = 1000;
+  test_support::TempDir dir;
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(dir.path() / "private");
+  dir.Write("private/GEN.TXT", "the old Genesis");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const int folder = ::open(shared.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  const pid_t swapper = ::fork();
+  if (swapper == 0) {
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(1);
+    if (::mkdirat(folder, "kjv", 0777) != 0 ||
+        ::symlinkat((dir.path() / "private").c_str(), folder, "kjv.swap") != 0 ||
+        ::write(ready[1], "r", 1) != 1) {
+      ::_exit(1);
+    }
+    for (;;) ::renameat2(folder, "kjv", folder, "kjv.swap", RENAME_EXCHANGE);
+  }
+  ASSERT_GT(swapper, 0);
+  ::close(folder);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  int imported = 0;
+  for (int i = 0; i < kTries; ++i) {
+    ImportReport report;
+    std::string error;
+    imported +=
+        Import(kTestData + "/three_books.osis.xml", (shared / "kjv").string(), report, error) ? 1
+                                                                                              : 0;
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  std::cout << "imported " << imported << " of " << kTries << "\n";
   EXPECT_EQ(FileNames(dir.path() / "private"), std::vector<std::string>{"GEN.TXT"});
   EXPECT_EQ(dir.Read("private/GEN.TXT"), "the old Genesis");
 }

@@ -94,8 +94,7 @@ int ShowModules() {
       name.resize(std::max<std::size_t>(name.size(), 16), ' ');
       std::string abbreviation = module.abbreviation;
       abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
-      std::cout << "  " << name << ' ' << abbreviation << ' '
-                << platform::EscapeControls(module.description) << '\n';
+      std::cout << "  " << name << ' ' << abbreviation << ' ' << module.description << '\n';
     }
   }
   std::cout << "veradyne-import MODULE DIR imports one, --all DIR every one; "
@@ -106,8 +105,7 @@ int ShowModules() {
 // --list-modules: a module a line, its name, abbreviation and description between tabs.
 int ListModules() {
   for (const auto& module : importer::BibleModules()) {
-    std::cout << module.name << '\t' << module.abbreviation << '\t'
-              << platform::EscapeControls(module.description) << '\n';
+    std::cout << module.name << '\t' << module.abbreviation << '\t' << module.description << '\n';
   }
   return 0;
 }
@@ -278,6 +276,9 @@ bool ListImport(const importer::ImportOptions& options, const std::string& listN
   return true;
 }
 
+// Where the progress line goes: standard output as it is, for its carriage returns.
+std::ostream* gProgress = &std::cout;
+
 // --verbose: every character written in a near form, not one example.
 bool gListEveryNearForm = false;
 
@@ -338,7 +339,7 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
   if (!FitsTheSearcher(options.directory)) return 1;
   importer::ImportReport report;
   std::string error;
-  std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
+  std::ostream* progress = isatty(STDOUT_FILENO) ? gProgress : nullptr;
   if (!importer::ImportScripture(options, report, error, progress)) {
     std::cerr << "veradyne-import: " << error << '\n';
     return 1;
@@ -400,8 +401,7 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
     options.source = module.name;
     options.directory = top + name + "/";
     std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
-              << platform::EscapeControls(module.description) << ") into " << options.directory
-              << '\n'
+              << module.description << ") into " << options.directory << '\n'
               << std::flush;
     (Import(options, listName) == 0 ? imported : failed).push_back(name);
     if (!withNumbers || !importer::HasStrongsNumbers(module.name)) continue;
@@ -556,10 +556,14 @@ static int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A book over the file-size limit fails its write with a message, as a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The messages name files, modules and their titles: no control character of theirs
-  // reaches the terminal.
-  platform::ControlEscapingBuffer escaping(std::cerr.rdbuf());
-  std::streambuf* const errors = std::cerr.rdbuf(&escaping);
+  // What is printed names files, modules and their titles and quotes the sources: no control
+  // character of theirs reaches the terminal. The progress line's own carriage returns do.
+  std::ostream progress(std::cout.rdbuf());
+  gProgress = &progress;
+  platform::ControlEscapingBuffer escapedOutput(std::cout.rdbuf());
+  platform::ControlEscapingBuffer escapedErrors(std::cerr.rdbuf());
+  std::streambuf* const output = std::cout.rdbuf(&escapedOutput);
+  std::streambuf* const errors = std::cerr.rdbuf(&escapedErrors);
   int status = 1;
   // A source too big for memory fails the import with a message instead of an abort.
   try {
@@ -570,5 +574,6 @@ int main(int argc, char** argv) {
     std::cerr << "veradyne-import: out of memory\n";
   }
   std::cerr.rdbuf(errors);
+  std::cout.rdbuf(output);
   return status;
 }
