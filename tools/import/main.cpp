@@ -24,9 +24,9 @@
 #include "platform/places.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
-#include "search/word_index.h"
 #include "settings/config_record.h"
 #include "text/translations.h"
+#include "text/word_index_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
@@ -146,7 +146,8 @@ int Check(const std::string& directory) {
 // The searcher's first settings record: DATAPATH as the data path, everything else empty, or
 // with firstStart every book marked and less as the viewer.
 int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
-  if (dataPath.size() > String255::kCapacity) {
+  // The record's field holds what the searcher's data path holds.
+  if (dataPath.size() > decltype(settings::ConfigRecord::DataPath)::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
@@ -184,21 +185,23 @@ std::string ListedPath(const std::string& directory) {
 // The searcher's data path holds 72 characters (a book's file name adds seven more).
 constexpr std::size_t kLongestDataPath = 72;
 
-// Whether the searcher can take the folder as its data path; if not, says so with a shorter
-// place to put it, before anything is written.
-bool FitsTheSearcher(const std::string& directory) {
+// A folder longer than the searcher's data path holds is imported and listed (the finder and W
+// read a folder of any length), with a note that the searcher's P and D cannot choose it and a
+// shorter place that serves both. Refusing it would also refuse a package built in a deep folder.
+void NoteALongFolder(const std::string& directory) {
   const std::string path = ListedPath(directory);
-  if (path.size() <= kLongestDataPath) return true;
+  if (path.size() <= kLongestDataPath) return;
   const std::string leaf = std::filesystem::path(path).parent_path().filename().string();
   const char* home = std::getenv("HOME");
   const std::string shorter =
       home != nullptr && *home == '/' ? std::string(home) + "/bibles/" + leaf : "";
-  std::cerr << "veradyne-import: " << path << " is " << path.size()
-            << " characters long, and the searcher takes a folder of at most " << kLongestDataPath
-            << " with its closing /: import into a shorter place";
-  if (!shorter.empty() && shorter.size() < kLongestDataPath) std::cerr << ", such as " << shorter;
+  std::cerr << "veradyne-import: note: " << path << " is " << path.size()
+            << " characters long, and the searcher's data path holds at most " << kLongestDataPath
+            << " with its closing /: veradyne-find and W read it, P and D cannot choose it";
+  if (!shorter.empty() && shorter.size() < kLongestDataPath) {
+    std::cerr << "; a shorter place serves both, such as " << shorter;
+  }
   std::cerr << "\n";
-  return false;
 }
 
 // What an import adds to the list of translations: nothing for a source without a short name,
@@ -318,10 +321,10 @@ void PrintNearForms(const importer::Conversion& conversion) {
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
-  const search::IndexWritten written = search::WriteWordIndex(directory);
+  const text::IndexWritten written = text::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     // A book that cannot be read, or the index that cannot be written.
-    const bool book = written.file != directory + search::kWordIndexName;
+    const bool book = written.file != directory + text::kWordIndexName;
     std::cerr << "veradyne-import: " << written.file << (book ? ": " : ": cannot be written: ")
               << written.error.message() << '\n';
     return 1;
@@ -336,7 +339,7 @@ int Index(std::string directory) {
 }
 
 int Import(const importer::ImportOptions& options, const std::string& listName) {
-  if (!FitsTheSearcher(options.directory)) return 1;
+  NoteALongFolder(options.directory);
   importer::ImportReport report;
   std::string error;
   std::ostream* progress = isatty(STDOUT_FILENO) ? gProgress : nullptr;
