@@ -35,6 +35,7 @@ TEST(KeyHelp, MoreRowsThanTheWindowShowsScroll) {
   std::vector<std::string> names;
   for (int i = 1; i <= 25; ++i) names.push_back("Key " + std::to_string(i));
   std::vector<KeyHelpRow> rows;
+  rows.reserve(names.size());
   for (const std::string& name : names) rows.push_back({name, "Does"});
   test_support::RecordingBackend screen;
   test_support::RunOnKit(screen, "<Down><End><PgUp><Esc>",
