@@ -59,7 +59,7 @@ void PrintUsage(std::ostream& out) {
          "                 searcher's: veradyne.translations beside its settings)\n"
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
-         "  --check DIR    check the book files of DIR\n"
+         "  --check DIR    check the book files of DIR and their side data (SIDE.DAT)\n"
          "  --index DIR    write DIR/WORDS.IDX, which veradyne-find reads instead of every\n"
          "                 line (every import writes it too)\n"
          "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
@@ -121,7 +121,9 @@ int Check(const std::string& directory) {
     }
   }
   std::cout << "Checked " << Count(report.books, "book") << " with "
-            << Count(report.verses, "verse") << ": ";
+            << Count(report.verses, "verse");
+  if (report.sideData) std::cout << " and side data of " << Count(report.sideVerses, "verse");
+  std::cout << ": ";
   if (report.faults.empty()) {
     std::cout << "no faults.\n";
     return 0;
