@@ -167,9 +167,9 @@ void CheckSideData(const std::string& directory, const VerseLengths& lengths, Ch
         }
         for (const text::TextSpan& span : side.spans) {
           if (span.length == 0 || outside(span.start, span.length, held->second)) {
-            fault(ReferenceOf(key) + ": a " + std::string(text::SpanKindName(span.kind)) +
-                  " span at " + std::to_string(span.start) + " of " + std::to_string(span.length) +
-                  " lies outside its " + std::to_string(held->second) + " characters");
+            fault(ReferenceOf(key) + ": the " + std::string(text::SpanKindName(span.kind)) +
+                  " span at " + std::to_string(span.start) + " (" + std::to_string(span.length) +
+                  " long) lies outside its " + std::to_string(held->second) + " characters");
           }
         }
         for (const text::VerseNote& note : side.notes) {

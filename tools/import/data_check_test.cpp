@@ -152,7 +152,7 @@ TEST_F(DataCheck, ChecksTheSideDataAgainstTheBooks) {
     std::string what;
   } cases[] = {
       {gen1_1, WithSpan(text::SpanKind::kAdded, 30, 8),
-       "GEN 1:1: a added span at 30 of 8 lies outside its 37 characters"},
+       "GEN 1:1: the added span at 30 (8 long) lies outside its 37 characters"},
       {gen1_1, WithNote("Heb.", 36, 2), "GEN 1:1: a note's word lies outside its 37 characters"},
       {{1, 2, 1}, WithNote("The seventh day", 0, 0), "GEN 2:1 is no verse of the books"},
   };
