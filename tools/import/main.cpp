@@ -25,6 +25,7 @@
 #include "platform/utf8.h"
 #include "search/word_index.h"
 #include "settings/config_record.h"
+#include "text/side_data.h"
 #include "text/translations.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
@@ -296,6 +297,14 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
             << Count(report.verses, "verse") << " into " << options.directory << ".\n";
   if (report.emptyVerses > 0) {
     std::cout << "Left out " << Count(report.emptyVerses, "verse") << " without text.\n";
+  }
+  const importer::MarkupCounts& markup = report.markup;
+  if (markup.red + markup.added + markup.divine + markup.notes + markup.titles > 0) {
+    std::cout << "Kept in " << text::kSideDataName << ": " << markup.red << " words of Christ (in "
+              << Count(report.redSpans, "verse") << "), " << markup.added << " translators' words, "
+              << markup.divine << " divine names, " << Count(markup.notes, "note") << ", "
+              << Count(markup.titles, "title") << " (" << Count(report.headings, "heading") << ", "
+              << markup.canonicalTitles << " in the text).\n";
   }
   if (report.conversion.transliterated > 0) PrintNearForms(report.conversion);
   if (report.conversion.asciiLetters > 0) {
