@@ -15,9 +15,10 @@
 #   A further static library of the folder.
 #
 # veradyne_test(<name> SOURCES files... [DEPS libs...] [NEEDS targets...]
-#               [DEFINITIONS defs...] [FIXTURES fixtures...])
+#               [DEFINITIONS defs...] [FIXTURES fixtures...] [FILTER filter])
 #   A GTest executable, built and registered with CTest only when testing is on (BUILD_TESTING).
-#   FIXTURES are CTest fixtures its tests wait for.
+#   FIXTURES are CTest fixtures its tests wait for; FILTER (a --gtest_filter) registers only the
+#   tests it lets through.
 #
 # veradyne_program(<name> SOURCES files... [DEPS libs...])
 #   A program, written to the top of the build directory and installed into bin/.
@@ -46,7 +47,7 @@ function(veradyne_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;NEEDS;DEFINITIONS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "SOURCES;DEPS;NEEDS;DEFINITIONS;FIXTURES" ${ARGN})
   veradyne_reject_unparsed()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main)
@@ -58,7 +59,11 @@ function(veradyne_test name)
   if(ARG_FIXTURES)
     list(APPEND properties FIXTURES_REQUIRED "${ARG_FIXTURES}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+  set(filter "")
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} ${filter} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 endfunction()
 
 function(veradyne_program name)
@@ -175,6 +180,92 @@ function(veradyne_check_test_layers)
     foreach(library IN LISTS linked)
       if(NOT library IN_LIST allowed AND NOT library MATCHES "_test_support$")
         message(FATAL_ERROR "${name}_test links ${library}, which is not at or below ${name}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The targets of this project defined in `dir` and the folders under it.
+function(veradyne_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    veradyne_targets_under(${subdirectory} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration when a file includes a header of a folder that its target does not
+# link. A target's sources may include the headers of the folders of what it links (itself
+# among them); a folder's headers, those of what the folder's libraries link (or, in a folder
+# of programs and tests alone, what its targets link). So a header-only
+# piece of a higher folder is found out although nothing of it is linked. Called once, after
+# every folder is read.
+function(veradyne_check_includes)
+  veradyne_targets_under(${CMAKE_SOURCE_DIR} targets)
+  set(folders "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(target_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${target_dir})
+    veradyne_link_closure(${target} closure)
+    set(reachable "")
+    foreach(library IN LISTS closure)
+      get_target_property(library_dir ${library} SOURCE_DIR)
+      file(RELATIVE_PATH library_folder ${CMAKE_SOURCE_DIR} ${library_dir})
+      list(APPEND reachable ${library_folder})
+    endforeach()
+    list(REMOVE_DUPLICATES reachable)
+    get_target_property(sources ${target} SOURCES)
+    set(files "")
+    foreach(source IN LISTS sources)
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${target_dir})
+      list(APPEND files ${source})
+    endforeach()
+    veradyne_check_included_folders("${files}" "${reachable}" "${target}")
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    list(APPEND folders ${folder})
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND reachable_from_libraries_of_${key} ${reachable})
+    endif()
+    list(APPEND reachable_from_${key} ${reachable})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    file(GLOB headers ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    if(DEFINED reachable_from_libraries_of_${key})
+      veradyne_check_included_folders("${headers}" "${reachable_from_libraries_of_${key}}"
+                                      "the libraries of ${folder}/")
+    else()
+      veradyne_check_included_folders("${headers}" "${reachable_from_${key}}"
+                                      "the programs of ${folder}/")
+    endif()
+  endforeach()
+endfunction()
+
+# Stops when one of `files` includes a header of this project outside the folders `reachable`;
+# `whose` names what the files belong to.
+function(veradyne_check_included_folders files reachable whose)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      if(NOT line MATCHES "\"([^\"]+)\"")
+        continue()
+      endif()
+      set(header ${CMAKE_MATCH_1})
+      if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${header})
+        continue()
+      endif()
+      get_filename_component(header_folder ${header} DIRECTORY)
+      if(NOT header_folder IN_LIST reachable)
+        file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${file})
+        message(FATAL_ERROR "${name} includes ${header}, but ${header_folder}/ is not linked "
+                            "by ${whose} (they reach ${reachable})")
       endif()
     endforeach()
   endforeach()

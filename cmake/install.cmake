@@ -15,6 +15,8 @@ set(installed_data ${CMAKE_INSTALL_DATADIR}/veradyne)
 # directory does not pass the check; the build says so when the module is not installed.
 add_custom_target(kjv_text ALL
                   COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
+                          -DINDEX_VERSION=${VERADYNE_INDEX_VERSION}
+                          -DDATA_VERSION=${VERADYNE_DATA_VERSION}
                           -DDIRECTORY=${CMAKE_BINARY_DIR}/kjv
                           -P ${CMAKE_SOURCE_DIR}/tools/import/kjv_data.cmake
                   DEPENDS veradyne-import
@@ -24,6 +26,8 @@ add_custom_target(kjv_text ALL
 # imported once, and again only when one is not complete or not listed.
 add_custom_target(translations_text ALL
                   COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
+                          -DINDEX_VERSION=${VERADYNE_INDEX_VERSION}
+                          -DDATA_VERSION=${VERADYNE_DATA_VERSION}
                           -DDIRECTORY=${CMAKE_BINARY_DIR}/share
                           -P ${CMAKE_SOURCE_DIR}/tools/import/translations_data.cmake
                   DEPENDS veradyne-import

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Input input(data, size);
   const std::uint8_t reading = input.Byte();
   search::ReaderSettings& settings = search::BookReaderSettings();
-  settings.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3F) * 7;
+  settings.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3Fu) * 7;
   settings.vectorScan = (reading & 0x80) != 0;
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
   const std::string criterion = fuzz::TakeCriterion(input, kCriteria);

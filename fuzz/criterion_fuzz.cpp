@@ -98,7 +98,8 @@ std::string BookOf(const search::TokenList& list, std::string_view seed, unsigne
   for (int verse = 1; verse <= 30; ++verse) {
     book += "\x1FGEN 1:" + std::to_string(verse) + " ";
     for (unsigned line = next(3);; --line) {
-      for (unsigned w = next(4); w > 0; --w) book += " " + words[next(words.size())];
+      for (unsigned w = next(4); w > 0; --w)
+        book += " " + words[next(static_cast<unsigned>(words.size()))];
       book += "\r\n";
       if (line == 0) break;
     }
@@ -127,7 +128,7 @@ std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
-  const unsigned flags = input.Byte() | input.Byte() << 8;
+  const unsigned flags = input.Byte() | static_cast<unsigned>(input.Byte()) << 8;
   String255 typed(input.Rest());
   String255 criterion;
   base::TrimSpaces(typed, criterion);

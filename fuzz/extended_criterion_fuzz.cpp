@@ -73,7 +73,8 @@ void CheckTree(const Criterion& c, std::string_view typed) {
   fuzz::Require(c.root == c.nodeCount - 1 && parents[c.root] == 0, "the root",
                 [&] { return fuzz::Quoted(typed); });
   for (int n = 0; n + 1 < c.nodeCount; ++n) {
-    fuzz::Require(parents[n] == 1, "a node not used once", [&] { return fuzz::Quoted(typed); });
+    fuzz::Require(parents[static_cast<std::size_t>(n)] == 1, "a node not used once",
+                  [&] { return fuzz::Quoted(typed); });
   }
   for (const int uses : terms) {
     fuzz::Require(uses == 1, "a term not used once", [&] { return fuzz::Quoted(typed); });

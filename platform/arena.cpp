@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -55,8 +56,13 @@ void Arena::UncountRun(std::uint32_t count) {
                              word * 64 + 63 - static_cast<std::size_t>(std::countl_zero(bits)));
 }
 
+namespace {
+std::function<bool()> gBlockWatch;  // set by WatchBlocks
+}  // namespace
+
 std::uint32_t Arena::Allocate(std::uint32_t units) {
   if (units == 0 || largest_ < units) return 0;
+  if (gBlockWatch && !gBlockWatch()) return 0;
   auto run = free_.begin();
   while (run->first - run->second < units) ++run;
   const std::uint32_t first = run->second;
@@ -161,6 +167,14 @@ Arena& RuntimeHeap() {
 void ResetArenas() {
   ConventionalMemory().Reset(kConventionalBytes);
   RuntimeHeap().Reset(kRuntimeHeapBytes);
+}
+
+void WatchBlocks(std::function<bool()> watch) {
+  gBlockWatch = std::move(watch);
+}
+
+void UnwatchBlocks() {
+  gBlockWatch = nullptr;
 }
 
 }  // namespace platform

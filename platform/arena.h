@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -51,6 +52,10 @@ Arena& ConventionalMemory();
 Arena& RuntimeHeap();
 // Both arenas back to their full sizes, every block released.
 void ResetArenas();
+// From now on, every block asked of any arena is shown to `watch` first; one it answers false
+// for is not given, as when no free run is large enough. For tests.
+void WatchBlocks(std::function<bool()> watch);
+void UnwatchBlocks();
 
 inline constexpr std::uint32_t kConventionalBytes = 655360;
 inline constexpr std::uint32_t kRuntimeHeapBytes = 16384;

@@ -50,7 +50,7 @@ TEST(ArenaTest, AllocationsAndReleasesAgreeWithAPlainModelOfTheUnits) {
   std::mt19937 random(7);
   for (int step = 0; step < 20000; ++step) {
     if (blocks.empty() || random() % 100 < 55) {
-      const std::uint32_t units = 1 + random() % (random() % 10 == 0 ? 120 : 12);
+      const auto units = static_cast<std::uint32_t>(1 + random() % (random() % 10 == 0 ? 120 : 12));
       std::uint32_t expected = 0;
       for (std::uint32_t first = 0, run = 0; first < kUnits && expected == 0; ++first) {
         run = inUse[first] ? 0 : run + 1;

@@ -48,7 +48,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 // the space.
 constexpr std::array<std::pair<char32_t, std::uint8_t>, 255> SortedCodes() {
   std::array<std::pair<char32_t, std::uint8_t>, 255> codes{};
-  for (int code = 1; code < 256; ++code) {
+  for (std::size_t code = 1; code < 256; ++code) {
     codes[code - 1] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
   }
   std::sort(codes.begin(), codes.end());

@@ -21,7 +21,7 @@ const std::u32string kPage[16] = {
 TEST(Cp437, EveryCodeShowsItsGlyphAndTheGlyphLeadsBack) {
   for (int code = 0; code < 256; ++code) {
     ASSERT_EQ(kPage[code / 16].size(), 16u) << "row " << code / 16;
-    const char32_t glyph = kPage[code / 16][code % 16];
+    const char32_t glyph = kPage[code / 16][static_cast<std::size_t>(code % 16)];
     EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(code)), glyph) << "code " << code;
     if (code != 0) {
       EXPECT_EQ(UnicodeToCp437(glyph), code) << "code " << code;

@@ -59,8 +59,8 @@ int DiskSync(int fd) {
   return Allowed(DiskStep::kSync) ? ::fsync(fd) : -1;
 }
 
-int DiskRename(const char* from, const char* to) {
-  return Allowed(DiskStep::kRename) ? std::rename(from, to) : -1;
+int DiskRename(int folder, const char* from, const char* to) {
+  return Allowed(DiskStep::kRename) ? ::renameat(folder, from, folder, to) : -1;
 }
 
 int DiskSyncFolder(int folderFd) {

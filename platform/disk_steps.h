@@ -14,7 +14,7 @@ namespace platform {
 enum class DiskStep : std::uint8_t {
   kWrite,       // write(2) of some bytes
   kSync,        // fsync(2) of a written copy
-  kRename,      // rename(2) of the copy over the file it replaces
+  kRename,      // renameat(2) of the copy over the file it replaces
   kSyncFolder,  // fsync(2) of the folder that holds the renamed file
   kReserve,     // fallocate(2) of the room a file written in place will take
 };
@@ -30,7 +30,8 @@ void UnwatchDiskSteps();
 // The steps as the host calls go: -1 with errno on failure.
 ssize_t DiskWrite(int fd, const char* data, std::size_t count);
 int DiskSync(int fd);
-int DiskRename(const char* from, const char* to);
+// Renames `from` over `to`, both in the open `folder`.
+int DiskRename(int folder, const char* from, const char* to);
 int DiskSyncFolder(int folderFd);
 // Reserves room for the first `count` bytes of the file without changing its size; under
 // LimitWrites, more than the bytes left fail as on a full disk.

@@ -2,6 +2,7 @@
 // and the replacing ones.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -30,5 +31,25 @@ int OpenWithoutWaiting(const std::string& path, int flags, mode_t newFileMode = 
 int Settle(File& file, int fd, OpenMode mode);
 // Appending to a regular file holds the bytes for the one write at CloseFile.
 void HoldAppends(File& file);
+
+// Where a write goes: the folder that holds the file, open, and its name there. Every link on
+// the way is followed by descriptor, one name at a time, and only where the kernel's
+// protected_symlinks would follow it; the file's own link is followed the same way, so `name`
+// is never a link when it was looked at.
+struct WritePlace {
+  int folder = -1;
+  std::string name;
+  bool exists = false;
+  struct stat old {};    // the name's state as it was looked at, not followed: all that is used
+  bool planted = false;  // refused for a link another user made in a shared folder
+};
+// kOk with the folder open (the caller closes it), or the DOS code: access denied for a planted
+// link.
+int OpenWritePlace(const std::string& hostPath, WritePlace& place);
+// Whether this user may write the file `info` describes, by its mode bits alone; a file whose
+// owner-write bit is clear is refused even to root.
+bool WritableBy(const struct stat& info);
+// Opens the place's name with `flags`, never following a link it has become since.
+int OpenInPlace(const WritePlace& place, int flags);
 
 }  // namespace platform

@@ -21,12 +21,17 @@ namespace {
 
 int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
   if (mode == OpenMode::kCreate) return OpenForReplacing(file, hostPath);
-  int flags = O_RDONLY;
-  if (mode == OpenMode::kReadWrite) flags = O_RDWR;
-  if (mode == OpenMode::kAppend) flags = O_WRONLY | O_APPEND;
-  if (mode != OpenMode::kRead && !MayFollowLinksOf(hostPath)) return kAccessDenied;
-  const int fd = OpenWithoutWaiting(hostPath, flags);
-  if (fd < 0) return OpenError(errno, hostPath);
+  if (mode == OpenMode::kRead) {
+    const int fd = OpenWithoutWaiting(hostPath, O_RDONLY);
+    if (fd < 0) return OpenError(errno, hostPath);
+    return Settle(file, fd, mode);
+  }
+  WritePlace place;
+  if (const int found = OpenWritePlace(hostPath, place); found != kOk) return found;
+  const int fd = OpenInPlace(place, mode == OpenMode::kAppend ? O_WRONLY | O_APPEND : O_RDWR);
+  const int error = errno;
+  ::close(place.folder);
+  if (fd < 0) return OpenError(error, hostPath);
   const int status = Settle(file, fd, mode);
   if (status == kOk && mode == OpenMode::kAppend) HoldAppends(file);
   return status;
@@ -42,9 +47,12 @@ int OpenPrinter(File& file, OpenMode mode) {
   if (spool.compare(0, ProgramDirectory().size(), ProgramDirectory()) != 0) {
     MakeDirectories(spool.substr(0, spool.rfind('/')));
   }
-  if (!MayFollowLinksOf(spool)) return kAccessDenied;
-  const int fd = OpenWithoutWaiting(spool, O_WRONLY | O_APPEND | O_CREAT, kNewFileMode);
-  if (fd < 0) return OpenError(errno, spool);
+  WritePlace place;
+  if (const int found = OpenWritePlace(spool, place); found != kOk) return found;
+  const int fd = OpenInPlace(place, O_WRONLY | O_APPEND | O_CREAT);
+  const int error = errno;
+  ::close(place.folder);
+  if (fd < 0) return OpenError(error, spool);
   const int status = Settle(file, fd, OpenMode::kAppend);
   if (status == kOk) HoldAppends(file);
   return status;
@@ -247,6 +255,42 @@ std::string ReadFailure(std::string_view dosName) {
   const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   ::close(fd);
   return regular ? std::string() : host + ": not a regular file";
+}
+
+int TakeLock(const std::string& hostPath) {
+  WritePlace place;
+  if (OpenWritePlace(hostPath, place) != kOk) {
+    if (errno == 0) errno = EACCES;
+    return -1;
+  }
+  const int fd = OpenInPlace(place, O_RDWR | O_CREAT);
+  const int error = errno;
+  ::close(place.folder);
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  // Made blocking again, as the lock is waited for.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int failed = errno;
+      ::close(fd);
+      errno = failed;
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void ReleaseLock(int lock) {
+  if (lock >= 0) ::close(lock);
 }
 
 bool CanOpenToRead(std::string_view dosName) {

@@ -38,7 +38,10 @@ struct File {
   enum class Held : std::uint8_t { kNone, kAppend, kInPlace };
   Held held = Held::kNone;
   std::string heldBytes;
-  std::string replacement;  // creating: the copy being written, renamed over `replaced` at close
+  // Creating: the copy being written, renamed over `replaced` at close, both names in the
+  // folder open as `folder`.
+  int folder = -1;
+  std::string replacement;
   std::string replaced;
 };
 
@@ -46,8 +49,9 @@ struct File {
 // Creating replaces a regular file whole at CloseFile, or leaves it as it was when a write
 // failed. Appending writes at CloseFile in one write, holding a lock on the file that other
 // appenders wait for; one that fails is cut back to where it began, so other writers' lines
-// stay. A symbolic link that another user planted in a sticky folder anyone may write is not
-// followed for writing (as the kernel's protected_symlinks has it): access denied.
+// stay. Writing works inside the file's folder by descriptor, so that no name changed meanwhile
+// redirects it, and a symbolic link that another user planted in a sticky folder anyone may
+// write is not followed for writing (as the kernel's protected_symlinks has it): access denied.
 int OpenFile(File& file, std::string_view dosName, OpenMode mode);
 // For a created file: kOk only when every byte reached the disk and replaced the old file.
 int CloseFile(File& file);
@@ -78,6 +82,18 @@ std::string OpenFailureReason(std::string_view dosName, int dosError);
 // Whether every symbolic link on `hostPath` may be followed to write: none planted by another
 // user in a sticky folder anyone may write, unless that user owns the folder.
 bool MayFollowLinksOf(const std::string& hostPath);
+
+// Opens the folder `hostPath` names, to write in it by descriptor, reached as the writes above
+// reach theirs: -1 with errno, EACCES with `planted` for a link another user made in a shared
+// folder.
+int OpenFolderToWrite(const std::string& hostPath, bool& planted);
+
+// Takes an exclusive lock on the lock file at `hostPath`, made when missing and never written,
+// waiting while another process holds it: the lock to release, or -1 with errno. A lock file
+// beside a file that is read, changed and replaced keeps a second writer from starting on the
+// old version.
+int TakeLock(const std::string& hostPath);
+void ReleaseLock(int lock);
 
 // Whether the file opens now for reading.
 bool CanOpenToRead(std::string_view dosName);

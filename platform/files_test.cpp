@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -185,7 +188,7 @@ int WriteOnAFillingDisk(const std::string& name, OpenMode mode, std::size_t room
 TEST_F(FilesTest, AFullDiskLeavesTheOldBytesAsTheyWere) {
   const std::string old = "GEN 1:1\r\nEXO 2:2\r\n";
   const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
-  for (const std::size_t room : {0, 1, 9, 20}) {
+  for (const std::size_t room : {0u, 1u, 9u, 20u}) {
     for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend}) {
       Put(root_ / "FOUND.TXT", old);
       EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), mode, room, lines), kWriteFault)
@@ -266,7 +269,7 @@ TEST_F(FilesTest, AFileWrittenInPlaceKeepsItsOldBytesOnAFullDisk) {
   const std::vector<std::string> lines = {"LEV 3:3", "NUM 4:4", "DEU 5:5"};
   Put(root_ / "FOUND.TXT", old);
   fs::create_hard_link(root_ / "FOUND.TXT", root_ / "SECOND");
-  for (const std::size_t room : {0, 9, 26}) {
+  for (const std::size_t room : {0u, 9u, 26u}) {
     EXPECT_EQ(WriteOnAFillingDisk(Dos("FOUND.TXT"), OpenMode::kCreate, room, lines), kWriteFault)
         << room;
     EXPECT_EQ(Slurp(root_ / "SECOND"), old) << room;
@@ -308,6 +311,85 @@ TEST_F(FilesTest, ALinkAnotherUserPlantedInASharedFolderIsNotFollowedToWrite) {
   EXPECT_EQ(WriteOnAFillingDisk(Dos("shared\\MYFIND"), OpenMode::kCreate, 100, {"GEN 1:1"}), kOk);
   EXPECT_EQ(Slurp(secret), "GEN 1:1\r\n");
   EXPECT_TRUE(fs::is_symlink(shared / "MYFIND"));
+}
+
+// Another user swaps a file of theirs and a link to someone else's file (an exchanging rename,
+// as fast as it goes) in a sticky folder anyone may write, while a save, an append and the
+// spool write there, a fixed number of times each: whatever the name is at each moment, the
+// other file is never written and never changes owner or mode.
+TEST_F(FilesTest, ALinkSwappedInWhileWritingNeverRedirectsTheWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "swapping as another user needs root";
+  constexpr uid_t kOtherUser = 4242;
+  constexpr int kTries = 1500;
+  const fs::path shared = root_ / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path victim = root_ / "victim";
+  Put(victim, "secret\r\n");
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  struct stat before;
+  ASSERT_EQ(::stat(victim.c_str(), &before), 0);
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const int folder = ::open(shared.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  const pid_t swapper = ::fork();
+  if (swapper == 0) {
+    // The swapper works in the folder by descriptor: the test's own folders are closed to it.
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(1);
+    const char* const names[][2] = {{"MYFIND", "MYFIND.swap"}, {"veradyne.PRN", "PRN.swap"}};
+    for (const auto& pair : names) {
+      const int made = ::openat(folder, pair[0], O_WRONLY | O_CREAT, 0644);
+      if (made < 0 || ::write(made, "mine\r\n", 6) != 6) ::_exit(1);
+      ::close(made);
+    }
+    if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+    for (unsigned i = 0;; ++i) {
+      const auto& pair = names[i % 2];
+      struct stat one;
+      struct stat other;
+      // A save renames its copy over whichever name it found: the link is made again.
+      if (::fstatat(folder, pair[0], &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+          ::fstatat(folder, pair[1], &other, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::symlinkat(victim.c_str(), folder, pair[1]);
+      } else if (!S_ISLNK(one.st_mode) && !S_ISLNK(other.st_mode)) {
+        ::unlinkat(folder, pair[1], 0);
+      }
+      ::renameat2(folder, pair[0], folder, pair[1], RENAME_EXCHANGE);
+    }
+  }
+  ASSERT_GT(swapper, 0);
+  ::close(folder);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  SetExecutablePath((shared / "veradyne").string());
+  const struct {
+    std::string name;
+    OpenMode mode;
+  } writes[] = {{Dos("shared\\MYFIND"), OpenMode::kCreate},
+                {Dos("shared\\MYFIND"), OpenMode::kAppend},
+                {"PRN", OpenMode::kAppend}};
+  for (const auto& write : writes) {
+    int written = 0;
+    for (int i = 0; i < kTries; ++i) {
+      File file;
+      if (OpenFile(file, write.name, write.mode) != kOk) continue;
+      written += WriteTextLine(file, "GEN 1:1") == kOk && CloseFile(file) == kOk ? 1 : 0;
+    }
+    std::cout << write.name << " mode " << int(write.mode) << ": written " << written << " of "
+              << kTries << "\n";
+    struct stat after;
+    ASSERT_EQ(::stat(victim.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << write.name << " mode " << int(write.mode);
+    EXPECT_EQ(after.st_uid, 0u) << write.name << " mode " << int(write.mode);
+    EXPECT_EQ(after.st_mode, before.st_mode) << write.name << " mode " << int(write.mode);
+    EXPECT_EQ(after.st_size, 8) << write.name << " mode " << int(write.mode);
+  }
+  SetExecutablePath("");
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(Slurp(victim), "secret\r\n");
 }
 
 // A copy that a killed save left behind goes at the next save beside it; the copy of a writer

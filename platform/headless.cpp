@@ -102,7 +102,7 @@ std::string HeadlessBackend::Row(int row) const {
   std::string text(kColumns, ' ');
   for (int column = 1; column <= kColumns; ++column) {
     const std::uint8_t ch = CharAt(column, row);
-    text[column - 1] = ch == 0 ? ' ' : static_cast<char>(ch);
+    text[static_cast<std::size_t>(column - 1)] = ch == 0 ? ' ' : static_cast<char>(ch);
   }
   return text;
 }

@@ -46,6 +46,8 @@ class HeadlessBackend : public Backend {
   std::uint16_t cursorShape() const { return cursorShape_; }
 
   const std::vector<Event>& events() const { return events_; }
+  // The texts offered to the clipboard, in order.
+  const std::vector<std::string>& clipboard() const { return clipboard_; }
   // Lines printed on the normal screen at the end.
   const std::vector<std::string>& printedLines() const { return printed_; }
   bool ranOutOfKeys() const { return ranOut_; }
@@ -58,6 +60,7 @@ class HeadlessBackend : public Backend {
   void NoTone() override;
   void Pause(unsigned milliseconds) override;
   std::uint64_t NowMilliseconds() override { return now_; }
+  void CopyToClipboard(std::string_view utf8) override { clipboard_.emplace_back(utf8); }
   void Suspend() override;
   void Resume() override;
   void Shutdown(const std::vector<std::string>& lines) override;
@@ -71,6 +74,7 @@ class HeadlessBackend : public Backend {
   std::uint16_t cursorShape_ = 0;
   std::uint64_t now_ = 0;
   std::vector<Event> events_;
+  std::vector<std::string> clipboard_;
   std::vector<std::string> printed_;
   bool ranOut_ = false;
 

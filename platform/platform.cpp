@@ -17,8 +17,11 @@
 #include <thread>
 #include <utility>
 
+#include "platform/calendar.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
+#include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 
 namespace platform {
 namespace {
@@ -46,10 +49,13 @@ class NoBackend : public Backend {
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
   }
+  void CopyToClipboard(std::string_view) override {}
   void Suspend() override {}
   void Resume() override {}
   void Shutdown(const std::vector<std::string>& lines) override {
-    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    for (const std::string& line : lines) {
+      std::printf("%s\n", EscapeControls(Cp437ToLocale(line, LocaleCharset())).c_str());
+    }
     std::fflush(stdout);
   }
   [[noreturn]] void Terminate(int code) override { std::exit(code); }
@@ -221,7 +227,10 @@ std::string FirstArgument() {
 
 void Exit(int code) {
   gMachine.backend->Shutdown(gMachine.consoleLines);
-  for (const std::string& line : gMachine.errorLines) std::fprintf(stderr, "%s\n", line.c_str());
+  // A message may name a file or hold its text: its control characters are shown, not obeyed.
+  for (const std::string& line : gMachine.errorLines) {
+    std::fprintf(stderr, "%s\n", EscapeControls(line).c_str());
+  }
   std::fflush(stderr);
   gMachine.backend->Terminate(code);
   // Terminate never returns; the compiler cannot see that through the virtual call.
@@ -323,6 +332,10 @@ void Pause(unsigned milliseconds) {
   gMachine.backend->Pause(milliseconds);
 }
 
+void CopyToClipboard(std::string_view utf8) {
+  gMachine.backend->CopyToClipboard(utf8);
+}
+
 std::uint64_t CoarseMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -379,6 +392,7 @@ void ResetMachine() {
   Backend* backend = gMachine.backend;
   gMachine = LoadedMachine();
   gMachine.backend = backend;
+  SetToday(std::nullopt);
 }
 
 }  // namespace platform

@@ -83,6 +83,12 @@ void Pause(unsigned milliseconds);
 // terminal's refreshes are timed by it.
 std::uint64_t CoarseMilliseconds();
 
+// ---- Clipboard --------------------------------------------------------------------------------
+
+// Hands UTF-8 text to the clipboard of the terminal (the OSC 52 escape, which xterm, kitty and
+// tmux with set-clipboard take); a terminal that does not take it leaves it.
+void CopyToClipboard(std::string_view utf8);
+
 // ---- Environment and running programs ---------------------------------------------------------
 
 // Value of an environment variable, empty when unset. COMSPEC falls back to the bundled
@@ -110,6 +116,8 @@ class Backend {
   virtual void Tone(unsigned hertz) = 0;
   virtual void NoTone() = 0;
   virtual void Pause(unsigned milliseconds) = 0;
+  // Offers UTF-8 text to the clipboard of whatever shows the page.
+  virtual void CopyToClipboard(std::string_view utf8) = 0;
   // Milliseconds on the backend's clock (the headless clock is virtual).
   virtual std::uint64_t NowMilliseconds() = 0;
   // Around running another program: give the terminal back, then take it again.

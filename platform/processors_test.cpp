@@ -12,7 +12,7 @@ TEST(Processors, CountsThoseTheAffinityAllows) {
   EXPECT_EQ(ProcessorsAvailable(), static_cast<unsigned>(CPU_COUNT(&before)));
   cpu_set_t one;
   CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+  for (std::size_t cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
     if (CPU_ISSET(cpu, &before)) {
       CPU_SET(cpu, &one);
       break;

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
 #include "platform/disk_steps.h"
@@ -39,86 +38,86 @@ pid_t WriterOf(std::string_view name) {
 
 }  // namespace
 
-void RemoveStaleCopies(const std::string& folder) {
-  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (listing == nullptr) return;
-  const int folderFd = ::dirfd(listing);
+void RemoveStaleCopies(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* listing = ::fdopendir(listed);
+  if (listing == nullptr) {
+    ::close(listed);
+    return;
+  }
   while (const dirent* entry = ::readdir(listing)) {
     const pid_t writer = WriterOf(entry->d_name);
     // A writer still running, or one this process cannot tell about, keeps its copy.
     if (writer <= 0 || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
     struct stat info;
-    if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
       continue;
     }
-    ::unlinkat(folderFd, entry->d_name, 0);
+    ::unlinkat(folder, entry->d_name, 0);
   }
   ::closedir(listing);
 }
 
 namespace {
 
-// A new copy of `target` beside it, named after it, to be renamed over it when it is written
-// whole. It takes the mode and owner of the file it replaces (`old`, when there is one). -1 when
-// no copy can be made there (a directory without write access, an owner that cannot be kept).
-int OpenReplacement(const std::string& target, const struct stat* old, std::string& name) {
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  RemoveStaleCopies(dir);
-  const std::string prefix = dir + "." + base + "." + std::to_string(::getpid()) + "-";
+// A new copy of the place's file beside it in its folder, named after it, to be renamed over
+// it when it is written whole. It takes the mode and owner the file had when it was looked at
+// (when there is one). -1 when no copy can be made there (a folder without write access, an
+// owner that cannot be kept).
+int OpenReplacement(const WritePlace& place, std::string& name) {
+  RemoveStaleCopies(place.folder);
+  const std::string prefix = "." + place.name + "." + std::to_string(::getpid()) + "-";
   constexpr int kTries = 100;
   int fd = -1;
   for (int i = 0; i < kTries && fd < 0; ++i) {
     name = prefix;
     name += std::to_string(i);
     name += ".new";
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, kNewFileMode);
+    fd = ::openat(place.folder, name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, kNewFileMode);
     if (fd < 0 && errno != EEXIST) return -1;
   }
-  if (fd < 0 || old == nullptr) return fd;
+  if (fd < 0 || !place.exists) return fd;
+  const struct stat& old = place.old;
   struct stat made;
-  const bool kept = ::fchmod(fd, old->st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
-                    ((made.st_uid == old->st_uid && made.st_gid == old->st_gid) ||
-                     ::fchown(fd, old->st_uid, old->st_gid) == 0);
+  const bool kept = ::fchmod(fd, old.st_mode & 07777) == 0 && ::fstat(fd, &made) == 0 &&
+                    ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
+                     ::fchown(fd, old.st_uid, old.st_gid) == 0);
   if (kept) return fd;
   ::close(fd);
-  ::unlink(name.c_str());
+  ::unlinkat(place.folder, name.c_str(), 0);
   return -1;
 }
 
 }  // namespace
 
 int OpenForReplacing(File& file, const std::string& hostPath) {
-  if (!MayFollowLinksOf(hostPath)) return kAccessDenied;
-  struct stat old;
-  const bool exists = ::stat(hostPath.c_str(), &old) == 0;
-  if (exists && S_ISDIR(old.st_mode)) return kAccessDenied;
-  if (exists && S_ISREG(old.st_mode) &&
-      ((old.st_mode & S_IWUSR) == 0 || ::access(hostPath.c_str(), W_OK) != 0)) {
+  WritePlace place;
+  if (const int found = OpenWritePlace(hostPath, place); found != kOk) return found;
+  const struct stat& old = place.old;
+  const bool exists = place.exists;
+  if ((exists && S_ISDIR(old.st_mode)) || (exists && S_ISREG(old.st_mode) && !WritableBy(old))) {
+    ::close(place.folder);
     return kAccessDenied;  // read-only: refused and left whole
   }
   if (!exists || (S_ISREG(old.st_mode) && old.st_nlink == 1)) {
-    // A symbolic link stays a link: its target is what is replaced.
-    std::string target = hostPath;
-    if (exists) {
-      char* real = ::realpath(hostPath.c_str(), nullptr);
-      target = real != nullptr ? real : "";
-      std::free(real);
-    }
     std::string name;
-    const int fd = target.empty() ? -1 : OpenReplacement(target, exists ? &old : nullptr, name);
+    const int fd = OpenReplacement(place, name);
     if (fd >= 0) {
       file.fd = fd;
+      file.folder = place.folder;
       file.replacement = name;
-      file.replaced = target;
+      file.replaced = place.name;
       return kOk;
     }
   }
   // Written in place at CloseFile, whole; a device is written as it is.
-  const int fd = OpenWithoutWaiting(hostPath, O_WRONLY | O_CREAT, kNewFileMode);
-  if (fd < 0) return OpenError(errno, hostPath);
+  const int fd = OpenInPlace(place, O_WRONLY | O_CREAT);
+  const int error = errno;
+  ::close(place.folder);
+  if (fd < 0) return OpenError(error, hostPath);
   const int status = Settle(file, fd, OpenMode::kCreate);
   struct stat info;
   if (status == kOk && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -131,18 +130,14 @@ int FinishReplacement(File& file, int status) {
   bool whole = status == kOk && !file.writeFailed && DiskSync(file.fd) == 0;
   whole = ::close(file.fd) == 0 && whole;
   file.fd = -1;
-  if (whole && DiskRename(file.replacement.c_str(), file.replaced.c_str()) == 0) {
-    // The rename itself reaches the disk with its directory.
-    const std::size_t slash = file.replaced.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : file.replaced.substr(0, slash + 1);
-    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-      DiskSyncFolder(dirFd);
-      ::close(dirFd);
-    }
-    return kOk;
-  }
-  ::unlink(file.replacement.c_str());
-  return kWriteFault;
+  const char* copy = file.replacement.c_str();
+  const bool renamed = whole && DiskRename(file.folder, copy, file.replaced.c_str()) == 0;
+  // The rename itself reaches the disk with its folder.
+  if (renamed) DiskSyncFolder(file.folder);
+  if (!renamed) ::unlinkat(file.folder, copy, 0);
+  ::close(file.folder);
+  file.folder = -1;
+  return renamed ? kOk : kWriteFault;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/file_opening.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -15,9 +16,8 @@ int OpenForReplacing(File& file, const std::string& hostPath);
 // Puts a written replacing copy in place of the file it replaces, on the disk before the old
 // one goes; a copy that is not whole is removed and the old file stays as it was.
 int FinishReplacement(File& file, int status);
-// Removes the copies in `folder` (a path ending in '/', or empty for the working folder) that
-// a writer killed before it finished left behind: names of the copies' pattern whose process
-// is gone, owned by this user.
-void RemoveStaleCopies(const std::string& folder);
+// Removes the copies in the open `folder` that a writer killed before it finished left behind:
+// names of the copies' pattern whose process is gone, owned by this user.
+void RemoveStaleCopies(int folder);
 
 }  // namespace platform

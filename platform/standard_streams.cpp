@@ -70,4 +70,80 @@ void IgnoreBrokenPipe() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+namespace {
+
+constexpr unsigned char kC1Lead = 0xC2;
+
+bool IsControl(unsigned char b) {
+  return (b < 0x20 && b != '\t' && b != '\n') || b == 0x7F;
+}
+
+bool IsC1Follower(unsigned char b) {
+  return b >= 0x80 && b <= 0x9F;
+}
+
+void AppendEscaped(std::string& out, unsigned char b) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kDigits[b >> 4];
+  out += kDigits[b & 0x0F];
+}
+
+// Appends one byte escaped where it is (or ends) a control character; `heldLead` carries a
+// 0xC2 over to the next byte.
+void AppendShown(std::string& out, unsigned char b, bool& heldLead) {
+  if (heldLead) {
+    heldLead = false;
+    if (IsC1Follower(b)) {
+      AppendEscaped(out, kC1Lead);
+      AppendEscaped(out, b);
+      return;
+    }
+    out += static_cast<char>(kC1Lead);
+  }
+  if (b == kC1Lead) {
+    heldLead = true;
+  } else if (IsControl(b)) {
+    AppendEscaped(out, b);
+  } else {
+    out += static_cast<char>(b);
+  }
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool heldLead = false;
+  for (const char c : text) AppendShown(out, static_cast<unsigned char>(c), heldLead);
+  if (heldLead) out += static_cast<char>(kC1Lead);
+  return out;
+}
+
+ControlEscapingBuffer::int_type ControlEscapingBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize ControlEscapingBuffer::xsputn(const char* bytes, std::streamsize count) {
+  std::string out;
+  for (std::streamsize i = 0; i < count; ++i) {
+    AppendShown(out, static_cast<unsigned char>(bytes[i]), heldLead_);
+  }
+  const auto size = static_cast<std::streamsize>(out.size());
+  return target_->sputn(out.data(), size) == size ? count : 0;
+}
+
+ControlEscapingBuffer::~ControlEscapingBuffer() {
+  if (heldLead_) target_->sputc(static_cast<char>(kC1Lead));
+}
+
+// A held 0xC2 stays held: a flush between two pieces of a line must not let a C1 control
+// through.
+int ControlEscapingBuffer::sync() {
+  return target_->pubsync();
+}
+
 }  // namespace platform

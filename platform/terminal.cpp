@@ -70,6 +70,8 @@ struct TerminalState {
   volatile sig_atomic_t pendingSignal = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t suspended = 0;
+  // The terminal went away: the hang-up that follows is the same end, not a second signal.
+  volatile sig_atomic_t terminalGone = 0;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
 };
 
@@ -124,6 +126,7 @@ void OnEndSignal(int signal) {
   if (t == nullptr) return;
   // Ctrl+C and Ctrl+\ are meant for the program run.
   if (t->suspended && (signal == SIGINT || signal == SIGQUIT)) return;
+  if (signal == SIGHUP && t->terminalGone != 0) return;
   if (t->pendingSignal != 0) EmergencyExit(t->pendingSignal);
   t->pendingSignal = signal;
   if (!t->suspended) alarm(1);
@@ -167,7 +170,7 @@ void HandleEndingSignals() {
         Handle(signal, OnEndSignal);
         break;
       case SignalEnd::kRestoreAndDie:
-        Handle(signal, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+        Handle(signal, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
         break;
       case SignalEnd::kIgnored:
         Handle(signal, SIG_IGN);
@@ -579,6 +582,25 @@ CursorLook CursorLookOf(std::uint16_t shape, int column, int row) {
   return end - start <= 1 ? CursorLook::kBar : CursorLook::kBlock;
 }
 
+std::string ClipboardSequence(std::string_view utf8) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string sequence = "\033]52;c;";
+  for (std::size_t at = 0; at < utf8.size(); at += 3) {
+    const std::size_t left = utf8.size() - at;
+    std::uint32_t group = static_cast<std::uint32_t>(static_cast<std::uint8_t>(utf8[at])) << 16;
+    if (left > 1) group |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(utf8[at + 1])) << 8;
+    if (left > 2) group |= static_cast<std::uint8_t>(utf8[at + 2]);
+    sequence += kDigits[(group >> 18) & 63];
+    sequence += kDigits[(group >> 12) & 63];
+    sequence += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+    sequence += left > 2 ? kDigits[group & 63] : '=';
+  }
+  // BEL ends it: every terminal that takes the escape takes this end.
+  sequence += '\a';
+  return sequence;
+}
+
 TerminalBackend::TerminalBackend() : state_(std::make_unique<TerminalState>()) {}
 
 TerminalBackend::~TerminalBackend() {
@@ -622,6 +644,7 @@ std::uint8_t TerminalBackend::ReadKey() {
       t.keys.Feed(std::string_view(bytes, static_cast<std::size_t>(got)), Now(t));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal went away, as a hang-up says.
+      t.terminalGone = 1;
       EndAsTold(t, SIGHUP);
     }
   }
@@ -641,6 +664,15 @@ void TerminalBackend::Pause(unsigned milliseconds) {
     HandleEvents(t);
     WaitForInput(t, false, static_cast<int>(until - now));
   }
+}
+
+void TerminalBackend::CopyToClipboard(std::string_view utf8) {
+  TerminalState& t = *state_;
+  if (!t.started || t.stopped || t.suspended) return;
+  refresh();
+  const std::string sequence = ClipboardSequence(utf8);
+  std::fwrite(sequence.data(), 1, sequence.size(), stdout);
+  std::fflush(stdout);
 }
 
 // Asked only whether the display is due, at every progress report: the coarse clock.
@@ -692,11 +724,13 @@ void TerminalBackend::Shutdown(const std::vector<std::string>& consoleLines) {
     gHolder.store(nullptr);
     t.stopped = true;
   }
+  // Each cell's glyph, as the page showed it: a code below a space is a glyph too, never a
+  // command to the terminal.
   std::string text;
   for (const std::string& line : consoleLines) {
     for (const char ch : line) {
       const auto code = static_cast<std::uint8_t>(ch);
-      AppendUtf8(text, code < 0x80 ? code : Cp437ToUnicode(code));
+      AppendUtf8(text, code >= 0x20 && code < 0x7F ? code : Cp437ToUnicode(code));
     }
     text += '\n';
   }

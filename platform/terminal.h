@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -40,6 +41,9 @@ struct SignalRule {
 // Every such signal but the real-time ones, which all end at the next wait.
 const std::vector<SignalRule>& SignalRules();
 
+// The OSC 52 escape that puts UTF-8 text on the terminal's clipboard.
+std::string ClipboardSequence(std::string_view utf8);
+
 struct TerminalState;
 
 class TerminalBackend : public Backend {
@@ -56,6 +60,8 @@ class TerminalBackend : public Backend {
   void Tone(unsigned hertz) override;
   void NoTone() override;
   void Pause(unsigned milliseconds) override;
+  // The OSC 52 escape for the clipboard ("c"), the text in base64.
+  void CopyToClipboard(std::string_view utf8) override;
   std::uint64_t NowMilliseconds() override;
   void Suspend() override;
   void Resume() override;

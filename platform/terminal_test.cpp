@@ -50,6 +50,14 @@ TEST(Terminal, EveryColourCombinationHasItsOwnPair) {
   EXPECT_NE(ColorPairOf(0x1E, true), ColorPairOf(0x16, true));
 }
 
+TEST(Terminal, TheClipboardEscapeCarriesTheTextInBase64) {
+  EXPECT_EQ(ClipboardSequence(""), "\033]52;c;\a");
+  EXPECT_EQ(ClipboardSequence("M"), "\033]52;c;TQ==\a");
+  EXPECT_EQ(ClipboardSequence("Ma"), "\033]52;c;TWE=\a");
+  EXPECT_EQ(ClipboardSequence("Man"), "\033]52;c;TWFu\a");
+  EXPECT_EQ(ClipboardSequence("\xC3\xA6 (JOH 3:16)"), "\033]52;c;w6YgKEpPSCAzOjE2KQ==\a");
+}
+
 TEST(Terminal, CursorShapeShowsAsBlockOrBar) {
   const struct {
     std::uint16_t shape;
@@ -236,8 +244,10 @@ TEST_F(TerminalPty, TwentyFourRowsShowThePageWhileItsLastRowIsBlank) {
     std::printf("RESULT %d END\n", key);
   });
   ASSERT_TRUE(ReadUntil("READY"));
+  // The page drawn again at the new size: the key comes after the resize was seen.
+  const std::size_t resized = out_.size();
   Resize(kColumns, kRows - 1);
-  usleep(200000);
+  ASSERT_TRUE(ReadUntil("READY", resized)) << Tail();
   Type("a");
   ASSERT_TRUE(ReadUntil("press Esc to leave")) << Tail();
   EXPECT_EQ(out_.find("needs at least"), std::string::npos) << Tail();
@@ -468,7 +478,9 @@ TEST_F(TerminalPty, TooSmallATerminalStillLetsTheUserLeave) {
     Resize(kColumns, kRows - 2);
     ASSERT_TRUE(ReadUntil("or press Esc to leave")) << Tail();
     Type("xy\x1B[A");  // other keys, an arrow among them, do nothing
-    usleep(100000);
+    // Still running after them, the message shown again for a size still too small.
+    Resize(kColumns, kRows - 3);
+    ASSERT_TRUE(ReadUntil("has 80 columns and 22 rows")) << Tail();
     Type(key);
     const int status = Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT)

@@ -103,7 +103,7 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'C':
       return ChangeViewer(*b.viewerCommand);
     case 'S':
-      return SaveFoundList(b.found.head);
+      return SaveFoundList(b.found.head, b.found.unreadLines);
     case 'P':
       return PrintFoundList(b.found.head);
     case 'T':

@@ -29,6 +29,8 @@ struct FoundText {
   // The extended criterion that found the list: its places are highlighted in place of the
   // words of `criterion`.
   const search::extended::Criterion* extended = nullptr;
+  // Read from a saved list: the lines of its file the list could not hold (0: none).
+  std::int32_t unreadLines = 0;
 };
 
 }  // namespace results

@@ -36,7 +36,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
                                                               
                                                               
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -48,14 +47,15 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
    W                           The verses side by side        
-   B                           Bars: references per book      
-   R                           Look up a reference           ▀
+     C (in T and W)            Copy, reference after          
+     F (in T and W)            Copy, reference first          
+   B                           Bars: references per book     ▀
+   R                           Look up a reference            
    Esc                         Done                           
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
                                                               
 )") << w[help].Drawn(10, 1, 71, 25);

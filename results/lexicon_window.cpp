@@ -30,7 +30,7 @@ struct LexiconLine {
   std::string text;
 };
 
-// Each number on a line of its own, its transliteration beside it, then its short definition
+// Each number on a line of its own, its transliteration beside it, then its definition
 // wrapped at blanks below it.
 std::vector<LexiconLine> LinesOf(std::string_view dataPath,
                                  std::span<const ShortString<7>> numbers) {

@@ -1,5 +1,5 @@
 // The lexicon window of the text window (L): the Strong's numbers of the verses shown, each
-// with its transliteration and short definition from the lexicon beside the book files.
+// with its transliteration and definition from the lexicon beside the book files.
 #pragma once
 
 #include <span>

@@ -30,7 +30,44 @@ bool Tell(std::string_view title, std::string_view first, std::string_view secon
                          tui::Dismiss::AnyKey);
 }
 
+// The first verse of each page of nine of the spans, in their order, in a found list.
+search::FoundList PagesOf(const text::Library& library, std::span<const text::VerseSpan> spans) {
+  search::FoundList head = memory::kNil;
+  search::FoundList tail = memory::kNil;
+  bool room = true;
+  for (std::size_t s = 0; s < spans.size() && room; ++s) {
+    search::FoundList verses = memory::kNil;
+    search::FoundList last = memory::kNil;
+    room = search::AppendVerses(library.FileOf(spans[s].book).view(), spans[s], verses, last);
+    std::int32_t at = 0;
+    for (search::FoundList cursor = verses; cursor != memory::kNil && room;
+         cursor = search::NodeAt(cursor)->Next, ++at) {
+      if (at % kMostVersesAtOnce == 0) {
+        room = search::AppendReference(search::NodeAt(cursor)->Reference.view(), head, tail);
+      }
+    }
+    search::FreeFoundList(verses);
+  }
+  return head;
+}
+
 }  // namespace
+
+bool ShowReading(const text::Library& library, std::span<const text::VerseSpan> spans,
+                 std::string_view asked, tui::Role shadow) {
+  search::FoundList head = PagesOf(library, spans);
+  const std::int32_t count = search::CountFound(head);
+  bool shown = true;
+  if (count == 0) {
+    shown = Tell("No Such Verse", asked, "The book files hold none of it.", shadow);
+  } else {
+    tui::ListModel list{count};
+    const FoundText found{head, &library, static_cast<std::uint8_t>(kMostVersesAtOnce), nullptr};
+    shown = ShowFoundText(found, list, [] {});
+  }
+  search::FreeFoundList(head);
+  return shown;
+}
 
 bool ShowReference(const text::Library& library, tui::Role shadow) {
   tui::Window dialog;

@@ -2,7 +2,11 @@
 // verses shown in the text window.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "text/library.h"
+#include "text/reference.h"
 #include "tui/colours.h"
 
 namespace results {
@@ -14,5 +18,12 @@ namespace results {
 // shadow: the shadow colours of the screen it opens on. The page beneath comes back as it was.
 // False when a window found no memory for its saved background.
 bool ShowReference(const text::Library& library, tui::Role shadow);
+
+// Shows the verses of the spans (such as a day's chapters) nine at a time in the text window,
+// Left and Right going to the nine before or after; the last page of a span may run on into
+// the verses after it. When the books hold none of them a message says so, naming `asked`.
+// False as for ShowReference.
+bool ShowReading(const text::Library& library, std::span<const text::VerseSpan> spans,
+                 std::string_view asked, tui::Role shadow);
 
 }  // namespace results

@@ -1,12 +1,27 @@
 #include "results/save_dialog.h"
 
+#include <string>
+
 #include "results/write_found_list.h"
 #include "tui/dialog.h"
 #include "tui/line_editor.h"
 
 namespace results {
 
-bool SaveFoundList(search::FoundList list) {
+bool SaveFoundList(search::FoundList list, std::int32_t unreadLines) {
+  // A list read from a file it could not hold whole: written over that file, it would lose
+  // the rest, so the user is told first.
+  if (unreadLines > 0 &&
+      !tui::MessageBox(
+          {20, 6, 60, 13}, {tui::Role::Dialog, tui::Role::ResultsShadow}, "Part of a File",
+          {{4, 4, "The file this list was read from"},
+           {4, 5,
+            "holds more: " + std::to_string(unreadLines) + (unreadLines == 1 ? " line" : " lines")},
+           {4, 6, "were not read into the list."},
+           {4, 7, "Press a key."}},
+          tui::Dismiss::AnyKey)) {
+    return false;
+  }
   tui::Window dialog;
   if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::DialogBright, tui::Role::ResultsShadow},
                        "Write to File", dialog)) {

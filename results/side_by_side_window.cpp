@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
+#include "results/verse_copy.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
@@ -202,32 +204,46 @@ void Scroll(SideView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
+// The verses shown, a line for each translation that holds any of them, in the window's order:
+// what C and F hand on.
+std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, CiteForm form) {
+  std::vector<std::string> lines;
+  const text::VersePassage& match = view.searched;
+  const int book = found.library->BookNamedBy(match.Verses[0].Reference.view());
+  auto passage = std::make_unique<text::VersePassage>();
+  const auto cite = [&](const text::Library& library, const std::string& name) {
+    std::vector<text::PassageVerse> verses;
+    for (int v = 0; v < match.VerseCount; ++v) {
+      if (text::ReadPassage(library.FileOf(book).view(), match.Verses[v].Reference.view(), 1,
+                            *passage) == text::PassageOutcome::kFound) {
+        verses.push_back(passage->Verses[0]);
+      }
+    }
+    if (!verses.empty()) lines.push_back(CiteVerses(verses, name, form));
+  };
+  bool searchedListed = false;
+  for (const ListedText& translation : found.translations) {
+    searchedListed = searchedListed || IsSearched(found, translation);
+  }
+  if (!searchedListed) cite(*found.library, SearchedName(found));
+  for (const ListedText& translation : found.translations) {
+    cite(translation.library, CitedName(translation.name));
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
                     const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(SideView));
-  auto* view = memory::BlockAs<SideView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<SideView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // The words of the plain criterion only: an extended one's places are not marked here.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   std::int32_t shown = 0;
+  bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current) {
       shown = list.Current;
@@ -236,17 +252,29 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
     }
     Draw(*view, window);
     const tui::Key key = tui::ReadWholeKey();
+    if (noticed) {
+      noticed = false;
+      TitleWithReference(found.head, list.Current, window);
+    }
+    const char letter = base::UpperChar(static_cast<char>(key.code));
     if (key.extended && (key.code == kLeft || key.code == kRight)) {
       tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
       if (shown != list.Current) drawList();
     } else if (key.extended) {
       Scroll(*view, key.code);
-    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'W') {
+    } else if (key.code == kEsc || letter == 'W') {
       break;
+    } else if (letter == 'C' || letter == 'F') {
+      const std::vector<std::string> lines = CiteEach(
+          *view, found, letter == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter);
+      if (!lines.empty() && !HandOnVerses(lines, window)) {
+        tui::CloseWindow(window);
+        return false;
+      }
+      noticed = !lines.empty();
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

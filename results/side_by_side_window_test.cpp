@@ -111,6 +111,16 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(shots[2], shots[0]);
 }
 
+TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {
+  const TempDir work(TempDir::Use::kWorkingDirectory);
+  Run({"LUK 17:36"}, "WC<Esc><Esc>", 1, 3);
+  const std::vector<std::string> copied = {
+      "Two men shall be in the field. (LUK 17:36 X)\n"
+      "Dos estar\u00e1n en el campo. (LUK 17:36 Z)"};
+  EXPECT_EQ(screen_.clipboard(), copied);
+  EXPECT_EQ(work.Read("MYVERSES"), copied[0] + "\n");
+}
+
 TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:36  Two <G1417> men <G1417> shall be <G2071> in "
                                         "the field <G0068>."}));

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <bitset>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
-#include "memory/blocks.h"
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
 #include "results/passage_frame.h"
+#include "results/verse_copy.h"
 #include "search/extended_criterion.h"
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
@@ -293,6 +294,18 @@ void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
 }
 
+// C and F: the verses shown, with their reference after or first. False when a window found
+// no memory.
+bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Window& window) {
+  if (!view.message.empty()) return true;
+  const std::span<const text::PassageVerse> verses(
+      view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
+  return HandOnVerses({CiteVerses(verses, SearchedName(found),
+                                  key == 'F' ? CiteForm::kReferenceFirst
+                                             : CiteForm::kReferenceAfter)},
+                      window);
+}
+
 }  // namespace
 
 void WrapText(std::string_view text, int width,
@@ -334,31 +347,16 @@ void WriteLineMarked(const search::TokenList& words, std::string_view text, std:
 
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(TextView));
-  TextView* view = memory::BlockAs<TextView>(block);
+  // The text is held apart from the memory the found list fills, so a full list leaves it room.
+  const auto view = std::make_unique<TextView>();
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) {
-    if (view != nullptr) memory::FreeBlock(block);
-    return false;
-  }
-  if (view == nullptr) {
-    // Without memory for the text the window says so and closes with the next key.
-    TitleWithReference(found.head, list.Current, window);
-    tui::ActivateWindow(window);
-    tui::SetColors(tui::Role::PassageText);
-    tui::GotoCell(kTextColumn, kFirstTextRow);
-    tui::WriteText("Not enough memory to read the verses.");
-    tui::DeactivateWindow(window);
-    tui::ReadWholeKey();
-    tui::CloseWindow(window);
-    return true;
-  }
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // A list found by an extended criterion has the places of its terms marked instead.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   std::int32_t shown = 0;
-  bool fresh = false;  // the text must be read again
+  bool fresh = false;     // the text must be read again
+  bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {
       shown = list.Current;
@@ -368,28 +366,38 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     }
     Draw(*view, window);
     const tui::Key key = tui::ReadWholeKey();
+    if (noticed) {
+      noticed = false;
+      TitleWithReference(found.head, list.Current, window);
+    }
+    const char letter = base::UpperChar(static_cast<char>(key.code));
     if (key.extended && (key.code == kLeft || key.code == kRight)) {
       tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
       if (shown != list.Current) drawList();
     } else if (key.extended) {
       Scroll(*view, key.code);
-    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'T') {
+    } else if (key.code == kEsc || letter == 'T') {
       break;
-    } else if (base::UpperChar(static_cast<char>(key.code)) == 'N') {
+    } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;
-    } else if (base::UpperChar(static_cast<char>(key.code)) == 'L') {
-      const std::span<const ShortString<7>> numbers(view->numbers,
-                                                    static_cast<std::size_t>(view->numberCount));
-      if (!ShowLexicon(found.library->DataPath(), numbers)) {
+    } else if (letter == 'L' || letter == 'C' || letter == 'F') {
+      bool held = true;
+      if (letter == 'L') {
+        const std::span<const ShortString<7>> numbers(view->numbers,
+                                                      static_cast<std::size_t>(view->numberCount));
+        held = ShowLexicon(found.library->DataPath(), numbers);
+      } else {
+        held = CopyShown(*view, found, letter, window);
+        noticed = true;
+      }
+      if (!held) {
         tui::CloseWindow(window);
-        memory::FreeBlock(block);
         return false;
       }
     }
   }
   tui::CloseWindow(window);
-  memory::FreeBlock(block);
   return true;
 }
 

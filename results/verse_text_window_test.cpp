@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "memory/blocks.h"
+#include "platform/arena.h"
 #include "results/browse_results.h"
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
@@ -160,6 +162,44 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
 }
 
+// A list that took every byte of memory still leaves T what it needs to read its verses.
+TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
+  const String255 words("light");
+  String255 viewer;
+  screen_.Type("T<Esc><Esc>");
+  std::int32_t listed = 0;
+  platform::RunHeadless(screen_, [&] {
+    test_support::FreshKit();
+    test_support::StartKit();
+    search::FoundList head = memory::kNil;
+    search::FoundList tail = memory::kNil;
+    while (search::AppendReference("GEN 1:3", head, tail)) ++listed;
+    BrowseResults({head, &library_, 1, &words}, viewer);
+    search::FreeFoundList(head);
+    return 0;
+  });
+  EXPECT_EQ(listed, static_cast<std::int32_t>(platform::kConventionalBytes / 16));
+  ASSERT_EQ(screen_.waits.size(), 3u);
+  EXPECT_EQ(TextRows(screen_.waits[1]),
+            Rows({"\x10 GEN 1:3", "And God said, Let there be light: and there was", "light."}));
+}
+
+TEST_F(TextWindow, CAndFHandTheVersesShownOnWithTheirReferenceAfterOrFirst) {
+  const std::vector<Page> shots = Run({"GEN 1:2"}, "Tc<Down>F<Esc><Esc>", 2, "");
+  ASSERT_EQ(shots.size(), 6u);
+  const std::string verses =
+      "And the earth was without form, and void; and darkness was upon the face of the deep. And "
+      "the Spirit of God moved upon the face of the waters. And God said, Let there be light: and "
+      "there was light.";
+  const std::vector<std::string> copied = {verses + " (GEN 1:2-3 DATA)",
+                                           "GEN 1:2-3 DATA " + verses};
+  EXPECT_EQ(screen_.clipboard(), copied);
+  EXPECT_EQ(dir_.Read("MYVERSES"), copied[0] + "\n" + copied[1] + "\n");
+  // The title says so until the next key, then names the reference again.
+  EXPECT_TRUE(shots[2].Text(29, 4, 49).find("Copied, and added to MYVERSES") != std::string::npos);
+  EXPECT_EQ(shots[3].Text(29, 4, 49), std::string(21, ' ') + "GEN 1:2" + std::string(21, ' '));
+}
+
 TEST_F(TextWindow, ThreeVerseMatchShowsEachVerseUnderItsReference) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 3, "light");
   ASSERT_EQ(shots.size(), 3u);
@@ -207,7 +247,7 @@ TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
       Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");
   ASSERT_EQ(shots.size(), 7u);
   const char* titles[] = {"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:3", "GEN 1:2"};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < 5; ++i) {
     const Page& p = shots[i + 1];
     EXPECT_EQ(p.Text(50, 4, 7), titles[i]) << i;
     EXPECT_EQ(TextRows(p)[0], std::string("\x10 ") + titles[i]) << i;

@@ -1,9 +1,9 @@
 #include "results/viewer_line.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "memory/blocks.h"
 #include "platform/dos_names.h"
 #include "text/verse_passage.h"
 
@@ -28,18 +28,13 @@ bool IsCapital(char c) {
 }
 
 // The line of the reference's verse-start line in the book file; 1 when the file or the verse
-// cannot be found or there is no memory to read it.
+// cannot be found. The verse is read apart from the memory the found list fills.
 std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
-  memory::MemoryBlock block = memory::kNil;
-  memory::AllocBlock(block, sizeof(text::VersePassage));
-  text::VersePassage* passage = memory::BlockAs<text::VersePassage>(block);
-  if (passage == nullptr) return 1;
-  std::uint32_t line = 1;
+  const auto passage = std::make_unique<text::VersePassage>();
   if (text::ReadPassage(fileName, reference, 1, *passage) == text::PassageOutcome::kFound) {
-    line = passage->Verses[0].LineNumber;
+    return passage->Verses[0].LineNumber;
   }
-  memory::FreeBlock(block);
-  return line;
+  return 1;
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   std::string Word() { return kVocabulary[Below(kVocabularySize)]; }
 
@@ -59,8 +60,8 @@ class Generator {
   // then past 255 or longer than a piece.
   std::string Line(bool start, int verse) {
     const std::size_t lengths[] = {79, 80, 81, 254, 255, 256};
-    std::size_t length = Chance(15) ? 81 + Below(100) : Below(70);
-    if (Chance(3)) length = Chance(50) ? lengths[Below(6)] : 300 + Below(3000);
+    std::size_t length = Chance(15) ? 81 + SizeBelow(100) : SizeBelow(70);
+    if (Chance(3)) length = Chance(50) ? lengths[SizeBelow(6)] : 300 + SizeBelow(3000);
     if (!start) return Text(length);
     const std::string mark(1, text::VerseMark);
     switch (Below(12)) {
@@ -77,7 +78,7 @@ class Generator {
     const char* ends[] = {"\r\n", "\n", "\r"};
     const int style = Below(4);  // 3: every line its own end
     std::vector<std::string> lines;
-    for (int i = Below(3); i > 0; --i) lines.push_back("Heading " + Text(Below(30)));
+    for (int i = Below(3); i > 0; --i) lines.push_back("Heading " + Text(SizeBelow(30)));
     const bool verses = !Chance(5);
     const int count = Below(60);
     for (int verse = 1; verse <= count; ++verse) {
@@ -269,7 +270,7 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
       TokenList tokens;
       TokenizeCriterion(String255(generate.Criterion(1)), tokens);
       if (EvaluateCriterion(tokens) == 'E') continue;
-      for (const std::uint8_t n : {1, 3, 9}) {
+      for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3, 9}) {
         std::vector<std::string> found;
         plain::Progress expected;
         plain::SearchLines(lines, n, tokens, found, &expected);
@@ -312,7 +313,7 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
       plain::ReadLines((dir.path() / "GEN.TXT").string())};
   for (int c = 0; c < 6; ++c) {
     const std::string criterion = generate.Criterion(1);
-    for (const std::uint8_t n : {1, 4, 9}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 4, 9}) {
       EXPECT_EQ(EngineSearch(library, selection, criterion, n), plain::Search(books, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";
     }

@@ -36,6 +36,7 @@ class Generator {
   explicit Generator(unsigned seed) : random_(seed) {}
 
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
   std::string Word() { return kWords[Below(static_cast<int>(std::size(kWords)))]; }
 
@@ -49,7 +50,7 @@ class Generator {
   }
 
   std::string Line(bool start, int verse) {
-    std::size_t length = Chance(10) ? 70 + Below(40) : Below(50);
+    std::size_t length = Chance(10) ? 70 + SizeBelow(40) : SizeBelow(50);
     if (!start) return Text(length);
     const std::string mark(1, text::VerseMark);
     switch (pairless ? Below(12) : 2) {
@@ -66,7 +67,7 @@ class Generator {
     const char* ends[] = {"\r\n", "\n", "\r"};
     const char* end = ends[Below(3)];
     std::string bytes;
-    if (Chance(50)) bytes += "Heading " + Text(Below(30)) + end;
+    if (Chance(50)) bytes += "Heading " + Text(SizeBelow(30)) + end;
     const int count = Below(50);
     for (int verse = 1; verse <= count; ++verse) {
       bytes += Line(true, verse) + end;
@@ -171,7 +172,8 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =
             plain::extended::Search(books.lines, criterion, exactCase, n);
-        const ReaderSettings& setting = kSettings[(c + n) % std::size(kSettings)];
+        const ReaderSettings& setting =
+            kSettings[static_cast<std::size_t>(c + n) % std::size(kSettings)];
         BookReaderSettings() = setting;
         EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n), expected)
             << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
@@ -216,7 +218,7 @@ TEST(ExtendedDifferential, PlainWordsFindWhatThePlainLanguageFinds) {
     if (criterion.find("GEN") != std::string::npos || criterion.find("1:1") != std::string::npos) {
       continue;
     }
-    for (const std::uint8_t n : {1, 3, 9}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3, 9}) {
       EXPECT_EQ(EngineSearch(library, selection, criterion, false, n),
                 plain::Search(books.lines, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";

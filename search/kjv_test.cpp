@@ -76,7 +76,7 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   // The program's pieces, and small ones that cut every book many times, with and without
   // the vector loops; a thread a processor, one thread, and a few.
   const ReaderSettings settings[] = {ReaderSettings(), {4093, true, 1}, {65536, false, 3}};
-  for (const std::uint8_t n : {1, 2, 3, 5, 9}) {
+  for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
     for (const ReaderSettings& setting : settings) {
       BookReaderSettings() = setting;

@@ -590,7 +590,7 @@ BookRead TakeBook(ReadingPool& pool, std::size_t k, LineSource& source, SearchSi
 
 unsigned ThreadsFor(const text::BookSelection& selection) {
   unsigned books = 0;
-  for (int book = 1; book <= text::kBooks; ++book) books += selection.Selected(book) ? 1 : 0;
+  for (int book = 1; book <= text::kBooks; ++book) books += selection.Selected(book) ? 1u : 0u;
   unsigned threads = BookReaderSettings().threads;
   if (threads == 0) threads = platform::ProcessorsAvailable();
   return std::min(threads, books);

@@ -124,7 +124,7 @@ TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
   WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not reported.
   std::string headed(40 * 2, ' ');
-  for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
+  for (std::size_t i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
   FoundList head = memory::kNil;
   RecordedProgress progress(head);

@@ -9,7 +9,8 @@ namespace {
 void DropLines(VerseWindow& window, int count) {
   const int keep = window.LineCount - count;
   if (keep > 0)
-    std::memmove(&window.Lines[0], &window.Lines[count], sizeof(window.Lines[0]) * keep);
+    std::memmove(&window.Lines[0], &window.Lines[count],
+                 sizeof(window.Lines[0]) * static_cast<std::size_t>(keep));
   window.LineCount = static_cast<std::uint8_t>(keep);
 }
 

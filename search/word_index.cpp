@@ -8,12 +8,12 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "search/word_index_version.h"
 
 namespace search {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
-constexpr std::uint32_t kVersion = 2;
 constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
@@ -236,7 +236,7 @@ std::string WithHashesRenewed(std::string bytes) {
   if (bytes.size() < kHeaderBytes) return bytes;
   auto* const head = reinterpret_cast<std::uint8_t*>(bytes.data());
   const auto put = [&](std::size_t at, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i) head[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
   };
   const auto hashOf = [&](std::uint64_t from, std::uint64_t size) {
     if (from > bytes.size() || size > bytes.size() - from) return std::uint64_t{0};
@@ -296,7 +296,7 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
 
   std::string file;
   file.append(kMagic, sizeof kMagic);
-  Put32(file, kVersion);
+  Put32(file, kWordIndexVersion);
   Put32(file, static_cast<std::uint32_t>(vocabulary.numbers.size()));
   std::uint64_t at = kHeaderBytes;
   Put64(file, at);
@@ -372,7 +372,7 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
   }
   const std::uint8_t* const head = header.data();
   if (std::memcmp(head, kMagic, sizeof kMagic) != 0) return damaged("not an index");
-  if (Get32(head + 8) != kVersion) return damaged("an index of another version");
+  if (Get32(head + 8) != kWordIndexVersion) return damaged("an index of another version");
   if (Get64(head + kHeaderBytes - 8) != IndexHash(head, kHeaderBytes - 8)) {
     return damaged("its header is damaged");
   }

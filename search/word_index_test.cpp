@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ const char* const kCriteria[] = {"love", "charity & hope", "lord | faith", "brot
 std::vector<std::vector<std::string>> Answers(const text::Library& library) {
   std::vector<std::vector<std::string>> answers;
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       test_support::ReferenceSink sink;
       SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
       answers.push_back(sink.found);
@@ -66,7 +67,7 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const text::Library& l
   std::vector<std::vector<std::string>> answers;
   use = IndexUse();
   for (const char* criterion : kCriteria) {
-    for (const std::uint8_t n : {1, 3}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       IndexUse one;
       answers.push_back(test_support::SearchThroughIndex(
           library,
@@ -108,7 +109,7 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   const std::vector<std::vector<std::string>> expected = Answers(library);
   // The header ends where the vocabulary begins: its place is the header's third field.
   std::size_t header = 0;
-  for (int i = 7; i >= 0; --i) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
+  for (std::size_t i = 8; i-- > 0;) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
   ASSERT_LT(header, sound.size());
   std::string problem;
   for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
@@ -133,19 +134,39 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   }
 }
 
+// Whether `part` is `whole` with some of its references left out, the others in their order.
+bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  auto next = whole.begin();
+  for (const std::string& reference : part) {
+    next = std::find(next, whole.end(), reference);
+    if (next == whole.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
 // An index forged with hashes that agree: the reader stays within the file and the books, and
-// ends, whatever the tables say.
+// ends, whatever the tables say. A lie can hide lines, not make them: every reference found is
+// one the books give, once and in its order.
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
   const text::Library library = LibraryIn(dir);
+  const std::vector<std::vector<std::string>> expected = Answers(library);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
     forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
     dir.Write(kWordIndexName, WithHashesRenewed(forged));
     IndexUse use;
     std::string problem;
-    AnswersThroughIndex(library, use, problem);
+    const std::vector<std::vector<std::string>> answers =
+        AnswersThroughIndex(library, use, problem);
+    ASSERT_EQ(answers.size(), expected.size());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      EXPECT_TRUE(LeavesOutOnly(answers[i], expected[i]))
+          << "byte " << at << " forged, " << kCriteria[i / 2] << " at " << (i % 2 == 0 ? 1 : 3)
+          << " verses: " << testing::PrintToString(answers[i]);
+    }
   }
 }
 

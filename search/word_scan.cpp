@@ -128,7 +128,7 @@ std::size_t FindManyWordsPlainly(const WordScan& scan, const char* text, std::si
 #ifdef VERADYNE_X86
 // Several words, 32 places at a time: each place's first K bytes are looked up by their low and
 // high halves in the bucket tables, and the buckets left over are checked word by word.
-template <int K>
+template <std::size_t K>
 __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& scan,
                                                                 const char* text, std::size_t from,
                                                                 std::size_t limit,
@@ -137,7 +137,7 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
   const std::size_t end = limit - scan.minLength + 1;
   __m256i low[K];
   __m256i high[K];
-  for (int j = 0; j < K; ++j) {
+  for (std::size_t j = 0; j < K; ++j) {
     low[j] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.lowNibbles[j])));
     high[j] = _mm256_broadcastsi128_si256(
@@ -147,7 +147,7 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
   const __m256i zero = _mm256_setzero_si256();
   for (std::size_t i = from; i < end; i += 32) {
     __m256i buckets = _mm256_set1_epi8(-1);
-    for (int j = 0; j < K; ++j) {
+    for (std::size_t j = 0; j < K; ++j) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + j));
       const __m256i lo = _mm256_shuffle_epi8(low[j], _mm256_and_si256(v, nibble));
       const __m256i hi =
@@ -261,7 +261,7 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
   }
   scan.prefixLength = scan.minLength < 3 ? scan.minLength : 3;
   for (int w = 0; w < count; ++w) {
-    if (((scan.findable >> w) & 1u) == 0) continue;
+    if (((scan.findable >> w) & 1) == 0) continue;
     const auto bucket = static_cast<std::uint8_t>(1u << (w % 8));
     for (int j = 0; j < scan.prefixLength; ++j) {
       const auto c = static_cast<std::uint8_t>(upperWords[w].text[j]);

@@ -65,13 +65,13 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   String255 text = remembered.criterion;
   base::TrimSpaces(text, text);
   bool exactCase = remembered.exactCase;
-  std::size_t cursor = text.length;
+  tui::FieldPlace place{text.length, false};
   for (;;) {
     WriteCase(exactCase);
     tui::SetColors(tui::Role::Field);
     tui::Key stoppedBy;
     const tui::FieldEnd end = tui::EditScrollingField(kFieldColumn, kFieldRow, kFieldWidth, text,
-                                                      cursor, {kCaseKey}, stoppedBy);
+                                                      place, {kCaseKey}, stoppedBy);
     if (end == tui::FieldEnd::kKey) {
       exactCase = !exactCase;
       continue;
@@ -87,7 +87,7 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
       break;
     }
     WriteMessage(error.Describe());
-    cursor = error.column - 1u;
+    place.cursor = error.column - 1u;
   }
   tui::CloseDialog(window);
   return true;

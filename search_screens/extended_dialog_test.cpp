@@ -68,7 +68,7 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
 }
 
 TEST(AskExtendedCriterion, AMalformedCriterionIsAnsweredInTheWindowUntilMended) {
-  const Asked asked = Ask("love of<Enter><^Y>=love & of<Enter>");
+  const Asked asked = Ask("love of<Enter><Home><^Q>y=love & of<Enter>");
   ASSERT_GE(asked.waits.size(), 2u);
   const Page& answered = asked.waits[asked.waits.size() - 2];
   EXPECT_EQ(answered.Text(3, 6, 43), "put & or | between love and of, at column 6");
@@ -90,7 +90,7 @@ TEST(AskExtendedCriterion, F2SwitchesTheCaseOfLetters) {
 TEST(AskExtendedCriterion, EscAndAnEmptyFieldGiveNothingAndKeepWhatWasRemembered) {
   ExtendedChoice remembered;
   remembered.criterion = "=faith";
-  for (const char* keys : {"<Esc>", "<^Y><Enter>", "more<Esc>"}) {
+  for (const char* keys : {"<Esc>", "<Home><^Q>y<Enter>", "more<Esc>"}) {
     const Asked asked = Ask(keys, remembered);
     EXPECT_FALSE(asked.given) << keys;
     EXPECT_EQ(asked.remembered.criterion.view(), "=faith") << keys;

@@ -25,10 +25,24 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
     return result;
   }
   if (result.verseCount == 0 || !given) return result;
+  return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion);
+}
+
+RunResult RunGivenExtendedSearch(const text::Library& library,
+                                 const text::BookSelection& selection, search::FoundList& found,
+                                 std::uint8_t verses, const search::extended::Criterion& criterion) {
+  RunResult result;
+  found = memory::kNil;
+  if (memory::LargestFreeBlock() < search::kRunMemory) {
+    result.refused = true;
+    return result;
+  }
+  result.verseCount = verses;
+  result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
   result.search =
-      search::SearchExtended(library, selection, criterion, result.verseCount, progress);
+      search::SearchExtended(library, selection, criterion, verses, progress);
   // The found list never says stop: a stop is the progress window's want of memory.
   if (result.search.outcome == search::SearchOutcome::kStopped) result.outOfMemory = true;
   return result;

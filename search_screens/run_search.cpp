@@ -23,10 +23,23 @@ RunResult RunSearch(const text::Library& library, const text::BookSelection& sel
     return result;
   }
   if (result.verseCount == 0 || criterion.empty()) return result;
+  return RunGivenSearch(library, selection, found, result.verseCount, criterion);
+}
+
+RunResult RunGivenSearch(const text::Library& library, const text::BookSelection& selection,
+                         search::FoundList& found, std::uint8_t verses, const String255& criterion) {
+  RunResult result;
+  found = memory::kNil;
+  if (memory::LargestFreeBlock() < search::kRunMemory) {
+    result.refused = true;
+    return result;
+  }
+  result.verseCount = verses;
+  result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
   result.search =
-      search::SearchCriterion(library, selection, criterion, result.verseCount, progress);
+      search::SearchCriterion(library, selection, criterion, verses, progress);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

@@ -24,11 +24,17 @@ struct RunResult {
   // A dialog or the progress window found no memory for its saved background: nothing more
   // was drawn, and the program must end with "Out of memory.".
   bool outOfMemory = false;
+  // The books were searched: a verse count and a criterion were given, and the run began.
+  bool searched = false;
 };
 
 // Searches the selected books of the library into found. remembered is the criterion offered;
 // a non-empty criterion entered replaces it.
 RunResult RunSearch(const text::Library& library, const text::BookSelection& selection,
                     search::FoundList& found, String255& remembered);
+// Searches with a verse count (1 to 9) and a criterion given, as a past search is run again:
+// nothing is asked, the progress window is shown.
+RunResult RunGivenSearch(const text::Library& library, const text::BookSelection& selection,
+                         search::FoundList& found, std::uint8_t verses, const String255& criterion);
 
 }  // namespace search_screens

@@ -199,7 +199,7 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   WriteBook(dir, "GEN", Verses("GEN", texts));
   // Forty lines passed over before the first verse: line 32 is not shown.
   std::string headed(40 * 2, ' ');
-  for (int i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
+  for (std::size_t i = 0; i < 40; ++i) headed[i * 2 + 1] = '\n';
   WriteBook(dir, "EXO", headed + Verses("EXO", std::vector<std::string>(30, "text")));
   const text::Library library = LibraryIn(dir);
   const text::BookSelection selection = SelectionOf({"GEN", "EXO"});
@@ -242,7 +242,7 @@ TEST(ProgressWindow, ShowsOnSeveralThreadsWhatItShowsOnOne) {
   };
   TempDir dir;
   const char* const codes[] = {"GEN", "EXO", "LEV", "NUM"};
-  for (int b = 0; b < 4; ++b) {
+  for (std::size_t b = 0; b < 4; ++b) {
     std::vector<std::string> texts(300 + 70 * b, "text");
     for (std::size_t i = 5; i < texts.size(); i += 11 + b) texts[i] = "zebra";
     WriteBook(dir, codes[b], Verses(codes[b], texts));

@@ -38,7 +38,7 @@ void ExpectShows(const Page& shot, const std::vector<Expected>& expected) {
 }
 
 std::string Centred(const std::string& title, int width) {
-  const int d = width - static_cast<int>(title.size());
+  const auto d = static_cast<std::size_t>(width) - title.size();
   return std::string((d + 1) / 2, ' ') + title + std::string(d / 2, ' ');
 }
 

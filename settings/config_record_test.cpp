@@ -57,6 +57,23 @@ TEST_F(ConfigRecordFile, TheFirstRecordIsZerosButForTheDataPath) {
   EXPECT_EQ(bytes.find_first_not_of('\0', 15), std::string::npos);
 }
 
+// A new user's record: the data path, less opened at the verse, no criterion, every book
+// marked; every other byte zero.
+TEST_F(ConfigRecordFile, TheFirstStartRecordMarksEveryBookAndViewsWithLess) {
+  ASSERT_EQ(WriteConfigRecord(Name(), FirstStartRecord("/usr/share/veradyne/kjv/")), platform::kOk);
+  std::string expected(834, '\0');
+  expected.replace(0, 25, "\x18/usr/share/veradyne/kjv/");
+  expected.replace(256, 9, "\x08LESS +%L");
+  expected.replace(768, 66, std::string(66, '\x01'));
+  EXPECT_EQ(Bytes(), expected);
+  const auto read = ReadConfigRecord(Name(), platform::OpenMode::kRead);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->ViewerCommand.view(), kFirstStartViewer);
+  for (int book = 1; book <= text::kBooks; ++book) {
+    EXPECT_TRUE(read->Selection.Selected(book)) << "book " << book;
+  }
+}
+
 TEST_F(ConfigRecordFile, OnlyAWholeRecordIsRead) {
   EXPECT_FALSE(ReadConfigRecord(Name(), platform::OpenMode::kRead).has_value());  // no file
   for (const std::size_t size : {0u, 833u, 835u}) {

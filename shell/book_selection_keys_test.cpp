@@ -36,31 +36,31 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
   EXPECT_EQ(f1[6], f1[2]);
   EXPECT_EQ(f1[5], f1[4]) << "x is passed over";
   EXPECT_EQ("\n" + f1[4].Drawn(10, 1, 71, 25), R"(
-Bible Text Searcher (King James Version)                      
                                                               
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
-   Space                       Toggle, then down             l
-   T                           Toggle                        n
-   A, N, I                     All, None, Invert             v
-   O                           Old Testament                 g
+   Space                       Toggle, then down              
+   T                           Toggle                        l
+   A, N, I                     All, None, Invert             n
+   O                           Old Testament                 v
    E                           New Testament                 g
-   G                           Groups of books               t
-   /                           Go to book                     
-   P                           Path                          o
-   L                           Load a saved list             a
-   R                           Look up a reference            
+   G                           Groups of books               g
+   /                           Go to book                    t
+   P                           Path                           
+   L                           Load a saved list             o
+   R                           Look up a reference           a
    D                           Translation to search          
-   X                           Start, extended criterion     0
-   Enter                       Start                          
-   BkSpc                       Found                         ▀
+   X                           Start, extended criterion      
+   H                           Last searches, again          0
+   C                           Today's chapters, plan         
+   Enter                       Start                         ▀
+   BkSpc                       Found                          
    Esc                         Abort                          
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
 )");
   const std::vector<Page> question = PagesOf("<Down>?<Esc><Esc>", dir);
   ASSERT_EQ(question.size(), 5u);
@@ -78,7 +78,9 @@ std::string MarkedAfter(const std::string& keys) {
   const std::string bytes = dir.Read("veradyne.CFG");
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
-  const auto marked = [&](int book) { return book >= 1 && book <= 66 && bytes[767 + book] != 0; };
+  const auto marked = [&](int book) {
+    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+  };
   const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;
   for (int book = 1; book <= 66; ++book) {

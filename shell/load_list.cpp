@@ -20,9 +20,13 @@ constexpr tui::WindowStyle kDialogStyle = {tui::Role::DialogBright, tui::Role::B
 constexpr tui::WindowStyle kMessageStyle = {tui::Role::Dialog, tui::Role::BooksShadow};
 constexpr std::uint8_t kFieldWidth = 34;
 
+// The file's lines that are not blank, each counted once: held by the list, passed over (not
+// references of these books), or not read in because the list was full by then.
 struct Read {
   bool opened = false;
-  std::int32_t passedOver = 0;  // lines that are not references of these books
+  std::int32_t held = 0;
+  std::int32_t passedOver = 0;
+  std::int32_t unread = 0;  // from the line at which the list could take no more
 };
 
 // The file's references appended to the list. The references of consecutive lines that follow
@@ -52,16 +56,19 @@ Read ReadReferences(std::string_view name, const text::Library& library, search:
   std::vector<bool> lineFound(static_cast<std::size_t>(lines), false);
   std::vector<text::LookupOutcome> outcomes(spans.size());
   search::FoundList tail = memory::kNil;
-  bool memoryOut = false;
+  std::int32_t fullAt = lines;  // the line whose reference the list could not take
   const std::span<const text::VerseSpan> all(spans);
-  for (std::size_t from = 0; from < all.size() && !memoryOut;) {
+  for (std::size_t from = 0; from < all.size() && fullAt == lines;) {
     const std::size_t count = text::SpansInOrder(all.subspan(from));
     text::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
                       std::span(outcomes).subspan(from, count),
-                      [&](std::size_t, std::string_view reference) {
-                        memoryOut = memory::LargestFreeBlock() <= search::kEvaluationMemory ||
-                                    !search::AppendReference(reference, head, tail);
-                        return !memoryOut;
+                      [&](std::size_t k, std::string_view reference) {
+                        if (memory::LargestFreeBlock() > search::kEvaluationMemory &&
+                            search::AppendReference(reference, head, tail)) {
+                          return true;
+                        }
+                        fullAt = lineOf[from + k];
+                        return false;
                       });
     for (std::size_t k = from; k < from + count; ++k) {
       if (outcomes[k] == text::LookupOutcome::kFound) {
@@ -70,13 +77,51 @@ Read ReadReferences(std::string_view name, const text::Library& library, search:
     }
     from += count;
   }
-  for (const bool found : lineFound) read.passedOver += found ? 0 : 1;
+  for (std::int32_t line = 0; line < fullAt; ++line) {
+    ++(lineFound[static_cast<std::size_t>(line)] ? read.held : read.passedOver);
+  }
+  read.unread = lines - fullAt;
   return read;
+}
+
+std::string Lines(std::int32_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+// Says how the file was read: not at all, with lines passed over, or up to a full list.
+// False when the window found no memory.
+bool ShowHowItWasRead(const Read& read, bool any) {
+  if (!read.opened) {
+    return tui::MessageBox(
+        kRect, kMessageStyle, "I/O Error",
+        {{4, 4, "Unable to read the specified"}, {4, 5, "file."}, {4, 7, "Press a key."}},
+        tui::Dismiss::AnyKey);
+  }
+  if (read.unread > 0) {
+    const std::string counted =
+        Lines(read.held) + " read, " + std::to_string(read.unread) + " not:";
+    const std::string passed =
+        read.passedOver > 0 ? std::to_string(read.passedOver) + " passed over: not references."
+                            : "";
+    return tui::MessageBox(kRect, kMessageStyle, "List Full",
+                           {{4, 4, counted},
+                            {4, 5, "the list holds no more."},
+                            {4, 6, passed},
+                            {4, 7, "Press a key."}},
+                           tui::Dismiss::AnyKey);
+  }
+  const std::string passed =
+      Lines(read.passedOver) + (read.passedOver == 1 ? " was" : " were") + " passed over:";
+  return tui::MessageBox(
+      kRect, kMessageStyle, any ? "List Read" : "None Found",
+      {{4, 4, passed}, {4, 5, "not references of these books."}, {4, 7, "Press a key."}},
+      tui::Dismiss::AnyKey);
 }
 
 }  // namespace
 
-LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found) {
+LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found,
+                          std::int32_t& unread) {
   tui::Window dialog;
   if (!tui::OpenDialog(kRect, kDialogStyle, "Read a Saved List", dialog)) {
     return LoadOutcome::kOutOfMemory;
@@ -91,26 +136,12 @@ LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found
   search::FoundList loaded = memory::kNil;
   const Read read = ReadReferences(name.view(), library, loaded);
   const bool any = loaded != memory::kNil;
-  if (!read.opened || !any || read.passedOver > 0) {
-    const std::string passed = std::to_string(read.passedOver) +
-                               (read.passedOver == 1 ? " line was" : " lines were") +
-                               " passed over:";
-    const bool shown =
-        !read.opened
-            ? tui::MessageBox(
-                  kRect, kMessageStyle, "I/O Error",
-                  {{4, 4, "Unable to read the specified"}, {4, 5, "file."}, {4, 7, "Press a key."}},
-                  tui::Dismiss::AnyKey)
-            : tui::MessageBox(kRect, kMessageStyle, any ? "List Read" : "None Found",
-                              {{4, 4, passed},
-                               {4, 5, "not references of these books."},
-                               {4, 7, "Press a key."}},
-                              tui::Dismiss::AnyKey);
-    if (!shown) {
-      search::FreeFoundList(loaded);
-      return LoadOutcome::kOutOfMemory;
-    }
+  if ((!read.opened || !any || read.passedOver > 0 || read.unread > 0) &&
+      !ShowHowItWasRead(read, any)) {
+    search::FreeFoundList(loaded);
+    return LoadOutcome::kOutOfMemory;
   }
+  unread = read.unread;
   if (!any) return LoadOutcome::kKept;
   search::FreeFoundList(found);
   found = loaded;

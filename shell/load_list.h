@@ -17,7 +17,9 @@ enum class LoadOutcome : std::uint8_t {
 // Asks for a file name in a dialog like the one that saves a list, and reads the file's
 // references (one a line, in any form a reference is written) that the library's books hold,
 // in the file's order. Lines that are not references, or name no verse of these books, are
-// passed over and counted in a message.
-LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found);
+// passed over and counted in a message; so are, once the list can take no more, the lines not
+// read into it, their number in `unread` (0 when the list holds the whole file).
+LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found,
+                          std::int32_t& unread);
 
 }  // namespace shell

@@ -18,7 +18,9 @@
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
 #include "settings/extended_file.h"
+#include "settings/search_history.h"
 #include "shell/config.h"
+#include "shell/history_window.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -38,6 +40,8 @@ struct ProgramState {
   std::uint8_t VerseCount = 0;
   // The found list was read from a saved list: no criterion found it.
   bool ListLoaded = false;
+  // Of the saved list read, the lines the found list could not hold.
+  std::int32_t UnreadLines = 0;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
@@ -72,11 +76,32 @@ void EndRun(ProgramState& state, const text::Library& library,
   }
 }
 
+// A search that ran, kept in the history file at once, so that a program killed later keeps
+// it; the damaged lines the file held are said on standard error at the end.
+void Remember(const ProgramState& state, const text::Library& library,
+              const search_screens::RunResult& run, bool extended) {
+  if (!run.searched || run.search.outcome != search::SearchOutcome::kSearched) return;
+  const std::string file = HistoryFile();
+  if (file.empty()) return;
+  settings::PastSearch past;
+  past.extended = extended;
+  past.exactCase = extended && state.Extended.exactCase;
+  past.verses = run.verseCount;
+  past.found = static_cast<std::uint32_t>(search::CountFound(state.FoundHead));
+  past.books = state.CurrentSelection;
+  past.dataPath = std::string(library.DataPath());
+  past.criterion = extended ? state.Extended.criterion.str() : state.RememberedCriterion.str();
+  std::vector<std::string> problems;
+  settings::RecordSearch(file, past, problems);
+  for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
+}
+
 void Search(ProgramState& state, const text::Library& library) {
-  EndRun(state, library,
-         search_screens::RunSearch(library, state.CurrentSelection, state.FoundHead,
-                                   state.RememberedCriterion));
+  const search_screens::RunResult run = search_screens::RunSearch(
+      library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
+  EndRun(state, library, run);
   state.FoundByExtended = false;
+  Remember(state, library, run, false);
 }
 
 // The file of the last extended criterion, beside the settings file; empty when there is none.
@@ -97,14 +122,40 @@ void LoadExtended(ProgramState& state) {
 // A search with an extended criterion; one given is written to its file at once, silently.
 void SearchExtended(ProgramState& state, const text::Library& library) {
   bool given = false;
-  EndRun(state, library,
-         search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                           state.Extended, *state.ExtendedCriterion, given));
+  const search_screens::RunResult run =
+      search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
+                                        state.Extended, *state.ExtendedCriterion, given);
+  EndRun(state, library, run);
   state.FoundByExtended = given;
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
   }
+  Remember(state, library, run, true);
+}
+
+// A past search run again as it was: its criterion becomes the one the next search offers.
+void SearchAgain(ProgramState& state, const text::Library& library,
+                 const settings::PastSearch& past) {
+  search_screens::RunResult run;
+  if (past.extended) {
+    state.Extended.criterion.Assign(past.criterion);
+    state.Extended.exactCase = past.exactCase;
+    // A criterion that no longer parses finds nothing; the history holds only those that did.
+    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion)
+            .failed()) {
+      return;
+    }
+    run = search_screens::RunGivenExtendedSearch(library, state.CurrentSelection, state.FoundHead,
+                                                 past.verses, *state.ExtendedCriterion);
+  } else {
+    state.RememberedCriterion.Assign(past.criterion);
+    run = search_screens::RunGivenSearch(library, state.CurrentSelection, state.FoundHead,
+                                         past.verses, state.RememberedCriterion);
+  }
+  EndRun(state, library, run);
+  state.FoundByExtended = past.extended;
+  Remember(state, library, run, past.extended);
 }
 
 // Set aside while memory is plentiful, for the way out when it is gone.
@@ -164,17 +215,23 @@ int VeradyneMain() {
 
   SelectOutcome outcome;
   do {
-    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.Config.DataPath);
+    settings::PastSearch again;
+    outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.UnreadLines,
+                          state.Config.DataPath, again);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());
-    if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended) {
+    if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended ||
+        outcome == SelectOutcome::Again) {
       search::FreeFoundList(state.FoundHead);
       state.ListLoaded = false;
+      state.UnreadLines = 0;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
-      } else {
+      } else if (outcome == SelectOutcome::Extended) {
         SearchExtended(state, library);
+      } else {
+        SearchAgain(state, library, again);
       }
     }
     if (outcome == SelectOutcome::Loaded) {
@@ -191,6 +248,7 @@ int VeradyneMain() {
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }
+      found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
       if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
     }
   } while (outcome != SelectOutcome::Abort);

@@ -277,7 +277,7 @@ TEST(BookSelection, MarksBooks) {
     const std::string bytes = dir.Read("veradyne.CFG");
     ASSERT_EQ(bytes.size(), 834u);
     std::string flags;
-    for (int i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
+    for (std::size_t i = 0; i < 4; ++i) flags += bytes[768 + i] ? '1' : '0';
     EXPECT_EQ(flags, c.flags) << c.keys;
   }
   TempDir dir;
@@ -435,6 +435,9 @@ TEST_F(Executable, AnswersHelpAndVersionWithoutATerminal) {
   std::string output;
   EXPECT_EQ(Run("--help", output), 0);
   EXPECT_EQ(output.rfind("usage: veradyne [i]\n", 0), 0u) << output;
+  std::string shortHelp;
+  EXPECT_EQ(Run("-h", shortHelp), 0);
+  EXPECT_EQ(shortHelp, output);
   EXPECT_EQ(Run("--version", output), 0);
   EXPECT_EQ(output, std::string("veradyne (veradyne) ") + VERADYNE_VERSION + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "veradyne.CFG"));

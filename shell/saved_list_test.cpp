@@ -2,6 +2,8 @@
 // a reference's verses in the text window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,41 @@ TEST_F(SavedList, RShowsAReferencesVersesInTheTextWindowOnBothScreens) {
       Run("L" + Typed("list.txt") + "<Enter>RJn 1:3<Enter><Esc><Esc><Esc>");
   const Page fromResults = FirstShowing(browsing, "All things were made by him");
   EXPECT_TRUE(Shows(fromResults, "1 Found")) << fromResults.Drawn(1, 1, 80, 25);
+}
+
+// More references than the found list holds: L stops at its limit and counts every line, the
+// list holds what it read, and S says the file held more before it writes.
+TEST_F(SavedList, LStopsWhereTheListIsFullCountingEveryLineAndSSaysSo) {
+  std::string list = "not a reference\r\nnor this\r\n";
+  for (int line = 0; line < 50000; ++line) list += "GEN 1:1\r\n";
+  dir_.Write("long.txt", list);
+  const std::vector<Page> pages =
+      Run("L" + Typed("long.txt") + "<Enter>xs" + "x" + Typed("out.txt") + "<Enter><Esc><Esc>");
+  const Page full = FirstShowing(pages, "List Full");
+  const std::string counted = full.Row(9);
+  int held = 0;
+  int unread = 0;
+  ASSERT_EQ(std::sscanf(counted.substr(22).c_str(), " %d lines read, %d not:", &held, &unread), 2)
+      << counted;
+  EXPECT_GT(held, 30000);
+  EXPECT_EQ(held + unread + 2, 50002) << "every line counted once";
+  EXPECT_EQ("\n" + full.Drawn(20, 6, 62, 14), R"(
+                                          A
+                List Full                 N
+                                          I
+   )" + counted.substr(22, 39) + R"(T
+   the list holds no more.                S
+   2 passed over: not references.         P
+   Press a key.                            
+                                          E
+ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀E
+)");
+  EXPECT_TRUE(Shows(FirstShowing(pages, " Found"), std::to_string(held) + " Found"));
+  const Page more = FirstShowing(pages, "Part of a File");
+  EXPECT_TRUE(Shows(more, "holds more: " + std::to_string(unread) + " lines"))
+      << more.Drawn(1, 1, 80, 25);
+  const std::string written = dir_.Read("OUT.TXT");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), held);
 }
 
 }  // namespace

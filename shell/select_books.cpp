@@ -11,7 +11,9 @@
 #include "results/reference_window.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
+#include "shell/history_window.h"
 #include "shell/load_list.h"
+#include "shell/todays_reading.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
 #include "tui/dialog.h"
@@ -130,20 +132,14 @@ struct Selecting {
   tui::Window& pathBar;
   tui::Window& help;
   tui::ListModel list{text::kBooks};
-  search::FoundList* found = nullptr;  // the list Backspace shows; L replaces it
+  search::FoundList* found = nullptr;     // the list Backspace shows; L replaces it
+  std::int32_t* unread = nullptr;         // of the file L read, the lines the list could not hold
+  settings::PastSearch* again = nullptr;  // the search H chose
 };
 
-// The translations window (D); a chosen translation's path stands in the bar and its title
-// on the banner line. False when a window found no memory.
-bool ChooseTranslationKey(Selecting& s) {
-  const TranslationChoice choice = ChooseTranslation(s.dataPath);
-  if (choice == TranslationChoice::OutOfMemory) return false;
-  if (choice == TranslationChoice::Kept) return true;
-  tui::SetColors(tui::Role::Panel);
-  String255 shown;
-  tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
-  tui::WriteAt(kPathColumn, kPathRow,
-               s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
+// The banner line names the translation of the data path, however the path was set (D or P).
+// False when a window found no memory.
+bool NameTranslationOnTitleLine(Selecting& s) {
   if (!TitleLineDiffers(s.dataPath)) return true;
   // The banner line may lie under the dialog's windows: they step aside while it is written.
   if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
@@ -151,6 +147,26 @@ bool ChooseTranslationKey(Selecting& s) {
   }
   RewriteTitleLine(s.dataPath);
   return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
+}
+
+// A data path put in place by a window: the path in the bar, its translation's title on the
+// banner line. False when a window found no memory.
+bool ShowNewPath(Selecting& s) {
+  tui::SetColors(tui::Role::Panel);
+  String255 shown;
+  tui::PadText(s.dataPath.view(), shown, kPathBarWidth, tui::JustifyLeft);
+  tui::WriteAt(kPathColumn, kPathRow,
+               s.dataPath.size() > kPathBarWidth ? s.dataPath.view() : shown.view());
+  return NameTranslationOnTitleLine(s);
+}
+
+// The translations window (D); a chosen translation's path stands in the bar and its title
+// on the banner line. False when a window found no memory.
+bool ChooseTranslationKey(Selecting& s) {
+  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  if (choice == TranslationChoice::OutOfMemory) return false;
+  if (choice == TranslationChoice::Kept) return true;
+  return ShowNewPath(s);
 }
 
 // A window of the dialog found no memory: the dialog ends, and the program with it.
@@ -175,7 +191,7 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
-  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found)) {
+  switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
       return true;
@@ -185,6 +201,33 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
       break;
   }
   return EndWithoutMemory(outcome);
+}
+
+// The H key: a past search chosen ends the dialog with its books marked and its data path in
+// place, proven as Enter proves it.
+bool RunAgain(Selecting& s, SelectOutcome& outcome) {
+  settings::PastSearch chosen;
+  switch (ChoosePastSearch(chosen)) {
+    case HistoryChoice::Kept:
+      return false;
+    case HistoryChoice::OutOfMemory:
+      return EndWithoutMemory(outcome);
+    case HistoryChoice::Chosen:
+      break;
+  }
+  String255 path(chosen.dataPath);
+  if (!FileExists(text::Library(path.view()).FileOf(1).view())) {
+    tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
+    return false;
+  }
+  s.selection = chosen.books;
+  if (path.view() != s.dataPath.view()) {
+    s.dataPath = path;
+    if (!ShowNewPath(s)) return EndWithoutMemory(outcome);
+  }
+  *s.again = chosen;
+  outcome = SelectOutcome::Again;
+  return true;
 }
 
 // What an ordinary key does; true when it ends the dialog with outcome.
@@ -210,11 +253,9 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       return false;
     case 'P':
       EditDataPath(s.dataPath);
-      return false;
+      return !NameTranslationOnTitleLine(s) && EndWithoutMemory(outcome);
     case 'D':
-      if (ChooseTranslationKey(s)) return false;
-      outcome = SelectOutcome::OutOfMemory;
-      return true;
+      return !ChooseTranslationKey(s) && EndWithoutMemory(outcome);
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.
@@ -246,6 +287,10 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case 'R':
       return !results::ShowReference(text::Library(s.dataPath.view()), tui::Role::BooksShadow) &&
              EndWithoutMemory(outcome);
+    case 'H':
+      return RunAgain(s, outcome);
+    case 'C':
+      return !ReadTodaysChapters(text::Library(s.dataPath.view())) && EndWithoutMemory(outcome);
     case '?':
       return ShowHelp(outcome);
     default:
@@ -260,7 +305,7 @@ bool FileExists(std::string_view fileName) {
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath) {
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -272,6 +317,8 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
 
   Selecting s{selection, dataPath, window, pathBar, help};
   s.found = &found;
+  s.unread = &unread;
+  s.again = &again;
   SelectOutcome outcome = SelectOutcome::Abort;
   bool ended = false;
   while (!ended) {

@@ -6,6 +6,7 @@
 
 #include "base/short_string.h"
 #include "search/found_list.h"
+#include "settings/search_history.h"
 #include "text/book_table.h"
 
 namespace shell {
@@ -21,13 +22,15 @@ enum class SelectOutcome : std::uint8_t {
   OutOfMemory = 4,
   Loaded = 5,
   Extended = 6,
+  Again = 7,  // H: a past search chosen, its books and data path in place, to be run again
 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,
 // or Backspace. Enter is proven by the first book's file in the library of dataPath. The found
-// list is only tested for being empty, unless L reads a saved list in its place.
+// list is only tested for being empty, unless L reads a saved list in its place (and the
+// number of the file's lines it could not hold in `unread`).
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          String255& dataPath);
+                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again);
 
 // Whether the file opens now for reading. Reading is all a search needs, so a data directory
 // the user may only read (a system-wide install) passes.

@@ -123,6 +123,25 @@ TEST_F(Translations, EnterChoosesTheDataPathAndTheBannerNamesTheTranslation) {
   EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
 }
 
+// P names the translation of the folder typed on the banner line as D does: a listed one's
+// title, the King James text's for a folder that is not listed.
+TEST_F(Translations, PNamesTheTranslationOfThePathTyped) {
+  HeadlessBackend screen;
+  const Page before = Run("<Esc>", 1, screen);
+  HeadlessBackend typed;
+  const Page web = Run("P" + Home() + "web/<^Q>y<Enter><Esc>", 1, typed);
+  const std::string title = "Veradyne Bible Text Searcher (World English Bible)";
+  EXPECT_EQ(web.Row(1), title + std::string(80 - title.size(), ' '));
+  for (int row = 2; row <= 25; ++row) {
+    if (row != 22) {
+      EXPECT_EQ(web.Row(row), before.Row(row)) << row;
+    }
+  }
+  HeadlessBackend unlisted;
+  const Page other = Run("P" + Home() + "other/<^Q>y<Enter><Esc>", 1, unlisted);
+  EXPECT_EQ(other.Row(1), before.Row(1));
+}
+
 TEST_F(Translations, EscLeavesEverythingAsItWas) {
   HeadlessBackend screen;
   const Page before = Run("<Esc>", 1, screen);
@@ -132,22 +151,30 @@ TEST_F(Translations, EscLeavesEverythingAsItWas) {
   EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
 }
 
+// A folder without its first book, and one longer than the searcher's data path (its books
+// there): both refused with the flash.
 TEST_F(Translations, AFolderWithoutItsFirstBookIsRefusedWithTheFlash) {
+  const std::string longFolder = std::string(100, 'x') + "/";
+  dir_.Write(longFolder + "GEN.TXT", "Genesis\r\n\x1FGEN 1:1  In the beginning.\r\n");
   dir_.Write("veradyne.translations",
-             "kjv\tKing James Version\tkjv/\nniv\tNew Version\tmissing/\n");
-  HeadlessBackend screen;
-  bool flashed = false;
-  screen.Type("D<Down><Enter><Esc><Esc>");
-  screen.onWait = [&](HeadlessBackend& s) {
-    if (s.keysLeft() == 2) {
-      flashed = !s.events().empty();
-      if (flashed) test_support::ExpectFlashEvents(s.events(), 500);
-      EXPECT_TRUE(s.Shows(35, 6, "Translations")) << s.Row(6);
-    }
-  };
-  ASSERT_EQ(RunProgram(dir_, screen), 0);
-  EXPECT_TRUE(flashed);
-  EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
+             "kjv\tKing James Version\tkjv/\nniv\tNew Version\tmissing/\n"
+             "long\tLong Version\t" +
+                 longFolder + "\n");
+  for (const std::string& down : {std::string("<Down>"), std::string("<Down><Down>")}) {
+    HeadlessBackend screen;
+    bool flashed = false;
+    screen.Type("D" + down + "<Enter><Esc><Esc>");
+    screen.onWait = [&](HeadlessBackend& s) {
+      if (s.keysLeft() == 2) {
+        flashed = !s.events().empty();
+        if (flashed) test_support::ExpectFlashEvents(s.events(), 500);
+        EXPECT_TRUE(s.Shows(35, 6, "Translations")) << s.Row(6);
+      }
+    };
+    ASSERT_EQ(RunProgram(dir_, screen), 0);
+    EXPECT_TRUE(flashed) << down;
+    EXPECT_EQ(SavedDataPath(), Home() + "kjv/") << down;
+  }
 }
 
 // A list that cannot be read is passed over: the program starts with the King James title and

@@ -1,5 +1,7 @@
 #include "test_support/page.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -30,7 +32,7 @@ Page Page::Of(platform::HeadlessBackend& backend) {
 
 Page Page::OfTextPage() {
   Page page;
-  for (int i = 0; i < platform::kCells; ++i) page.cells[i] = platform::TextPage()[i];
+  std::copy_n(platform::TextPage(), platform::kCells, page.cells.begin());
   return page;
 }
 
@@ -46,13 +48,13 @@ std::string Page::Row(int row) const {
   std::string text(platform::kColumns, ' ');
   for (int column = 1; column <= platform::kColumns; ++column) {
     const std::uint8_t ch = Char(column, row);
-    if (ch != 0) text[column - 1] = static_cast<char>(ch);
+    if (ch != 0) text[static_cast<std::size_t>(column - 1)] = static_cast<char>(ch);
   }
   return text;
 }
 
 std::string Page::Text(int column, int row, int length) const {
-  return Row(row).substr(column - 1, length);
+  return Row(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
 }
 
 std::vector<std::string> Page::Rows() const {

@@ -45,7 +45,7 @@ expect "-b J" "$(complete_words _veradyne_find veradyne-find -b J)" \
   "JAM JDG JER JO1 JO2 JO3 JOB JOE JOH JON JOS JUD "
 expect "-b G" "$(complete_words _veradyne_find veradyne-find -b G)" "GAL GEN General Gospels "
 expect "--books=GEN,ex" "$(complete_words _veradyne_find veradyne-find -b GEN,ex)" "GEN,EXO "
-expect "--vers" "$(complete_words _veradyne_find veradyne-find --vers)" "--verses --version "
+expect "--vers" "$(complete_words _veradyne_find veradyne-find --vers)" "--verse-of-the-day --verses --version "
 expect "-t" "$(complete_words _veradyne_find veradyne-find -t "")" "all kjv web "
 modules=$(complete_words _veradyne_import veradyne-import K)
 [[ -z $("$importer" 2>/dev/null | awk '$2 == "KJV"') || $modules == *KJV* ]] ||

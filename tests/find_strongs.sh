@@ -45,6 +45,18 @@ message=$(cat /tmp/strongs-err.$$)
 rm -f /tmp/strongs-err.$$
 [[ $status == 1 && $message == "veradyne-find: G9999 is not in the lexicon" ]] ||
   fail "an unknown number: status $status, '$message'"
+both=$("$finder" -d "$kjv" --define G26 H430 | grep -v '^ ')
+[[ $both == "G0026 "*$'\n'"H0430 "* ]] || fail "--define G26 H430 gave: $both"
+[[ $("$finder" -d "$kjv" --define 'G26,H430' | grep -v '^ ') == "$both" ]] ||
+  fail "--define 'G26,H430' differs from --define G26 H430"
+one=$("$finder" -d "$kjv" --define G26 G99999 2>/tmp/strongs-err.$$)
+status=$?
+message=$(cat /tmp/strongs-err.$$)
+rm -f /tmp/strongs-err.$$
+[[ $status == 1 && $one == "G0026 "* && $message == "veradyne-find: G99999 is not in the lexicon" ]] ||
+  fail "--define G26 G99999: status $status, '$one', '$message'"
+whole=$("$finder" -d "$kjv" --define G5087 G4095)
+[[ $whole == *"to place"*"drink"* ]] || fail "--define G5087 G4095 gave: $whole"
 "$finder" -d "$kjv" --define X25 >/dev/null 2>&1
 [[ $? == 2 ]] || fail "a malformed number is trouble (2)"
 

@@ -29,7 +29,7 @@ constexpr std::string_view kLeaveAlternate = "\x1B[?1049l";
 
 // Keys of every kind the screens take: letters of their commands, digits, Enter, Esc (rare:
 // it leaves), Backspace, Space, arrows, page keys, F1 and a Ctrl key.
-constexpr std::array<std::string_view, 24> kKeys = {
+constexpr std::array<std::string_view, 24> kTypedKeys = {
     "a",      "t",    "n",      "i",      " ",       "\r",      "\r",     "2",
     "love",   "\x7F", "\x1B[A", "\x1B[B", "\x1B[5~", "\x1B[6~", "\x1B[H", "\x1B[F",
     "\x1BOP", "s",    "v",      "x",      "\x1B",    "\x1B[C",  "\x1B[D", "\x01",
@@ -116,9 +116,9 @@ std::string OneRun(const std::string& folder, std::mt19937& random, int steps) {
   int status = 0;
   bool ended = false;
   for (int step = 0; step < steps && !ended; ++step) {
-    const unsigned what = random() % 10;
+    const auto what = static_cast<unsigned>(random() % 10);
     if (what < 7) {
-      run.Type(kKeys[random() % kKeys.size()]);
+      run.Type(kTypedKeys[random() % kTypedKeys.size()]);
     } else if (what < 9) {
       // Sometimes below the page, mostly around it.
       run.Resize(70 + static_cast<int>(random() % 30), 20 + static_cast<int>(random() % 12));
@@ -158,7 +158,7 @@ std::string OneRun(const std::string& folder, std::mt19937& random, int steps) {
       kill(run.child, SIGKILL);
       waitpid(run.child, &status, 0);
       close(run.master);
-      return std::string("did not end after ") + kEndingNames[static_cast<int>(ending)];
+      return std::string("did not end after ") + kEndingNames[static_cast<std::size_t>(ending)];
     }
     run.Drain(10);
   }
@@ -194,7 +194,7 @@ std::string OneRun(const std::string& folder, std::mt19937& random, int steps) {
   for (const char ch : run.out.substr(tail)) {
     shown += (ch == '\x1B') ? std::string("\\e") : std::string(1, ch);
   }
-  return "after " + std::string(kEndingNames[static_cast<int>(ending)]) + ":" + wrong +
+  return "after " + std::string(kEndingNames[static_cast<std::size_t>(ending)]) + ":" + wrong +
          " output ends: " + shown;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unusual ends, in tmux at 80 x 25 on the imported King James text: a file-size limit makes S
 # show the I/O Error window and the program goes on; SIGTERM and SIGHUP keep a data path
-# changed with P, restore the terminal and end with 128 + the signal's number.
+# changed with P, restore the terminal and end with 128 + the signal's number; so does closing
+# the terminal.
 # Usage: tmux_endings.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -86,9 +87,27 @@ for signal in TERM HUP; do
     fail "SIG$signal: the changed data path was not kept"
 done
 
+# The terminal closed (its pty's master let go, as a closed terminal window does), which the
+# program sees end before the hang-up arrives: the changed path is kept all the same.
+start_searcher || exit 1
+keys p
+type_text "/tmp/elsewhere-closed/"
+keys Enter
+wait_for "Path: /TMP/ELSEWHERE-CLOSED/" || exit 1
+pane=$(tmux_ display-message -p -t session '#{pane_pid}')
+searcher=$(pgrep -P "$pane" veradyne)
+tmux_ kill-session -t session
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$searcher" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$searcher" 2>/dev/null && fail "closed terminal: the searcher did not end"
+grep -qaF "/TMP/ELSEWHERE-CLOSED/" "$work/veradyne.CFG" ||
+  fail "closed terminal: the changed data path was not kept"
+
 if ((failures > 0)); then
   show_screen
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "endings passed: file-size limit, SIGTERM, SIGHUP"
+echo "endings passed: file-size limit, SIGTERM, SIGHUP, a closed terminal"

@@ -7,33 +7,11 @@
 # Usage: tmux_extended.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_extended.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-kjv=${4:?}
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; skipping"
-  exit 77
-fi
-if [[ ! -f $kjv/TI1.TXT ]]; then
-  echo "the King James text is not imported into $kjv; skipping"
-  exit 77
-fi
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux extended
+start_program_test extended TI1.TXT -- "$@"
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
-
-start_program() {
-  tmux_ new-session -d -s session -x 80 -y 25 \
-    "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
-     ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-  tmux_ set-option -t session status off >/dev/null
-}
-
-start_program
+open_searcher 25
 wait_for "Select Books to Search" || exit 1
 keys a x
 wait_for "Enter the number of verses:" || exit 1
@@ -44,7 +22,7 @@ screen | grep -qF "[F2] Case: ignored" || fail "the case toggle is not shown"
 type_text "love of money"
 keys Enter
 wait_for "put & or | between love and of, at column 6" || exit 1
-keys C-y
+keys Home C-q y
 type_text '"love of money"'
 keys Enter
 wait_for "1 Found" 60 || exit 1
@@ -81,7 +59,7 @@ wait_for PROMPT 20
 
 # The next run offers the criterion remembered.
 tmux_ kill-session -t session
-start_program
+open_searcher 25
 wait_for "Select Books to Search" || exit 1
 keys x
 wait_for "Enter the number of verses:" || exit 1

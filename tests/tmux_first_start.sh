@@ -6,31 +6,17 @@
 # Usage: tmux_first_start.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_first_start.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-kjv=${4:?}
-if ! command -v tmux >/dev/null || ! command -v less >/dev/null; then
-  echo "tmux or less is not installed; skipping"
-  exit 77
-fi
-if [[ ! -f $kjv/GEN.TXT ]]; then
-  echo "the King James text is not imported into $kjv; skipping"
-  exit 77
-fi
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux first_start
-
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
-"$importer" --write-config --first-start "$work/veradyne.CFG" "$kjv/" ||
+if ! command -v less >/dev/null; then
+  echo "less is not installed; skipping"
+  exit 77
+fi
+start_program_test first_start GEN.TXT -- "$@"
+"$importer" --write-config --first-start "$work/veradyne.CFG" "$data/" ||
   fail "veradyne-import --write-config --first-start failed"
 
-tmux_ new-session -d -s session -x 80 -y 24 \
-  "cd '$work' && unset COMSPEC LESS && export TERM=tmux-256color LANG=C.UTF-8 &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-tmux_ set-option -t session status off >/dev/null
+open_searcher 24
 
 wait_for "Select Books to Search" || exit 1
 wait_for "* Genesis"

@@ -6,29 +6,11 @@
 # Usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-kjv=${4:?}
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; skipping"
-  exit 77
-fi
-if [[ ! -f $kjv/JOH.TXT ]]; then
-  echo "the King James text is not imported into $kjv; skipping"
-  exit 77
-fi
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux reading
+start_program_test reading JOH.TXT -- "$@"
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
-
-tmux_ new-session -d -s session -x 80 -y 25 \
-  "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-tmux_ set-option -t session status off >/dev/null
+open_searcher 25
 
 wait_for "Select Books to Search" || exit 1
 keys a Enter
@@ -81,9 +63,9 @@ if [[ ! -s $work/viewer.args ]]; then
 else
   mapfile -t args <"$work/viewer.args"
   line=${args[0]#+}
-  [[ ${args[1]} == "$kjv/JOH.TXT" || ${args[1]} -ef "$kjv/JOH.TXT" ]] ||
+  [[ ${args[1]} == "$data/JOH.TXT" || ${args[1]} -ef "$data/JOH.TXT" ]] ||
     fail "the viewer got \"${args[1]}\", not JOH.TXT"
-  verse=$(sed -n "${line}p" "$kjv/JOH.TXT" | cut -c 2-12)
+  verse=$(sed -n "${line}p" "$data/JOH.TXT" | cut -c 2-12)
   [[ $verse == "JOH 11:33  " ]] || fail "line $line of JOH.TXT is \"$verse\", not JOH 11:33"
 fi
 [[ "$(cat "$work/status" 2>/dev/null)" == 0 ]] || fail "exit code $(cat "$work/status" 2>/dev/null)"

@@ -6,29 +6,11 @@
 # Usage: tmux_refs.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_refs.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-kjv=${4:?}
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; skipping"
-  exit 77
-fi
-if [[ ! -f $kjv/JOH.TXT ]]; then
-  echo "the King James text is not imported into $kjv; skipping"
-  exit 77
-fi
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux refs
+start_program_test refs JOH.TXT -- "$@"
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
-
-tmux_ new-session -d -s session -x 80 -y 25 \
-  "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-tmux_ set-option -t session status off >/dev/null
+open_searcher 25
 
 wait_for "Select Books to Search" || exit 1
 keys n

@@ -7,29 +7,11 @@
 # Usage: tmux_strongs.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_STRONGS_DIR
 set -u
 
-binary=${1:?usage: tmux_strongs.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_STRONGS_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-kjv=${4:?}
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; skipping"
-  exit 77
-fi
-if [[ ! -f $kjv/JOH.TXT || ! -f $kjv/STRONGS.LEX ]]; then
-  echo "the King James text with its numbers is not imported into $kjv; skipping"
-  exit 77
-fi
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux strongs
+start_program_test strongs JOH.TXT STRONGS.LEX -- "$@"
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
-
-tmux_ new-session -d -s session -x 80 -y 25 \
-  "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-tmux_ set-option -t session status off >/dev/null
+open_searcher 25
 
 wait_for "Select Books to Search" || exit 1
 keys a Enter

@@ -9,34 +9,16 @@
 # Usage: tmux_translations.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT TRANSLATIONS_DIR
 set -u
 
-binary=${1:?usage: tmux_translations.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT TRANSLATIONS_DIR}
-command_interpreter=${2:?}
-importer=${3:?}
-bibles=${4:?}
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed; skipping"
-  exit 77
-fi
-for name in kjv web rv1909; do
-  if [[ ! -f $bibles/$name/JOH.TXT ]]; then
-    echo "the translation $name is not imported into $bibles/$name; skipping"
-    exit 77
-  fi
-done
-
 # shellcheck source=tests/tmux_lib.sh
 source "$(dirname "$0")/tmux_lib.sh"
-start_private_tmux translations
+start_program_test translations kjv/JOH.TXT web/JOH.TXT rv1909/JOH.TXT -- "$@"
+"$importer" --write-config "$work/veradyne.CFG" "$data/kjv/" ||
+  fail "veradyne-import --write-config failed"
+printf '%s\t%s\t%s\n' kjv "King James Version" "$data/kjv/" \
+  web "World English Bible with Deuterocanon" "$data/web/" \
+  rv1909 "Reina Valera 1909" "$data/rv1909/" >"$work/veradyne.translations"
 
-prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$bibles/kjv"
-printf '%s\t%s\t%s\n' kjv "King James Version" "$bibles/kjv/" \
-  web "World English Bible with Deuterocanon" "$bibles/web/" \
-  rv1909 "Reina Valera 1909" "$bibles/rv1909/" >"$work/veradyne.translations"
-
-tmux_ new-session -d -s session -x 80 -y 25 \
-  "cd '$work' && unset COMSPEC && export TERM=tmux-256color LANG=C.UTF-8 &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
-tmux_ set-option -t session status off >/dev/null
+open_searcher 25
 
 wait_for "Select Books to Search" || exit 1
 [[ $(screen | head -1) == "Veradyne Bible Text Searcher (King James Version)" ]] ||
@@ -53,7 +35,7 @@ keys d
 wait_for "Translations" || exit 1
 keys Down Enter
 wait_for "Veradyne Bible Text Searcher (World English Bible with Deuterocanon)" || exit 1
-screen | grep -qF "Path: $bibles/web/" || fail "the path bar does not show the web folder"
+screen | grep -qF "Path: $data/web/" || fail "the path bar does not show the web folder"
 
 keys d
 wait_for "* web" || exit 1
@@ -123,7 +105,7 @@ wait_for PROMPT 20
 
 [[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "the exit status was not 0"
 record=$(head -c 256 "$work/veradyne.CFG" | tail -c +2 | tr -d '\0')
-[[ $record == "$bibles/kjv/"* ]] || fail "the settings keep the data path $record"
+[[ $record == "$data/kjv/"* ]] || fail "the settings keep the data path $record"
 
 if [[ $failures -gt 0 ]]; then
   echo "$failures failures"

@@ -18,7 +18,7 @@ struct LexiconEntry {
   std::string word;             // the original word in its own letters (UTF-8)
   std::string transliteration;  // in Latin letters (UTF-8)
   std::string pronunciation;    // may be empty
-  std::string definition;       // the short definition
+  std::string definition;       // the definitions, with any alternate forms between them
   std::string derivation;       // where the word comes from; may be empty
 };
 

@@ -73,26 +73,53 @@ bool IsShortName(std::string_view name) {
          });
 }
 
-std::optional<TranslationList> ParseTranslations(std::string_view text,
-                                                 const std::string& directory) {
-  TranslationList list;
+bool HoldsControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (b < 0x20 || b == 0x7F || c1) return true;
+  }
+  return false;
+}
+
+ParsedTranslations ParseTranslations(std::string_view text, const std::string& directory) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  ParsedTranslations parsed;
+  int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++number;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty()) continue;
-    if (line.find('\0') != std::string_view::npos) return std::nullopt;
     const std::vector<std::string_view> fields = Fields(line);
-    if (fields.size() != 3 || !IsShortName(fields[0]) || fields[1].empty() || fields[2].empty() ||
-        FindTranslation(list, fields[0]) != nullptr) {
-      return std::nullopt;
+    std::string why;
+    if (fields.size() != 3) {
+      why = "not three fields between tabs (a name, a title and a data path)";
+    } else if (std::any_of(fields.begin(), fields.end(), HoldsControlCharacter)) {
+      why = "a control character";
+    } else if (!IsShortName(fields[0])) {
+      why = "the name is not 1 to 16 of a-z, 0-9, '-' and '_'";
+    } else if (fields[1].empty()) {
+      why = "no title";
+    } else if (fields[2].empty()) {
+      why = "no data path";
+    } else if (FindTranslation(parsed.list, fields[0]) != nullptr) {
+      why = "the name " + std::string(fields[0]) + " is listed above";
+    }
+    if (!why.empty()) {
+      parsed.faults.push_back({number, why});
+      continue;
     }
     std::string path = WithSeparator(std::string(fields[2]));
     if (!IsAbsolute(path)) path.insert(0, directory);
-    list.push_back(Translation{std::string(fields[0]), std::string(fields[1]), path});
+    parsed.list.push_back(Translation{std::string(fields[0]), std::string(fields[1]), path});
   }
-  return list;
+  return parsed;
 }
 
 std::string FormatTranslations(const TranslationList& list, const std::string& directory) {
@@ -106,31 +133,57 @@ std::string FormatTranslations(const TranslationList& list, const std::string& d
   return text;
 }
 
-std::optional<TranslationList> ReadTranslationsFile(const std::string& fileName) {
+TranslationsRead ReadTranslationsFile(const std::string& fileName) {
+  TranslationsRead read;
   platform::File file;
-  if (platform::OpenFile(file, fileName, platform::OpenMode::kRead) != platform::kOk) {
-    return std::nullopt;
+  const int opened = platform::OpenFile(file, fileName, platform::OpenMode::kRead);
+  if (opened != platform::kOk) {
+    read.found = opened != platform::kFileNotFound && opened != platform::kPathNotFound;
+    if (read.found) {
+      read.faults.push_back(fileName + ": " + platform::OpenFailureReason(fileName, opened));
+    }
+    return read;
   }
+  read.found = true;
   std::uint32_t size = 0;
   std::string text;
   std::size_t got = 0;
-  bool whole = platform::FileSize(file, size) == platform::kOk && size <= kLargestList;
+  bool whole = platform::FileSize(file, size) == platform::kOk;
+  if (whole && size > kLargestList) {
+    read.faults.push_back(fileName + ": over " + std::to_string(kLargestList / 1024) +
+                          " KiB, more than a list of translations holds; not read");
+    platform::CloseFile(file);
+    return read;
+  }
   if (whole) {
     text.resize(size);
     whole = platform::ReadBytes(file, text.data(), size, got) == platform::kOk && got == size;
   }
   platform::CloseFile(file);
-  if (!whole) return std::nullopt;
-  return ParseTranslations(text, DirectoryOf(platform::HostPath(fileName)));
+  if (!whole) {
+    read.faults.push_back(fileName + ": cannot be read");
+    return read;
+  }
+  ParsedTranslations parsed = ParseTranslations(text, DirectoryOf(platform::HostPath(fileName)));
+  read.list = std::move(parsed.list);
+  for (const ListLineFault& fault : parsed.faults) {
+    read.faults.push_back(fileName + " line " + std::to_string(fault.line) + ": " + fault.why +
+                          "; passed over");
+  }
+  read.whole = parsed.faults.empty();
+  return read;
 }
 
-TranslationList ReadTranslations(const std::string& besideName) {
+TranslationList ReadTranslations(const std::string& besideName, std::vector<std::string>* faults) {
   const std::string name = TranslationsFileName(besideName);
-  if (auto list = ReadTranslationsFile(name)) return *list;
-  if (name == besideName) return {};
-  const std::string defaults =
-      platform::InstalledDataDirectory() + besideName.substr(besideName.rfind('/') + 1);
-  return ReadTranslationsFile(defaults).value_or(TranslationList{});
+  TranslationsRead read = ReadTranslationsFile(name);
+  if (!read.found && name != besideName) {
+    const std::string defaults =
+        platform::InstalledDataDirectory() + besideName.substr(besideName.rfind('/') + 1);
+    read = ReadTranslationsFile(defaults);
+  }
+  if (faults != nullptr) faults->insert(faults->end(), read.faults.begin(), read.faults.end());
+  return std::move(read.list);
 }
 
 int WriteTranslationsFile(const std::string& fileName, const TranslationList& list) {

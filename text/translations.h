@@ -1,7 +1,7 @@
 // The list of imported translations, kept in a text file beside the settings file (found by the
 // same rule): one translation a line, its short name, a tab, its title, a tab, its data path.
 // A relative data path is relative to the list's own directory. The list is replaced whole when
-// written; a list that cannot be read whole and sound is passed over for the defaults.
+// written; a line that is not sound is passed over, the rest kept.
 #pragma once
 
 #include <optional>
@@ -25,23 +25,42 @@ std::string TranslationsBesideName(const std::string& settingsName);
 // The list file this user reads and writes in place of `besideName`, by the settings' rule.
 std::string TranslationsFileName(const std::string& besideName);
 
-// The entries of a list file's text, the relative data paths taken against `directory` (ending
-// in '/'); nothing when a line is not three fields, a field is empty, a name is not lower case
-// or is there twice.
-std::optional<TranslationList> ParseTranslations(std::string_view text,
-                                                 const std::string& directory);
+// A list file's text read line by line: the entries of its sound lines, the relative data
+// paths taken against `directory` (ending in '/'), and why each other line is passed over:
+// not three fields, a field empty, a name that is no short name or is listed above, a control
+// character. A byte-order mark before the first line is passed over.
+struct ListLineFault {
+  int line = 0;
+  std::string why;
+};
+struct ParsedTranslations {
+  TranslationList list;
+  std::vector<ListLineFault> faults;
+};
+ParsedTranslations ParseTranslations(std::string_view text, const std::string& directory);
 // The text of a list file in `directory`: a data path inside that directory written relative.
 std::string FormatTranslations(const TranslationList& list, const std::string& directory);
 
-// The user's list; for a user without one, or with one that is damaged, the installed default
-// list (its paths made absolute), or none.
-TranslationList ReadTranslations(const std::string& besideName);
-// The list at `fileName` exactly, or nothing when it is missing or damaged.
-std::optional<TranslationList> ReadTranslationsFile(const std::string& fileName);
+// A list file as read: the entries of its sound lines, and a message ("FILE line N: why") for
+// each line passed over or for a file that cannot be read.
+struct TranslationsRead {
+  TranslationList list;
+  std::vector<std::string> faults;
+  bool found = false;  // the file is there
+  bool whole = false;  // it was read to its end and every line is an entry
+};
+TranslationsRead ReadTranslationsFile(const std::string& fileName);
+// The user's list (the entries of its sound lines); for a user without one, the installed
+// default list (its paths made absolute), or none. The messages of the file read go to
+// `faults` when it is given.
+TranslationList ReadTranslations(const std::string& besideName,
+                                 std::vector<std::string>* faults = nullptr);
 // Replaces the file whole with the list, making its directory; the DOS error code of the
 // first step that failed, or 0.
 int WriteTranslationsFile(const std::string& fileName, const TranslationList& list);
 
+// Whether the text holds a control character: below a space, DEL, or U+0080 to U+009F in UTF-8.
+bool HoldsControlCharacter(std::string_view text);
 // Whether `name` may be a short name: 1 to 16 of a-z, 0-9, '-' and '_'.
 bool IsShortName(std::string_view name);
 // Adds the entry, or replaces the one of the same name in its place.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support/temp_dir.h"
 
@@ -10,34 +11,47 @@ namespace text {
 namespace {
 
 TEST(TranslationList, ReadsOneTranslationALineWithRelativePathsFromItsDirectory) {
-  const auto list = ParseTranslations(
+  const ParsedTranslations parsed = ParseTranslations(
       "kjv\tKing James Version\tkjv/\r\n"
       "\n"
       "rv1909\tReina Valera 1909\t/srv/bibles/rv1909\n",
       "/home/ann/.config/veradyne/");
-  ASSERT_TRUE(list.has_value());
-  ASSERT_EQ(list->size(), 2u);
-  EXPECT_EQ((*list)[0].name, "kjv");
-  EXPECT_EQ((*list)[0].title, "King James Version");
-  EXPECT_EQ((*list)[0].dataPath, "/home/ann/.config/veradyne/kjv/");
-  EXPECT_EQ((*list)[1].dataPath, "/srv/bibles/rv1909/");
-  EXPECT_EQ(ParseTranslations("", "/x/"), TranslationList{});
+  EXPECT_TRUE(parsed.faults.empty());
+  const TranslationList& list = parsed.list;
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "kjv");
+  EXPECT_EQ(list[0].title, "King James Version");
+  EXPECT_EQ(list[0].dataPath, "/home/ann/.config/veradyne/kjv/");
+  EXPECT_EQ(list[1].dataPath, "/srv/bibles/rv1909/");
+  EXPECT_EQ(ParseTranslations("", "/x/").list, TranslationList{});
+  // A byte-order mark before the first line is no part of its name.
+  EXPECT_EQ(ParseTranslations("\xEF\xBB\xBFkjv\tKJV\t/k/\n", "/x/").list,
+            (TranslationList{{"kjv", "KJV", "/k/"}}));
 }
 
-TEST(TranslationList, ADamagedListIsNoList) {
-  const char* damaged[] = {
-      "kjv\tKing James Version\n",                   // two fields
-      "kjv\tKing James Version\tkjv/\textra\n",      // four
-      "KJV\tKing James Version\tkjv/\n",             // not lower case
-      "kjv\t\tkjv/\n",                               // no title
-      "kjv\tKing James Version\t\n",                 // no path
-      "kjv\tKing James\tkjv/\nkjv\tAgain\tkjv2/\n",  // twice
-      "a name that is far too long\tTitle\tx/\n",    // not a short name
+// A damaged line between two sound ones is passed over, by its number; the sound ones stay.
+TEST(TranslationList, ADamagedLineIsPassedOverAndTheRestKept) {
+  const std::string damaged[] = {
+      "kjv\tKing James Version",                 // two fields
+      "kjv\tKing James Version\tkjv/\textra",    // four
+      "kjv\tKing James Version\tkjv/\t",         // a tab after the path
+      "KJV\tKing James Version\tkjv/",           // not lower case
+      "kjv\t\tkjv/",                             // no title
+      "kjv\tKing James Version\t",               // no path
+      "web\tAgain\tkjv2/",                       // listed above
+      "a name that is far too long\tTitle\tx/",  // not a short name
+      std::string("kjv\tKing\0James\tkjv/", 19),
+      "kjv\tA \x1B]2;x\a title\tkjv/",  // control characters in the title
+      "kjv\t\x1B[?1049h\tkjv/",
+      "kjv\tA \xC2\x9B title\tkjv/",  // a C1 control in UTF-8
   };
-  for (const char* text : damaged) {
-    EXPECT_FALSE(ParseTranslations(text, "/x/").has_value()) << text;
+  for (const std::string& line : damaged) {
+    const ParsedTranslations parsed =
+        ParseTranslations("web\tWEB\t/w/\n" + line + "\nrv\tRV\t/r/\n", "/x/");
+    EXPECT_EQ(parsed.list, (TranslationList{{"web", "WEB", "/w/"}, {"rv", "RV", "/r/"}})) << line;
+    ASSERT_EQ(parsed.faults.size(), 1u) << line;
+    EXPECT_EQ(parsed.faults[0].line, 2) << line;
   }
-  EXPECT_FALSE(ParseTranslations(std::string("kjv\tKing\0James\tkjv/\n", 20), "/x/").has_value());
 }
 
 TEST(TranslationList, IsWrittenWholeAndReadBackTheSame) {
@@ -51,25 +65,39 @@ TEST(TranslationList, IsWrittenWholeAndReadBackTheSame) {
   ASSERT_EQ(WriteTranslationsFile(file, list), 0);
   EXPECT_EQ(dir.Read("conf/veradyne.translations"),
             "kjv\tKing James Version\t" + home + "kjv/\nweb\tWorld English Bible\t/srv/web/\n");
-  EXPECT_EQ(ReadTranslationsFile(file), list);
+  EXPECT_EQ(ReadTranslationsFile(file).list, list);
 
   // Beside the data it names, the list names it relatively, so the folder may move.
   const std::string beside = dir.Name("veradyne.translations");
   ASSERT_EQ(WriteTranslationsFile(beside, list), 0);
   EXPECT_EQ(dir.Read("veradyne.translations"),
             "kjv\tKing James Version\tkjv/\nweb\tWorld English Bible\t/srv/web/\n");
-  EXPECT_EQ(ReadTranslationsFile(beside), list);
+  EXPECT_EQ(ReadTranslationsFile(beside).list, list);
 }
 
-TEST(TranslationList, AMissingOrDamagedFileReadsAsNone) {
+// A file is read whole or not at all: a missing one is no fault, one too big for a list is;
+// a damaged line is told by the file's name and the line's number.
+TEST(TranslationList, AFileTellsWhetherItWasReadWhole) {
   test_support::TempDir dir;
-  EXPECT_FALSE(ReadTranslationsFile(dir.Name("none")).has_value());
-  dir.Write("bad", "kjv only\n");
-  EXPECT_FALSE(ReadTranslationsFile(dir.Name("bad")).has_value());
+  const TranslationsRead none = ReadTranslationsFile(dir.Name("none"));
+  EXPECT_FALSE(none.found);
+  EXPECT_TRUE(none.faults.empty());
+  dir.Write("bad", "web\tWEB\t/w/\nkjv only\n");
+  const TranslationsRead bad = ReadTranslationsFile(dir.Name("bad"));
+  EXPECT_TRUE(bad.found);
+  EXPECT_FALSE(bad.whole);
+  EXPECT_EQ(bad.list, (TranslationList{{"web", "WEB", "/w/"}}));
+  EXPECT_EQ(bad.faults, std::vector<std::string>{
+                            dir.Name("bad") + " line 2: not three fields between tabs (a name, a "
+                                              "title and a data path); passed over"});
   dir.Write("big", std::string(65 * 1024, 'a'));
-  EXPECT_FALSE(ReadTranslationsFile(dir.Name("big")).has_value());
+  const TranslationsRead big = ReadTranslationsFile(dir.Name("big"));
+  EXPECT_TRUE(big.found);
+  EXPECT_FALSE(big.whole);
+  EXPECT_TRUE(big.list.empty());
+  EXPECT_EQ(big.faults.size(), 1u);
   // Beside a program that is not installed there are no defaults to fall back on.
-  const std::string besideName = dir.Name("bad");
+  const std::string besideName = dir.Name("none");
   if (TranslationsFileName(besideName) == besideName) {
     EXPECT_EQ(ReadTranslations(besideName), TranslationList{});
   }

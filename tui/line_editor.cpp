@@ -56,7 +56,7 @@ class Editor {
     PushCursor(savedPosition_);
     GotoCell(column_, row_);
     base::TrimSpaces(text_, text_);
-    if (Length() > width_) text_.length = width_;
+    if (Length() > width_) text_.length = static_cast<std::uint8_t>(width_);
     WriteText(text_.view());
     WriteRepeated(static_cast<std::uint16_t>(width_ - Length()), ' ');
     endPos_ = Length() + 1;
@@ -89,7 +89,7 @@ class Editor {
         return true;
       case kEsc:
         GotoCell(column_, row_);
-        WriteRepeated(width_, ' ');
+        WriteRepeated(static_cast<std::uint16_t>(width_), ' ');
         text_.length = 0;
         return true;
       case kBackspace:
@@ -124,12 +124,12 @@ class Editor {
   void Type(std::uint8_t c) {
     if (pos_ > width_) return;
     if (!insertMode_ && pos_ < endPos_) {
-      text_.at1(pos_) = static_cast<char>(c);
+      text_.at1(static_cast<std::size_t>(pos_)) = static_cast<char>(c);
       ++pos_;
     } else if (endPos_ <= width_) {
       const int moved = Length() - pos_ + 1;
       std::memmove(text_.text + pos_, text_.text + pos_ - 1, static_cast<std::size_t>(moved));
-      text_.at1(pos_) = static_cast<char>(c);
+      text_.at1(static_cast<std::size_t>(pos_)) = static_cast<char>(c);
       ++text_.length;
       ++endPos_;
       ++pos_;

@@ -163,7 +163,7 @@ void WriteText(std::string_view s) {
   for (std::int32_t i = 0; i < run.n; ++i) {
     page[i] = Cell(static_cast<std::uint8_t>(copy.text[run.skip + i]));
   }
-  Advance(copy.size());
+  Advance(static_cast<std::uint32_t>(copy.size()));
 }
 
 void WriteRepeated(std::uint16_t count, std::uint8_t ch) {

@@ -104,9 +104,9 @@ TEST_F(ScreenTest, PositionsAreRelativeToTheOutputRectangle) {
 TEST_F(ScreenTest, WritingWrapsAtTheScreenWidth) {
   struct Case {
     const char* what;
-    int rectLeft, x, y;
+    std::uint16_t rectLeft, x, y;
     bool repeated;
-    int count;
+    std::uint16_t count;
     int firstColumn, firstRow;  // screen cell of the first character
     int endX, endY;             // write position afterwards
   };
@@ -203,8 +203,8 @@ TEST_F(ScreenTest, SaveAndRestoreARectangleElsewhere) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool inside = column >= 5 && column <= 7 && row >= 5 && row <= 6;
-      const std::uint16_t expected =
-          inside ? before[(row - 5) * 80 + (column - 5)] : before[(row - 1) * 80 + column - 1];
+      const std::uint16_t expected = before[static_cast<std::size_t>(
+          inside ? (row - 5) * 80 + (column - 5) : (row - 1) * 80 + column - 1)];
       ASSERT_EQ(CellAt(column, row), expected) << "column " << column << ", row " << row;
     }
   }

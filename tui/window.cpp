@@ -187,7 +187,7 @@ void DrawShadow(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::uint1
     for (int column = x1 + 1; column <= x2 + 1; ++column) {
       const std::int32_t cell = CellAddress(static_cast<std::uint16_t>(column), y2 + 1);
       if (cell < 0 || cell >= platform::kCells) continue;
-      const std::uint8_t old = page[cell] >> 8;
+      const auto old = static_cast<std::uint8_t>(page[cell] >> 8);
       const auto composed = static_cast<std::uint8_t>((old & 0xF0) | (attr >> 4));
       page[cell] = static_cast<std::uint16_t>(kUpperHalfBlock | composed << 8);
     }

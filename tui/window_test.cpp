@@ -35,7 +35,7 @@ Page Snapshot() {
 }
 
 std::uint16_t CellOf(const Page& page, int column, int row) {
-  return page.cells[(row - 1) * platform::kColumns + column - 1];
+  return page.cells[static_cast<std::size_t>((row - 1) * platform::kColumns + column - 1)];
 }
 
 bool Inside(int column, int row, int x1, int y1, int x2, int y2) {

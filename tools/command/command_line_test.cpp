@@ -201,7 +201,8 @@ TEST(VeradyneCommand, FailsClearlyWithoutAProgram) {
   EXPECT_EQ(RunCommand({"/C"}, box.bin().string(), box.path()), 0);
 }
 
-// What is not found is said as a shell says it: the name looked for on PATH, or the path.
+// What is not found is said as a shell says it: the name looked for on PATH, or the path; a
+// line without /C as GNU tools say a fault of their arguments.
 TEST(VeradyneCommand, SaysWhatItDidNotFind) {
   Sandbox box;
   const char* build = std::getenv("VERADYNE_BUILD");
@@ -209,10 +210,15 @@ TEST(VeradyneCommand, SaysWhatItDidNotFind) {
   const struct {
     std::string line;
     std::string message;
+    int status = 127;
   } cases[] = {
       {"/CNOSUCHPROGRAM X", "veradyne-command: NOSUCHPROGRAM: command not found on PATH\n"},
       {"/C/no/such/viewer", "veradyne-command: /no/such/viewer: no such program\n"},
       {"/CC:\\NO\\VIEWER", "veradyne-command: C:\\NO\\VIEWER: no such program\n"},
+      {"LESS",
+       "veradyne-command: no /C before the command line\n"
+       "Try 'veradyne-command --help' for more information.\n",
+       1},
   };
   for (const auto& c : cases) {
     const std::string err = (box.path() / "err").string();
@@ -220,7 +226,7 @@ TEST(VeradyneCommand, SaysWhatItDidNotFind) {
     command += program + " '" + c.line + "' </dev/null 2>";
     command += err;
     const int status = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 127) << c.line;
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.line;
     EXPECT_EQ(box.Read("err"), c.message) << c.line;
   }
 }

@@ -35,13 +35,13 @@ void HoldMessage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf(
         "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n"
         "Runs PROGRAM, found on PATH without regard to case, with the blank-separated\n"
         "arguments; no shell syntax is interpreted. See veradyne-command(1).\n"
         "  /C         run the command line that follows\n"
-        "  --help     this text\n"
+        "  -h, --help this text\n"
         "  --version  the version\n"
         "Exit status: the program's own; 1 without /C, 126 a program that cannot be\n"
         "started, 127 one that is not found.\n");
@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
   const std::string line = command::JoinArguments(argc, argv);
   std::string_view text;
   if (!command::TakeCommand(line, text)) {
-    std::fprintf(stderr, "usage: veradyne-command /C PROGRAM [ARGUMENT...]\n");
+    std::fprintf(stderr,
+                 "veradyne-command: no /C before the command line\n"
+                 "Try 'veradyne-command --help' for more information.\n");
     return kUsageStatus;
   }
   const std::vector<std::string> words = command::SplitAtBlanks(text);

@@ -1,13 +1,43 @@
 #include "tools/find/definitions.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/locale_text.h"
+#include "platform/standard_streams.h"
 #include "text/lexicon.h"
 
 namespace find {
+namespace {
 
-int WriteDefinitions(const std::vector<std::string>& numbers, const std::string& dataPath,
+std::string FolderName(const std::string& dataPath) {
+  return dataPath.empty() ? "./" : dataPath;
+}
+
+// The lexicon of the first folder that has one.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+  for (const std::string& dataPath : folders.dataPaths) {
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
+  }
+  return std::nullopt;
+}
+
+std::string NoLexiconMessage(const LexiconFolders& folders) {
+  const std::string file = " (" + std::string(text::kLexiconFileName) + ")";
+  const std::string first = FolderName(folders.dataPaths.empty() ? "" : folders.dataPaths[0]);
+  if (folders.named) {
+    return "veradyne-find: no lexicon in " + first + file +
+           ": veradyne-import --lexicon DIR writes it\n";
+  }
+  return "veradyne-find: no lexicon in " + first + file +
+         " nor in a listed translation: -t kjv-strongs names the King James text with its "
+         "Strong's numbers and lexicon; veradyne-import --lexicon DIR writes one\n";
+}
+
+}  // namespace
+
+int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolders& folders,
                      OutputStream& out, OutputStream& error) {
   std::vector<std::string> normal;
   for (const std::string& number : numbers) {
@@ -19,12 +49,9 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
   if (!lexicon) {
-    const std::string folder = dataPath.empty() ? "./" : dataPath;
-    error.Append("veradyne-find: no lexicon in " + folder + " (" +
-                 std::string(text::kLexiconFileName) +
-                 "): veradyne-import --lexicon DIR writes it\n");
+    error.Append(NoLexiconMessage(folders));
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();
@@ -36,17 +63,19 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const std::string&
       code = 1;
       continue;
     }
+    // The entry's text is the dictionary's: its control characters are shown, not obeyed.
+    const auto shown = [charset](const std::string& text) {
+      return platform::Utf8ToLocale(platform::EscapeControls(text), charset);
+    };
     std::string line = entry->number;
     if (!entry->word.empty() && platform::CharsetHolds(entry->word, charset)) {
-      line += " " + entry->word;
+      line += " " + platform::EscapeControls(entry->word);
     }
-    line += " " + platform::Utf8ToLocale(entry->transliteration, charset);
-    if (!entry->pronunciation.empty()) {
-      line += " (" + platform::Utf8ToLocale(entry->pronunciation, charset) + ")";
-    }
+    line += " " + shown(entry->transliteration);
+    if (!entry->pronunciation.empty()) line += " (" + shown(entry->pronunciation) + ")";
     line += "\n";
     for (const std::string* text : {&entry->definition, &entry->derivation}) {
-      if (!text->empty()) line += "  " + platform::Utf8ToLocale(*text, charset) + "\n";
+      if (!text->empty()) line += "  " + shown(*text) + "\n";
     }
     out.Append(line);
     out.EndRecord();

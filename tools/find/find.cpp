@@ -12,6 +12,7 @@
 #include "base/short_string.h"
 #include "base/text.h"
 #include "base/whole_number.h"
+#include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "platform/places.h"
@@ -23,6 +24,7 @@
 #include "search/search_run.h"
 #include "search/tokenizer.h"
 #include "search/word_index.h"
+#include "settings/reading_plan.h"
 #include "settings/settings_file.h"
 #include "text/book_table.h"
 #include "text/library.h"
@@ -32,16 +34,21 @@
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
+#include "tools/find/reader_files.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
     "usage: veradyne-find [OPTION]... CRITERION\n"
-    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json] [--stats]\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
+    "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list\n"
-    "       veradyne-find [-d DATADIR] --define NUMBER...\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
+    "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
+    "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
+    "                     --today | --verse-of-the-day\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -69,9 +76,13 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
-    "      --strongs           with --text or --json: the Strong's numbers of a tagged text\n"
-    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430),\n"
-    "                          repeatable\n"
+    "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
+    "                          tagged text\n"
+    "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
+    "                          %b book code, %c chapter, %v verse, %t text, %T translation,\n"
+    "                          %% a %, \\t a tab, \\n a line end ('%t (%r %T)')\n"
+    "      --define=NUMBER     the lexicon's entry of Strong's number N (G25, G0025, H430);\n"
+    "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
     "                          verses), !term none in the verses; & and |, from the left;\n"
@@ -80,12 +91,29 @@ constexpr const char* kUsage =
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
-    "      --help              this text\n"
+    "      --history           the searcher's last searches (veradyne.history), the oldest\n"
+    "                          first: language, verses, references found, books, data\n"
+    "                          path and criterion, a tab between\n"
+    "      --plan=BOOKS        write a reading plan of the books' chapters (-b's list, in\n"
+    "                          its order) to veradyne.plan and print it, a day a line\n"
+    "      --days=N            with --plan: over N days, no day a chapter more than another\n"
+    "      --start=DATE        with --plan: from DATE (2027-01-04; default today)\n"
+    "      --today             the plan's chapters for today; with --text, --json or\n"
+    "                          --format their verses\n"
+    "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
+    "                          same date (as --text unless a form is given)\n"
+    "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
+    "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
 // The searcher's configuration file beside this program.
 constexpr const char* kConfigName = "veradyne.CFG";
+
+// The searcher's settings file beside this program, which the files of its own go with.
+std::string SettingsName() {
+  return platform::ProgramDirectory() + kConfigName;
+}
 // A book's file name holds 79 characters: the path, the code and ".TXT".
 constexpr std::size_t kLongestDataPath = 72;
 
@@ -132,14 +160,18 @@ bool SelectBooks(std::string_view list, text::BookSelection& selection, std::str
   return true;
 }
 
-// A message about the arguments, with the usage after it.
+// A message about the arguments, and where the usage is, as GNU tools say it.
 std::string Usage(const std::string& message) {
-  return "veradyne-find: " + message + "\n" + kUsage;
+  return "veradyne-find: " + message + "\nTry 'veradyne-find --help' for more information.\n";
 }
 
 enum class Action : std::uint8_t {
   kSearch,
   kLookUp,
+  kHistory,
+  kPlan,
+  kToday,
+  kVerseOfTheDay,
   kBooksList,
   kGroupsList,
   kDefine,
@@ -166,10 +198,14 @@ struct Request {
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                       // the form of what is printed
   Action action = Action::kSearch;
-  std::vector<std::string> numbers;  // --define
-  unsigned threads = 0;              // -j; 0: one a processor
-  bool useIndex = true;              // --no-index: every book read whole
-  bool verbose = false;              // --verbose: what the index did, on standard error
+  std::vector<std::string> numbers;     // --define
+  unsigned threads = 0;                 // -j; 0: one a processor
+  bool useIndex = true;                 // --no-index: every book read whole
+  bool verbose = false;                 // --verbose: what the index did, on standard error
+  std::string planBooks;                // --plan
+  int days = 0;                         // --days
+  std::optional<platform::Date> start;  // --start; none: today
+  std::optional<platform::Date> date;   // --date; none: today
 };
 
 // The long options; the short ones are their first letters.
@@ -190,6 +226,14 @@ enum LongOnly : int {
   kCase,
   kNoIndex,
   kVerbose,
+  kFormat,
+  kHistory,
+  kPlan,
+  kDays,
+  kStart,
+  kToday,
+  kVerseOfTheDay,
+  kDate,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -214,6 +258,14 @@ constexpr ::option kOptions[] = {
     {"case", no_argument, nullptr, kCase},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
+    {"format", required_argument, nullptr, kFormat},
+    {"history", no_argument, nullptr, kHistory},
+    {"plan", required_argument, nullptr, kPlan},
+    {"days", required_argument, nullptr, kDays},
+    {"start", required_argument, nullptr, kStart},
+    {"today", no_argument, nullptr, kToday},
+    {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
+    {"date", required_argument, nullptr, kDate},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -256,9 +308,10 @@ bool TakeVerses(const std::string& value, Request& request, std::string& error) 
 bool TakeForm(int option, Parsing& p, std::string& error) {
   const OutputForm asked = option == kText    ? OutputForm::kText
                            : option == kCount ? OutputForm::kCount
-                                              : OutputForm::kJson;
+                           : option == kJson  ? OutputForm::kJson
+                                              : OutputForm::kFormat;
   if (p.formGiven && p.request.output.form != asked) {
-    error = Usage("--text, --count and --json exclude each other");
+    error = Usage("--text, --count, --json and --format exclude each other");
     return false;
   }
   p.formGiven = true;
@@ -323,6 +376,18 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
   return true;
 }
 
+// The Strong's numbers of one word of --define, between blanks or commas ("G26,H430"); a word
+// of none is kept whole, to be refused as no number.
+void AddNumbers(std::string_view word, std::vector<std::string>& numbers) {
+  const std::size_t before = numbers.size();
+  for (std::size_t at = word.find_first_not_of(" \t,"); at != std::string_view::npos;) {
+    const std::size_t end = std::min(word.find_first_of(" \t,", at), word.size());
+    numbers.emplace_back(word.substr(at, end - at));
+    at = word.find_first_not_of(" \t,", end);
+  }
+  if (numbers.size() == before) numbers.emplace_back(word);
+}
+
 // One option of getopt_long's answers; false with a message in error.
 bool TakeOption(int option, const std::string& value, const std::string& word, Parsing& p,
                 std::string& error) {
@@ -362,6 +427,16 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kCount:
     case kJson:
       return TakeForm(option, p, error);
+    case kFormat: {
+      std::string problem;
+      std::optional<VerseFormat> format = VerseFormat::Parse(value, problem);
+      if (!format) {
+        error = Usage("in --format '" + value + "': " + problem);
+        return false;
+      }
+      p.request.output.format = std::make_shared<VerseFormat>(std::move(*format));
+      return TakeForm(option, p, error);
+    }
     case kContext:
       p.context = true;
       return true;
@@ -380,18 +455,49 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStrongs:
       p.request.output.strongs = true;
       return true;
+    case kHistory:
+    case kToday:
+    case kVerseOfTheDay:
+      p.request.action = option == kHistory ? Action::kHistory
+                         : option == kToday ? Action::kToday
+                                            : Action::kVerseOfTheDay;
+      return true;
+    case kPlan:
+      p.request.action = Action::kPlan;
+      p.request.planBooks = value;
+      return true;
+    case kDays: {
+      std::int32_t days = 0;
+      if (!base::ConvertWholeNumber(value, days) || days < 1) {
+        error = Usage("the number of days must be a whole number from 1, not '" + value + "'");
+        return false;
+      }
+      p.request.days = days;
+      return true;
+    }
+    case kStart:
+    case kDate: {
+      const std::optional<platform::Date> date = platform::ParseDate(value);
+      if (!date) {
+        error = Usage("'" + value + "' is no date of the form 2027-01-04");
+        return false;
+      }
+      (option == kStart ? p.request.start : p.request.date) = date;
+      return true;
+    }
     case kDefine:
       p.request.action = Action::kDefine;
-      p.request.numbers.push_back(value);
+      AddNumbers(value, p.request.numbers);
       return true;
     case kBooksList:
     case kGroupsList:
     case kHelp:
+    case 'h':
     case kVersion:
       p.request.action = option == kBooksList    ? Action::kBooksList
                          : option == kGroupsList ? Action::kGroupsList
-                         : option == kHelp       ? Action::kHelp
-                                                 : Action::kVersion;
+                         : option == kVersion    ? Action::kVersion
+                                                 : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -406,9 +512,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
 // --stats counts, in lines or in JSON; it shows no text.
 bool ApplyStats(const Parsing& p, std::string& error) {
   const Output& output = p.request.output;
-  if (output.stats &&
-      (p.context || output.form == OutputForm::kText || output.form == OutputForm::kCount)) {
-    error = Usage("--stats goes with --json only, not with --text, --count or --context");
+  if (output.stats && (p.context || output.form == OutputForm::kText ||
+                       output.form == OutputForm::kCount || output.form == OutputForm::kFormat)) {
+    error = Usage("--stats goes with --json only, not with --text, --count, --format or --context");
     return false;
   }
   return true;
@@ -424,6 +530,38 @@ bool ApplyContext(Parsing& p, std::string& error) {
   }
   if (output.form == OutputForm::kReferences) output.form = OutputForm::kText;
   output.context = true;
+  return true;
+}
+
+// The reader's actions take no criterion; --days and --start go with --plan, --date with
+// --today and --verse-of-the-day, which print verses as --text unless a form was given.
+bool ApplyReaderActions(Parsing& p, const ArgumentVector& words, std::string& error) {
+  Request& request = p.request;
+  const bool planned = request.action == Action::kPlan;
+  const bool dated = request.action == Action::kToday || request.action == Action::kVerseOfTheDay;
+  if (!planned && (request.days != 0 || request.start)) {
+    error = Usage("--days and --start go with --plan");
+    return false;
+  }
+  if (!dated && request.date) {
+    error = Usage("--date goes with --today and --verse-of-the-day");
+    return false;
+  }
+  if (planned && request.days == 0) {
+    error = Usage("--plan needs --days");
+    return false;
+  }
+  const bool reader = planned || dated || request.action == Action::kHistory;
+  if (reader && ::optind < words.argc()) {
+    error = Usage(
+        "a search criterion does not go with --history, --plan, --today or "
+        "--verse-of-the-day: '" +
+        words[::optind] + "'");
+    return false;
+  }
+  if (request.action == Action::kVerseOfTheDay && request.output.form == OutputForm::kReferences) {
+    request.output.form = OutputForm::kText;
+  }
   return true;
 }
 
@@ -459,19 +597,22 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   Parsing p;
   ::optind = 0;  // a fresh scan of this argument vector
   ::opterr = 0;  // the messages are ours
-  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:", kOptions,
+  for (int option; (option = ::getopt_long(words.argc(), words.argv(), ":n:b:d:t:xj:h", kOptions,
                                            nullptr)) != -1;) {
     const std::string value = ::optarg != nullptr ? ::optarg : "";
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
   if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
+  if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
+      p.request.action != Action::kDefine) {
+    return p.request;
+  }
+  // The words after --define's own number are more numbers.
   if (p.request.action == Action::kDefine) {
-    if (::optind < words.argc()) {
-      error = Usage("--define takes no criterion");
-      return std::nullopt;
-    }
+    for (int i = ::optind; i < words.argc(); ++i) AddNumbers(words[i], p.request.numbers);
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
@@ -533,9 +674,10 @@ struct Translation {
 };
 
 // The searcher's list of translations, where the searcher keeps it.
-text::TranslationList ListedTranslations() {
+// A line of the list passed over is said in `faults`.
+text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
   return text::ReadTranslations(
-      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName));
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
@@ -550,14 +692,17 @@ std::string NameOfDirectory(const text::TranslationList& list, const std::string
 }
 
 // The translations the request names, in its order; the searcher's data path when it names
-// none. False with a message for a name the list does not have.
+// none. False with a message for a name the list does not have; the lines of the list passed
+// over are told on `error` in any case.
 bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          std::string& error) {
+                          OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  const text::TranslationList list = ListedTranslations();
+  std::vector<std::string> faults;
+  const text::TranslationList list = ListedTranslations(faults);
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -565,7 +710,8 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     }
     if (source.value == "all") {
       if (list.empty()) {
-        error = "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n";
+        error.Append(
+            "veradyne-find: no translation is listed; veradyne-import --all DIR lists them\n");
         return false;
       }
       for (const text::Translation& entry : list) {
@@ -578,13 +724,40 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
       std::string names;
       for (const text::Translation& listed : list)
         names += (names.empty() ? "" : ", ") + listed.name;
-      error = "veradyne-find: no translation named '" + source.value + "' is listed" +
-              (names.empty() ? std::string() : " (" + names + ")") + "\n";
+      error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
+                   (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
     }
     translations.push_back(Translation{entry->name, entry->dataPath});
   }
   return true;
+}
+
+// Where --define looks for the lexicon: the translations named, else the searcher's data path
+// and then each listed translation in the list's order.
+LexiconFolders LexiconFoldersOf(const Request& request,
+                                const std::vector<Translation>& translations) {
+  LexiconFolders folders{{}, !request.sources.empty()};
+  for (const Translation& translation : translations) {
+    folders.dataPaths.push_back(translation.dataPath);
+  }
+  if (!folders.named) {
+    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
+    for (const text::Translation& entry : ListedTranslations(faults)) {
+      folders.dataPaths.push_back(entry.dataPath);
+    }
+  }
+  return folders;
+}
+
+// The name %T of --format gives a translation's verses: its short name, or for the searcher's
+// data path the name of its entry in the list, else its folder's.
+void NameForFormat(const Request& request, const Translation& translation) {
+  if (!request.output.format) return;
+  std::vector<std::string> faults;  // told where the translations to search were chosen
+  request.output.format->SetTranslation(
+      translation.name.empty() ? NameOfDirectory(ListedTranslations(faults), translation.dataPath)
+                               : translation.name);
 }
 
 // The verses of the references asked for, in their order: 0 when every reference gave its
@@ -603,6 +776,7 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
     printer.ForTranslation(library, labelled ? translations[i].name : "");
+    NameForFormat(request, translations[i]);
     const std::span<const text::VerseSpan> spans(request.spans);
     std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
@@ -646,13 +820,9 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 }
 
 // The search and its answer; the streams are flushed by the caller.
-int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputStream& error) {
+int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
+  const Request* request = &asked;
   std::string message;
-  const std::optional<Request> request = ParseArguments(arguments, message);
-  if (!request) {
-    error.Append(message);
-    return kError;
-  }
   switch (request->action) {
     case Action::kBooksList:
       WriteBooksList(output);
@@ -666,10 +836,31 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     case Action::kVersion:
       output.Append(std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
       return kFound;
+    case Action::kHistory:
+      return WriteHistoryList(SettingsName(), output, error);
+    case Action::kPlan:
+      return WriteReadingPlan(SettingsName(), request->planBooks, request->days,
+                              request->start.value_or(platform::Today()), output, error);
+    case Action::kToday:
+    case Action::kVerseOfTheDay:
     case Action::kSearch:
     case Action::kLookUp:
     case Action::kDefine:
       break;
+  }
+  if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
+    Request lookUp = *request;
+    lookUp.action = Action::kLookUp;
+    const platform::Date date = request->date.value_or(platform::Today());
+    if (request->action == Action::kVerseOfTheDay) {
+      lookUp.spans = {settings::VerseOfTheDay(date)};
+    } else if (const int code = TodaysReading(SettingsName(), date,
+                                              request->output.form != OutputForm::kReferences,
+                                              lookUp.spans, output, error);
+               code != kFound || lookUp.spans.empty()) {
+      return code;
+    }
+    return RunRequest(lookUp, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
   if (request->extended) {
@@ -684,12 +875,10 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
     }
   }
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, message)) {
-    error.Append(message);
-    return kError;
-  }
+  if (!TranslationsToSearch(*request, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, translations.front().dataPath, output, error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
+                            error);
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
@@ -723,6 +912,7 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   printer.Begin();
   for (std::size_t i = 0; i < translations.size(); ++i) {
     printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    NameForFormat(*request, translations[i]);
     std::unique_ptr<const search::WordIndex> index;
     std::optional<search::IndexedBooks> indexed;
     search::LineSource* source = books[i].get();
@@ -780,6 +970,16 @@ int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputS
   }
   printer.End();
   return printer.Found() ? kFound : kNothingFound;
+}
+
+int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputStream& error) {
+  std::string message;
+  const std::optional<Request> request = ParseArguments(arguments, message);
+  if (!request) {
+    error.Append(message);
+    return kError;
+  }
+  return RunRequest(*request, output, error);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/lexicon.h"
 
 namespace find {
 namespace {
@@ -115,6 +116,27 @@ TEST_F(FindTool, RefusesBadArgumentsWithAMessage) {
     EXPECT_EQ(r.code, kError) << shown;
     EXPECT_NE(r.error.find("veradyne-find: "), std::string::npos) << shown;
     EXPECT_EQ(r.output, "") << shown;
+  }
+}
+
+// As GNU tools say it: the fault on one line, then where the usage is, so that the fault
+// stays in sight.
+TEST_F(FindTool, AMistypedOptionIsTwoLines) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* fault;
+  } cases[] = {
+      {{"-N", "3", "love"}, "unknown option '-N'"},
+      {{"--bogus", "love"}, "unknown option '--bogus'"},
+      {{"-n"}, "-n needs a value"},
+      {{"-n", "10", "love"}, "the number of verses must be 1 to 9, not '10'"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunTool(c.arguments);
+    EXPECT_EQ(r.code, kError) << c.fault;
+    EXPECT_EQ(r.error, std::string("veradyne-find: ") + c.fault +
+                           "\nTry 'veradyne-find --help' for more information.\n");
+    EXPECT_EQ(r.output, "") << c.fault;
   }
 }
 
@@ -287,6 +309,27 @@ TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
             folder + "\t1\none\t2\n");
 }
 
+// Without -d or -t, --define reads the lexicon of the searcher's data path or else of the
+// first listed translation that has one; when none has, the message names the tagged text.
+TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
+  const Result none = RunTool({"--define", "G25"}, program_.path().string());
+  EXPECT_EQ(none.code, kError);
+  EXPECT_EQ(none.error,
+            "veradyne-find: no lexicon in ./ (STRONGS.LEX) nor in a listed translation: -t "
+            "kjv-strongs names the King James text with its Strong's numbers and lexicon; "
+            "veradyne-import --lexicon DIR writes one\n");
+  text::LexiconEntry love{"G0025", "", "agapao", "", "to love", ""};
+  two_.Write("STRONGS.LEX", text::LexiconLine(love) + "\n");
+  const Result found = RunTool({"--define", "G25"}, program_.path().string());
+  EXPECT_EQ(found.code, kFound) << found.error;
+  EXPECT_EQ(found.output, "G0025 agapao\n  to love\n");
+  // A translation named is the only one looked in.
+  const Result named = RunTool({"-t", "one", "--define", "G25"}, program_.path().string());
+  EXPECT_EQ(named.code, kError);
+  EXPECT_EQ(named.error, "veradyne-find: no lexicon in " + One() +
+                             "/ (STRONGS.LEX): veradyne-import --lexicon DIR writes it\n");
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
@@ -298,6 +341,25 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.code, kError);
   EXPECT_EQ(missing.output, "");
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
+}
+
+// A folder longer than the searcher's data path (the importer refuses to write one) is refused
+// as a data path, named or listed.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsRefused) {
+  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+  program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
+  for (const std::vector<std::string>& where :
+       {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
+    std::vector<std::string> arguments = where;
+    arguments.emplace_back("love");
+    const Result r = Run(arguments);
+    EXPECT_EQ(r.code, kError) << where[0];
+    EXPECT_EQ(r.error,
+              "veradyne-find: the data path is longer than 72 characters: " + folder + "\n")
+        << where[0];
+  }
 }
 
 // -x takes the extended language: whole words, phrases across verses, negation, case; every
@@ -342,6 +404,9 @@ TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   EXPECT_EQ(help.code, kFound);
   EXPECT_EQ(help.output.rfind("usage: veradyne-find", 0), 0u) << help.output;
   EXPECT_EQ(help.error, "");
+  const Result h = RunTool({"-h"});
+  EXPECT_EQ(h.code, kFound);
+  EXPECT_EQ(h.output, help.output);
   const Result version = RunTool({"--version"});
   EXPECT_EQ(version.code, kFound);
   EXPECT_EQ(version.output, std::string("veradyne-find (veradyne) ") + VERADYNE_VERSION + "\n");
@@ -568,6 +633,21 @@ TEST_F(FindTool, OutputFormsThatExcludeEachOtherAreRefused) {
     EXPECT_EQ(r.code, kError) << arguments[0] << " " << arguments[1];
     EXPECT_EQ(r.output, "");
   }
+}
+
+TEST_F(FindTool, DefinesSeveralNumbersInTheirOrderWithTheirControlsEscaped) {
+  std::ofstream(books_.path() / "STRONGS.LEX")
+      << "G0026\tw\tagape\t\tlove \x1B]2;x\x07 and \x1B[?1049h\t\n"
+         "H0430\tw\telohim\t\tgods\t\n";
+  const Result both = RunTool({"-d", Data(), "--define", "G26", "H430"});
+  EXPECT_EQ(both.code, 0) << both.error;
+  EXPECT_EQ(both.output,
+            "G0026 w agape\n  love \\x1B]2;x\\x07 and \\x1B[?1049h\nH0430 w elohim\n  gods\n");
+  EXPECT_EQ(RunTool({"-d", Data(), "--define", "H430,G26"}).output.find("H0430"), 0U);
+  const Result unknown = RunTool({"-d", Data(), "--define", "G26", "G99999"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_EQ(unknown.output.find("G0026 w agape\n"), 0U);
+  EXPECT_EQ(unknown.error, "veradyne-find: G99999 is not in the lexicon\n");
 }
 
 }  // namespace

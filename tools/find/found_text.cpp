@@ -139,6 +139,20 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   out += '}';
 }
 
+// Each verse by the template: the found one, and with --context the others of its match. A
+// verse that cannot be read keeps its place with no text.
+void WriteFormatted(std::string_view reference, const text::VersePassage* passage,
+                    const Output& form, std::string& out) {
+  if (passage == nullptr) {
+    form.format->Append(out, reference, "");
+    return;
+  }
+  for (int i = 0; i < (form.context ? passage->VerseCount : 1); ++i) {
+    form.format->Append(out, passage->Verses[i].Reference.view(),
+                        Shown(passage->Verses[i], form.strongs));
+  }
+}
+
 const char* Reason(text::PassageOutcome outcome) {
   switch (outcome) {
     case text::PassageOutcome::kNoFile:
@@ -282,6 +296,8 @@ void FoundPrinter::Deliver(std::string_view reference, text::PassageOutcome outc
   }
   if (output_.form == OutputForm::kJson) {
     WriteJsonObject(label_, reference, read, output_, first_, out_.text());
+  } else if (output_.form == OutputForm::kFormat) {
+    WriteFormatted(reference, read, output_, out_.text());
   } else {
     std::string label;
     AppendLabel(label);

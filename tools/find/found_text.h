@@ -14,6 +14,7 @@
 #include "text/library.h"
 #include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
+#include "tools/find/verse_format.h"
 
 namespace find {
 
@@ -22,6 +23,7 @@ enum class OutputForm : std::uint8_t {
   kText,        // reference, a tab, the text of its verse
   kCount,       // the number of references
   kJson,        // an array of one object per reference
+  kFormat,      // each verse by the template of --format
 };
 
 struct Output {
@@ -29,6 +31,7 @@ struct Output {
   bool context = false;  // text and JSON: the match's other verses as well
   bool stats = false;    // instead of the references, how many each book holds
   bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  std::shared_ptr<VerseFormat> format;  // kFormat: the template, naming the translation
 };
 
 // Prints what a search finds as it finds it, in the form asked for, so that however much is

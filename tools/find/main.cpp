@@ -15,8 +15,10 @@ int Run(int argc, char** argv) {
   find::OutputStream output([](std::string_view bytes) {
     return platform::WriteStandardStream(platform::kStandardOutput, bytes);
   });
+  // Messages echo arguments and name files: no control character of theirs reaches the
+  // terminal.
   find::OutputStream error([](std::string_view bytes) {
-    return platform::WriteStandardStream(platform::kStandardError, bytes);
+    return platform::WriteStandardStream(platform::kStandardError, platform::EscapeControls(bytes));
   });
   return find::FindReferences(arguments, output, error);
 }

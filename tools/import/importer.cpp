@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/ascii.h"
+#include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "text/book_table.h"
 #include "text/side_data.h"
@@ -26,13 +27,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-fs::path BookPath(const fs::path& directory, int book) {
-  return directory / (text::BookCatalogue()[book].Code.str() + ".TXT");
+std::string BookName(int book) {
+  return text::BookCatalogue()[book].Code.str() + ".TXT";
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the
 // process number and a count make it this import's own.
-fs::path TemporaryPath(const fs::path& directory, int book, int count) {
+std::string TemporaryName(int book, int count) {
   std::string name = ".";
   name.append(text::BookCatalogue()[book].Code.view())
       .append(".TXT.")
@@ -40,17 +41,20 @@ fs::path TemporaryPath(const fs::path& directory, int book, int count) {
       .append("-")
       .append(std::to_string(count))
       .append(".new");
-  return directory / name;
+  return name;
 }
 
-// Writes all of `bytes` to a new file of a name no one else has: never through a link planted
-// in the folder, never over another writer's file. The path made, or empty with `error`.
-fs::path WriteNewFile(const fs::path& directory, int book, const std::string& bytes,
-                      std::string& error) {
+// Writes all of `bytes` to a new file of a name no one else has in the open `folder` (named
+// `directory`): never through a link planted there, never over another writer's file. The
+// name made, or empty with `error`.
+std::string WriteNewFile(int folder, const fs::path& directory, int book, const std::string& bytes,
+                         std::string& error) {
   constexpr int kTries = 100;
   for (int count = 0; count < kTries; ++count) {
-    fs::path path = TemporaryPath(directory, book, count);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string name = TemporaryName(book, count);
+    const fs::path path = directory / name;
+    const int fd =
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       error = "cannot write " + path.string() + ": " + std::strerror(errno);
@@ -58,28 +62,33 @@ fs::path WriteNewFile(const fs::path& directory, int book, const std::string& by
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t wrote = platform::DiskWrite(fd, bytes.data() + done, bytes.size() - done);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote < 0) break;
       done += static_cast<std::size_t>(wrote);
     }
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
-    if (done == bytes.size() && closed) return path;
+    if (done == bytes.size() && closed) return name;
     error = "cannot write " + path.string() + ": " +
             std::strerror(done == bytes.size() ? errno : writeError);
-    ::unlink(path.c_str());
+    ::unlinkat(folder, name.c_str(), 0);
     return {};
   }
-  error = "cannot write " + TemporaryPath(directory, book, kTries - 1).string() + ": " +
+  error = "cannot write " + (directory / TemporaryName(book, kTries - 1)).string() + ": " +
           std::strerror(EEXIST);
   return {};
 }
 
 class BookWriter {
  public:
-  BookWriter(const ImportOptions& options, ImportReport& report, std::ostream* progress)
-      : options_(options), report_(report), progress_(progress), directory_(options.directory) {}
+  // The books are written in the open `folder`, the options' directory.
+  BookWriter(const ImportOptions& options, int folder, ImportReport& report, std::ostream* progress)
+      : options_(options),
+        report_(report),
+        progress_(progress),
+        folder_(folder),
+        directory_(options.directory) {}
 
   ~BookWriter() {
     if (!committed_) RemoveTemporaries();
@@ -97,7 +106,7 @@ class BookWriter {
       line.resize(40, ' ');
       *progress_ << '\r' << line << std::flush;
     }
-    std::string& content = content_[book - 1];
+    std::string& content = content_[Slot(book)];
     if (content.empty()) content.append(entry.Title.view()).append(kLineEnd);
     long verses = 0;
     report_.markup += source.counts;
@@ -131,7 +140,7 @@ class BookWriter {
       }
       ++verses;
     }
-    if (verses == 0 && !written_[book - 1]) {
+    if (verses == 0 && !written_[Slot(book)]) {
       content.clear();
       return true;
     }
@@ -142,11 +151,11 @@ class BookWriter {
   // Moves every written book into place.
   bool Commit() {
     for (int book = 1; book <= text::kBooks; ++book) {
-      if (!written_[book - 1]) continue;
-      std::error_code failure;
-      fs::rename(temporaries_[book - 1], BookPath(directory_, book), failure);
-      if (failure) {
-        error_ = "cannot write " + BookPath(directory_, book).string() + ": " + failure.message();
+      if (!written_[Slot(book)]) continue;
+      if (platform::DiskRename(folder_, temporaries_[Slot(book)].c_str(), BookName(book).c_str()) !=
+          0) {
+        error_ =
+            "cannot write " + (directory_ / BookName(book)).string() + ": " + std::strerror(errno);
         return false;
       }
       ++report_.books;
@@ -182,27 +191,31 @@ class BookWriter {
 
  private:
   bool WriteTemporary(int book) {
-    fs::path& path = temporaries_[book - 1];
-    if (!path.empty()) ::unlink(path.c_str());
-    path = WriteNewFile(directory_, book, content_[book - 1], error_);
+    std::string& path = temporaries_[Slot(book)];
+    if (!path.empty()) ::unlinkat(folder_, path.c_str(), 0);
+    path = WriteNewFile(folder_, directory_, book, content_[Slot(book)], error_);
     if (path.empty()) return false;
-    written_[book - 1] = true;
+    written_[Slot(book)] = true;
     return true;
   }
 
   void RemoveTemporaries() {
-    for (const fs::path& path : temporaries_) {
-      if (!path.empty()) ::unlink(path.c_str());
+    for (const std::string& name : temporaries_) {
+      if (!name.empty()) ::unlinkat(folder_, name.c_str(), 0);
     }
   }
+
+  // Where book `book` (1 to 66) is kept in the tables below.
+  static std::size_t Slot(int book) { return static_cast<std::size_t>(book - 1); }
 
   const ImportOptions& options_;
   ImportReport& report_;
   std::ostream* progress_;
+  int folder_;
   fs::path directory_;
   std::array<std::string, text::kBooks> content_;
   std::array<bool, text::kBooks> written_ = {};
-  std::array<fs::path, text::kBooks> temporaries_;
+  std::array<std::string, text::kBooks> temporaries_;
   bool committed_ = false;
   std::string error_;
   text::SideDataWriter side_;
@@ -214,9 +227,9 @@ bool EndsWithXml(const std::string& name) {
   return name.size() >= 4 && platform::SameIgnoringCase(name.substr(name.size() - 4), ".xml");
 }
 
-bool WriteBooks(const ImportOptions& options, bool osisFile, const std::string& module,
+bool WriteBooks(const ImportOptions& options, int folder, bool osisFile, const std::string& module,
                 ImportReport& report, std::string& error, std::ostream* progress) {
-  BookWriter writer(options, report, progress);
+  BookWriter writer(options, folder, report, progress);
   const BookSink sink = [&writer](SourceBook&& book) { return writer.Take(std::move(book)); };
   const bool read = osisFile ? ReadOsisFile(options.source, sink, error)
                              : ReadSwordModule(module, sink, error, options.strongs);
@@ -266,12 +279,21 @@ bool ImportScripture(const ImportOptions& options, ImportReport& report, std::st
             (failure ? failure.message() : std::string("not a directory"));
     return false;
   }
-  if (!WriteBooks(options, osisFile, module, report, error, progress)) {
-    // A directory made for this import goes again, so a failure leaves nothing behind.
-    if (!existed) fs::remove(options.directory, failure);
+  // Opened once, so that the books land in the folder that was checked, whatever its path
+  // leads to by then.
+  bool planted = false;
+  const int folder = platform::OpenFolderToWrite(options.directory, planted);
+  if (folder < 0) {
+    error = "cannot write to " + options.directory + ": " +
+            (planted ? std::string("it leads through a link another user made in a shared folder")
+                     : std::strerror(errno));
     return false;
   }
-  return true;
+  const bool written = WriteBooks(options, folder, osisFile, module, report, error, progress);
+  ::close(folder);
+  // A directory made for this import goes again, so a failure leaves nothing behind.
+  if (!written && !existed) fs::remove(options.directory, failure);
+  return written;
 }
 
 }  // namespace importer

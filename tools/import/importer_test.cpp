@@ -459,7 +459,45 @@ TEST(ImportProgram, AnswersHelpAndVersionAndKeepsFaultsOffStandardOutput) {
   EXPECT_EQ(out.find("missing"), std::string::npos) << out;
   EXPECT_EQ(run("--bogus", out, err), 2);
   EXPECT_EQ(out, "");
-  EXPECT_NE(err.find("unknown option '--bogus'"), std::string::npos) << err;
+  EXPECT_EQ(err,
+            "veradyne-import: unknown option '--bogus'\n"
+            "Try 'veradyne-import --help' for more information.\n");
+  EXPECT_EQ(run("WEB", out, err), 2);
+  EXPECT_EQ(err,
+            "veradyne-import: an import takes a module or file and a directory\n"
+            "Try 'veradyne-import --help' for more information.\n");
+  std::string help;
+  EXPECT_EQ(run("--help", help, err), 0);
+  EXPECT_EQ(run("-h", out, err), 0);
+  EXPECT_EQ(out, help);
+}
+
+// The installed modules: a line each, name, abbreviation and description between tabs, with
+// --list-modules; in columns, before a line on how to import, without arguments.
+TEST(ImportProgram, ListsTheInstalledModules) {
+  test_support::TempDir capture;
+  const auto run = [&](const std::string& arguments) {
+    const std::string command = std::string(VERADYNE_IMPORT_PROGRAM) + " " + arguments + " >" +
+                                capture.Name("out") + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << arguments;
+    return capture.Read("out");
+  };
+  const std::string listed = run("--list-modules");
+  const std::string shown = run("");
+  std::size_t lines = 0;
+  for (std::size_t at = 0, end; (end = listed.find('\n', at)) != std::string::npos;
+       at = end + 1, ++lines) {
+    const std::string line = listed.substr(at, end - at);
+    ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+    EXPECT_NE(shown.find("  " + line.substr(0, line.find('\t')) + " "), std::string::npos)
+        << line << " is not shown in\n"
+        << shown;
+  }
+  EXPECT_EQ(
+      shown.rfind(lines == 0 ? "No Bible module is installed.\n" : "Installed Bible modules:\n", 0),
+      0u)
+      << shown;
+  EXPECT_NE(shown.find("veradyne-import MODULE DIR imports one"), std::string::npos) << shown;
 }
 
 TEST(ImportProgram, WritesTheSearchersFirstSettingsFile) {
@@ -513,10 +551,102 @@ TEST(ImportProgram, ListsEachImportInTheTranslations) {
       << output;
   EXPECT_EQ(dir.Read("veradyne.translations"),
             "kjv\tKing James Version\t/srv/kjv/\nthree_books\tthree_books\tb/\n");
-  // A damaged list is passed over and replaced by one that holds this import.
-  dir.Write("veradyne.translations", "not a list\n");
-  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0);
-  EXPECT_EQ(dir.Read("veradyne.translations"), "three_books\tthree_books\ta/\n");
+}
+
+// A list with a line that cannot be read keeps every entry through an import: it is left as it
+// was, byte for byte, and the import says which line and that it is not listed (status 1). A
+// byte-order mark is no damage: the list is written again without it, with the import.
+TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  const std::string source = kTestData + "/three_books.osis.xml";
+  const std::string kjv = "kjv\tKing James Version\t/srv/kjv/\n";
+  const std::string web = "web\tWorld English Bible\t/srv/web/\n";
+  const std::string damaged[] = {
+      "rv\tReina Valera\t/srv/rv/\textra\n",  // four fields
+      "RV\tReina Valera\t/srv/rv/\n",         // a name in capitals
+      "rv\t\t/srv/rv/\n",                     // an empty title
+      "kjv\tAgain\t/srv/kjv2/\n",             // a name listed above
+      "rv\tReina Valera\t/srv/rv/\t\n",       // a tab after the path
+      "rv\tA \x1B]2;x\a\x1B[?1049h title\t/srv/rv/\n",
+  };
+  for (const std::string& line : damaged) {
+    const std::string text = kjv + line + web;
+    dir.Write("veradyne.translations", text);
+    std::string output;
+    EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1)
+        << line;
+    EXPECT_EQ(dir.Read("veradyne.translations"), text) << line;
+    EXPECT_NE(output.find(list + " line 2: "), std::string::npos) << output;
+    EXPECT_NE(output.find(list + " is left as it was"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
+  }
+  const std::string big = kjv + std::string(64 * 1024, '#') + "\n" + web;
+  dir.Write("veradyne.translations", big);
+  std::string output;
+  EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1);
+  EXPECT_EQ(dir.Read("veradyne.translations"), big);
+  EXPECT_NE(output.find(list + ": over 64 KiB"), std::string::npos) << output;
+
+  dir.Write("veradyne.translations", "\xEF\xBB\xBF" + kjv + web);
+  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0)
+      << output;
+  EXPECT_EQ(dir.Read("veradyne.translations"), kjv + web + "three_books\tthree_books\ta/\n");
+}
+
+// Two imports at once into one list, many times over: both entries are listed every time.
+TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  for (const char* copy : {"one.osis.xml", "two.osis.xml"}) {
+    fs::copy_file(kTestData + "/three_books.osis.xml", dir.path() / copy);
+  }
+  const std::string program = std::string(VERADYNE_IMPORT_PROGRAM) + " --list " + list + " ";
+  constexpr int kRounds = 50;
+  int bothListed = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
+    const std::string both = "( " + program + dir.Name("one.osis.xml") + " " + dir.Name("one") +
+                             " & " + program + dir.Name("two.osis.xml") + " " + dir.Name("two") +
+                             " & wait ) >/dev/null 2>&1";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    const std::string listed = dir.Read("veradyne.translations");
+    bothListed += listed.find("\none\t") != std::string::npos &&
+                          listed.find("\ntwo\t") != std::string::npos && listed.starts_with("kjv\t")
+                      ? 1
+                      : 0;
+  }
+  EXPECT_EQ(bothListed, kRounds);
+}
+
+// A folder the searcher cannot take as its data path is refused before anything is written,
+// with the limit and a shorter place named.
+TEST(ImportProgram, RefusesAFolderLongerThanTheSearchersDataPath) {
+  test_support::TempDir dir;
+  const std::string list = dir.Name("veradyne.translations");
+  dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
+  std::string folder = dir.path().string() + "/";
+  while (folder.size() < 95) folder += "long/";
+  folder += "three";
+  ASSERT_GT(folder.size(), 72U);
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home != nullptr ? home : "";
+  ::setenv("HOME", "/home/reader", 1);
+  std::string output;
+  const int status =
+      RunImporter("--list " + list + " " + kTestData + "/three_books.osis.xml " + folder, output);
+  if (home != nullptr) {
+    ::setenv("HOME", oldHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output,
+            "veradyne-import: " + folder + "/ is " + std::to_string(folder.size() + 1) +
+                " characters long, and the searcher takes a folder of at most 72 with its "
+                "closing /: import into a shorter place, such as /home/reader/bibles/three\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "long"));
+  EXPECT_EQ(dir.Read("veradyne.translations"), "kjv\tKing James Version\t/srv/kjv/\n");
 }
 
 // The three Bibles the project's package script installs: each into its folder, each listed.

@@ -1,16 +1,20 @@
 # Imports the King James Version into DIRECTORY with IMPORTER unless it is complete already
-# (the index of its words written again when only that is missing or older than IMPORTER); with STRONGS, the text with its
-# Strong's numbers and the lexicon beside it. The import is
-# listed in a list of its own inside DIRECTORY, so the build's list of translations is left
-# to the user and ./run.
+# (the index of its words written again when only that is missing or of another version than
+# INDEX_VERSION, the whole text again when it was imported for another DATA_VERSION); with
+# STRONGS, the text with its Strong's numbers and the lexicon beside it. The import is listed
+# in a list of its own inside DIRECTORY, so the build's list of translations is left to the
+# user and ./run.
+include(${CMAKE_CURRENT_LIST_DIR}/index_current.cmake)
 set(lexicon_ok TRUE)
 if(STRONGS AND NOT EXISTS ${DIRECTORY}/STRONGS.LEX)
   set(lexicon_ok FALSE)
 endif()
 execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY} RESULT_VARIABLE checked
                 OUTPUT_QUIET ERROR_QUIET)
-if(checked EQUAL 0 AND lexicon_ok)
-  if(NOT EXISTS ${DIRECTORY}/WORDS.IDX OR ${IMPORTER} IS_NEWER_THAN ${DIRECTORY}/WORDS.IDX)
+import_current(${DIRECTORY} imported_here)
+if(checked EQUAL 0 AND lexicon_ok AND imported_here)
+  index_current(${DIRECTORY}/WORDS.IDX current)
+  if(NOT current)
     execute_process(COMMAND ${IMPORTER} --index ${DIRECTORY} COMMAND_ERROR_IS_FATAL ANY)
   endif()
   return()
@@ -38,3 +42,4 @@ if(STRONGS)
   endif()
   message("${output}")
 endif()
+mark_imported(${DIRECTORY})

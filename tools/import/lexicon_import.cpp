@@ -10,18 +10,22 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/import/module_index.h"
 #include "tools/import/verse_text.h"
 
 namespace importer {
 namespace {
 
-// The text of markup without its tags and entities, whitespace made single blanks.
+// The text of markup without its tags and entities, a line break and whitespace made single
+// blanks.
 std::string PlainText(std::string_view markup) {
   std::string text;
   bool inTag = false;
-  for (const char c : markup) {
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    const char c = markup[at];
     if (c == '<') {
       inTag = true;
+      if (markup.substr(at + 1).starts_with("lb")) text += ' ';
     } else if (c == '>') {
       inTag = false;
     } else if (!inTag) {
@@ -29,7 +33,7 @@ std::string PlainText(std::string_view markup) {
     }
   }
   std::string out;
-  for (const char c : CleanPlainText(text)) out += (c == '\t') ? ' ' : c;
+  for (const char c : CleanPlainText(DecodeEntities(text))) out += (c == '\t') ? ' ' : c;
   return out;
 }
 
@@ -106,23 +110,74 @@ bool ParseLexiconEntry(std::string_view raw, char language, std::string_view key
   if (!normal) return false;
   entry = text::LexiconEntry{};
   entry.number = *normal;
-  entry.word = PlainText(Element(raw, "orth", "type=", true, 0));
-  entry.transliteration = PlainText(Element(raw, "orth", "type=\"trans\"", false, 0));
+  // The head (the word, its spellings and its pronunciation) stands before the first
+  // definition; from there to the end, alternate forms and further definitions follow one
+  // another, all of it kept in order. The Greek words' Beta Code spellings are left out.
+  const std::size_t definitionStart = raw.find("<def");
+  const std::string_view head = raw.substr(0, definitionStart);
+  entry.word = PlainText(Element(head, "orth", "type=", true, 0));
+  entry.transliteration = PlainText(Element(head, "orth", "type=\"trans\"", false, 0));
   std::size_t pronunciationEnd = 0;
-  entry.pronunciation = PlainText(Element(raw, "pron", "", false, 0, &pronunciationEnd));
-  entry.definition = PlainText(Element(raw, "def", "", false, 0));
-  // What stands between the pronunciation and the definition says where the word comes from;
-  // the Greek words' Beta Code spellings are left out.
+  entry.pronunciation = PlainText(Element(head, "pron", "", false, 0, &pronunciationEnd));
+  // What stands between the pronunciation and the definition says where the word comes from.
   if (pronunciationEnd > 0) {
-    const std::size_t definitionStart = raw.find("<def", pronunciationEnd);
     entry.derivation =
-        PlainText(Without(raw.substr(pronunciationEnd, definitionStart == std::string_view::npos
-                                                           ? std::string_view::npos
-                                                           : definitionStart - pronunciationEnd),
-                          "orth", "type=\"writing\""));
+        PlainText(Without(head.substr(pronunciationEnd), "orth", "type=\"writing\""));
+  }
+  if (definitionStart != std::string_view::npos) {
+    entry.definition = PlainText(Without(raw.substr(definitionStart), "orth", "type=\"writing\""));
   }
   return !entry.word.empty() || !entry.definition.empty();
 }
+
+namespace {
+
+// The entries of one lexicon module into `entries`, the module's files checked before the
+// library reads them; false with what is wrong when it is damaged.
+bool ReadLexiconModule(sword::SWModule& module, char language,
+                       std::map<std::string, text::LexiconEntry>& entries, long& imported,
+                       std::string& error) {
+  const std::string name = module.getName();
+  const auto damaged = [&](const std::string& what) {
+    error = "the lexicon module " + name + " is damaged: " + what + "; nothing was written";
+    return false;
+  };
+  // The library's folder of the module, and the files' common name that ends its DataPath.
+  const char* folder = module.getConfigEntry("AbsoluteDataPath");
+  const char* dataPath = module.getConfigEntry("DataPath");
+  const std::string_view files = dataPath != nullptr ? dataPath : "";
+  const std::string prefix = std::string(folder != nullptr ? folder : "") + "/" +
+                             std::string(files.substr(files.rfind('/') + 1));
+  const char* driver = module.getConfigEntry("ModDrv");
+  long indexed = 0;
+  std::string wrong;
+  if (!LoadDictionaryIndex(prefix, driver != nullptr ? driver : "", indexed, wrong)) {
+    return damaged(wrong);
+  }
+  long read = 0;
+  long unread = 0;
+  for (module.setPosition(sword::TOP); !module.popError(); module.increment()) {
+    // The entry is copied first: asking for the key may read the entry again and free it.
+    const std::string raw = module.getRawEntry();
+    const std::string key = module.getKeyText();
+    text::LexiconEntry entry;
+    if (raw.empty() || !ParseLexiconEntry(raw, language, key, entry)) {
+      // More unread than a tenth of the index fails the module whatever follows, and a damaged
+      // one can be slow to read to its end.
+      if (++unread * 10 > indexed) break;
+      continue;
+    }
+    ++read;
+    if (entries.emplace(entry.number, entry).second) ++imported;
+  }
+  if (read * 10 < indexed * 9) {
+    return damaged("of the " + std::to_string(indexed) + " entries in its index " +
+                   std::to_string(read) + " could be read");
+  }
+  return true;
+}
+
+}  // namespace
 
 bool ImportLexicon(const std::string& directory, LexiconReport& report, std::string& error) {
   const auto library = OpenLibrary();
@@ -133,13 +188,9 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
     const bool hebrew = module->getConfig().has("Feature", "HebrewDef");
     if (!greek && !hebrew) continue;
     any = true;
-    for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
-      text::LexiconEntry entry;
-      if (!ParseLexiconEntry(module->getRawEntry(), greek ? 'G' : 'H', module->getKeyText(),
-                             entry)) {
-        continue;
-      }
-      if (entries.emplace(entry.number, entry).second) ++(greek ? report.greek : report.hebrew);
+    if (!ReadLexiconModule(*module, greek ? 'G' : 'H', entries,
+                           greek ? report.greek : report.hebrew, error)) {
+      return false;
     }
   }
   if (!any) {

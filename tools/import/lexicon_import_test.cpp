@@ -1,7 +1,17 @@
 #include "tools/import/lexicon_import.h"
 
 #include <gtest/gtest.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +44,23 @@ TEST(LexiconEntry, TakesTheWordItsSpellingsAndItsDefinitionFromTheMarkup) {
   EXPECT_EQ(entry.derivation, "perhaps from x (much);");
 
   EXPECT_FALSE(ParseLexiconEntry("<entryFree n=\"x\"><orth>a</orth></entryFree>", 'H', "x", entry));
+}
+
+TEST(LexiconEntry, KeepsTheAlternateFormsAndEveryDefinitionInTheirOrder) {
+  const std::string raw =
+      "<entryFree n=\"05087\"> <orth>A</orth> <orth type=\"writing\">TI/QHMI</orth> "
+      "<orth rend=\"bold\" type=\"trans\">tithemi</orth> <pron>tith'-ay-mee</pron><lb/> ; <lb/> "
+      "<def>a prolonged form of a primary </def> <orth>B</orth> <orth type=\"writing\">QE/W"
+      "</orth> <orth type=\"trans\">theo</orth> <pron>theh'-o</pron><lb/> <def>(used only as "
+      "alternate);<lb/> to place (&amp; set)</def> </entryFree>";
+  text::LexiconEntry entry;
+  ASSERT_TRUE(ParseLexiconEntry(raw, 'G', "05087", entry));
+  EXPECT_EQ(entry.word, "A");
+  EXPECT_EQ(entry.transliteration, "tithemi");
+  EXPECT_EQ(entry.derivation, ";");
+  EXPECT_EQ(entry.definition,
+            "a prolonged form of a primary B theo theh'-o (used only as alternate); to place (& "
+            "set)");
 }
 
 // The real modules, when Debian's packages are installed.
@@ -113,6 +140,178 @@ TEST_F(StrongsModules, TheLexiconHoldsBothLanguagesInTheirOwnLetters) {
   ASSERT_NE(god, nullptr);
   EXPECT_EQ(god->word, "\xD7\x90\xD7\x9C\xD7\x94\xD7\x99\xD7\x9D");  // the Hebrew letters, once
   EXPECT_EQ(god->pronunciation, "el-o-heem'");
+}
+
+// An entry's text as a reader of the module sees it: the markup and the Beta Code spellings
+// left out, a line break a blank, entities replaced, blanks made single.
+std::string TextOfRawEntry(std::string_view raw) {
+  std::string text;
+  bool inTag = false;
+  for (std::size_t at = 0; at < raw.size(); ++at) {
+    if (raw.substr(at).starts_with("<orth type=\"writing\">")) {
+      at = raw.find("</orth>", at) + 6;
+    } else if (raw[at] == '<' || raw[at] == '>') {
+      inTag = raw[at] == '<';
+      if (raw.substr(at).starts_with("<lb")) text += ' ';
+    } else if (!inTag) {
+      text += raw.substr(at).starts_with("&amp;") ? (at += 4, '&') : raw[at];
+    }
+  }
+  std::string single;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) single += (single.empty() ? "" : " ") + word;
+  return single;
+}
+
+TEST_F(StrongsModules, TheLexiconHoldsEveryEntryOfBothModulesWhole) {
+  LexiconReport report;
+  std::string error;
+  if (!ImportLexicon(folder_.path().string(), report, error)) GTEST_SKIP() << error;
+  const auto lexicon = text::ReadLexicon(folder_.path().string());
+  ASSERT_TRUE(lexicon.has_value());
+  sword::SWMgr library;
+  std::map<std::string, std::string> raw;  // by number; the Hebrew module files one twice
+  for (const auto& [module, language] : {std::pair{"StrongsGreek", 'G'}, {"StrongsHebrew", 'H'}}) {
+    sword::SWModule* lexiconModule = library.getModule(module);
+    ASSERT_NE(lexiconModule, nullptr) << module;
+    for (lexiconModule->setPosition(sword::TOP); !lexiconModule->popError();
+         lexiconModule->increment()) {
+      const std::string entry = lexiconModule->getRawEntry();
+      const std::size_t n = entry.find("n=\"") + 3;
+      const auto number = text::NormalStrongsNumber(std::string(1, language) +
+                                                    entry.substr(n, entry.find('"', n) - n));
+      ASSERT_TRUE(number.has_value()) << entry;
+      raw.emplace(*number, entry);
+    }
+  }
+  EXPECT_EQ(raw.size(), 14298U);
+  EXPECT_EQ(lexicon->size(), raw.size());
+  for (const auto& [number, entry] : raw) {
+    const text::LexiconEntry* found = lexicon->Find(number);
+    ASSERT_NE(found, nullptr) << number;
+    std::string line;
+    for (const std::string* field : {&found->word, &found->transliteration, &found->pronunciation,
+                                     &found->derivation, &found->definition}) {
+      if (!field->empty()) line += (line.empty() ? "" : " ") + *field;
+    }
+    EXPECT_EQ(line, TextOfRawEntry(entry)) << number;
+  }
+  const text::LexiconEntry* place = lexicon->Find("G5087");
+  ASSERT_NE(place, nullptr);
+  EXPECT_NE(place->definition.find("to place"), std::string::npos) << place->definition;
+  const text::LexiconEntry* drink = lexicon->Find("G4095");
+  ASSERT_NE(drink, nullptr);
+  EXPECT_NE(drink->definition.find("drink"), std::string::npos) << drink->definition;
+}
+
+// Copies of the installed lexicon modules in a library of their own, which the importer is
+// pointed at by SWORD_PATH; each case damages the Greek one a way.
+class DamagedLexicon : public ::testing::Test {
+ protected:
+  static constexpr const char* kInstalled = "/usr/share/sword";
+
+  void SetUp() override {
+    if (!std::filesystem::exists(Installed("strongsgreek") / "dict.zdt") ||
+        !std::filesystem::exists(Installed("strongshebrew") / "dict.zdt")) {
+      GTEST_SKIP() << "The lexicon modules are not installed (Debian packages "
+                      "sword-dict-strongs-greek and sword-dict-strongs-hebrew).";
+    }
+    for (const std::string name : {"strongsgreek", "strongshebrew"}) {
+      std::filesystem::create_directories(library_.path() / "mods.d");
+      std::filesystem::copy_file(std::filesystem::path(kInstalled) / "mods.d" / (name + ".conf"),
+                                 library_.path() / "mods.d" / (name + ".conf"));
+    }
+    Restore();
+  }
+
+  static std::filesystem::path Installed(const std::string& name) {
+    return std::filesystem::path(kInstalled) / "modules/lexdict/zld" / name;
+  }
+  std::filesystem::path Greek() const {
+    return library_.path() / "modules/lexdict/zld/strongsgreek";
+  }
+
+  // Both modules as installed.
+  void Restore() {
+    for (const char* name : {"strongsgreek", "strongshebrew"}) {
+      const std::filesystem::path copy = library_.path() / "modules/lexdict/zld" / name;
+      std::filesystem::remove_all(copy);
+      std::filesystem::create_directories(copy);
+      for (const auto& file : std::filesystem::directory_iterator(Installed(name))) {
+        std::filesystem::copy_file(file.path(), copy / file.path().filename());
+      }
+    }
+  }
+
+  void Randomize(const std::string& file, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(std::filesystem::file_size(Greek() / file), '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    std::ofstream(Greek() / file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+
+  // Imports the lexicon into a folder that holds an older one; gives the exit status. An
+  // import that reads without end is ended after two minutes and fails.
+  int Import(std::string& output) {
+    const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 120 " +
+                                VERADYNE_IMPORT_PROGRAM + " --lexicon " + target_.path().string() +
+                                " >" + target_.Name("..out") + " 2>&1";
+    const int status = std::system(command.c_str());
+    output = target_.Read("..out");
+    std::filesystem::remove(target_.path() / "..out");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  test_support::TempDir library_;
+  test_support::TempDir target_;
+};
+
+TEST_F(DamagedLexicon, IsRefusedAndTheOldLexiconKept) {
+  const std::filesystem::path greek = Greek();
+  const struct {
+    const char* damage;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a truncated dict.zdt", [&] { std::filesystem::resize_file(greek / "dict.zdt", 300000); }},
+      {"a random dict.zdt", [&] { Randomize("dict.zdt", 31); }},
+      {"a dict.idx of 0xFF bytes",
+       [&] {
+         const std::string bytes(std::filesystem::file_size(greek / "dict.idx"), '\xFF');
+         std::ofstream(greek / "dict.idx", std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"four empty files",
+       [&] {
+         for (const char* file : {"dict.idx", "dict.dat", "dict.zdx", "dict.zdt"}) {
+           std::filesystem::resize_file(greek / file, 0);
+         }
+       }},
+      {"a random dict.idx", [&] { Randomize("dict.idx", 32); }},
+      {"a random dict.dat", [&] { Randomize("dict.dat", 33); }},
+      {"a FIFO for dict.zdt",
+       [&] {
+         std::filesystem::remove(greek / "dict.zdt");
+         ASSERT_EQ(::mkfifo((greek / "dict.zdt").c_str(), 0600), 0);
+       }},
+      {"dict.dat a link to /dev/zero",
+       [&] {
+         std::filesystem::remove(greek / "dict.dat");
+         std::filesystem::create_symlink("/dev/zero", greek / "dict.dat");
+       }},
+  };
+  std::string output;
+  ASSERT_EQ(Import(output), 0) << output;
+  const std::string whole = target_.Read("STRONGS.LEX");
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 14298);
+  for (const auto& c : cases) {
+    Restore();
+    c.apply();
+    const int status = Import(output);
+    EXPECT_EQ(status, 1) << c.damage << ": " << output;
+    EXPECT_NE(output.find("veradyne-import: the lexicon module StrongsGreek is damaged: "),
+              std::string::npos)
+        << c.damage << ": " << output;
+    EXPECT_EQ(target_.Read("STRONGS.LEX"), whole) << c.damage;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -53,7 +54,7 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --index DIR                    index the book files of DIR\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
-         "       veradyne-import                                list the Bible modules\n"
+         "       veradyne-import [--list-modules]               list the Bible modules\n"
          "  --ascii        letters such as \u00e6 written in ASCII (ae)\n"
          "  --all DIR      every installed Bible module into DIR/NAME\n"
          "  --list FILE    the translations list to add each import to (default the\n"
@@ -66,7 +67,9 @@ void PrintUsage(std::ostream& out) {
          "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
          "                 --first-start every book marked and LESS +%L as the viewer\n"
          "  --verbose      list every character written in a near form\n"
-         "  --help         this text\n"
+         "  --list-modules the installed Bible modules, a line each: name, abbreviation\n"
+         "                 and description between tabs\n"
+         "  -h, --help     this text\n"
          "  --version      the version\n"
          "Exit status: 0 done (with --check: no fault), 1 the import failed or --check found\n"
          "faults, 2 bad arguments.\n";
@@ -80,20 +83,32 @@ std::string ShortName(const importer::ModuleInfo& module) {
   return name;
 }
 
-int ListModules() {
-  PrintUsage(std::cout);
+// Without arguments: the installed modules in columns, and how to import one.
+int ShowModules() {
   const std::vector<importer::ModuleInfo> modules = importer::BibleModules();
   if (modules.empty()) {
-    std::cout << "\nNo Bible module is installed.\n";
-    return 0;
+    std::cout << "No Bible module is installed.\n";
+  } else {
+    std::cout << "Installed Bible modules:\n";
+    for (const auto& module : modules) {
+      std::string name = module.name;
+      name.resize(std::max<std::size_t>(name.size(), 16), ' ');
+      std::string abbreviation = module.abbreviation;
+      abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
+      std::cout << "  " << name << ' ' << abbreviation << ' '
+                << platform::EscapeControls(module.description) << '\n';
+    }
   }
-  std::cout << "\nInstalled Bible modules:\n";
-  for (const auto& module : modules) {
-    std::string name = module.name;
-    name.resize(std::max<std::size_t>(name.size(), 16), ' ');
-    std::string abbreviation = module.abbreviation;
-    abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
-    std::cout << "  " << name << ' ' << abbreviation << ' ' << module.description << '\n';
+  std::cout << "veradyne-import MODULE DIR imports one, --all DIR every one; "
+               "--help says more.\n";
+  return 0;
+}
+
+// --list-modules: a module a line, its name, abbreviation and description between tabs.
+int ListModules() {
+  for (const auto& module : importer::BibleModules()) {
+    std::cout << module.name << '\t' << module.abbreviation << '\t'
+              << platform::EscapeControls(module.description) << '\n';
   }
   return 0;
 }
@@ -157,11 +172,42 @@ std::string ListFileName(const std::string& given) {
       text::TranslationsBesideName(platform::ProgramDirectory() + kSearcherSettings));
 }
 
-// What an import adds to the list of translations: nothing for a source without a short name.
 // What a translation's short name gains for its text with Strong's numbers: "kjv-strongs".
 constexpr const char* kStrongsSuffix = "-strongs";
 
-std::optional<text::Translation> ListEntry(const importer::ImportOptions& options) {
+// A data folder as the list names it: absolute, with a closing separator.
+std::string ListedPath(const std::string& directory) {
+  std::error_code failure;
+  std::string path = std::filesystem::absolute(directory, failure).lexically_normal().string();
+  if (failure) path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// The searcher's data path holds 72 characters (a book's file name adds seven more).
+constexpr std::size_t kLongestDataPath = 72;
+
+// Whether the searcher can take the folder as its data path; if not, says so with a shorter
+// place to put it, before anything is written.
+bool FitsTheSearcher(const std::string& directory) {
+  const std::string path = ListedPath(directory);
+  if (path.size() <= kLongestDataPath) return true;
+  const std::string leaf = std::filesystem::path(path).parent_path().filename().string();
+  const char* home = std::getenv("HOME");
+  const std::string shorter =
+      home != nullptr && *home == '/' ? std::string(home) + "/bibles/" + leaf : "";
+  std::cerr << "veradyne-import: " << path << " is " << path.size()
+            << " characters long, and the searcher takes a folder of at most " << kLongestDataPath
+            << " with its closing /: import into a shorter place";
+  if (!shorter.empty() && shorter.size() < kLongestDataPath) std::cerr << ", such as " << shorter;
+  std::cerr << "\n";
+  return false;
+}
+
+// What an import adds to the list of translations: nothing for a source without a short name,
+// nor for a title holding a control character (`refused` tells).
+std::optional<text::Translation> ListEntry(const importer::ImportOptions& options, bool& refused) {
+  refused = false;
   std::string name;
   std::string title;
   if (importer::IsOsisFileName(options.source)) {
@@ -182,28 +228,49 @@ std::optional<text::Translation> ListEntry(const importer::ImportOptions& option
     name += kStrongsSuffix;
     title += " (Strong's numbers)";
   }
-  if (!text::IsShortName(name) || title.find_first_of("\t\r\n") != std::string::npos) {
+  if (!text::IsShortName(name)) return std::nullopt;
+  if (text::HoldsControlCharacter(title)) {
+    refused = true;
+    std::cerr << "veradyne-import: " << options.source << ": the title \"" << title
+              << "\" holds a control character; the translation is not listed\n";
     return std::nullopt;
   }
-  std::error_code failure;
-  std::string path =
-      std::filesystem::absolute(options.directory, failure).lexically_normal().string();
-  if (failure) path = options.directory;
-  if (path.empty() || path.back() != '/') path += '/';
-  return text::Translation{name, title, path};
+  return text::Translation{name, title, ListedPath(options.directory)};
 }
 
-// Adds the import's entry to the list, or puts it in place of the one of its name.
+// Adds the import's entry to the list, or puts it in place of the one of its name, under the
+// list's lock so that two imports at once both stay listed. A list not read whole (a line
+// passed over, a file that cannot be read) is left as it was, and the entry is not listed.
 bool ListImport(const importer::ImportOptions& options, const std::string& listName) {
-  const std::optional<text::Translation> entry = ListEntry(options);
-  if (!entry) return true;
+  bool refused = false;
+  const std::optional<text::Translation> entry = ListEntry(options, refused);
+  if (!entry) return !refused;
   const std::string file = ListFileName(listName);
-  text::TranslationList list =
-      listName.empty() ? text::ReadTranslations(text::TranslationsBesideName(
-                             platform::ProgramDirectory() + kSearcherSettings))
-                       : text::ReadTranslationsFile(file).value_or(text::TranslationList{});
+  const std::string lockName = file + ".lock";
+  platform::MakeDirectories(lockName.substr(0, lockName.rfind('/') + 1));
+  const int lock = platform::TakeLock(lockName);
+  if (lock < 0) {
+    std::cerr << "veradyne-import: cannot lock " << lockName << ": " << std::strerror(errno)
+              << "\n";
+    return false;
+  }
+  const text::TranslationsRead read = text::ReadTranslationsFile(file);
+  for (const std::string& fault : read.faults) std::cerr << "veradyne-import: " << fault << '\n';
+  if (read.found && !read.whole) {
+    platform::ReleaseLock(lock);
+    std::cerr << "veradyne-import: " << file << " is left as it was, as not all of it could be "
+              << "read; " << entry->name
+              << " is not listed in it (its line would be: " << entry->name << '\t' << entry->title
+              << '\t' << entry->dataPath << ")\n";
+    return false;
+  }
+  text::TranslationList list = read.found || !listName.empty()
+                                   ? read.list
+                                   : text::ReadTranslations(text::TranslationsBesideName(
+                                         platform::ProgramDirectory() + kSearcherSettings));
   text::PutTranslation(list, *entry);
   const int error = text::WriteTranslationsFile(file, list);
+  platform::ReleaseLock(lock);
   if (error != platform::kOk) {
     std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
     return false;
@@ -286,6 +353,7 @@ int Index(std::string directory) {
 }
 
 int Import(const importer::ImportOptions& options, const std::string& listName) {
+  if (!FitsTheSearcher(options.directory)) return 1;
   importer::ImportReport report;
   std::string error;
   std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
@@ -351,7 +419,8 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
     options.source = module.name;
     options.directory = top + name + "/";
     std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
-              << module.description << ") into " << options.directory << '\n'
+              << platform::EscapeControls(module.description) << ") into " << options.directory
+              << '\n'
               << std::flush;
     (Import(options, listName) == 0 ? imported : failed).push_back(name);
     if (!withNumbers || !importer::HasStrongsNumbers(module.name)) continue;
@@ -381,34 +450,39 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   return 1;
 }
 
-enum class Action { kImport, kImportAll, kCheck, kIndex, kWriteConfig, kLexicon, kHelp, kVersion };
-
-constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},
-    {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},
-    {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},
-    {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'},
-    {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"index", no_argument, nullptr, 'i'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+enum class Action {
+  kImport,
+  kImportAll,
+  kCheck,
+  kIndex,
+  kWriteConfig,
+  kLexicon,
+  kListModules,
+  kHelp,
+  kVersion
 };
 
+constexpr ::option kOptions[] = {
+    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
+    {"list-modules", no_argument, nullptr, 'M'}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+};
+
+// A fault of the arguments, and where the usage is, as GNU tools say it.
 int UsageError(const std::string& message) {
-  if (!message.empty()) std::cerr << "veradyne-import: " << message << '\n';
-  PrintUsage(std::cerr);
+  std::cerr << "veradyne-import: " << message
+            << "\nTry 'veradyne-import --help' for more information.\n";
   return 2;
 }
 
 }  // namespace
 
 static int Run(int argc, char** argv) {
-  if (argc == 1) return ListModules();
+  if (argc == 1) return ShowModules();
   Action action = Action::kImport;
   importer::ImportOptions options;
   bool firstStart = false;
@@ -452,6 +526,9 @@ static int Run(int argc, char** argv) {
       case 'V':
         action = Action::kVersion;
         break;
+      case 'M':
+        action = Action::kListModules;
+        break;
       default:
         return UsageError("unknown option '" + std::string(argv[::optind - 1]) + "'");
     }
@@ -464,6 +541,9 @@ static int Run(int argc, char** argv) {
     case Action::kVersion:
       std::cout << "veradyne-import (veradyne) " << VERADYNE_VERSION << '\n';
       return 0;
+    case Action::kListModules:
+      if (!operands.empty()) return UsageError("--list-modules takes no operand");
+      return ListModules();
     case Action::kCheck:
       if (operands.size() != 1) return UsageError("--check takes one directory");
       return Check(operands[0]);
@@ -483,7 +563,10 @@ static int Run(int argc, char** argv) {
     case Action::kImport:
       break;
   }
-  if (operands.size() != 2) return UsageError("");
+  if (operands.size() != 2) {
+    return UsageError(operands.empty() ? "no module or file to import"
+                                       : "an import takes a module or file and a directory");
+  }
   options.source = operands[0];
   options.directory = operands[1];
   return Import(options, listName);
@@ -492,13 +575,19 @@ static int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A book over the file-size limit fails its write with a message, as a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The messages name files, modules and their titles: no control character of theirs
+  // reaches the terminal.
+  platform::ControlEscapingBuffer escaping(std::cerr.rdbuf());
+  std::streambuf* const errors = std::cerr.rdbuf(&escaping);
+  int status = 1;
   // A source too big for memory fails the import with a message instead of an abort.
   try {
-    const int status = Run(argc, argv);
+    status = Run(argc, argv);
     std::cout.flush();
-    return platform::FinishStandardOutput("veradyne-import", status);
+    status = platform::FinishStandardOutput("veradyne-import", status);
   } catch (const std::bad_alloc&) {
     std::cerr << "veradyne-import: out of memory\n";
-    return 1;
   }
+  std::cerr.rdbuf(errors);
+  return status;
 }

@@ -182,6 +182,104 @@ class TestamentCheck {
   std::string& error_;
 };
 
+// The index of a dictionary: an entry a key, where its record stands in the data and its size.
+// With blocks (zLD), the record is the key, a line end and where the text stands: its block
+// in the compressed text and its place in the block; without (RawLD), the key and the text.
+class DictionaryCheck {
+ public:
+  DictionaryCheck(const std::string& dataPath, std::string& error)
+      : dataPath_(dataPath), error_(error) {}
+
+  bool Run(bool blocks, std::size_t sizeWidth, long& entries) {
+    const std::vector<std::string> names =
+        blocks ? std::vector<std::string>{".idx", ".dat", ".zdx", ".zdt"}
+               : std::vector<std::string>{".idx", ".dat"};
+    std::vector<std::uint64_t> sizes;
+    for (const std::string& name : names) {
+      std::uint64_t size = 0;
+      std::string why;
+      switch (Look(dataPath_ + name, size, why)) {
+        case Presence::kAbsent:
+          return Fail(Name(name) + " is missing");
+        case Presence::kRegular:
+          break;
+        case Presence::kWrong:
+          return Fail(Name(name) + " " + why);
+      }
+      sizes.push_back(size);
+    }
+    std::string index;
+    if (!Read(".idx", sizes[0], index)) return false;
+    const std::size_t entry = 4 + sizeWidth;
+    if (index.size() % entry != 0) return Fail(Name(".idx") + " is not a whole number of entries");
+    if (index.empty()) return Fail(Name(".idx") + " holds no entries");
+    entries = static_cast<long>(index.size() / entry);
+    std::string records;
+    if (blocks && !Read(".dat", sizes[1], records)) return false;
+    std::vector<std::uint64_t> blockSizes;
+    if (blocks) {
+      std::string blockIndex;
+      if (!Read(".zdx", sizes[2], blockIndex)) return false;
+      // A block: where it starts in the compressed text and its size there.
+      constexpr std::size_t kBlockEntry = 8;
+      if (blockIndex.size() % kBlockEntry != 0) {
+        return Fail(Name(".zdx") + " is not a whole number of entries");
+      }
+      for (std::size_t at = 0; at < blockIndex.size(); at += kBlockEntry) {
+        const std::uint64_t start = Little(blockIndex, at, 4);
+        const std::uint64_t size = Little(blockIndex, at + 4, 4);
+        if (start + size > sizes[3]) return Fail(Name(".zdt") + " is shorter than its index says");
+        if (size > kBlockLimit) return Fail(Name(".zdx") + " gives a block of impossible size");
+        blockSizes.push_back(size);
+      }
+    }
+    for (std::size_t at = 0; at < index.size(); at += entry) {
+      const std::uint64_t start = Little(index, at, 4);
+      const std::uint64_t size = Little(index, at + 4, sizeWidth);
+      if (start + size > sizes[1]) return Fail(Name(".dat") + " is shorter than its index says");
+      if (blocks && !InsideTheText(std::string_view(records).substr(start, size), blockSizes.size(),
+                                   entries)) {
+        return Fail(Name(".dat") + " points outside the module's text");
+      }
+    }
+    return true;
+  }
+
+ private:
+  // The record's block is one of the text's, and its place in the block no further than a
+  // block of every entry would hold.
+  static bool InsideTheText(std::string_view record, std::size_t blocks, long entries) {
+    const std::size_t keyEnd = record.find('\n');
+    if (keyEnd == std::string_view::npos || record.size() - keyEnd - 1 < 8) return false;
+    const std::string place(record.substr(keyEnd + 1, 8));
+    return Little(place, 0, 4) < blocks &&
+           Little(place, 4, 4) < static_cast<std::uint64_t>(entries);
+  }
+
+  std::string Name(const std::string& suffix) const {
+    const std::size_t slash = dataPath_.rfind('/');
+    return dataPath_.substr(slash == std::string::npos ? 0 : slash + 1) + suffix;
+  }
+
+  bool Fail(const std::string& what) {
+    error_ = what;
+    return false;
+  }
+
+  bool Read(const std::string& suffix, std::uint64_t size, std::string& bytes) {
+    if (size > kIndexLimit) return Fail(Name(suffix) + " is larger than any index");
+    std::string why;
+    if (ReadRegularFile(dataPath_ + suffix, bytes, why) != ReadResult::kRead) {
+      return Fail(Name(suffix) + " " + why);
+    }
+    if (bytes.size() != size) return Fail(Name(suffix) + " changed while it was read");
+    return true;
+  }
+
+  const std::string& dataPath_;
+  std::string& error_;
+};
+
 }  // namespace
 
 bool ModuleIndex::HasText(int testament, long testamentIndex) const {
@@ -208,6 +306,16 @@ bool LoadModuleIndex(const std::string& dataPath, const std::string& driver, Mod
     if (!check.Run()) return false;
   }
   return true;
+}
+
+bool LoadDictionaryIndex(const std::string& dataPath, const std::string& driver, long& entries,
+                         std::string& error) {
+  DictionaryCheck check(dataPath, error);
+  if (platform::SameIgnoringCase(driver, "zLD")) return check.Run(true, 4, entries);
+  if (platform::SameIgnoringCase(driver, "RawLD")) return check.Run(false, 2, entries);
+  if (platform::SameIgnoringCase(driver, "RawLD4")) return check.Run(false, 4, entries);
+  error = "its driver " + driver + " is not one the importer can check";
+  return false;
 }
 
 }  // namespace importer

@@ -1,6 +1,6 @@
-// The index files of a SWORD Bible module, checked against the sizes of its data files before
-// the library reads them: a damaged index would have it read past the data, or allocate and
-// decompress without bound.
+// The index files of a SWORD Bible or dictionary module, checked against the sizes of its data
+// files before the library reads them: a damaged index would have it read past the data, or
+// allocate and decompress without bound.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +27,13 @@ class ModuleIndex {
 // than its index says", "ot.bzv is not a regular file (a FIFO)").
 bool LoadModuleIndex(const std::string& dataPath, const std::string& driver, ModuleIndex& index,
                      std::string& error);
+
+// Reads and checks the index of the dictionary module whose files are `dataPath` and a suffix
+// (".../strongsgreek/dict" gives dict.idx, dict.dat, ...) stored by `driver` (zLD, RawLD or
+// RawLD4): every entry of its index inside its data, and a block of text inside the compressed
+// text. Its number of entries in `entries`. False with what is wrong in `error` ("dict.zdt is
+// shorter than its index says", "dict.idx holds no entries").
+bool LoadDictionaryIndex(const std::string& dataPath, const std::string& driver, long& entries,
+                         std::string& error);
 
 }  // namespace importer

@@ -1,8 +1,9 @@
 # Imports the King James Version, the World English Bible and the Reina-Valera of 1909 with
 # IMPORTER, each into DIRECTORY/<name>/ (kjv, web, rv1909) and listed in
 # DIRECTORY/veradyne.translations, unless its folder is complete and listed already (the index
-# of its words written again when only that is missing or older than IMPORTER). A module that is not installed is said and
-# passed over.
+# of its words written again when only that is missing or of another version than
+# INDEX_VERSION). A module that is not installed is said and passed over.
+include(${CMAKE_CURRENT_LIST_DIR}/index_current.cmake)
 set(list ${DIRECTORY}/veradyne.translations)
 set(listed "")
 if(EXISTS ${list})
@@ -18,10 +19,11 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
   endif()
   execute_process(COMMAND ${IMPORTER} --check ${DIRECTORY}/${name} RESULT_VARIABLE checked
                   OUTPUT_QUIET ERROR_QUIET)
-  if(checked EQUAL 0 AND "\n${listed}" MATCHES "\n${name}\t"
+  import_current(${DIRECTORY}/${name} imported_here)
+  if(checked EQUAL 0 AND imported_here AND "\n${listed}" MATCHES "\n${name}\t"
      AND (NOT numbers OR EXISTS ${DIRECTORY}/${name}/STRONGS.LEX))
-    if(NOT EXISTS ${DIRECTORY}/${name}/WORDS.IDX
-       OR ${IMPORTER} IS_NEWER_THAN ${DIRECTORY}/${name}/WORDS.IDX)
+    index_current(${DIRECTORY}/${name}/WORDS.IDX current)
+    if(NOT current)
       execute_process(COMMAND ${IMPORTER} --index ${DIRECTORY}/${name} COMMAND_ERROR_IS_FATAL ANY)
     endif()
     continue()
@@ -41,5 +43,6 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
     message(FATAL_ERROR "Importing ${module} failed: ${error}")
   else()
     message("${output}")
+    mark_imported(${DIRECTORY}/${name})
   endif()
 endforeach()

@@ -144,6 +144,8 @@ std::string Clean(std::string_view utf8, std::vector<std::size_t>* places = null
   return cleaned;
 }
 
+}  // namespace
+
 // Replaces the five predefined entities and character references.
 std::string DecodeEntities(std::string_view text) {
   std::string out;
@@ -184,6 +186,8 @@ std::string DecodeEntities(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 std::string_view LocalName(std::string_view name) {
   const std::size_t colon = name.find(':');

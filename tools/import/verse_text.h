@@ -118,6 +118,9 @@ std::string StrongsTags(std::string_view lemma);
 std::string PlainTextOfEntry(std::string_view raw, bool strongs = false,
                              VerseMarkup* markup = nullptr, MarkupCounts* counts = nullptr);
 
+// The text with the five predefined entities and the character references replaced.
+std::string DecodeEntities(std::string_view text);
+
 // Plain text of a verse from a module rendered without markup: whitespace, paragraph marks and
 // markup residue are cleaned in the same way.
 std::string CleanPlainText(std::string_view utf8);

@@ -191,7 +191,7 @@ std::string PageToSvg(const std::uint16_t* cells, Cursor cursor, int cursorColum
     const int y = row * kCellHeight;
     for (int column = 0; column < platform::kColumns;) {
       // A run of cells of one attribute: one background and one text element.
-      const std::uint8_t attr = cells[row * platform::kColumns + column] >> 8;
+      const auto attr = static_cast<std::uint8_t>(cells[row * platform::kColumns + column] >> 8);
       int end = column;
       while (end < platform::kColumns && (cells[row * platform::kColumns + end] >> 8) == attr)
         ++end;
@@ -200,7 +200,8 @@ std::string PageToSvg(const std::uint16_t* cells, Cursor cursor, int cursorColum
       Rect(backgrounds, column * kCellWidth, y, (end - column) * kCellWidth, kCellHeight,
            background);
       for (int c = column; c < end; ++c) {
-        const char32_t glyph = platform::Cp437ToUnicode(cells[row * platform::kColumns + c] & 0xFF);
+        const char32_t glyph = platform::Cp437ToUnicode(
+            static_cast<std::uint8_t>(cells[row * platform::kColumns + c] & 0xFF));
         const int x = c * kCellWidth;
         if (const Arms* box = BoxOf(glyph)) {
           DrawBox(shapes, *box, x, y, foreground);
@@ -219,7 +220,8 @@ std::string PageToSvg(const std::uint16_t* cells, Cursor cursor, int cursorColum
   }
   if (cursor != Cursor::kHidden && cursorColumn >= 1 && cursorColumn <= platform::kColumns &&
       cursorRow >= 1 && cursorRow <= platform::kRows) {
-    const std::uint8_t attr = cells[(cursorRow - 1) * platform::kColumns + cursorColumn - 1] >> 8;
+    const auto attr = static_cast<std::uint8_t>(
+        cells[(cursorRow - 1) * platform::kColumns + cursorColumn - 1] >> 8);
     const int x = (cursorColumn - 1) * kCellWidth;
     const int y = (cursorRow - 1) * kCellHeight;
     if (cursor == Cursor::kBlock) {

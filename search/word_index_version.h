@@ -1,0 +1,12 @@
+// The version of the index's format, in a header of its own: the build reads it to know
+// whether the indexes of its texts must be written again (tools/import/index_current.cmake).
+// Raise it with any change to what the index holds or how it lays it out.
+#pragma once
+
+#include <cstdint>
+
+namespace search {
+
+inline constexpr std::uint32_t kWordIndexVersion = 2;
+
+}  // namespace search
