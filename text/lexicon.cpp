@@ -134,22 +134,29 @@ std::vector<std::string> StrongsTagsIn(std::string_view text) {
   return numbers;
 }
 
-std::string WithoutStrongsTags(std::string_view text) {
+std::string WithoutStrongsTags(std::string_view text, std::vector<std::size_t>* to) {
   std::string out;
   out.reserve(text.size());
+  if (to != nullptr) to->assign(text.size() + 1, 0);
+  const auto passed = [&](std::size_t from, std::size_t end) {
+    for (std::size_t i = from; to != nullptr && i < end; ++i) (*to)[i] = out.size();
+  };
   for (std::size_t at = 0; at < text.size();) {
     std::size_t length = 0;
     if (IsStrongsTagAt(text, at, &length)) {
       if (!out.empty() && out.back() == ' ') out.pop_back();
+      passed(at, at + length);
       at += length;
       // A tag that began the text leaves no blank before what follows it.
       if (out.empty()) {
-        while (at < text.size() && text[at] == ' ') ++at;
+        for (; at < text.size() && text[at] == ' '; ++at) passed(at, at + 1);
       }
       continue;
     }
+    passed(at, at + 1);
     out += text[at++];
   }
+  passed(text.size(), text.size() + 1);
   return out;
 }
 

@@ -50,7 +50,8 @@ std::vector<std::string> StrongsTagsIn(std::string_view text);
 
 // The text without its Strong's tags and the blank before each: "loved <G0025> the" gives
 // "loved the". The same text when it has none.
-std::string WithoutStrongsTags(std::string_view text);
+// With `to`, also where each character of text (and its end) stands in the text returned.
+std::string WithoutStrongsTags(std::string_view text, std::vector<std::size_t>* to = nullptr);
 
 // Where a tag stands: "<", G or H, four digits or more, ">".
 bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length = nullptr);

@@ -11,6 +11,7 @@
 #include "text/lexicon.h"
 #include "text/reference.h"
 #include "text/verse_passage.h"
+#include "tools/find/side_output.h"
 
 namespace find {
 namespace {
@@ -18,30 +19,6 @@ namespace {
 // Book 1 to 66 whose code the reference begins with; 0 for none.
 int BookOf(std::string_view reference) {
   return text::BookWithCode(reference.substr(0, 3));
-}
-
-// A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
-// output is ASCII whatever the locale.
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (code >= 0x20 && code < 0x7F && c != '"' && c != '\\') {
-      out += c;
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-      continue;
-    }
-    // Control codes stand for themselves in a text file, not for the screen's glyphs.
-    const char32_t ch = code < 0x80 ? code : platform::Cp437ToUnicode(code);
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(ch >> shift) & 0xF];
-  }
-  out += '"';
 }
 
 void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
@@ -54,21 +31,27 @@ std::string Shown(const text::PassageVerse& verse, bool strongs) {
 }
 
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const text::VersePassage* passage, const Output& form, std::string& out) {
+                    const text::VersePassage* passage, const text::VerseSide& side,
+                    const Output& form, std::string& out) {
   out += label;
-  AppendText(out, reference);
-  out += '\t';
+  if (!form.plain) {
+    AppendText(out, reference);
+    out += '\t';
+  }
   if (passage == nullptr) {
     out += '\n';
     return;
   }
   AppendText(out, Shown(passage->Verses[0], form.strongs));
   out += '\n';
+  if (form.notes) AppendNoteLines(out, label, side);
   for (int i = 1; form.context && i < passage->VerseCount; ++i) {
     out += label;
-    out += "  ";
-    AppendText(out, passage->Verses[i].Reference.view());
-    out += '\t';
+    if (!form.plain) {
+      out += "  ";
+      AppendText(out, passage->Verses[i].Reference.view());
+      out += '\t';
+    }
     AppendText(out, Shown(passage->Verses[i], form.strongs));
     out += '\n';
   }
@@ -93,8 +76,8 @@ void AppendJsonName(std::string& out, std::string_view name) {
 }
 
 void WriteJsonObject(std::string_view translation, std::string_view reference,
-                     const text::VersePassage* passage, const Output& form, bool first,
-                     std::string& out) {
+                     const text::VersePassage* passage, const text::VerseSide* side,
+                     const Output& form, bool first, std::string& out) {
   const int book = BookOf(reference);
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
@@ -127,6 +110,9 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
     AppendJsonString(out, Shown(passage->Verses[0], form.strongs));
   } else {
     out += "null";
+  }
+  if (side != nullptr && passage != nullptr) {
+    AppendJsonSide(out, *side, passage->Verses[0].text(), form.strongs);
   }
   if (form.context) {
     out += ", \"context\": [";
@@ -181,6 +167,28 @@ void AppendText(std::string& out, std::string_view text) {
   }
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F && c != '"' && c != '\\') {
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+      continue;
+    }
+    // Control codes stand for themselves in a text file, not for the screen's glyphs.
+    const char32_t ch = code < 0x80 ? code : platform::Cp437ToUnicode(code);
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(ch >> shift) & 0xF];
+  }
+  out += '"';
+}
+
 FoundPrinter::FoundPrinter(const text::Library& library, std::uint8_t verses, const Output& output,
                            OutputStream& out, OutputStream& error)
     : library_(&library),
@@ -188,7 +196,20 @@ FoundPrinter::FoundPrinter(const text::Library& library, std::uint8_t verses, co
       output_(output),
       out_(out),
       error_(error),
-      slots_(std::make_unique<text::VersePassage[]>(verses_)) {}
+      slots_(std::make_unique<text::VersePassage[]>(verses_)) {
+  OpenSide();
+}
+
+void FoundPrinter::OpenSide() {
+  side_.reset();
+  if (output_.form != OutputForm::kJson && !output_.notes) return;
+  std::string problem;
+  side_ = OpenSideData(library_->DataPath(), problem);
+  if (!problem.empty()) {
+    error_.text() += "veradyne-find: " + problem + "\n";
+    error_.EndRecord();
+  }
+}
 
 void FoundPrinter::Begin() {
   if (output_.form == OutputForm::kJson) out_.Append("[");
@@ -196,6 +217,7 @@ void FoundPrinter::Begin() {
 
 void FoundPrinter::ForTranslation(const text::Library& library, std::string name) {
   library_ = &library;
+  OpenSide();
   label_ = std::move(name);
   translationFound_ = 0;
 }
@@ -294,14 +316,25 @@ void FoundPrinter::Deliver(std::string_view reference, text::PassageOutcome outc
     message += '\n';
     error_.EndRecord();
   }
+  text::VerseSide side;
+  if (side_ != nullptr && read != nullptr) {
+    std::string problem;
+    side = SideOfVerse(*side_, read->Verses[0].Reference.view(), problem);
+    if (!problem.empty()) {
+      error_.text() += "veradyne-find: " + problem + "\n";
+      error_.EndRecord();
+      side_.reset();
+    }
+  }
   if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(label_, reference, read, output_, first_, out_.text());
+    WriteJsonObject(label_, reference, read, side_ != nullptr ? &side : nullptr, output_, first_,
+                    out_.text());
   } else if (output_.form == OutputForm::kFormat) {
     WriteFormatted(reference, read, output_, out_.text());
   } else {
     std::string label;
     AppendLabel(label);
-    WriteTextLines(label, reference, read, output_, out_.text());
+    WriteTextLines(label, reference, read, side, output_, out_.text());
   }
   out_.EndRecord();
   first_ = false;

@@ -12,6 +12,7 @@
 #include "base/short_string.h"
 #include "search/search_sink.h"
 #include "text/library.h"
+#include "text/side_data.h"
 #include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
 #include "tools/find/verse_format.h"
@@ -31,6 +32,8 @@ struct Output {
   bool context = false;  // text and JSON: the match's other verses as well
   bool stats = false;    // instead of the references, how many each book holds
   bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  bool notes = false;    // text: each verse's notes under it, from the side data
+  bool plain = false;    // text: the words alone, without the reference
   std::shared_ptr<VerseFormat> format;  // kFormat: the template, naming the translation
 };
 
@@ -68,6 +71,8 @@ class FoundPrinter final : public search::SearchSink {
  private:
   void WriteHeld();
   void WriteStats();
+  // The side data of the library's translation, when the form prints any of it.
+  void OpenSide();
   void Deliver(std::string_view reference, text::PassageOutcome outcome,
                const text::VersePassage& passage);
 
@@ -87,6 +92,7 @@ class FoundPrinter final : public search::SearchSink {
   std::vector<ShortString<11>> held_;
   std::unique_ptr<text::VersePassage[]> slots_;
   std::uint64_t perBook_[text::kBooks + 1] = {};  // with stats; [0]: no book's code
+  std::unique_ptr<text::SideData> side_;          // the translation's, when it has any
 };
 
 // The 66 book codes with their titles, a tab between, one book a line.
@@ -99,5 +105,8 @@ void WriteGroupsList(OutputStream& out);
 // in the locale's encoding: the one place where printed text is converted. The rest of the
 // output is ASCII, the same in every encoding.
 void AppendText(std::string& out, std::string_view text);
+// A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
+// output is ASCII whatever the locale.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace find

@@ -64,8 +64,7 @@ int TodaysReading(const std::string& settingsName, const platform::Date& date, b
   const settings::PlanDay* day = settings::DayOf(plan.days, date);
   if (day == nullptr) {
     error.Append("veradyne-find: " + file + " has no reading for " + platform::DateText(date) +
-                 (plan.days.empty() ? "; veradyne-find --plan BOOKS --days N writes one\n"
-                                    : "\n"));
+                 (plan.days.empty() ? "; veradyne-find --plan BOOKS --days N writes one\n" : "\n"));
     return kNothingFound;
   }
   if (verses) {
