@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uint8_t verses) {
   const text::Library library((KjvDir() / "").string());
-  if (!std::filesystem::exists(library.FileOf(1).str())) {
+  if (!std::filesystem::exists(library.FileOf(1))) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
     return;
   }

@@ -39,7 +39,7 @@ const Bible& TheBible() {
     b.library = text::Library((KjvDir() / "").string());
     b.present = true;
     for (int i = 1; i <= text::kBooks; ++i) {
-      const std::filesystem::path path = b.library.FileOf(i).str();
+      const std::filesystem::path path = b.library.FileOf(i);
       b.present = b.present && std::filesystem::exists(path);
       if (b.present) b.bytes += static_cast<double>(std::filesystem::file_size(path));
       std::ifstream in(path, std::ios::binary);

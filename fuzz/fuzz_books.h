@@ -44,7 +44,7 @@ inline Books TakeBooks(Input& input) {
                                     bytes.substr(second)};
   Books books{text::Library((PrivateDirectory() / "").string()), {}, {}};
   for (int b = 1; b <= 3; ++b) {
-    const std::string path = books.library.FileOf(b).str();
+    const std::string path = books.library.FileOf(b);
     WriteFile(path, parts[b - 1]);
     books.selection.flag[b - 1] = 1;
     books.lines.push_back(search::plain::ReadLines(path));

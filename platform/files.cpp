@@ -19,11 +19,20 @@
 namespace platform {
 namespace {
 
+// Keeps the errno of the first step that failed, and answers the DOS code.
+int Failed(File& file, int dosError, int error = errno) {
+  if (file.systemError == 0) file.systemError = error;
+  return dosError;
+}
+
 int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
   if (mode == OpenMode::kCreate) return OpenForReplacing(file, hostPath);
   if (mode == OpenMode::kRead) {
     const int fd = OpenWithoutWaiting(hostPath, O_RDONLY);
-    if (fd < 0) return OpenError(errno, hostPath);
+    if (fd < 0) {
+      const int error = errno;
+      return Failed(file, OpenError(error, hostPath), error);
+    }
     return Settle(file, fd, mode);
   }
   WritePlace place;
@@ -31,7 +40,7 @@ int OpenHost(File& file, const std::string& hostPath, OpenMode mode) {
   const int fd = OpenInPlace(place, mode == OpenMode::kAppend ? O_WRONLY | O_APPEND : O_RDWR);
   const int error = errno;
   ::close(place.folder);
-  if (fd < 0) return OpenError(error, hostPath);
+  if (fd < 0) return Failed(file, OpenError(error, hostPath), error);
   const int status = Settle(file, fd, mode);
   if (status == kOk && mode == OpenMode::kAppend) HoldAppends(file);
   return status;
@@ -52,7 +61,7 @@ int OpenPrinter(File& file, OpenMode mode) {
   const int fd = OpenInPlace(place, O_WRONLY | O_APPEND | O_CREAT);
   const int error = errno;
   ::close(place.folder);
-  if (fd < 0) return OpenError(error, spool);
+  if (fd < 0) return Failed(file, OpenError(error, spool), error);
   const int status = Settle(file, fd, OpenMode::kAppend);
   if (status == kOk) HoldAppends(file);
   return status;
@@ -65,7 +74,7 @@ int WriteAll(File& file, const char* data, std::size_t count) {
     if (put < 0) {
       if (errno == EINTR) continue;
       file.writeFailed = true;
-      return errno == EBADF ? kAccessDenied : kWriteFault;
+      return Failed(file, errno == EBADF ? kAccessDenied : kWriteFault);
     }
     data += put;
     count -= static_cast<std::size_t>(put);
@@ -92,9 +101,11 @@ int FinishAppend(File& file) {
   if (file.heldBytes.empty()) return kOk;
   if (!LockForAppending(file.fd)) return kAccessDenied;
   struct stat before;
-  int status = ::fstat(file.fd, &before) == 0 ? kOk : kWriteFault;
+  int status = ::fstat(file.fd, &before) == 0 ? kOk : Failed(file, kWriteFault);
   if (status == kOk) status = WriteAll(file, file.heldBytes.data(), file.heldBytes.size());
-  if (status != kOk && ::ftruncate(file.fd, before.st_size) != 0) status = kWriteFault;
+  if (status != kOk && ::ftruncate(file.fd, before.st_size) != 0) {
+    status = Failed(file, kWriteFault);
+  }
   ::flock(file.fd, LOCK_UN);
   return status;
 }
@@ -104,13 +115,13 @@ int FinishAppend(File& file) {
 int FinishInPlace(File& file) {
   const std::string& bytes = file.heldBytes;
   if (DiskReserve(file.fd, bytes.size()) != 0 || ::lseek(file.fd, 0, SEEK_SET) != 0) {
-    return kWriteFault;
+    return Failed(file, kWriteFault);
   }
   int status = WriteAll(file, bytes.data(), bytes.size());
   if (status == kOk && ::ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) {
-    status = kWriteFault;
+    status = Failed(file, kWriteFault);
   }
-  if (status == kOk && DiskSync(file.fd) != 0) status = kWriteFault;
+  if (status == kOk && DiskSync(file.fd) != 0) status = Failed(file, kWriteFault);
   return status;
 }
 
@@ -131,18 +142,48 @@ int OpenFile(File& file, std::string_view dosName, OpenMode mode) {
   return OpenHost(file, HostPath(dosName), mode);
 }
 
-int CloseFile(File& file) {
-  if (!IsOpen(file)) return kInvalidHandle;
+int CloseFile(File& file, std::error_code* why) {
+  if (!IsOpen(file)) {
+    if (why != nullptr) *why = SystemError(file, kInvalidHandle);
+    return kInvalidHandle;
+  }
   int status = kOk;
   if (file.held == File::Held::kAppend) status = FinishAppend(file);
   if (file.held == File::Held::kInPlace) status = FinishInPlace(file);
   if (!file.replacement.empty()) {
     status = FinishReplacement(file, status);
   } else if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR) {
-    status = kWriteFault;
+    status = Failed(file, kWriteFault);
   }
+  if (why != nullptr) *why = status == kOk ? std::error_code() : SystemError(file, status);
   file = File{};
   return status;
+}
+
+std::error_code SystemError(const File& file, int dosError) {
+  int error = file.systemError;
+  if (error == 0) {
+    switch (dosError) {
+      case kOk:
+        return {};
+      case kFileNotFound:
+      case kPathNotFound:
+        error = ENOENT;
+        break;
+      case kTooManyOpenFiles:
+        error = EMFILE;
+        break;
+      case kAccessDenied:
+        error = EACCES;
+        break;
+      case kInvalidHandle:
+        error = EBADF;
+        break;
+      default:
+        error = EIO;
+    }
+  }
+  return {error, std::generic_category()};
 }
 
 int FileSize(File& file, std::uint32_t& size) {
@@ -175,7 +216,7 @@ int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got) {
     const ssize_t n = ::read(file.fd, out + got, count - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno == EBADF ? kAccessDenied : kReadFault;
+      return Failed(file, errno == EBADF ? kAccessDenied : kReadFault);
     }
     if (n == 0) {
       file.physicalEnd = true;
@@ -225,7 +266,7 @@ int WriteBytes(File& file, const void* data, std::size_t count) {
   // Bytes read ahead into the buffer are given back, so writing goes where reading stopped.
   if (file.begin < file.end) {
     if (::lseek(file.fd, -static_cast<off_t>(file.end - file.begin), SEEK_CUR) < 0) {
-      return kWriteFault;
+      return Failed(file, kWriteFault);
     }
     file.begin = file.end = 0;
   }

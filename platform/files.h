@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "platform/dos_errors.h"
 
@@ -43,6 +44,7 @@ struct File {
   int folder = -1;
   std::string replacement;
   std::string replaced;
+  int systemError = 0;  // errno of the first step that failed, for the system's own words
 };
 
 // Opening never waits: anything but a regular file (a FIFO, a device) is refused for reading.
@@ -54,7 +56,8 @@ struct File {
 // write is not followed for writing (as the kernel's protected_symlinks has it): access denied.
 int OpenFile(File& file, std::string_view dosName, OpenMode mode);
 // For a created file: kOk only when every byte reached the disk and replaced the old file.
-int CloseFile(File& file);
+// `why`, when given, gets the system's error of the first step that failed (SystemError).
+int CloseFile(File& file, std::error_code* why = nullptr);
 // Size in bytes of an open file.
 int FileSize(File& file, std::uint32_t& size);
 // Reads up to `count` bytes; `got` tells how many came.
@@ -74,6 +77,11 @@ struct FileStamp {
 };
 int StampOf(const File& file, FileStamp& stamp);
 int WriteBytes(File& file, const void* data, std::size_t count);
+// The system's error behind a DOS code that an open, read, write or close of `file` answered:
+// the errno of the step that failed ("No space left on device", "Read-only file system"), or
+// for a refusal of the layer's own the nearest errno (access denied: EACCES).
+std::error_code SystemError(const File& file, int dosError);
+
 // Why the file does not open for reading now, in the system's words ("No such file or
 // directory", "Permission denied", "not a regular file (a FIFO)"); for a file that opens now,
 // the DOS error code an earlier open answered with.

@@ -117,7 +117,10 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
   const int fd = OpenInPlace(place, O_WRONLY | O_CREAT);
   const int error = errno;
   ::close(place.folder);
-  if (fd < 0) return OpenError(error, hostPath);
+  if (fd < 0) {
+    file.systemError = error;
+    return OpenError(error, hostPath);
+  }
   const int status = Settle(file, fd, OpenMode::kCreate);
   struct stat info;
   if (status == kOk && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -127,11 +130,17 @@ int OpenForReplacing(File& file, const std::string& hostPath) {
 }
 
 int FinishReplacement(File& file, int status) {
-  bool whole = status == kOk && !file.writeFailed && DiskSync(file.fd) == 0;
-  whole = ::close(file.fd) == 0 && whole;
+  // The errno of the first step that fails is kept for the system's own words.
+  const auto failed = [&file] {
+    if (file.systemError == 0) file.systemError = errno;
+    return false;
+  };
+  bool whole = status == kOk && !file.writeFailed && (DiskSync(file.fd) == 0 || failed());
+  whole = (::close(file.fd) == 0 || (whole && failed())) && whole;
   file.fd = -1;
   const char* copy = file.replacement.c_str();
-  const bool renamed = whole && DiskRename(file.folder, copy, file.replaced.c_str()) == 0;
+  const bool renamed =
+      whole && (DiskRename(file.folder, copy, file.replaced.c_str()) == 0 || failed());
   // The rename itself reaches the disk with its folder.
   if (renamed) DiskSyncFolder(file.folder);
   if (!renamed) ::unlinkat(file.folder, copy, 0);

@@ -6,7 +6,6 @@
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "results/book_bars_window.h"
-#include "results/key_help.h"
 #include "results/none_found_dialog.h"
 #include "results/reference_window.h"
 #include "results/save_dialog.h"
@@ -25,6 +24,29 @@
 namespace results {
 
 namespace {
+
+constexpr tui::KeyHelpRow kHelpRows[] = {
+    {"Up Down PgUp PgDn Home End", "Move the highlight"},
+    {"Enter, V", "View Book"},
+    {"C", "Change Viewer"},
+    {"S", "Save To Text File"},
+    {"P", "Print"},
+    {"T", "Text of the verses"},
+    {"  N (in the text)", "Strong's numbers shown"},
+    {"  L (in the text)", "Strong's lexicon"},
+    {"W", "The verses side by side"},
+    {"  C (in T and W)", "Copy, reference after"},
+    {"  F (in T and W)", "Copy, reference first"},
+    {"B", "Bars: references per book"},
+    {"R", "Look up a reference"},
+    {"Esc", "Done"},
+    {"F1, ?", "This help"},
+};
+static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
+
+bool ShowHelp() {
+  return tui::ShowKeyHelp(kHelpRows, tui::Role::ResultsShadow);
+}
 
 using namespace platform::key;
 
@@ -115,13 +137,17 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
     case 'W':
       return ShowSideBySide(b.found, b.list, [&b] { DrawList(b); });
     case '?':
-      return ShowKeyHelp(HelpScreen::kResults);
+      return ShowHelp();
     default:
       return true;
   }
 }
 
 }  // namespace
+
+std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
+  return kHelpRows;
+}
 
 bool BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
@@ -139,7 +165,7 @@ bool BrowseResults(const FoundText& found, String255& viewerCommand) {
     DrawList(b);
     key = tui::ReadWholeKey();
     if (key.extended && key.code == kF1) {
-      if (!ShowKeyHelp(HelpScreen::kResults)) return false;
+      if (!ShowHelp()) return false;
     } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {

@@ -2,10 +2,17 @@
 // the viewer command, saving and printing.
 #pragma once
 
+#include <span>
+
 #include "base/short_string.h"
 #include "results/found_text.h"
+#include "tui/key_help.h"
 
 namespace results {
+
+// The rows of the screen's help window (F1 or ?): every key of the screen, in the order shown.
+// A key added to the screen gets its row here.
+std::span<const tui::KeyHelpRow> ResultsKeyHelp();
 
 // Shows the list until Esc; an empty list gets the "None Found" message instead.
 // viewerCommand is the configured viewer; the C key replaces it. The T key shows the text of a

@@ -1,11 +1,10 @@
-// The help window of the results browser, and the table both screens' windows are drawn from.
-#include "results/key_help.h"
-
+// The help window of the results browser, drawn from the screen's own rows.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "results/browse_results.h"
 #include "test_support/browser_runs.h"
 #include "test_support/recording_backend.h"
 
@@ -63,18 +62,13 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
   }
 }
 
-TEST(KeyHelp, EveryScreenHasItsHelpKeyAndNoKeyTwice) {
-  std::set<std::pair<int, std::string>> seen;
-  bool selectionHelp = false;
+TEST(KeyHelp, TheResultsScreenHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::string> seen;
   bool resultsHelp = false;
-  for (const KeyHelpRow& row : KeyHelpTable()) {
-    EXPECT_TRUE(seen.insert({static_cast<int>(row.screen), std::string(row.keys)}).second)
-        << row.keys;
-    if (row.keys == "F1, ?") {
-      (row.screen == HelpScreen::kBookSelection ? selectionHelp : resultsHelp) = true;
-    }
+  for (const tui::KeyHelpRow& row : ResultsKeyHelp()) {
+    EXPECT_TRUE(seen.insert(std::string(row.keys)).second) << row.keys;
+    if (row.keys == "F1, ?") resultsHelp = true;
   }
-  EXPECT_TRUE(selectionHelp);
   EXPECT_TRUE(resultsHelp);
 }
 

@@ -39,10 +39,15 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
     lines.push_back({"", "The verses shown hold no Strong's numbers."});
     return lines;
   }
-  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath);
-  if (!lexicon) {
+  std::error_code why;
+  const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why);
+  if (!lexicon && why == std::errc::no_such_file_or_directory) {
     lines.push_back(
         {"", "No lexicon beside the book files (" + std::string(text::kLexiconFileName) + ")."});
+  } else if (!lexicon) {
+    lines.push_back({"", "The lexicon beside the book files (" +
+                             std::string(text::kLexiconFileName) +
+                             ") cannot be read: " + why.message() + "."});
   }
   for (const ShortString<7>& number : numbers) {
     const text::LexiconEntry* entry = lexicon ? lexicon->Find(number.view()) : nullptr;

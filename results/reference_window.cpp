@@ -38,7 +38,7 @@ search::FoundList PagesOf(const text::Library& library, std::span<const text::Ve
   for (std::size_t s = 0; s < spans.size() && room; ++s) {
     search::FoundList verses = memory::kNil;
     search::FoundList last = memory::kNil;
-    room = search::AppendVerses(library.FileOf(spans[s].book).view(), spans[s], verses, last);
+    room = search::AppendVerses(library.FileOf(spans[s].book), spans[s], verses, last);
     std::int32_t at = 0;
     for (search::FoundList cursor = verses; cursor != memory::kNil && room;
          cursor = search::NodeAt(cursor)->Next, ++at) {
@@ -89,7 +89,7 @@ bool ShowReference(const text::Library& library, tui::Role shadow) {
   search::FoundList head = memory::kNil;
   search::FoundList tail = memory::kNil;
   for (const text::VerseSpan& span : spans) {
-    if (!search::AppendVerses(library.FileOf(span.book).view(), span, head, tail)) break;
+    if (!search::AppendVerses(library.FileOf(span.book), span, head, tail)) break;
   }
   const std::int32_t count = search::CountFound(head);
   bool shown = true;

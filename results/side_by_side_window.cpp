@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
-#include "text/lexicon.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -98,6 +99,39 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
   }
 }
 
+// What was read of one verse of the match in another translation.
+struct VerseRead {
+  text::PassageOutcome outcome = text::PassageOutcome::kNoVerse;
+  std::string text;  // without its Strong's tags
+};
+
+// The match's verses in another translation's book file, read in one pass (and one more after
+// each verse the file lacks, for the verses behind it).
+void ReadVerses(SideView& view, std::string_view fileName,
+                VerseRead (&reads)[text::kPassageVerses]) {
+  const text::VersePassage& match = view.searched;
+  ShortString<11> references[text::kPassageVerses];
+  for (int v = 0; v < match.VerseCount; ++v) references[v] = match.Verses[v].Reference;
+  const std::span<const ShortString<11>> all(references, match.VerseCount);
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t delivered = from;
+    std::size_t lacking = all.size();
+    text::ReadPassages(
+        fileName, all.subspan(from), 1, &view.verse,
+        [&](std::string_view, text::PassageOutcome outcome, const text::VersePassage& passage) {
+          VerseRead& read = reads[delivered];
+          read.outcome = outcome;
+          if (outcome == text::PassageOutcome::kFound) {
+            read.text = text::WithoutStrongsTags(passage.Verses[0].text());
+          } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
+            lacking = delivered;
+          }
+          ++delivered;
+        });
+    from = lacking + 1;
+  }
+}
+
 // The verses of one translation: those of the match by their references, each in its place;
 // for the searched translation (searched), the match's own. A match of several verses (headed)
 // names each verse.
@@ -109,7 +143,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   if (!translation.title.empty()) heading.append("  ").append(translation.title);
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
-  const std::string_view fileName = translation.library.FileOf(book).view();
+  const std::string_view fileName = translation.library.FileOf(book);
+  VerseRead reads[text::kPassageVerses];
+  if (!searched) ReadVerses(view, fileName, reads);
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view reference = match.Verses[v].Reference.view();
     if (headed) Add(view, LineKind::kReference, reference);
@@ -117,9 +153,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
     }
-    switch (text::ReadPassage(fileName, reference, 1, view.verse)) {
+    switch (reads[v].outcome) {
       case text::PassageOutcome::kFound:
-        Add(view, LineKind::kText, text::WithoutStrongsTags(view.verse.Verses[0].text()));
+        Add(view, LineKind::kText, reads[v].text);
         break;
       case text::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
@@ -134,9 +170,9 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   }
 }
 
-// Whether the translation is the one searched: the same book files.
+// Whether the translation is the one searched: the same folder of book files.
 bool IsSearched(const FoundText& found, const ListedText& translation) {
-  return translation.library.FileOf(1).view() == found.library->FileOf(1).view();
+  return translation.library.SameBooksAs(*found.library);
 }
 
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
@@ -148,7 +184,7 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const int book = found.library->BookNamedBy(reference);
-  const std::string_view fileName = found.library->FileOf(book).view();
+  const std::string_view fileName = found.library->FileOf(book);
   const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
                          text::PassageOutcome::kFound;
   if (!matchRead) {
@@ -214,7 +250,7 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
   const auto cite = [&](const text::Library& library, const std::string& name) {
     std::vector<text::PassageVerse> verses;
     for (int v = 0; v < match.VerseCount; ++v) {
-      if (text::ReadPassage(library.FileOf(book).view(), match.Verses[v].Reference.view(), 1,
+      if (text::ReadPassage(library.FileOf(book), match.Verses[v].Reference.view(), 1,
                             *passage) == text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }

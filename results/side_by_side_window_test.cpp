@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ class SideBySide : public ::testing::Test {
   // The pictures at each wait for a key of the run, over the `translations` listed, having
   // searched the first.
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
-                        std::uint8_t verses, std::size_t translations) {
+                        std::uint8_t verses, std::size_t translations,
+                        const text::Library* searched = nullptr) {
     const String255 words("two | dos");
     String255 viewer;
     screen_.Type(keys);
@@ -62,7 +64,7 @@ class SideBySide : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, &texts_[0].library, verses, &words};
+      FoundText found{head, searched ? searched : &texts_[0].library, verses, &words};
       found.translations = std::span<const ListedText>(texts_.data(), translations);
       BrowseResults(found, viewer);
       search::FreeFoundList(head);
@@ -121,6 +123,26 @@ TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {
   EXPECT_EQ(work.Read("MYVERSES"), copied[0] + "\n");
 }
 
+// A listed translation on a path far longer than a book name of the searcher holds is read as
+// any other; the searched one is known by its folder, however its path is written.
+TEST_F(SideBySide, ALongPathIsReadAndTheSearchedFolderIsKnownHoweverWritten) {
+  const std::string deep =
+      std::string(100, 'd') + "/" + std::string(100, 'e') + "/" + std::string(100, 'f') + "/";
+  dir_.Write(deep + "LUK.TXT", Book("Luke", {"LUK 17:36  Two far away."}));
+  texts_[1].library = text::Library(dir_.path().string() + "/" + deep);
+  ASSERT_GT(texts_[1].library.DataPath().size(), 300u);
+  const text::Library searched(std::filesystem::relative(dir_.path() / "a").string() + "//");
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 2, &searched);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1]), (std::vector<std::string>{
+                                    "\x10 x  Text a",
+                                    "Two men shall be in the field.",
+                                    "",
+                                    "  y  Text b",
+                                    "Two far away.",
+                                }));
+}
+
 TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:36  Two <G1417> men <G1417> shall be <G2071> in "
                                         "the field <G0068>."}));
@@ -165,6 +187,24 @@ TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {
   EXPECT_EQ(shots[4].Row(4), shots[0].Row(4));
   EXPECT_EQ(shots[4].Attr(8, 8), 0x4E);
   EXPECT_EQ(shots[4].Row(10), shots[0].Row(10));
+}
+
+// A verse another translation lacks in the middle of a match leaves the verses behind it shown.
+TEST_F(SideBySide, AVerseLackingInTheMiddleOfAMatchSaysSoInItsPlace) {
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 3, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 8, rows.end()),
+            (std::vector<std::string>{
+                "  y  Text b",
+                "LUK 17:35",
+                "There will be two grinding grain together.",
+                "LUK 17:36",
+                "LUK 17:36 is not in this translation.",
+                "LUK 17:37",
+                "They, answering, asked him.",
+            }));
 }
 
 TEST_F(SideBySide, ScrollsWithUpDownPgUpPgDnAndSaysWhereMoreLies) {

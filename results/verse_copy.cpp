@@ -10,6 +10,7 @@
 #include "results/io_error_dialog.h"
 #include "text/lexicon.h"
 #include "text/reference.h"
+#include "text/strongs_tags.h"
 
 namespace results {
 namespace {
@@ -77,7 +78,7 @@ std::string CitedName(std::string_view shortName) {
 
 std::string SearchedName(const FoundText& found) {
   for (const ListedText& translation : found.translations) {
-    if (translation.library.FileOf(1).view() == found.library->FileOf(1).view()) {
+    if (translation.library.SameBooksAs(*found.library)) {
       return CitedName(translation.name);
     }
   }

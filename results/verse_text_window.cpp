@@ -17,6 +17,7 @@
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
 #include "text/library.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
 #include "tui/read_whole_key.h"
@@ -97,17 +98,28 @@ void LayOut(TextView& view) {
   }
 }
 
-// Whether a criterion word is found in the tag, as the search finds it: a part of it, without
-// regard to case.
-bool NamesNumber(const search::TokenList& words, std::string_view tag) {
+// Calls place(p, size) for each place p in [from, to) where a criterion word of `size`
+// characters stands whole in text, as the search finds words: a part of a word, without regard
+// to case; false as soon as place answers false.
+template <typename Place>
+bool ForEachWordPlace(const search::TokenList& words, std::string_view text, std::size_t from,
+                      std::size_t to, Place place) {
   for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
     if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
     const std::string_view word = words[t].Text.view();
-    for (std::size_t p = 0; p + word.size() <= tag.size(); ++p) {
-      if (platform::SameIgnoringCase(tag.substr(p, word.size()), word)) return true;
+    for (std::size_t p = from; p < to && p + word.size() <= text.size(); ++p) {
+      if (platform::SameIgnoringCase(text.substr(p, word.size()), word) && !place(p, word.size())) {
+        return false;
+      }
     }
   }
-  return false;
+  return true;
+}
+
+// Whether a criterion word is found in the tag, as the search finds it.
+bool NamesNumber(const search::TokenList& words, std::string_view tag) {
+  return !ForEachWordPlace(words, tag, 0, tag.size(),
+                           [](std::size_t, std::size_t) { return false; });
 }
 
 // Keeps a number once; the numbers the criterion names come first, for the lexicon window.
@@ -122,8 +134,8 @@ void KeepNumber(TextView& view, std::string_view number, bool searched) {
   ++view.numberCount;
 }
 
-// Takes the numbers of a tagged text's verses; hidden, they are taken out of the text with the
-// blank before each. The word before a number the criterion names is marked.
+// Takes the numbers of a tagged text's verses; hidden, they are taken out of the text
+// (text::WalkStrongsTags). The word before a number the criterion names is marked.
 void TakeNumbers(TextView& view) {
   view.numberCount = 0;
   view.searchedCount = 0;
@@ -131,36 +143,19 @@ void TakeNumbers(TextView& view) {
     text::PassageVerse& verse = view.passage.Verses[v];
     std::bitset<text::kVerseTextCapacity>& marks = view.numberMarks[v];
     marks.reset();
-    std::size_t out = 0;
-    for (std::size_t at = 0; at < verse.TextLength;) {
-      std::size_t length = 0;
-      if (!text::IsStrongsTagAt(verse.text(), at, &length)) {
-        verse.Text[out++] = verse.Text[at++];
-        continue;
-      }
-      const std::string_view tag = verse.text().substr(at, length);
-      const bool searched = NamesNumber(view.words, tag);
-      KeepNumber(view, tag.substr(1, length - 2), searched);
-      std::size_t wordEnd = out;
-      if (view.showNumbers) {
-        for (std::size_t c = 0; c < length; ++c) verse.Text[out++] = verse.Text[at + c];
-      } else if (out > 0 && verse.Text[out - 1] == ' ') {
-        --out;
-        wordEnd = out;
-      }
-      if (searched) {
-        while (wordEnd > 0 && verse.Text[wordEnd - 1] == ' ') --wordEnd;
-        std::size_t wordStart = wordEnd;
-        while (wordStart > 0 && verse.Text[wordStart - 1] != ' ') --wordStart;
-        for (std::size_t c = wordStart; c < wordEnd; ++c) marks.set(c);
-      }
-      at += length;
-      // A number that began the verse leaves no blank before what follows it.
-      if (!view.showNumbers && out == 0) {
-        while (at < verse.TextLength && verse.Text[at] == ' ') ++at;
-      }
-    }
-    verse.TextLength = static_cast<std::uint16_t>(out);
+    const std::string shown = text::WalkStrongsTags(
+        verse.text(), view.showNumbers,
+        [&view, &marks](const text::StrongsTag& tag, std::string_view before) {
+          const bool searched = NamesNumber(view.words, tag.tag);
+          KeepNumber(view, tag.number(), searched);
+          if (!searched) return;
+          std::size_t wordStart = tag.wordEnd;
+          while (wordStart > 0 && before[wordStart - 1] != ' ') --wordStart;
+          for (std::size_t c = wordStart; c < tag.wordEnd; ++c) marks.set(c);
+        });
+    // The text shown is never longer than the verse's.
+    shown.copy(verse.Text, shown.size());
+    verse.TextLength = static_cast<std::uint16_t>(shown.size());
   }
 }
 
@@ -196,8 +191,7 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
-  const std::string_view fileName =
-      found.library->FileOf(found.library->BookNamedBy(reference)).view();
+  const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
   view.message.Assign("");
   switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case text::PassageOutcome::kFound:
@@ -224,19 +218,14 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
 // word, as the search finds words: parts of words, without regard to case.
 void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
                std::size_t length, bool* marked) {
-  for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
-    if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
-    const std::string_view word = words[t].Text.view();
-    const std::size_t from = start >= word.size() ? start - word.size() + 1 : 0;
-    for (std::size_t p = from; p < start + length; ++p) {
-      if (p + word.size() > text.size() ||
-          !platform::SameIgnoringCase(text.substr(p, word.size()), word)) {
-        continue;
-      }
-      const std::size_t last = p + word.size() < start + length ? p + word.size() : start + length;
-      for (std::size_t c = p < start ? start : p; c < last; ++c) marked[c - start] = true;
-    }
-  }
+  // A word that begins before the line may reach into it.
+  constexpr std::size_t kLongestWord = decltype(search::Token::Text)::kCapacity;
+  const std::size_t from = start >= kLongestWord ? start - kLongestWord : 0;
+  ForEachWordPlace(words, text, from, start + length, [&](std::size_t p, std::size_t size) {
+    const std::size_t last = std::min(p + size, start + length);
+    for (std::size_t c = std::max(p, start); c < last; ++c) marked[c - start] = true;
+    return true;
+  });
 }
 
 void WriteMarked(std::string_view piece, const bool* marked) {

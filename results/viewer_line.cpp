@@ -41,7 +41,8 @@ std::uint32_t VerseLine(std::string_view fileName, std::string_view reference) {
 
 void BuildViewerLine(const String255& viewer, const text::Library& library,
                      std::string_view reference, String255& line) {
-  const std::string_view fileName = library.FileOf(library.BookNamedBy(reference)).view();
+  const ShortString<79> file = library.TableFileOf(library.BookNamedBy(reference));
+  const std::string_view fileName = file.view();
   const std::string_view command = viewer.view();
   line.Assign("/C");
   for (std::size_t i = 0; i < command.size(); ++i) {

@@ -42,7 +42,7 @@ const Bible& TheBible() {
     if (dir.empty() || !std::filesystem::exists(dir / "GEN.TXT")) return b;
     b.library = text::Library((dir / "").string());
     for (int i = 1; i <= text::kBooks; ++i)
-      b.books.push_back(plain::ReadLines(b.library.FileOf(i).str()));
+      b.books.push_back(plain::ReadLines(b.library.FileOf(i)));
     return b;
   }();
   return bible;
@@ -113,7 +113,7 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
   const Bible& bible = TheBible();
   if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
   const int john = 43;
-  const std::string_view file = bible.library.FileOf(john).view();
+  const std::string_view file = bible.library.FileOf(john);
   ASSERT_EQ(file.substr(file.size() - 7), "JOH.TXT");
   text::VersePassage passage;
   ASSERT_EQ(text::ReadPassage(file, "JOH 11:35", 3, passage), text::PassageOutcome::kFound);

@@ -3,7 +3,7 @@
 namespace search {
 
 int BookFiles::Open(int book) {
-  return platform::OpenFile(file_, library_.FileOf(book).view(), platform::OpenMode::kRead);
+  return platform::OpenFile(file_, library_.FileOf(book), platform::OpenMode::kRead);
 }
 
 int BookFiles::Read(char* into, std::size_t room, std::size_t& got) {

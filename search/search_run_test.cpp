@@ -164,7 +164,7 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(result.outcome, SearchOutcome::kBookNotOpened);
-  EXPECT_EQ(library.FileOf(result.unopenedBook).view(), (dir.path() / "EXO.TXT").string());
+  EXPECT_EQ(library.FileOf(result.unopenedBook), (dir.path() / "EXO.TXT").string());
   EXPECT_EQ(result.openError, platform::kFileNotFound);
   // Genesis was searched; Leviticus, after the missing book, was not.
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});

@@ -180,17 +180,18 @@ void EncodeBook(Postings& postings, std::string& table, std::string& lists,
 }
 
 // The whole of a book's file, or false.
-bool ReadBook(const std::string& name, std::string& text, platform::FileStamp& stamp, int& status) {
+bool ReadBook(const std::string& name, std::string& text, platform::FileStamp& stamp, int& status,
+              std::error_code& error) {
   platform::File file;
   status = platform::OpenFile(file, name, platform::OpenMode::kRead);
-  if (status != platform::kOk) return false;
-  status = platform::StampOf(file, stamp);
+  if (status == platform::kOk) status = platform::StampOf(file, stamp);
   if (status == platform::kOk) {
     text.resize(stamp.size);
     std::size_t got = 0;
     status = platform::ReadBytes(file, text.data(), text.size(), got);
     text.resize(got);
   }
+  error = platform::SystemError(file, status);
   platform::CloseFile(file);
   return status == platform::kOk;
 }
@@ -269,9 +270,8 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
   for (int book = 1; book <= text::kBooks; ++book) {
     WordIndex::BookPart& part = parts[book - 1];
     int status = platform::kOk;
-    const std::string name =
-        std::string(dataPath) + text::BookCatalogue()[book].Code.str() + ".TXT";
-    if (!ReadBook(name, text, part.stamp, status)) {
+    const std::string name = text::BookFileName(dataPath, book);
+    if (!ReadBook(name, text, part.stamp, status, written.error)) {
       if (status == platform::kFileNotFound) continue;
       written.status = status;
       written.file = name;
@@ -327,9 +327,12 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
   written.bytes = file.size();
   platform::File out;
   written.status = platform::OpenFile(out, written.file, platform::OpenMode::kCreate);
-  if (written.status != platform::kOk) return written;
+  if (written.status != platform::kOk) {
+    written.error = platform::SystemError(out, written.status);
+    return written;
+  }
   const int wrote = platform::WriteBytes(out, file.data(), file.size());
-  const int closed = platform::CloseFile(out);
+  const int closed = platform::CloseFile(out, &written.error);
   written.status = wrote != platform::kOk ? wrote : closed;
   return written;
 }

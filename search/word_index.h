@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,6 +33,7 @@ std::string WordIndexFile(const text::Library& library);
 
 struct IndexWritten {
   int status = platform::kOk;  // the DOS error code of a file that failed
+  std::error_code error;       // the system's error of that failure
   std::string file;            // the file it failed on
   int books = 0;               // books in the index
   std::uint64_t bytes = 0;     // the index's size

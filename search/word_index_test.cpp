@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_steps.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
 #include "test_support/books.h"
@@ -98,6 +99,20 @@ TEST(WordIndex, IsWrittenBesideTheBooksAndSmallerThanThem) {
   EXPECT_EQ(AnswersThroughIndex(LibraryIn(dir), use, problem), Answers(LibraryIn(dir)));
   EXPECT_EQ(problem, "");
   EXPECT_EQ(use.narrowed, 3 * static_cast<int>(std::size(kCriteria)) * 2);
+}
+
+// An index that does not fit on the disk says so in the system's words, and the books stay
+// readable without it.
+TEST(WordIndex, AFullDiskIsNamedAndLeavesNoIndex) {
+  TempDir dir;
+  WriteBooks(dir);
+  platform::LimitWrites(10);
+  const IndexWritten written = WriteWordIndex(LibraryIn(dir));
+  platform::UnlimitWrites();
+  EXPECT_NE(written.status, platform::kOk);
+  EXPECT_EQ(written.error, std::errc::no_space_on_device) << written.error.message();
+  EXPECT_EQ(written.file, (dir.path() / kWordIndexName).string());
+  EXPECT_FALSE(std::filesystem::exists(written.file));
 }
 
 // Every byte of the index changed in turn: the answers stay those of the books, and a change

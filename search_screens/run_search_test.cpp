@@ -129,7 +129,7 @@ TEST(SearchRun, AMissingBookIsReportedWithItsProgressWindowOpen) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(screen.printedLines().empty());
   EXPECT_EQ(result.search.outcome, search::SearchOutcome::kBookNotOpened);
-  EXPECT_EQ(library.FileOf(result.search.unopenedBook).view(), (dir.path() / "EXO.TXT").string());
+  EXPECT_EQ(library.FileOf(result.search.unopenedBook), (dir.path() / "EXO.TXT").string());
   EXPECT_EQ(found, std::vector<std::string>{"GEN 1:1"});
   // The progress window of the missing book stays open for the caller that ends the program.
   EXPECT_TRUE(screen.Shows(21, 7, "            Searching Exodus"));

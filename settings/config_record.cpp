@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 namespace settings {
 
@@ -34,12 +34,15 @@ std::optional<ConfigRecord> ReadConfigRecord(std::string_view fileName, platform
   return record;
 }
 
-int WriteConfigRecord(std::string_view fileName, const ConfigRecord& record) {
+int WriteConfigRecord(std::string_view fileName, const ConfigRecord& record, std::error_code* why) {
   platform::File file;
   const int opened = platform::OpenFile(file, fileName, platform::OpenMode::kCreate);
-  if (opened != platform::kOk) return opened;
+  if (opened != platform::kOk) {
+    if (why != nullptr) *why = platform::SystemError(file, opened);
+    return opened;
+  }
   const int written = platform::WriteBytes(file, &record, sizeof record);
-  const int closed = platform::CloseFile(file);
+  const int closed = platform::CloseFile(file, why);
   return written != platform::kOk ? written : closed;
 }
 

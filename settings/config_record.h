@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "base/short_string.h"
 #include "platform/files.h"
@@ -33,7 +34,8 @@ inline constexpr const char* kFirstStartViewer = "LESS +%L";
 // or does not hold exactly one record.
 std::optional<ConfigRecord> ReadConfigRecord(std::string_view fileName, platform::OpenMode mode);
 // Creates the file, or empties it, and writes the record; the DOS error code of the first step
-// that failed, or 0.
-int WriteConfigRecord(std::string_view fileName, const ConfigRecord& record);
+// that failed, or 0. `why`, when given, gets the system's error of that step.
+int WriteConfigRecord(std::string_view fileName, const ConfigRecord& record,
+                      std::error_code* why = nullptr);
 
 }  // namespace settings

@@ -19,19 +19,20 @@ namespace {
 TEST(SettingsFileFaults, EveryWriteKeepsTheOldFileOrPutsTheNewOneWhole) {
   struct Case {
     const char* file;
-    std::function<int(const std::string& name)> write;
+    std::function<bool(const std::string& name)> write;  // true when written
   };
   ConfigRecord record = FirstStartRecord("/home/ann/kjv/");
   record.LastCriterion.Assign("love & brother");
   const text::TranslationList list = {{"kjv", "King James Version", "/home/ann/kjv/"},
                                       {"web", "World English Bible", "/home/ann/web/"}};
   const Case cases[] = {
-      {"veradyne.CFG", [&](const std::string& name) { return WriteSettings(name, record); }},
+      {"veradyne.CFG",
+       [&](const std::string& name) { return WriteSettings(name, record) == platform::kOk; }},
       {"veradyne.translations",
-       [&](const std::string& name) { return text::WriteTranslationsFile(name, list); }},
+       [&](const std::string& name) { return !text::WriteTranslationsFile(name, list); }},
       {"veradyne.extended",
        [&](const std::string& name) {
-         return WriteExtendedFile(name, {String255("\"love of money\""), true});
+         return WriteExtendedFile(name, {String255("\"love of money\""), true}) == platform::kOk;
        }},
   };
   for (const Case& c : cases) {
@@ -40,7 +41,7 @@ TEST(SettingsFileFaults, EveryWriteKeepsTheOldFileOrPutsTheNewOneWhole) {
     test_support::FaultSweep sweep;
     sweep.places = {dir.path()};
     sweep.prepare = [&] { dir.Write(c.file, std::string(834, 'o')); };
-    sweep.body = [&] { return c.write(name) == platform::kOk; };
+    sweep.body = [&] { return c.write(name); };
     const test_support::SweepReport report = test_support::SweepFaults(sweep);
     EXPECT_GE(report.diskSteps, 4) << c.file;
     EXPECT_EQ(report.faults, std::vector<std::string>()) << c.file;

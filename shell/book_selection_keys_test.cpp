@@ -2,8 +2,10 @@
 // testaments and groups, going to a book, loading a saved list and looking up a reference.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "shell/select_books.h"
 #include "test_support/page.h"
 #include "test_support/program_runs.h"
 #include "test_support/recording_backend.h"
@@ -25,6 +27,16 @@ std::vector<Page> PagesOf(const std::string& keys, TempDir& dir) {
   EXPECT_EQ(RunProgram(dir, screen), 0) << keys;
   EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
   return screen.waits;
+}
+
+TEST(BookSelectionKeys, TheDialogHasItsHelpKeyAndNoKeyTwice) {
+  std::set<std::string> seen;
+  bool selectionHelp = false;
+  for (const tui::KeyHelpRow& row : BookSelectionKeyHelp()) {
+    EXPECT_TRUE(seen.insert(std::string(row.keys)).second) << row.keys;
+    if (row.keys == "F1, ?") selectionHelp = true;
+  }
+  EXPECT_TRUE(selectionHelp);
 }
 
 TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {

@@ -44,8 +44,8 @@ std::string SearchLine(const settings::PastSearch& search, const std::string& tr
   String255 name;
   tui::PadText(translation.substr(0, 10), name, 10, tui::JustifyLeft);
   const char language = !search.extended ? ' ' : search.exactCase ? 'x' : 'X';
-  std::string line = "  " + std::to_string(search.verses) + "  " + found.str() + "  " +
-                     name.str() + language + " " + search.criterion;
+  std::string line = "  " + std::to_string(search.verses) + "  " + found.str() + "  " + name.str() +
+                     language + " " + search.criterion;
   line.resize(kLineWidth, ' ');
   return line;
 }
@@ -62,7 +62,8 @@ void Draw(const std::vector<settings::PastSearch>& searches, const tui::ListMode
       continue;
     }
     // Newest first: entry 1 is the last of the file.
-    const settings::PastSearch& search = searches[searches.size() - static_cast<std::size_t>(entry)];
+    const settings::PastSearch& search =
+        searches[searches.size() - static_cast<std::size_t>(entry)];
     tui::SetColors(entry == list.Current ? tui::Role::Highlight : tui::Role::List);
     tui::WriteAt(3, row, SearchLine(search, TranslationName(listed, search.dataPath)));
   }
@@ -75,18 +76,17 @@ std::string HistoryFile() {
   return settingsName ? settings::HistoryFileName(*settingsName) : std::string();
 }
 
-HistoryChoice ChoosePastSearch(settings::PastSearch& chosen) {
+HistoryChoice ChoosePastSearch(const text::TranslationList& listed, settings::PastSearch& chosen) {
   const std::string file = HistoryFile();
   settings::History history;
   if (!file.empty()) history = settings::ReadHistory(file);
-  for (const std::string& problem : history.problems) platform::WriteErrorLine("veradyne: " + problem);
+  for (const std::string& problem : history.problems)
+    platform::WriteErrorLine("veradyne: " + problem);
   std::vector<settings::PastSearch>& searches = history.searches;
-  const text::TranslationList listed = ListedTranslations();
   tui::ListModel list{static_cast<std::int32_t>(searches.size())};
   list.Rows = kRows;
   tui::Window window;
-  if (!tui::OpenDialog(kRect, {tui::Role::List, tui::Role::BooksShadow}, "Last Searches",
-                       window)) {
+  if (!tui::OpenDialog(kRect, {tui::Role::List, tui::Role::BooksShadow}, "Last Searches", window)) {
     return HistoryChoice::OutOfMemory;
   }
   tui::SetColors(tui::Role::List);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/search_history.h"
+#include "text/translations.h"
 
 namespace shell {
 
@@ -21,6 +22,6 @@ std::string HistoryFile();
 // one or Esc leaves; Del removes the highlighted one from the list and the file at once. Lines
 // of the file that are damaged are said on standard error at the end. The page beneath comes
 // back as it was.
-HistoryChoice ChoosePastSearch(settings::PastSearch& chosen);
+HistoryChoice ChoosePastSearch(const text::TranslationList& listed, settings::PastSearch& chosen);
 
 }  // namespace shell

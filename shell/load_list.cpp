@@ -60,7 +60,7 @@ Read ReadReferences(std::string_view name, const text::Library& library, search:
   const std::span<const text::VerseSpan> all(spans);
   for (std::size_t from = 0; from < all.size() && fullAt == lines;) {
     const std::size_t count = text::SpansInOrder(all.subspan(from));
-    text::LookUpSpans(library.FileOf(all[from].book).view(), all.subspan(from, count),
+    text::LookUpSpans(library.FileOf(all[from].book), all.subspan(from, count),
                       std::span(outcomes).subspan(from, count),
                       [&](std::size_t k, std::string_view reference) {
                         if (memory::LargestFreeBlock() > search::kEvaluationMemory &&

@@ -51,6 +51,9 @@ struct ProgramState {
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
   bool FoundByExtended = false;
+  // The listed translations, read once when the program starts, and as W shows them.
+  text::TranslationList Translations;
+  std::vector<results::ListedText> ListedTexts;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -68,7 +71,7 @@ void EndRun(ProgramState& state, const text::Library& library,
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
-    const std::string file = library.FileOf(run.search.unopenedBook).str();
+    const std::string file = library.FileOf(run.search.unopenedBook);
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
                              platform::OpenFailureReason(file, run.search.openError));
@@ -191,8 +194,13 @@ int VeradyneMain() {
   // The settings are read before the banners, as the first line names the translation they
   // search; the argument "i" reads none.
   const bool revisionOnly = platform::FirstArgument() == "i";
-  if (!revisionOnly) state.Config = LoadConfig();
-  const std::string titleLine = revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath);
+  if (!revisionOnly) {
+    state.Config = LoadConfig();
+    state.Translations = ReadListedTranslations();
+    state.ListedTexts = ListedTexts(state.Translations);
+  }
+  const std::string titleLine =
+      revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath, state.Translations);
   platform::WriteConsoleLine(titleLine);
   platform::WriteConsoleLine(kVersionLine);
   if (!platform::ExecutableIsIntact()) {
@@ -217,7 +225,7 @@ int VeradyneMain() {
   do {
     settings::PastSearch again;
     outcome = SelectBooks(state.CurrentSelection, state.FoundHead, state.UnreadLines,
-                          state.Config.DataPath, again);
+                          state.Config.DataPath, state.Translations, again);
     if (outcome == SelectOutcome::OutOfMemory) EndOutOfMemory();
     // The books of the data path as the dialog left it, for the search and the results.
     const text::Library library(state.Config.DataPath.view());
@@ -241,10 +249,9 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      const std::vector<results::ListedText> translations = ListedTexts();
       results::FoundText found{state.FoundHead, &library, state.VerseCount,
                                state.ListLoaded ? nullptr : &state.RememberedCriterion,
-                               translations};
+                               state.ListedTexts};
       if (state.FoundByExtended && !state.ListLoaded) {
         found.extended = state.ExtendedCriterion.get();
       }

@@ -7,7 +7,6 @@
 #include "memory/blocks.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
-#include "results/key_help.h"
 #include "results/reference_window.h"
 #include "shell/go_to_book.h"
 #include "shell/groups_window.h"
@@ -26,6 +25,29 @@
 
 namespace shell {
 namespace {
+
+constexpr tui::KeyHelpRow kHelpRows[] = {
+    {"Up Down PgUp PgDn Home End", "Move the highlight"},
+    {"Space", "Toggle, then down"},
+    {"T", "Toggle"},
+    {"A, N, I", "All, None, Invert"},
+    {"O", "Old Testament"},
+    {"E", "New Testament"},
+    {"G", "Groups of books"},
+    {"/", "Go to book"},
+    {"P", "Path"},
+    {"L", "Load a saved list"},
+    {"R", "Look up a reference"},
+    {"D", "Translation to search"},
+    {"X", "Start, extended criterion"},
+    {"H", "Last searches, again"},
+    {"C", "Today's chapters, plan"},
+    {"Enter", "Start"},
+    {"BkSpc", "Found"},
+    {"Esc", "Abort"},
+    {"F1, ?", "This help"},
+};
+static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
 
 constexpr const char* kListTitle = "Select Books to Search";
 constexpr unsigned kInvalidPathPauseMs = 500;
@@ -128,6 +150,7 @@ void EditDataPath(String255& path) {
 struct Selecting {
   text::BookSelection& selection;
   String255& dataPath;
+  const text::TranslationList& listed;
   tui::Window& window;
   tui::Window& pathBar;
   tui::Window& help;
@@ -140,12 +163,12 @@ struct Selecting {
 // The banner line names the translation of the data path, however the path was set (D or P).
 // False when a window found no memory.
 bool NameTranslationOnTitleLine(Selecting& s) {
-  if (!TitleLineDiffers(s.dataPath)) return true;
+  if (!TitleLineDiffers(s.dataPath, s.listed)) return true;
   // The banner line may lie under the dialog's windows: they step aside while it is written.
   if (!tui::HideWindow(s.window) || !tui::HideWindow(s.help) || !tui::HideWindow(s.pathBar)) {
     return false;
   }
-  RewriteTitleLine(s.dataPath);
+  RewriteTitleLine(s.dataPath, s.listed);
   return tui::ShowWindow(s.pathBar) && tui::ShowWindow(s.help) && tui::ShowWindow(s.window);
 }
 
@@ -163,7 +186,7 @@ bool ShowNewPath(Selecting& s) {
 // The translations window (D); a chosen translation's path stands in the bar and its title
 // on the banner line. False when a window found no memory.
 bool ChooseTranslationKey(Selecting& s) {
-  const TranslationChoice choice = ChooseTranslation(s.dataPath);
+  const TranslationChoice choice = ChooseTranslation(s.dataPath, s.listed);
   if (choice == TranslationChoice::OutOfMemory) return false;
   if (choice == TranslationChoice::Kept) return true;
   return ShowNewPath(s);
@@ -177,7 +200,7 @@ bool EndWithoutMemory(SelectOutcome& outcome) {
 
 // The help window of the dialog's keys; true, ending the dialog, when it found no memory.
 bool ShowHelp(SelectOutcome& outcome) {
-  return !results::ShowKeyHelp(results::HelpScreen::kBookSelection) && EndWithoutMemory(outcome);
+  return !tui::ShowKeyHelp(kHelpRows, tui::Role::BooksShadow) && EndWithoutMemory(outcome);
 }
 
 // The / key: the highlight moves to the book named, the list scrolling by its own rule.
@@ -207,7 +230,7 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
 // place, proven as Enter proves it.
 bool RunAgain(Selecting& s, SelectOutcome& outcome) {
   settings::PastSearch chosen;
-  switch (ChoosePastSearch(chosen)) {
+  switch (ChoosePastSearch(s.listed, chosen)) {
     case HistoryChoice::Kept:
       return false;
     case HistoryChoice::OutOfMemory:
@@ -216,7 +239,7 @@ bool RunAgain(Selecting& s, SelectOutcome& outcome) {
       break;
   }
   String255 path(chosen.dataPath);
-  if (!FileExists(text::Library(path.view()).FileOf(1).view())) {
+  if (!FileExists(text::Library(path.view()).TableFileOf(1).view())) {
     tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
     return false;
   }
@@ -259,7 +282,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     case kEnter:
     case 'X':
       // The path is proven by the first book's file, whichever books are selected.
-      if (FileExists(text::Library(s.dataPath.view()).FileOf(1).view())) {
+      if (FileExists(text::Library(s.dataPath.view()).TableFileOf(1).view())) {
         outcome = key == 'X' ? SelectOutcome::Extended : SelectOutcome::Start;
         return true;
       }
@@ -300,12 +323,17 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
 
 }  // namespace
 
+std::span<const tui::KeyHelpRow> BookSelectionKeyHelp() {
+  return kHelpRows;
+}
+
 bool FileExists(std::string_view fileName) {
   return platform::CanOpenToRead(fileName);
 }
 
 SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& found,
-                          std::int32_t& unread, String255& dataPath, settings::PastSearch& again) {
+                          std::int32_t& unread, String255& dataPath,
+                          const text::TranslationList& listed, settings::PastSearch& again) {
   tui::Window pathBar;
   tui::Window help;
   tui::Window window;
@@ -315,7 +343,7 @@ SelectOutcome SelectBooks(text::BookSelection& selection, search::FoundList& fou
   }
   tui::SetWindowTitle(kListTitle, tui::Role::Title, window);
 
-  Selecting s{selection, dataPath, window, pathBar, help};
+  Selecting s{selection, dataPath, listed, window, pathBar, help};
   s.found = &found;
   s.unread = &unread;
   s.again = &again;

@@ -111,26 +111,23 @@ std::uint8_t AttributeAt(int row) {
 
 }  // namespace
 
-text::TranslationList ListedTranslations() {
+text::TranslationList ReadListedTranslations() {
   const auto config = ConfigFileName();
   if (!config) return {};
   return text::ReadTranslations(text::TranslationsBesideName(*config));
 }
 
-std::vector<results::ListedText> ListedTexts() {
+std::vector<results::ListedText> ListedTexts(const text::TranslationList& listed) {
   std::vector<results::ListedText> texts;
-  for (const text::Translation& entry : ListedTranslations()) {
-    // A path the searcher cannot hold whole is left out, as it could not be searched either.
-    if (entry.dataPath.size() > String255::kCapacity) continue;
+  for (const text::Translation& entry : listed) {
     texts.push_back(
         results::ListedText{entry.name, ScreenText(entry.title), text::Library(entry.dataPath)});
   }
   return texts;
 }
 
-std::string TitleLineFor(const String255& dataPath) {
-  const text::TranslationList list = ListedTranslations();
-  const text::Translation* entry = text::TranslationAtPath(list, dataPath.view());
+std::string TitleLineFor(const String255& dataPath, const text::TranslationList& listed) {
+  const text::Translation* entry = text::TranslationAtPath(listed, dataPath.view());
   if (entry == nullptr || entry->name == kKingJames) return kTitleLine;
   return kTitleStart + ScreenText(entry->title) + ")";
 }
@@ -139,13 +136,13 @@ void NoteTitleLine(int row, const std::string& shown) {
   gTitle = TitleLineState{row, shown};
 }
 
-bool TitleLineDiffers(const String255& dataPath) {
-  return gTitle.row >= 1 && TitleLineFor(dataPath) != gTitle.shown;
+bool TitleLineDiffers(const String255& dataPath, const text::TranslationList& listed) {
+  return gTitle.row >= 1 && TitleLineFor(dataPath, listed) != gTitle.shown;
 }
 
-bool RewriteTitleLine(const String255& dataPath) {
-  if (!TitleLineDiffers(dataPath)) return false;
-  const std::string line = TitleLineFor(dataPath);
+bool RewriteTitleLine(const String255& dataPath, const text::TranslationList& listed) {
+  const std::string line = TitleLineFor(dataPath, listed);
+  if (gTitle.row < 1 || line == gTitle.shown) return false;
   const auto row = static_cast<std::uint16_t>(gTitle.row);
   // Blanks over what is left of a longer line before.
   const std::string written = Fitted(line, std::max(line.size(), gTitle.shown.size()));
@@ -158,8 +155,8 @@ bool RewriteTitleLine(const String255& dataPath) {
   return true;
 }
 
-TranslationChoice ChooseTranslation(String255& dataPath) {
-  const text::TranslationList translations = ListedTranslations();
+TranslationChoice ChooseTranslation(String255& dataPath, const text::TranslationList& listed) {
+  const text::TranslationList& translations = listed;
   const text::Translation* current = text::TranslationAtPath(translations, dataPath.view());
   tui::ListModel list{static_cast<std::int32_t>(translations.size()), 1, 10};
   if (current != nullptr)
@@ -184,7 +181,7 @@ TranslationChoice ChooseTranslation(String255& dataPath) {
     const text::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
     // The path is proven as Enter in the book selection proves it, by the first book's file.
     if (chosen.dataPath.size() > String255::kCapacity ||
-        !FileExists(text::Library(chosen.dataPath).FileOf(1).view())) {
+        !FileExists(text::Library(chosen.dataPath).TableFileOf(1).view())) {
       tui::FlashTitle(window, "Invalid File Path", kInvalidPathPauseMs);
       continue;
     }

@@ -12,22 +12,23 @@
 
 namespace shell {
 
-// The translations listed beside the settings file (settings/translations.h).
-text::TranslationList ListedTranslations();
+// The translations listed beside the settings file (text/translations.h), read from disk: the
+// program reads them once, when it starts, and hands the list to what needs it.
+text::TranslationList ReadListedTranslations();
 // The same as the results screen shows them: titles in code page 437, each with its books.
-std::vector<results::ListedText> ListedTexts();
+std::vector<results::ListedText> ListedTexts(const text::TranslationList& listed);
 
 // The first banner line for a data path: the program's own title for the King James text and
 // for a path no listed translation has; for another listed translation, its title in the
 // brackets.
-std::string TitleLineFor(const String255& dataPath);
+std::string TitleLineFor(const String255& dataPath, const text::TranslationList& listed);
 // Where the first banner line was written and what it says.
 void NoteTitleLine(int row, const std::string& shown);
 // Writes the line for the data path over the one shown, in its colours, when they differ;
 // whether it wrote. Pre: no window covers the line.
-bool RewriteTitleLine(const String255& dataPath);
+bool RewriteTitleLine(const String255& dataPath, const text::TranslationList& listed);
 // Whether the line for the data path differs from the one shown.
-bool TitleLineDiffers(const String255& dataPath);
+bool TitleLineDiffers(const String255& dataPath, const text::TranslationList& listed);
 
 enum class TranslationChoice : std::uint8_t {
   Kept,         // Esc: nothing changed
@@ -38,6 +39,6 @@ enum class TranslationChoice : std::uint8_t {
 // The translations window: the listed translations (name, title, data path), the current one
 // marked and highlighted first. Enter proves the highlighted one's folder by its first book's
 // file as Enter in the book selection does, and makes it the data path; Esc leaves it as it is.
-TranslationChoice ChooseTranslation(String255& dataPath);
+TranslationChoice ChooseTranslation(String255& dataPath, const text::TranslationList& listed);
 
 }  // namespace shell

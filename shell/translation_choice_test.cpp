@@ -204,9 +204,10 @@ TEST(TitleLine, NamesAListedTranslationOtherThanTheKingJames) {
   std::string kjv, rv, unlisted;
   platform::RunHeadless(screen, [&] {
     platform::SetExecutablePath((dir.path() / "veradyne").string());
-    kjv = TitleLineFor(String255("/srv/kjv/"));
-    rv = TitleLineFor(String255("/srv/rv/"));
-    unlisted = TitleLineFor(String255("/srv/other/"));
+    const text::TranslationList listed = ReadListedTranslations();
+    kjv = TitleLineFor(String255("/srv/kjv/"), listed);
+    rv = TitleLineFor(String255("/srv/rv/"), listed);
+    unlisted = TitleLineFor(String255("/srv/other/"), listed);
     return 0;
   });
   EXPECT_EQ(kjv, kTitleLine);

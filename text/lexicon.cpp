@@ -87,77 +87,34 @@ const LexiconEntry* Lexicon::Find(std::string_view number) const {
   return &*found;
 }
 
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath) {
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* why) {
   std::string name(dataPath);
   if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
   name += kLexiconFileName;
   platform::File file;
-  if (platform::OpenFile(file, name, platform::OpenMode::kRead) != platform::kOk) {
+  const auto failed = [&file, why](int status) {
+    if (why != nullptr) *why = platform::SystemError(file, status);
+    platform::CloseFile(file);
     return std::nullopt;
+  };
+  if (const int opened = platform::OpenFile(file, name, platform::OpenMode::kRead);
+      opened != platform::kOk) {
+    return failed(opened);
   }
   std::string text;
   char piece[1 << 16];
   for (;;) {
     std::size_t got = 0;
-    if (platform::ReadBytes(file, piece, sizeof piece, got) != platform::kOk) {
-      platform::CloseFile(file);
-      return std::nullopt;
+    if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+        read != platform::kOk) {
+      return failed(read);
     }
     if (got == 0) break;
     text.append(piece, got);
   }
   platform::CloseFile(file);
+  if (why != nullptr) *why = {};
   return Lexicon(text);
-}
-
-bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length) {
-  if (at + kDigits + 3 > text.size() || text[at] != '<') return false;
-  const char language = text[at + 1];
-  if (language != 'G' && language != 'H') return false;
-  std::size_t end = at + 2;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  if (end - (at + 2) < kDigits || end >= text.size() || text[end] != '>') return false;
-  if (length != nullptr) *length = end + 1 - at;
-  return true;
-}
-
-std::vector<std::string> StrongsTagsIn(std::string_view text) {
-  std::vector<std::string> numbers;
-  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    std::size_t length = 0;
-    if (!IsStrongsTagAt(text, at, &length)) continue;
-    std::string number(text.substr(at + 1, length - 2));
-    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
-      numbers.push_back(std::move(number));
-    }
-  }
-  return numbers;
-}
-
-std::string WithoutStrongsTags(std::string_view text, std::vector<std::size_t>* to) {
-  std::string out;
-  out.reserve(text.size());
-  if (to != nullptr) to->assign(text.size() + 1, 0);
-  const auto passed = [&](std::size_t from, std::size_t end) {
-    for (std::size_t i = from; to != nullptr && i < end; ++i) (*to)[i] = out.size();
-  };
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t length = 0;
-    if (IsStrongsTagAt(text, at, &length)) {
-      if (!out.empty() && out.back() == ' ') out.pop_back();
-      passed(at, at + length);
-      at += length;
-      // A tag that began the text leaves no blank before what follows it.
-      if (out.empty()) {
-        for (; at < text.size() && text[at] == ' '; ++at) passed(at, at + 1);
-      }
-      continue;
-    }
-    passed(at, at + 1);
-    out += text[at++];
-  }
-  passed(text.size(), text.size() + 1);
-  return out;
 }
 
 }  // namespace text

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace text {
@@ -42,18 +43,8 @@ class Lexicon {
 };
 
 // The lexicon in dataPath's folder (a data path as the searcher writes it, ending in a
-// separator, or a folder name); nothing when it is missing or cannot be read.
-std::optional<Lexicon> ReadLexicon(std::string_view dataPath);
-
-// The numbers ("<G0025>") that stand in a line of tagged text, each once, in their order.
-std::vector<std::string> StrongsTagsIn(std::string_view text);
-
-// The text without its Strong's tags and the blank before each: "loved <G0025> the" gives
-// "loved the". The same text when it has none.
-// With `to`, also where each character of text (and its end) stands in the text returned.
-std::string WithoutStrongsTags(std::string_view text, std::vector<std::size_t>* to = nullptr);
-
-// Where a tag stands: "<", G or H, four digits or more, ">".
-bool IsStrongsTagAt(std::string_view text, std::size_t at, std::size_t* length = nullptr);
+// separator, or a folder name); nothing when it is missing or cannot be read, and then `why`,
+// when given, says which in the system's words (missing: no_such_file_or_directory).
+std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* why = nullptr);
 
 }  // namespace text

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_support/temp_dir.h"
+#include "text/strongs_tags.h"
 
 namespace text {
 namespace {
@@ -60,6 +63,14 @@ TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
 
   test_support::TempDir folder;
   EXPECT_FALSE(ReadLexicon(folder.path().string() + "/").has_value());
+  std::error_code why;
+  EXPECT_FALSE(ReadLexicon(folder.path().string() + "/", &why).has_value());
+  EXPECT_EQ(why, std::errc::no_such_file_or_directory);
+  // A lexicon that cannot be read says why.
+  std::filesystem::create_directory(folder.path() / std::string(kLexiconFileName));
+  EXPECT_FALSE(ReadLexicon(folder.path().string(), &why).has_value());
+  EXPECT_EQ(why, std::errc::permission_denied) << why.message();
+  std::filesystem::remove(folder.path() / std::string(kLexiconFileName));
   folder.Write(std::string(kLexiconFileName), text);
   const auto read = ReadLexicon(folder.path().string() + "/");
   ASSERT_TRUE(read.has_value());

@@ -1,15 +1,19 @@
 #include "text/library.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos_names.h"
+
 namespace text {
 
-Library::Library(std::string_view dataPath) {
-  dataPath_.Assign(dataPath);
-  for (int book = 1; book <= kBooks; ++book) {
-    String255 name(dataPath_.view());
-    name.Append(BookCatalogue()[book].Code.view());
-    name.Append(".TXT");
-    files_[book - 1].Assign(name.view());
-  }
+std::string BookFileName(std::string_view dataPath, int book) {
+  std::string name(dataPath);
+  return name.append(BookCatalogue()[book].Code.view()).append(".TXT");
+}
+
+Library::Library(std::string_view dataPath) : dataPath_(dataPath) {
+  for (int book = 1; book <= kBooks; ++book) files_[book - 1] = BookFileName(dataPath_, book);
 }
 
 int Library::BookNamedBy(std::string_view reference) const {
@@ -19,6 +23,24 @@ int Library::BookNamedBy(std::string_view reference) const {
     if (BookCatalogue()[book].Code.view() == code) return book;
   }
   return kBooks;
+}
+
+bool Library::SameBooksAs(const Library& other) const {
+  return SameFolder(dataPath_, other.dataPath_);
+}
+
+std::string FolderKey(std::string_view dataPath) {
+  std::error_code failure;
+  const std::filesystem::path host(platform::HostPath(dataPath));
+  std::filesystem::path absolute = std::filesystem::absolute(host, failure);
+  if (failure) absolute = host;
+  std::string key = absolute.lexically_normal().string();
+  if (!key.empty() && key.back() != '/') key += '/';
+  return key;
+}
+
+bool SameFolder(std::string_view a, std::string_view b) {
+  return FolderKey(a) == FolderKey(b);
 }
 
 }  // namespace text

@@ -2,6 +2,7 @@
 // ".TXT". A value: two libraries can stand side by side, each with its own path.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/short_string.h"
@@ -9,24 +10,38 @@
 
 namespace text {
 
+// The one rule of a book file's name: the data path as it stands (no separator added, no letter
+// case changed), the book's code (1 to 66) and ".TXT"; whole, however long the path.
+std::string BookFileName(std::string_view dataPath, int book);
+
 class Library {
  public:
   // The current directory: every file is the bare code and ".TXT".
   Library() : Library(std::string_view()) {}
-  // The path is taken as it stands: no separator added, no letter case changed.
+  // The path is taken as it stands, at any length.
   explicit Library(std::string_view dataPath);
 
-  std::string_view DataPath() const { return dataPath_.view(); }
-  // The full name of book k's file (1 to 66), at most 79 characters: a data path of more than
-  // 72 characters cuts every name short.
-  const ShortString<79>& FileOf(int book) const { return files_[book - 1]; }
+  std::string_view DataPath() const { return dataPath_; }
+  // The full name of book k's file (1 to 66), BookFileName's.
+  const std::string& FileOf(int book) const { return files_[book - 1]; }
+  // The name as the book selection and the viewer command line hold it: at most 79
+  // characters, so a data path of more than 72 characters cuts every name short.
+  ShortString<79> TableFileOf(int book) const { return ShortString<79>(FileOf(book)); }
   // The book (1 to 66) whose code the reference begins with: the first of books 1 to 65 whose
   // code equals the reference's first three characters exactly, else book 66.
   int BookNamedBy(std::string_view reference) const;
+  // Whether the two are one translation: data paths that name the same folder (SameFolder).
+  bool SameBooksAs(const Library& other) const;
 
  private:
-  String255 dataPath_;
-  ShortString<79> files_[kBooks];
+  std::string dataPath_;
+  std::string files_[kBooks];
 };
+
+// The one rule of whether two data paths name the same folder: each made absolute (against the
+// current directory) and normal, with its last separator, as the files layer finds it; "./kjv"
+// and "/home/ann/kjv/" are one folder when the first is read in /home/ann.
+std::string FolderKey(std::string_view dataPath);
+bool SameFolder(std::string_view a, std::string_view b);
 
 }  // namespace text

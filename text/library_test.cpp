@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace text {
@@ -23,24 +24,41 @@ TEST(Catalogue, HoldsTheSixtySixBooksAsListed) {
   EXPECT_EQ(BookWithCode("rev"), 0);
 }
 
-TEST(Library, PrefixesTheDataPathAndCutsAt79) {
-  EXPECT_EQ(Library(kDefaultDataPath).FileOf(1).view(), "C:\\QORVEX\\KJV\\GEN.TXT");
-  EXPECT_EQ(Library(kDefaultDataPath).FileOf(66).view(), "C:\\QORVEX\\KJV\\REV.TXT");
-  EXPECT_EQ(Library("").FileOf(1).view(), "GEN.TXT");
-  EXPECT_EQ(Library().FileOf(9).view(), "SA1.TXT");
+TEST(Library, PrefixesTheDataPathAndTheTableCutsAt79) {
+  EXPECT_EQ(Library(kDefaultDataPath).FileOf(1), "C:\\QORVEX\\KJV\\GEN.TXT");
+  EXPECT_EQ(Library(kDefaultDataPath).FileOf(66), "C:\\QORVEX\\KJV\\REV.TXT");
+  EXPECT_EQ(Library("").FileOf(1), "GEN.TXT");
+  EXPECT_EQ(Library().FileOf(9), "SA1.TXT");
   const std::string path73(73, 'p');
-  EXPECT_EQ(Library(path73).FileOf(1).view(), path73 + "GEN.TX");
+  EXPECT_EQ(Library(path73).TableFileOf(1).view(), path73 + "GEN.TX");
   const std::string path90(90, 'q');
-  EXPECT_EQ(Library(path90).FileOf(1).view(), std::string(79, 'q'));
+  EXPECT_EQ(Library(path90).TableFileOf(1).view(), std::string(79, 'q'));
+  // Everywhere else the name is whole, however long the path.
+  EXPECT_EQ(Library(path73).FileOf(1), path73 + "GEN.TXT");
+  const std::string path300 = "/" + std::string(298, 'r') + "/";
+  EXPECT_EQ(Library(path300).FileOf(66), path300 + "REV.TXT");
+  EXPECT_EQ(Library(path300).DataPath(), path300);
+  EXPECT_EQ(BookFileName(path300, 43), path300 + "JOH.TXT");
 }
 
 // Two translations side by side: each library keeps its own path.
 TEST(Library, TwoLibrariesStandSideBySide) {
   const Library kjv("/data/kjv/");
   const Library web("/data/web/");
-  EXPECT_EQ(kjv.FileOf(43).view(), "/data/kjv/JOH.TXT");
-  EXPECT_EQ(web.FileOf(43).view(), "/data/web/JOH.TXT");
+  EXPECT_EQ(kjv.FileOf(43), "/data/kjv/JOH.TXT");
+  EXPECT_EQ(web.FileOf(43), "/data/web/JOH.TXT");
   EXPECT_EQ(kjv.DataPath(), "/data/kjv/");
+}
+
+// "./kjv" read in a folder and that folder's "kjv/" written whole are one translation.
+TEST(Library, PathsNamingOneFolderAreOneTranslation) {
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_TRUE(SameFolder("./kjv", here + "/kjv/"));
+  EXPECT_TRUE(SameFolder("kjv/", here + "/kjv"));
+  EXPECT_TRUE(SameFolder("/data/kjv/../kjv//", "/data/kjv"));
+  EXPECT_TRUE(Library("./kjv/").SameBooksAs(Library(here + "/kjv/")));
+  EXPECT_FALSE(SameFolder("/data/kjv/", "/data/web/"));
+  EXPECT_FALSE(Library("/data/kjv/").SameBooksAs(Library("/data/kjv2/")));
 }
 
 TEST(Library, BookNamedByComparesTheCodeWithBooksOneTo65) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/dos_names.h"
 #include "platform/files.h"
 #include "platform/places.h"
+#include "text/library.h"
 
 namespace text {
 namespace {
@@ -43,15 +42,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
   fields.push_back(line);
   return fields;
-}
-
-// The directory a data path names, spelt one way: absolute, normal, ending in '/'.
-std::string DirectoryKey(std::string_view dataPath) {
-  std::error_code failure;
-  const std::filesystem::path host(platform::HostPath(dataPath));
-  std::filesystem::path absolute = std::filesystem::absolute(host, failure);
-  if (failure) absolute = host;
-  return WithSeparator(absolute.lexically_normal().string());
 }
 
 }  // namespace
@@ -186,16 +176,18 @@ TranslationList ReadTranslations(const std::string& besideName, std::vector<std:
   return std::move(read.list);
 }
 
-int WriteTranslationsFile(const std::string& fileName, const TranslationList& list) {
+std::error_code WriteTranslationsFile(const std::string& fileName, const TranslationList& list) {
   const std::string directory = DirectoryOf(fileName);
-  if (!platform::MakeDirectories(directory)) return platform::kPathNotFound;
   platform::File file;
+  if (!platform::MakeDirectories(directory))
+    return platform::SystemError(file, platform::kPathNotFound);
   const int opened = platform::OpenFile(file, fileName, platform::OpenMode::kCreate);
-  if (opened != platform::kOk) return opened;
-  const std::string text = FormatTranslations(list, DirectoryKey(directory));
-  const int written = platform::WriteBytes(file, text.data(), text.size());
-  const int closed = platform::CloseFile(file);
-  return written != platform::kOk ? written : closed;
+  if (opened != platform::kOk) return platform::SystemError(file, opened);
+  const std::string text = FormatTranslations(list, FolderKey(directory));
+  platform::WriteBytes(file, text.data(), text.size());
+  std::error_code why;
+  platform::CloseFile(file, &why);
+  return why;
 }
 
 void PutTranslation(TranslationList& list, const Translation& entry) {
@@ -216,9 +208,9 @@ const Translation* FindTranslation(const TranslationList& list, std::string_view
 
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath) {
   if (dataPath.empty()) return nullptr;
-  const std::string key = DirectoryKey(dataPath);
+  const std::string key = FolderKey(dataPath);
   const auto found = std::find_if(list.begin(), list.end(), [&key](const Translation& entry) {
-    return DirectoryKey(entry.dataPath) == key;
+    return FolderKey(entry.dataPath) == key;
   });
   return found == list.end() ? nullptr : &*found;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace text {
@@ -55,9 +56,9 @@ TranslationsRead ReadTranslationsFile(const std::string& fileName);
 // `faults` when it is given.
 TranslationList ReadTranslations(const std::string& besideName,
                                  std::vector<std::string>* faults = nullptr);
-// Replaces the file whole with the list, making its directory; the DOS error code of the
-// first step that failed, or 0.
-int WriteTranslationsFile(const std::string& fileName, const TranslationList& list);
+// Replaces the file whole with the list, making its directory; the system's error of the first
+// step that failed, or none.
+std::error_code WriteTranslationsFile(const std::string& fileName, const TranslationList& list);
 
 // Whether the text holds a control character: below a space, DEL, or U+0080 to U+009F in UTF-8.
 bool HoldsControlCharacter(std::string_view text);
@@ -67,8 +68,7 @@ bool IsShortName(std::string_view name);
 void PutTranslation(TranslationList& list, const Translation& entry);
 // The entry of that name, or null.
 const Translation* FindTranslation(const TranslationList& list, std::string_view name);
-// The entry whose data path names the same directory as `dataPath` (as the files layer finds
-// it, letter case aside), or null.
+// The entry whose data path names the same folder as `dataPath` (text::SameFolder), or null.
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath);
 
 }  // namespace text

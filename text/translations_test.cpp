@@ -62,14 +62,14 @@ TEST(TranslationList, IsWrittenWholeAndReadBackTheSame) {
       {"web", "World English Bible", "/srv/web/"},
   };
   const std::string file = dir.Name("conf/veradyne.translations");
-  ASSERT_EQ(WriteTranslationsFile(file, list), 0);
+  ASSERT_EQ(WriteTranslationsFile(file, list), std::error_code());
   EXPECT_EQ(dir.Read("conf/veradyne.translations"),
             "kjv\tKing James Version\t" + home + "kjv/\nweb\tWorld English Bible\t/srv/web/\n");
   EXPECT_EQ(ReadTranslationsFile(file).list, list);
 
   // Beside the data it names, the list names it relatively, so the folder may move.
   const std::string beside = dir.Name("veradyne.translations");
-  ASSERT_EQ(WriteTranslationsFile(beside, list), 0);
+  ASSERT_EQ(WriteTranslationsFile(beside, list), std::error_code());
   EXPECT_EQ(dir.Read("veradyne.translations"),
             "kjv\tKing James Version\tkjv/\nweb\tWorld English Bible\t/srv/web/\n");
   EXPECT_EQ(ReadTranslationsFile(beside).list, list);

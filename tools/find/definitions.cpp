@@ -15,10 +15,17 @@ std::string FolderName(const std::string& dataPath) {
   return dataPath.empty() ? "./" : dataPath;
 }
 
-// The lexicon of the first folder that has one.
-std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders) {
+// The lexicon of the first folder that has one; `unreadable` says why the first lexicon there
+// that could not be read could not.
+std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders, std::string& unreadable) {
   for (const std::string& dataPath : folders.dataPaths) {
-    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath)) return lexicon;
+    std::error_code why;
+    if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why)) return lexicon;
+    if (why != std::errc::no_such_file_or_directory && unreadable.empty()) {
+      unreadable = "veradyne-find: the lexicon in " + FolderName(dataPath) + " (" +
+                   std::string(text::kLexiconFileName) + ") cannot be read: " + why.message() +
+                   "\n";
+    }
   }
   return std::nullopt;
 }
@@ -49,9 +56,10 @@ int WriteDefinitions(const std::vector<std::string>& numbers, const LexiconFolde
     }
     normal.push_back(*n);
   }
-  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders);
+  std::string unreadable;
+  const std::optional<text::Lexicon> lexicon = FirstLexicon(folders, unreadable);
   if (!lexicon) {
-    error.Append(NoLexiconMessage(folders));
+    error.Append(unreadable.empty() ? NoLexiconMessage(folders) : unreadable);
     return 2;
   }
   const platform::Charset charset = platform::LocaleCharset();

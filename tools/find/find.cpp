@@ -119,8 +119,6 @@ constexpr const char* kConfigName = "veradyne.CFG";
 std::string SettingsName() {
   return platform::ProgramDirectory() + kConfigName;
 }
-// A book's file name holds 79 characters: the path, the code and ".TXT".
-constexpr std::size_t kLongestDataPath = 72;
 
 // The data path stored in the searcher's settings, found where the searcher finds them, or
 // empty (the current directory) when there is no such file of the right size.
@@ -196,8 +194,7 @@ struct Request {
   bool someBooks = false;  // -b given: only the books of selection
   text::BookSelection selection{};
   std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
-  String255 criterion;                 // trimmed, not empty
-  std::string wholeCriterion;          // as given, uncut, for the extended language
+  std::string criterion;               // as given, in code page 437, uncut; not only blanks
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
@@ -356,15 +353,15 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
       error = "veradyne-find: " + why + "\n";
       return false;
     }
-    char line[255];
-    while (!platform::AtEndOfText(file)) {
-      std::uint8_t length = 0;
-      if (platform::ReadTextLine(file, line, length) != platform::kOk) {
-        why = "cannot be read";
+    // Read whole, as standard input is: a line may be of any length.
+    char piece[1 << 16];
+    for (std::size_t got = 1; got > 0;) {
+      if (const int read = platform::ReadBytes(file, piece, sizeof piece, got);
+          read != platform::kOk) {
+        why = "cannot be read: " + platform::SystemError(file, read).message();
         break;
       }
-      bytes.append(line, length);
-      bytes += '\n';
+      bytes.append(piece, got);
     }
     platform::CloseFile(file);
   }
@@ -593,6 +590,20 @@ bool ApplyReaderActions(Parsing& p, const ArgumentVector& words, std::string& er
   return true;
 }
 
+// The criterion without the blanks around it.
+std::string_view Trimmed(std::string_view criterion) {
+  const std::size_t first = criterion.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
+}
+
+// The criterion as the plain language takes it: its first 255 characters, trimmed.
+String255 PlainCriterion(const std::string& criterion) {
+  String255 plain(criterion);
+  base::TrimSpaces(plain, plain);
+  return plain;
+}
+
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -607,10 +618,8 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     error = "veradyne-find: in the criterion, " + problem + "\n";
     return false;
   }
-  request.wholeCriterion = cp437;
-  request.criterion.Assign(cp437);
-  base::TrimSpaces(request.criterion, request.criterion);
-  if (request.criterion.empty()) {
+  request.criterion = cp437;
+  if (Trimmed(request.criterion).empty()) {
     error = Usage("no search criterion");
     return false;
   }
@@ -671,7 +680,7 @@ text::BookSelection BooksToSearch(const Request& request) {
 
 // Why book k's file cannot be read.
 std::string UnreadableBook(const text::Library& library, int book, int openError) {
-  const std::string_view file = library.FileOf(book).view();
+  const std::string_view file = library.FileOf(book);
   std::string why = platform::ReadFailure(file);
   if (why.empty()) {
     why = std::string(file) + ": cannot be opened (DOS error " + std::to_string(openError) + ")";
@@ -686,7 +695,7 @@ std::string IndexUseText(const text::Library& library, const search::IndexUse& u
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= text::kBooks; ++book) {
-    const std::string file(library.FileOf(book).view());
+    const std::string file(library.FileOf(book));
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
     }
@@ -814,7 +823,7 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
     for (std::size_t from = 0; from < spans.size();) {
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
-      const std::string_view file = library.FileOf(book).view();
+      const std::string_view file = library.FileOf(book);
       text::LookUpSpans(
           file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
           [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
@@ -895,10 +904,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   const auto extended = std::make_unique<search::extended::Criterion>();
   if (request->extended) {
     const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->wholeCriterion, request->exactCase, *extended);
+        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
-                   platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
                    "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
                    "\n");
       return kError;
@@ -917,11 +926,6 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // before it is not printed as if it were the answer. Each file is opened once.
   std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
-    if (translation.dataPath.size() > kLongestDataPath) {
-      error.Append("veradyne-find: the data path is longer than 72 characters: " +
-                   translation.dataPath + "\n");
-      return kError;
-    }
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
@@ -963,16 +967,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const search::SearchResult result =
         request->extended
             ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, request->criterion, request->verses,
-                                      printer);
+            : search::SearchCriterion(*source, selection, PlainCriterion(request->criterion),
+                                      request->verses, printer);
     if (request->verbose && indexed.has_value()) {
       error.Append(IndexUseText(libraries[i], indexed->Use()));
     }
     switch (result.outcome) {
       case search::SearchOutcome::kInvalidCriterion:
         error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(request->criterion.view(), platform::LocaleCharset()) +
-                     (LacksAnOperator(request->criterion)
+                     platform::Cp437ToLocale(PlainCriterion(request->criterion).view(),
+                                             platform::LocaleCharset()) +
+                     (LacksAnOperator(PlainCriterion(request->criterion))
                           ? "': put & or | between the words\n"
                           : "': make sure that the brackets match and every & and | stands "
                             "between two terms\n"));

@@ -331,6 +331,21 @@ TEST_F(FindTranslations, DefineFindsTheFirstListedTranslationWithALexicon) {
                              "/ (STRONGS.LEX): veradyne-import --lexicon DIR writes it\n");
 }
 
+// A listed translation's folder may be far longer than a book name of the searcher holds.
+TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
+  const std::filesystem::path deep =
+      one_.path() / std::string(100, 'a') / std::string(100, 'b') / std::string(100, 'c');
+  std::filesystem::create_directories(deep);
+  std::filesystem::copy(one_.path() / "GEN.TXT", deep / "GEN.TXT");
+  std::filesystem::copy(one_.path() / "MAT.TXT", deep / "MAT.TXT");
+  ASSERT_GT(deep.string().size(), 300u);
+  program_.Write("veradyne.translations", "deep\tThe Deep\t" + deep.string() + "/\n");
+  const Result r = Run({"--text", "-t", "deep", "love"});
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.code, kFound);
+  EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
+}
+
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   const Result r = Run({"-t", "niv", "love"});
   EXPECT_EQ(r.code, kError);
@@ -344,22 +359,22 @@ TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
   EXPECT_EQ(missing.error, "veradyne-find: " + Two() + "/MAT.TXT: No such file or directory\n");
 }
 
-// A folder longer than the searcher's data path (the importer refuses to write one) is refused
-// as a data path, named or listed.
-TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsRefused) {
-  const std::string folder = One() + "/" + std::string(100, 'x') + "/";
-  std::filesystem::create_directory(folder);
-  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"love"});
+// A folder longer than the searcher's data path (which the importer refuses to write) is
+// searched as any other, named or listed: only the searcher's path field holds 72 characters.
+TEST_F(FindTranslations, AFolderLongerThanTheSearchersDataPathIsSearched) {
+  const std::string folder =
+      One() + "/" + std::string(150, 'x') + "/" + std::string(150, 'y') + "/";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "GEN.TXT", std::ios::binary) << Verses("GEN", {"hate", "love"});
+  std::ofstream(folder + "MAT.TXT", std::ios::binary) << Verses("MAT", {"brother"});
   program_.Write("veradyne.translations", "long\tThe Long\t" + folder + "\n");
   for (const std::vector<std::string>& where :
        {std::vector<std::string>{"-d", folder}, std::vector<std::string>{"-t", "long"}}) {
     std::vector<std::string> arguments = where;
     arguments.emplace_back("love");
     const Result r = Run(arguments);
-    EXPECT_EQ(r.code, kError) << where[0];
-    EXPECT_EQ(r.error,
-              "veradyne-find: the data path is longer than 72 characters: " + folder + "\n")
-        << where[0];
+    EXPECT_EQ(r.code, kFound) << where[0] << " " << r.error;
+    EXPECT_EQ(r.output, "GEN 1:2\n") << where[0];
   }
 }
 
@@ -395,6 +410,14 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
             "of, at column 6\n");
+  // A criterion longer than the language takes is quoted whole.
+  std::string longer;
+  while (longer.size() < 300) longer += "love | ";
+  longer += "love";
+  const Result whole = RunTool({"-d", Data(), "-b", "GEN", "-x", longer});
+  EXPECT_EQ(whole.code, kError);
+  EXPECT_EQ(whole.error, "veradyne-find: in the extended criterion '" + longer +
+                             "': a criterion holds at most 255 characters, at column 255\n");
   const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
   EXPECT_EQ(caseAlone.code, kError);
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);

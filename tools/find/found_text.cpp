@@ -8,8 +8,8 @@
 #include "platform/locale_text.h"
 #include "search/found_list.h"
 #include "text/book_table.h"
-#include "text/lexicon.h"
 #include "text/reference.h"
+#include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tools/find/side_output.h"
 
@@ -358,7 +358,7 @@ void FoundPrinter::WriteHeld() {
         Deliver(reference.view(), text::PassageOutcome::kNoFile, slots_[0]);
       }
     } else {
-      text::ReadPassages(library_->FileOf(book).view(), run, verses_, slots_.get(), deliver);
+      text::ReadPassages(library_->FileOf(book), run, verses_, slots_.get(), deliver);
     }
     from = to;
   }

@@ -5,8 +5,8 @@ namespace find {
 OpenedBooks::OpenedBooks(const text::Library& library, const text::BookSelection& selection) {
   for (int book = 1; book <= text::kBooks && firstUnopened_ == 0; ++book) {
     if (!selection.Selected(book)) continue;
-    const int opened = platform::OpenFile(files_[book - 1], library.FileOf(book).view(),
-                                          platform::OpenMode::kRead);
+    const int opened =
+        platform::OpenFile(files_[book - 1], library.FileOf(book), platform::OpenMode::kRead);
     open_[book - 1] = opened == platform::kOk;
     if (!open_[book - 1]) {
       firstUnopened_ = book;

@@ -158,6 +158,35 @@ TEST_F(References, ReadASavedListBackWithEitherLineEnd) {
   EXPECT_EQ(missing.error, "veradyne-find: " + saved + ".none: No such file or directory\n");
 }
 
+// A line of a --refs file may be of any length: the 36 verses of a chapter named one by one
+// on one line of 350 bytes, and a line of 10,000 characters, give what --ref gives for them.
+TEST_F(References, ALineOfAnyLengthIsReadWhole) {
+  std::string chapter;
+  std::string line;
+  std::string verses;
+  for (int v = 1; v <= 36; ++v) {
+    const std::string reference = "JOH 3:" + std::to_string(v);
+    chapter += kMark + reference + "  verse " + std::to_string(v) + "\r\n";
+    line += (v > 1 ? "; " : "") + reference;
+    verses += reference + "\n";
+  }
+  WriteBook(books_, "JOH", chapter);
+  ASSERT_EQ(line.size() + 1, 350u);  // with its line end
+  std::string long_line;
+  while (long_line.size() < 10000) long_line += "JOH 3:16; ";
+  TempDir dir;
+  const std::string file = (dir.path() / "REFS.TXT").string();
+  for (const std::string& given : {line, long_line}) {
+    std::ofstream(file) << given << "\r\n";
+    const Answer read = Find(With({"--refs", file}));
+    EXPECT_EQ(read.code, kFound) << read.error;
+    EXPECT_EQ(read.output, Find(With({"--ref", given})).output);
+  }
+  EXPECT_EQ(Find(With({"--refs", file})).output.size(), std::string("JOH 3:16\n").size() * 1000);
+  std::ofstream(file) << line << "\n";
+  EXPECT_EQ(Find(With({"--refs", file})).output, verses);
+}
+
 TEST_F(References, StatsCountTheReferencesOfEachBook) {
   const Answer lines = Find(With({"--stats", "love"}));
   EXPECT_EQ(lines.code, kFound);

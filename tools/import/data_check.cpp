@@ -7,6 +7,7 @@
 
 #include "platform/dos_names.h"
 #include "text/book_table.h"
+#include "text/library.h"
 #include "text/side_data.h"
 #include "tools/import/book_file.h"
 #include "tools/import/regular_file.h"
@@ -189,7 +190,7 @@ CheckReport CheckDataDirectory(const std::string& directory) {
   VerseLengths lengths;
   for (int book = 1; book <= text::kBooks; ++book) {
     const std::string code = text::BookCatalogue()[book].Code.str();
-    const std::string name = code + ".TXT";
+    const std::string name = text::BookFileName("", book);
     std::string bytes;
     std::string why;
     if (ReadRegularFile(FindFile(directory, name), bytes, why) != ReadResult::kRead) {

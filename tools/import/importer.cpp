@@ -13,6 +13,7 @@
 #include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "text/book_table.h"
+#include "text/library.h"
 #include "text/side_data.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLineEnd = "\r\n";
 
 std::string BookName(int book) {
-  return text::BookCatalogue()[book].Code.str() + ".TXT";
+  return text::BookFileName("", book);
 }
 
 // Not a name the searcher reads, so a half-written book is never taken for a whole one; the

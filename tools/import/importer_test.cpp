@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_steps.h"
 #include "test_support/temp_dir.h"
 #include "text/side_data.h"
 #include "tools/import/book_file.h"
@@ -235,6 +236,22 @@ TEST(ImportErrors, AFailedImportLeavesTheDirectoryAsItWas) {
 
 // A link planted where an older import wrote its temporary file is neither followed nor
 // replaced; the import writes beside it under names of its own.
+// A full disk is named in the system's words, and the folder stays as it was.
+TEST(ImportErrors, AFullDiskSaysSoAndLeavesTheDirectoryAsItWas) {
+  test_support::TempDir dir;
+  dir.Write("GEN.TXT", "the old Genesis");
+  ImportReport report;
+  std::string error;
+  platform::LimitWrites(100);
+  const bool imported =
+      Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error);
+  platform::UnlimitWrites();
+  EXPECT_FALSE(imported);
+  EXPECT_NE(error.find(": No space left on device"), std::string::npos) << error;
+  EXPECT_EQ(dir.Read("GEN.TXT"), "the old Genesis");
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"GEN.TXT"});
+}
+
 TEST(ImportErrors, ALinkPlantedInTheFolderIsNotFollowed) {
   test_support::TempDir dir;
   const fs::path target = dir.Write("secret", "not Genesis");

@@ -206,12 +206,16 @@ bool ImportLexicon(const std::string& directory, LexiconReport& report, std::str
   }
   const std::string file = directory + "/" + std::string(text::kLexiconFileName);
   platform::File out;
-  int status = platform::OpenFile(out, file, platform::OpenMode::kCreate);
-  if (status == platform::kOk) status = platform::WriteBytes(out, text.data(), text.size());
-  const int closed = out.fd >= 0 ? platform::CloseFile(out) : platform::kOk;
-  if (status == platform::kOk) status = closed;
-  if (status != platform::kOk) {
-    error = "cannot write " + file + " (DOS error " + std::to_string(status) + ")";
+  std::error_code why;
+  const int opened = platform::OpenFile(out, file, platform::OpenMode::kCreate);
+  if (opened != platform::kOk) {
+    why = platform::SystemError(out, opened);
+  } else {
+    platform::WriteBytes(out, text.data(), text.size());
+    platform::CloseFile(out, &why);
+  }
+  if (why) {
+    error = "cannot write " + file + ": " + why.message();
     return false;
   }
   return true;

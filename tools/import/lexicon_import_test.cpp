@@ -18,6 +18,7 @@
 
 #include "test_support/temp_dir.h"
 #include "text/lexicon.h"
+#include "text/strongs_tags.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/sword_module.h"

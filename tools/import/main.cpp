@@ -155,11 +155,13 @@ int WriteConfig(const std::string& file, const std::string& dataPath, bool first
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
-  const int error =
-      settings::WriteConfigRecord(file, firstStart ? settings::FirstStartRecord(dataPath)
-                                                   : settings::RecordWithDataPath(dataPath));
+  std::error_code why;
+  const int error = settings::WriteConfigRecord(
+      file,
+      firstStart ? settings::FirstStartRecord(dataPath) : settings::RecordWithDataPath(dataPath),
+      &why);
   if (error != platform::kOk) {
-    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+    std::cerr << "veradyne-import: cannot write " << file << ": " << why.message() << '\n';
     return 1;
   }
   return 0;
@@ -269,10 +271,10 @@ bool ListImport(const importer::ImportOptions& options, const std::string& listN
                                    : text::ReadTranslations(text::TranslationsBesideName(
                                          platform::ProgramDirectory() + kSearcherSettings));
   text::PutTranslation(list, *entry);
-  const int error = text::WriteTranslationsFile(file, list);
+  const std::error_code error = text::WriteTranslationsFile(file, list);
   platform::ReleaseLock(lock);
-  if (error != platform::kOk) {
-    std::cerr << "veradyne-import: cannot write " << file << " (DOS error " << error << ")\n";
+  if (error) {
+    std::cerr << "veradyne-import: cannot write " << file << ": " << error.message() << '\n';
     return false;
   }
   std::cout << "Listed as " << entry->name << " in " << file << ".\n";
@@ -315,32 +317,15 @@ void PrintNearForms(const importer::Conversion& conversion) {
   }
 }
 
-// The system's words for the DOS code of a failed write.
-std::string WriteFailure(int status) {
-  switch (status) {
-    case platform::kAccessDenied:
-      return std::strerror(EACCES);
-    case platform::kFileNotFound:
-    case platform::kPathNotFound:
-      return std::strerror(ENOENT);
-    case platform::kWriteFault:
-      return "a write failed (is the disk full?)";
-    default:
-      return "DOS error " + std::to_string(status);
-  }
-}
-
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
   const search::IndexWritten written = search::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     // A book that cannot be read, or the index that cannot be written.
-    std::string why = written.file == directory + search::kWordIndexName
-                          ? std::string()
-                          : platform::ReadFailure(written.file);
-    if (why.empty()) why = written.file + ": cannot be written: " + WriteFailure(written.status);
-    std::cerr << "veradyne-import: " << why << '\n';
+    const bool book = written.file != directory + search::kWordIndexName;
+    std::cerr << "veradyne-import: " << written.file << (book ? ": " : ": cannot be written: ")
+              << written.error.message() << '\n';
     return 1;
   }
   if (written.books == 0) {
