@@ -25,37 +25,10 @@ text::VerseSide SideOfVerse(text::SideData& data, std::string_view reference,
   return side;
 }
 
-namespace {
-
-// Where each place of a tagged text (and its end) stands in the text shown without its tags.
-std::vector<std::size_t> ShownPlaces(std::string_view tagged) {
-  std::vector<std::size_t> to(tagged.size() + 1);
-  std::size_t end = 0;    // of the tag before
-  std::size_t shown = 0;  // the text shown up to there
-  const auto following = [&](std::size_t upTo, std::size_t most) {
-    for (std::size_t i = end; i < upTo; ++i) to[i] = std::min(shown + (i - end), most);
-  };
-  const std::string all = text::WalkStrongsTags(
-      tagged, false, [&](const text::StrongsTag& tag, std::string_view shownBefore) {
-        const auto start = static_cast<std::size_t>(tag.tag.data() - tagged.data());
-        following(start, shownBefore.size());
-        for (std::size_t i = start; i < start + tag.tag.size(); ++i) to[i] = shownBefore.size();
-        end = start + tag.tag.size();
-        shown = shownBefore.size();
-      });
-  following(tagged.size() + 1, all.size());
-  return to;
-}
-
-}  // namespace
-
 void AppendJsonSide(std::string& out, const text::VerseSide& side, std::string_view tagged,
                     bool strongs) {
-  const std::vector<std::size_t> to = strongs ? std::vector<std::size_t>() : ShownPlaces(tagged);
-  const auto at = [&](std::size_t place) {
-    if (strongs) return std::min(place, tagged.size());
-    return to[std::min(place, tagged.size())];
-  };
+  const std::vector<std::size_t> to = text::ShownPlaces(tagged, strongs);
+  const auto at = [&](std::size_t place) { return to[std::min(place, tagged.size())]; };
   for (const text::SpanKind kind :
        {text::SpanKind::kRed, text::SpanKind::kAdded, text::SpanKind::kDivine}) {
     out += ", \"";
