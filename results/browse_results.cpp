@@ -34,6 +34,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"T", "Text of the verses"},
     {"  N (in the text)", "Strong's numbers shown"},
     {"  L (in the text)", "Strong's lexicon"},
+    {"  O (in the text)", "Notes of the verses"},
+    {"  M (in the text)", "Red letters, added words"},
     {"W", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},
     {"  F (in T and W)", "Copy, reference first"},

@@ -31,6 +31,9 @@ struct FoundText {
   const search::extended::Criterion* extended = nullptr;
   // Read from a saved list: the lines of its file the list could not hold (0: none).
   std::int32_t unreadLines = 0;
+  // Whether T shows the words of Christ and the translators' words in their colours; M switches
+  // it. nullptr: shown, and M switches it for the window alone.
+  bool* markupShown = nullptr;
 };
 
 }  // namespace results

@@ -34,7 +34,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
                                                               
                                                               
-                                                              
                           All Keys                            
                                                               
    Up Down PgUp PgDn Home End  Move the highlight             
@@ -45,17 +44,18 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+     O (in the text)           Notes of the verses            
+     M (in the text)           Red letters, added words       
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
-     F (in T and W)            Copy, reference first          
-   B                           Bars: references per book     ▀
+     F (in T and W)            Copy, reference first         ▀
+   B                           Bars: references per book      
    R                           Look up a reference            
    Esc                         Done                           
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
                                                               
 )") << w[help].Drawn(10, 1, 71, 25);
     }

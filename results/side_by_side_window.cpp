@@ -250,8 +250,8 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
   const auto cite = [&](const text::Library& library, const std::string& name) {
     std::vector<text::PassageVerse> verses;
     for (int v = 0; v < match.VerseCount; ++v) {
-      if (text::ReadPassage(library.FileOf(book), match.Verses[v].Reference.view(), 1,
-                            *passage) == text::PassageOutcome::kFound) {
+      if (text::ReadPassage(library.FileOf(book), match.Verses[v].Reference.view(), 1, *passage) ==
+          text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }
     }

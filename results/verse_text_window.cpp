@@ -6,17 +6,21 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/lexicon_window.h"
+#include "results/notes_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
 #include "search/extended_criterion.h"
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
 #include "text/library.h"
+#include "text/side_data.h"
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
@@ -33,9 +37,10 @@ using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 
-enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage };
+enum class LineKind : std::uint8_t { kTitle, kHeading, kText, kBlank, kCut, kMessage };
 
-// One line of the window: a piece of a verse's text, of the message, or a heading.
+// One line of the window: a piece of a verse's text, of the message, a verse's reference
+// (kHeading) or one of the headings before it (kTitle, start its number).
 struct TextLine {
   LineKind kind;
   std::uint8_t verse;
@@ -68,6 +73,13 @@ struct TextView {
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
   int searchedCount;  // the first numbers, those the criterion names
+  // From the side data, per verse: the characters of the words of Christ and of the words the
+  // translators added, the headings before it and its notes.
+  std::bitset<text::kVerseTextCapacity> redMarks[text::kPassageVerses];
+  std::bitset<text::kVerseTextCapacity> addedMarks[text::kPassageVerses];
+  std::vector<std::string> titles[text::kPassageVerses];
+  std::vector<text::VerseNote> notes[text::kPassageVerses];
+  bool markupShown;  // the words of Christ and the translators' words in their colours
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -92,6 +104,9 @@ void LayOut(TextView& view) {
   }
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     if (v > 0) AddLine(view, LineKind::kBlank, v, 0, 0);
+    for (std::size_t t = 0; t < view.titles[v].size(); ++t) {
+      AddLine(view, LineKind::kTitle, v, t, 0);
+    }
     AddLine(view, LineKind::kHeading, v, 0, 0);
     Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
     if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
@@ -187,14 +202,58 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   }
 }
 
+// What the side data beside the books keeps of the passage's verses, its places as the text is
+// shown (Strong's numbers shown or hidden). A file that is missing or damaged gives nothing.
+void ReadSide(TextView& view, const FoundText& found) {
+  for (int v = 0; v < text::kPassageVerses; ++v) {
+    view.redMarks[v].reset();
+    view.addedMarks[v].reset();
+    view.titles[v].clear();
+    view.notes[v].clear();
+  }
+  const std::string file = text::SideDataFile(found.library->DataPath());
+  if (!platform::CanOpenToRead(file)) return;
+  std::string problem;
+  const std::unique_ptr<text::SideData> data = text::SideData::Open(file, problem);
+  if (data == nullptr) return;
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    const text::PassageVerse& verse = view.passage.Verses[v];
+    text::VerseKey key;
+    text::VerseSide side;
+    if (!text::KeyOfReference(verse.Reference.view(), key) || !data->Verse(key, side, problem)) {
+      continue;
+    }
+    const std::vector<std::size_t> to = text::ShownPlaces(verse.text(), view.showNumbers);
+    const auto at = [&](std::size_t place) { return to[std::min(place, verse.text().size())]; };
+    for (const text::TextSpan& span : side.spans) {
+      // The divine name is in capitals already.
+      if (span.kind == text::SpanKind::kDivine) continue;
+      auto& marks = span.kind == text::SpanKind::kRed ? view.redMarks[v] : view.addedMarks[v];
+      for (std::size_t c = at(span.start); c < at(std::size_t{span.start} + span.length); ++c) {
+        marks.set(c);
+      }
+    }
+    view.titles[v] = std::move(side.headings);
+    for (text::VerseNote& note : side.notes) {
+      const std::size_t start = at(note.anchorStart);
+      note.anchorLength =
+          static_cast<std::uint16_t>(at(std::size_t{note.anchorStart} + note.anchorLength) - start);
+      note.anchorStart = static_cast<std::uint16_t>(start);
+    }
+    view.notes[v] = std::move(side.notes);
+  }
+}
+
 void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
   view.message.Assign("");
+  for (auto& titles : view.titles) titles.clear();
   switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case text::PassageOutcome::kFound:
+      ReadSide(view, found);
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
       break;
@@ -239,25 +298,55 @@ void WriteMarked(std::string_view piece, const bool* marked) {
   }
 }
 
+// Writes the piece, each character in the colours of its role.
+void WriteInRoles(std::string_view piece, const tui::Role* roles) {
+  std::size_t i = 0;
+  while (i < piece.size()) {
+    std::size_t j = i;
+    while (j < piece.size() && roles[j] == roles[i]) ++j;
+    tui::SetColors(roles[i]);
+    tui::WriteText(piece.substr(i, j - i));
+    i = j;
+  }
+}
+
 void DrawLine(const TextView& view, const TextLine& line) {
   const text::PassageVerse& verse = view.passage.Verses[line.verse];
   switch (line.kind) {
+    case LineKind::kTitle: {
+      tui::SetColors(tui::Role::PassageTitle);
+      const std::string_view title = view.titles[line.verse][line.start];
+      tui::WriteText(std::string("   ").append(title.substr(0, kTextWidth - 3)));
+      break;
+    }
     case LineKind::kHeading: {
       tui::SetColors(tui::Role::PassageHeading);
       String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
+      // A verse with notes is marked; O shows them.
+      if (!view.notes[line.verse].empty()) heading.Append(" *");
       tui::WriteText(heading.view());
       break;
     }
     case LineKind::kText: {
       bool marked[kTextWidth] = {};
       MarkWords(view.words, verse.text(), line.start, line.length, marked);
+      tui::Role roles[kTextWidth];
       for (std::size_t c = 0; c < line.length; ++c) {
-        marked[c] = marked[c] || view.numberMarks[line.verse].test(line.start + c) ||
-                    view.placeMarks[line.verse].test(line.start + c);
+        const std::size_t at = line.start + c;
+        if (marked[c] || view.numberMarks[line.verse].test(at) ||
+            view.placeMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageWord;
+        } else if (view.markupShown && view.redMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageRed;
+        } else if (view.markupShown && view.addedMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageAdded;
+        } else {
+          roles[c] = tui::Role::PassageText;
+        }
       }
-      WriteMarked(verse.text().substr(line.start, line.length), marked);
+      WriteInRoles(verse.text().substr(line.start, line.length), roles);
       break;
     }
     case LineKind::kCut:
@@ -289,10 +378,10 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
   if (!view.message.empty()) return true;
   const std::span<const text::PassageVerse> verses(
       view.passage.Verses, static_cast<std::size_t>(view.passage.VerseCount));
-  return HandOnVerses({CiteVerses(verses, SearchedName(found),
-                                  key == 'F' ? CiteForm::kReferenceFirst
-                                             : CiteForm::kReferenceAfter)},
-                      window);
+  return HandOnVerses(
+      {CiteVerses(verses, SearchedName(found),
+                  key == 'F' ? CiteForm::kReferenceFirst : CiteForm::kReferenceAfter)},
+      window);
 }
 
 }  // namespace
@@ -343,8 +432,9 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   // A list found by an extended criterion has the places of its terms marked instead.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
+  view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;
-  bool fresh = false;     // the text must be read again
+  bool fresh = false;    // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
     if (shown != list.Current || fresh) {
@@ -370,6 +460,19 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;
+    } else if (letter == 'M') {
+      view->markupShown = !view->markupShown;
+      if (found.markupShown != nullptr) *found.markupShown = view->markupShown;
+    } else if (letter == 'O') {
+      std::vector<VerseNotes> notes;
+      for (int v = 0; view->message.empty() && v < view->passage.VerseCount; ++v) {
+        const text::PassageVerse& verse = view->passage.Verses[v];
+        notes.push_back({verse.Reference.str(), std::string(verse.text()), view->notes[v]});
+      }
+      if (!ShowNotes(notes)) {
+        tui::CloseWindow(window);
+        return false;
+      }
     } else if (letter == 'L' || letter == 'C' || letter == 'F') {
       bool held = true;
       if (letter == 'L') {
