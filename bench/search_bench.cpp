@@ -69,7 +69,8 @@ void Search(benchmark::State& state, const char* criterion, bool progressWindow)
     search_screens::ProgressWindow progress(records);
     search::SearchSink& sink =
         progressWindow ? static_cast<search::SearchSink&>(progress) : records;
-    search::SearchCriterion(bible.library, all, String255(criterion), n, sink);
+    search::SearchCriterion(bible.library, all, String255(criterion), n,
+                            search_screens::ProgressWindow::kPlan, sink);
     found = search::CountFound(head);
     search::FreeFoundList(head);
   }

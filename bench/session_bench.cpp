@@ -2,8 +2,7 @@
 // (VERADYNE_KJV_DIR, else the build's kjv folder): time from the program's start to the book
 // list drawn, and from Enter on the criterion to the results drawn, for each query of the
 // suite. The self-check is left out (this benchmark is not a stamped program); integrity_bench
-// times it. VERADYNE_BENCH_THREADS=N reads the books on N threads (default one a processor), to
-// be set beside the finder's -j N.
+// times it. The program reads the books on one thread.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,11 +27,6 @@ namespace {
 std::filesystem::path KjvDir() {
   if (const char* dir = std::getenv("VERADYNE_KJV_DIR")) return dir;
   return VERADYNE_KJV_DEFAULT;
-}
-
-unsigned Threads() {
-  const char* threads = std::getenv("VERADYNE_BENCH_THREADS");
-  return threads == nullptr ? 0 : static_cast<unsigned>(std::strtoul(threads, nullptr, 10));
 }
 
 using Clock = std::chrono::steady_clock;
@@ -108,7 +102,6 @@ Timings RunSession(const ProgramDir& dir, const std::string& criterion, int vers
   started = Clock::now();
   platform::ResetArenas();
   platform::SetIntegrityCheckForTesting(false);
-  search::BookReaderSettings().threads = Threads();
   platform::RunHeadless(screen, [&] {
     platform::SetArguments(1, argv.data());
     platform::SetExecutablePath((dir.path() / "veradyne").string());

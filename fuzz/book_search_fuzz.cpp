@@ -30,9 +30,9 @@ constexpr const char* kCriteria[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
   const std::uint8_t reading = input.Byte();
-  search::ReaderSettings& settings = search::BookReaderSettings();
-  settings.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3Fu) * 7;
-  settings.vectorScan = (reading & 0x80) != 0;
+  search::SearchPlan plan;
+  plan.pieceBytes = (reading & 0x40) != 0 ? std::size_t{1} << 16 : 256 + (reading & 0x3Fu) * 7;
+  plan.vectorScan = (reading & 0x80) != 0;
   const auto n = static_cast<std::uint8_t>(1 + input.Byte() % 9);
   const std::string criterion = fuzz::TakeCriterion(input, kCriteria);
   if (criterion.empty()) return 0;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
-  search::SearchCriterion(books.library, books.selection, String255(criterion), n, records);
+  search::SearchCriterion(books.library, books.selection, String255(criterion), n, plan, records);
   std::vector<std::string> engine;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     engine.push_back(search::NodeAt(node)->Reference.str());

@@ -114,7 +114,8 @@ std::vector<std::string> EngineSearch(const std::filesystem::path& directory,
   genesis.flag[0] = 1;
   search::FoundList head = memory::kNil;
   search::FoundListSink records(head);
-  search::SearchCriterion(text::Library((directory / "").string()), genesis, criterion, n, records);
+  search::SearchCriterion(text::Library((directory / "").string()), genesis, criterion, n,
+                          search::SearchPlan(), records);
   std::vector<std::string> found;
   for (search::FoundList node = head; node != memory::kNil; node = search::NodeAt(node)->Next) {
     found.push_back(search::NodeAt(node)->Reference.str());

@@ -27,12 +27,11 @@ constexpr const char* kCriteria[] = {
 
 class ReferenceSink final : public search::SearchSink {
  public:
-  search::MatchTaken WindowMatched(const search::VerseWindow& window) override {
-    ShortString<11> reference;
-    if (search::WindowReference(window, reference)) found.push_back(reference.str());
+  search::MatchTaken WindowMatched(const search::Match& match,
+                                   const search::MatchLines& /*lines*/) override {
+    if (match.verses > 0) found.push_back(match.reference.str());
     return search::MatchTaken::kTaken;
   }
-  bool TakesEveryMatch() const override { return true; }
   std::vector<std::string> found;
 };
 
@@ -73,13 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::unique_ptr<const search::WordIndex> opened = search::WordIndex::Open(library, problem);
   search::BookFiles files(library);
   ReferenceSink sink;
+  const search::SearchPlan narrowing{.narrow = true};
   if (opened == nullptr) {
-    search::SearchCriterion(files, selection, String255(criterion), n, sink);
+    search::SearchCriterion(files, selection, String255(criterion), n, narrowing, sink);
   } else {
     const search::IndexEconomy always{
         .gapWorthSkipping = 0, .bytesALineMustSave = 0, .smallestBook = 0, .mostLines = 0};
-    search::IndexedBooks indexed(files, *opened, (mode & 2) != 0 ? search::IndexEconomy() : always);
-    search::SearchCriterion(indexed, selection, String255(criterion), n, sink);
+    search::IndexTally tally;
+    search::IndexedBooks indexed(files, *opened, tally,
+                                 (mode & 2) != 0 ? search::IndexEconomy() : always);
+    search::SearchCriterion(indexed, selection, String255(criterion), n, narrowing, sink);
   }
   if (!forged) {
     fuzz::Require(sink.found == search::plain::Search(books.lines, criterion, n),

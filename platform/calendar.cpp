@@ -60,7 +60,8 @@ std::int64_t DayNumber(const Date& date) {
 
 Date DateOfDay(std::int64_t dayNumber) {
   const std::chrono::year_month_day civil{std::chrono::sys_days{std::chrono::days{dayNumber}}};
-  return Date{static_cast<int>(civil.year()), static_cast<int>(static_cast<unsigned>(civil.month())),
+  return Date{static_cast<int>(civil.year()),
+              static_cast<int>(static_cast<unsigned>(civil.month())),
               static_cast<int>(static_cast<unsigned>(civil.day()))};
 }
 

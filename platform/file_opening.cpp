@@ -176,8 +176,9 @@ int OpenWritePlace(const std::string& hostPath, WritePlace& place) {
     const std::string folderPath = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     place.name = slash == std::string::npos ? path : path.substr(slash + 1);
     const int folder = WalkToFolder(from, folderPath, links, place.planted);
+    const int walkError = errno;
     if (from != AT_FDCWD) ::close(from);
-    if (folder < 0) return place.planted ? kAccessDenied : OpenError(errno, hostPath);
+    if (folder < 0) return place.planted ? kAccessDenied : OpenError(walkError, hostPath);
     if (place.name.empty() || place.name == "." || place.name == "..") {
       ::close(folder);
       return kAccessDenied;  // a folder, not a file
@@ -251,6 +252,11 @@ int OpenFolderToWrite(const std::string& hostPath, bool& planted) {
   if (place.exists && S_ISDIR(place.old.st_mode)) {
     folder =
         ::openat(place.folder, place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A folder that may be written but not listed is still written in.
+    if (folder < 0 && errno == EACCES) {
+      folder =
+          ::openat(place.folder, place.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
   } else {
     errno = place.exists ? ENOTDIR : ENOENT;
   }

@@ -6,6 +6,7 @@
 
 namespace platform::key {
 
+inline constexpr std::uint8_t kCtrlC = 3;
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kEnter = 13;
 inline constexpr std::uint8_t kCtrlQ = 17;

@@ -29,6 +29,7 @@
 #include "platform/key_codes.h"
 #include "platform/keys.h"
 #include "platform/monochrome.h"
+#include "platform/near_forms.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
 
@@ -48,6 +49,9 @@ struct TerminalState {
   bool exiting = false;
   bool alternateScreen = false;
   ColourMode colours = ColourMode::kNone;
+  bool pairZeroSpared = false;  // every attribute has a pair of its own, none the terminal's
+  PageOffset offset;            // where the page stands in a larger terminal
+  TerminalGlyph glyphs[256];    // each code page 437 character in the locale's character set
   ShapeControl shapeControl = ShapeControl::kVisibility;
   const char* setShape = nullptr;    // the terminal's own DECSCUSR, when it has one
   const char* resetShape = nullptr;  // back to the user's cursor
@@ -266,10 +270,10 @@ void DrawCell(const TerminalState& t, int index) {
   short pair = 0;
   switch (t.colours) {
     case ColourMode::kSixteen:
-      pair = static_cast<short>(ColorPairOf(attr, true));
+      pair = static_cast<short>(ColorPairOf(attr, true, t.pairZeroSpared));
       break;
     case ColourMode::kEight:
-      pair = static_cast<short>(ColorPairOf(attr, false));
+      pair = static_cast<short>(ColorPairOf(attr, false, t.pairZeroSpared));
       if ((attr & 0x08) != 0) attributes |= A_BOLD;
       break;
     case ColourMode::kNone: {
@@ -280,11 +284,18 @@ void DrawCell(const TerminalState& t, int index) {
       break;
     }
   }
-  const wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+  const TerminalGlyph& shape = t.glyphs[ch];
+  wchar_t text[2] = {static_cast<wchar_t>(shape.ch), L'\0'};
+  if (shape.lineDrawing) {
+    // The terminal's own letter for it, or curses' ASCII stand-in where the terminal lacks it.
+    const chtype mapped = NCURSES_ACS(static_cast<unsigned char>(shape.ch));
+    text[0] = static_cast<wchar_t>(mapped & A_CHARTEXT);
+    attributes |= mapped & A_ATTRIBUTES;
+  }
   cchar_t glyph;
   setcchar(&glyph, text, attributes, pair, nullptr);
   // The bottom-right cell reports an error for the cursor that cannot move on; it is drawn.
-  mvadd_wch(index / kColumns, index % kColumns, &glyph);
+  mvadd_wch(t.offset.row + index / kColumns, t.offset.column + index % kColumns, &glyph);
 }
 
 // Rows of the page the terminal shows: a terminal of 24 rows, the usual first size of a window,
@@ -297,6 +308,8 @@ void Draw(TerminalState& t, bool force) {
   if (!t.haveLatest || t.tooSmall) return;
   const int cells = RowsShown() * kColumns;
   if (force || !t.shownValid) {
+    // The margins of a larger terminal are cleared in the page's own blank.
+    erase();
     clearok(curscr, TRUE);
     for (int i = 0; i < cells; ++i) DrawCell(t, i);
   } else {
@@ -309,7 +322,9 @@ void Draw(TerminalState& t, bool force) {
   const CursorLook look = t.latestRow <= RowsShown()
                               ? CursorLookOf(t.latestShape, t.latestColumn, t.latestRow)
                               : CursorLook::kHidden;
-  if (look != CursorLook::kHidden) move(t.latestRow - 1, t.latestColumn - 1);
+  if (look != CursorLook::kHidden) {
+    move(t.offset.row + t.latestRow - 1, t.offset.column + t.latestColumn - 1);
+  }
   SetLook(t, look);
   refresh();
 }
@@ -364,6 +379,9 @@ void ShowTooSmall(TerminalState& t) {
 // Whether the page can be seen: 80 columns and 25 rows, or 24 while its last row is blank.
 // A page that cannot shows why nothing else shows.
 void CheckFit(TerminalState& t) {
+  const PageOffset offset = PageOffsetIn(COLS, LINES);
+  if (offset.column != t.offset.column || offset.row != t.offset.row) t.shownValid = false;
+  t.offset = offset;
   t.tooSmall =
       COLS < kColumns || LINES < kRows - 1 || (LINES < kRows && t.haveLatest && !LastRowBlank(t));
   if (t.tooSmall) ShowTooSmall(t);
@@ -394,14 +412,18 @@ void SetUpColours(TerminalState& t) {
   const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 128;
   if (!sixteen && (COLORS < 8 || COLOR_PAIRS < 64)) return;
   t.colours = sixteen ? ColourMode::kSixteen : ColourMode::kEight;
-  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  t.pairZeroSpared = COLOR_PAIRS > (sixteen ? 128 : 64);
+  if (!t.pairZeroSpared) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int attr = 0; attr < 128; ++attr) {
-    const int pair = ColorPairOf(static_cast<std::uint8_t>(attr), sixteen);
+    const int pair = ColorPairOf(static_cast<std::uint8_t>(attr), sixteen, t.pairZeroSpared);
     if (pair == 0) continue;
     const int foreground = sixteen ? attr & 0x0F : attr & 0x07;
-    init_pair(static_cast<short>(pair), static_cast<short>(PcToAnsi(foreground)),
-              static_cast<short>(PcToAnsi(attr >> 4 & 0x07)));
+    init_extended_pair(pair, TerminalColourOf(foreground, COLORS),
+                       TerminalColourOf(attr >> 4 & 0x07, COLORS));
   }
+  // What curses clears itself (the margins of a larger terminal, the too-small message) takes
+  // the page's own blank, light grey on black, never the terminal's colours.
+  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(ColorPairOf(0x07, sixteen, t.pairZeroSpared)));
 }
 
 // The sequence back to the user's cursor when shapes are set by DECSCUSR, else nothing.
@@ -440,9 +462,13 @@ void Start(TerminalState& t) {
   }
   TerminalState* none = nullptr;
   if (!gHolder.compare_exchange_strong(none, &t)) Fail("the terminal is in use already.");
+  // The page goes out in the locale's character set: UTF-8, Latin-1, or ASCII with the
+  // terminal's line-drawing set.
   std::setlocale(LC_CTYPE, "");
-  // The glyphs go out as UTF-8 even when the locale names another character set.
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  const Charset charset = CharsetNamed(nl_langinfo(CODESET));
+  for (int code = 0; code < 256; ++code) {
+    t.glyphs[code] = GlyphFor(static_cast<std::uint8_t>(code), charset);
+  }
   tcgetattr(STDIN_FILENO, &t.savedModes);
   const char* term = std::getenv("TERM");
   const std::string type = "the terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
@@ -567,12 +593,74 @@ int PcToAnsi(int pc) {
   return (pc & 0x0A) | (pc & 0x01) << 2 | (pc & 0x04) >> 2;
 }
 
-int ColorPairOf(std::uint8_t attr, bool sixteenColours) {
+int ColorPairOf(std::uint8_t attr, bool sixteenColours, bool pairZeroSpared) {
   const int foreground = attr & 0x0F;
   const int background = attr >> 4 & 0x07;
   const int index =
       sixteenColours ? background << 4 | foreground : background << 3 | (foreground & 0x07);
-  return index ^ 0x07;
+  return pairZeroSpared ? index + 1 : index ^ 0x07;
+}
+
+int TerminalColourOf(int pc, int terminalColours) {
+  // The PC's palette: each of red, green and blue is 0, 0x55, 0xaa or 0xff.
+  static constexpr int kRgb[16] = {0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa,
+                                   0xaa5500, 0xaaaaaa, 0x555555, 0x5555ff, 0x55ff55, 0x55ffff,
+                                   0xff5555, 0xff55ff, 0xffff55, 0xffffff};
+  // Nearest in the 256 colours: the 6 x 6 x 6 cube (levels 0, 95, 135, 175, 215, 255) from 16,
+  // the grey ramp (8, 18, ... 238) from 232; 7 is grey 168 and 8 grey 88 of the ramp.
+  static constexpr int k256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                   240, 63, 83, 87, 203, 207, 227, 231};
+  constexpr int kDirectColours = 1 << 24;
+  constexpr int kCubeColours = 256;
+  if (terminalColours >= kDirectColours) return kRgb[pc];
+  if (terminalColours >= kCubeColours) return k256[pc];
+  return PcToAnsi(pc);
+}
+
+namespace {
+
+// The line-drawing letter of a box, block or arrow glyph of code page 437, or 0. Double and
+// mixed lines are drawn single, the half and shaded blocks by their nearest.
+char LineDrawingOf(char32_t glyph) {
+  struct Pair {
+    char32_t glyph;
+    char letter;
+  };
+  static constexpr Pair kPairs[] = {
+      {U'─', 'q'}, {U'│', 'x'}, {U'┌', 'l'}, {U'┐', 'k'}, {U'└', 'm'}, {U'┘', 'j'}, {U'├', 't'},
+      {U'┤', 'u'}, {U'┬', 'w'}, {U'┴', 'v'}, {U'┼', 'n'}, {U'═', 'q'}, {U'║', 'x'}, {U'╔', 'l'},
+      {U'╗', 'k'}, {U'╚', 'm'}, {U'╝', 'j'}, {U'╠', 't'}, {U'╣', 'u'}, {U'╦', 'w'}, {U'╩', 'v'},
+      {U'╬', 'n'}, {U'╒', 'l'}, {U'╓', 'l'}, {U'╕', 'k'}, {U'╖', 'k'}, {U'╘', 'm'}, {U'╙', 'm'},
+      {U'╛', 'j'}, {U'╜', 'j'}, {U'╞', 't'}, {U'╟', 't'}, {U'╡', 'u'}, {U'╢', 'u'}, {U'╤', 'w'},
+      {U'╥', 'w'}, {U'╧', 'v'}, {U'╨', 'v'}, {U'╪', 'n'}, {U'╫', 'n'}, {U'█', '0'}, {U'▌', '0'},
+      {U'▐', '0'}, {U'■', '0'}, {U'▀', 'o'}, {U'▄', 's'}, {U'▓', 'a'}, {U'▒', 'a'}, {U'░', 'h'},
+      {U'♦', '`'}, {U'°', 'f'}, {U'±', 'g'}, {U'≤', 'y'}, {U'≥', 'z'}, {U'π', '{'}, {U'£', '}'},
+      {U'•', '~'}, {U'∙', '~'}, {U'·', '~'}, {U'→', '+'}, {U'►', '+'}, {U'←', ','}, {U'◄', ','},
+      {U'↑', '-'}, {U'▲', '-'}, {U'↓', '.'}, {U'▼', '.'},
+  };
+  for (const Pair& pair : kPairs) {
+    if (pair.glyph == glyph) return pair.letter;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TerminalGlyph GlyphFor(std::uint8_t cp437, Charset charset) {
+  const char32_t glyph = Cp437ToUnicode(cp437);
+  const bool ascii = glyph >= 0x20 && glyph < 0x7F;
+  const bool latin1 = glyph >= 0xA0 && glyph <= 0xFF;
+  if (charset == Charset::kUtf8 || ascii || (charset == Charset::kLatin1 && latin1)) {
+    return {glyph, false};
+  }
+  if (const char letter = LineDrawingOf(glyph)) return {static_cast<char32_t>(letter), true};
+  const char* near = AsciiLetterOf(glyph);
+  if (near == nullptr) near = AsciiSymbolOf(glyph);
+  return {static_cast<char32_t>(near != nullptr ? near[0] : '?'), false};
+}
+
+PageOffset PageOffsetIn(int width, int height) {
+  return {std::max(0, (width - kColumns) / 2), std::max(0, (height - kRows) / 2)};
 }
 
 CursorLook CursorLookOf(std::uint16_t shape, int column, int row) {

@@ -31,23 +31,83 @@ TEST(Terminal, PcColoursBecomeTerminalColours) {
 
 TEST(Terminal, EveryColourCombinationHasItsOwnPair) {
   for (const bool sixteen : {true, false}) {
-    std::set<int> pairs;
-    const int count = sixteen ? 128 : 64;
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < (sixteen ? 16 : 8); ++fg) {
-        const int pair = ColorPairOf(static_cast<std::uint8_t>(bg << 4 | fg), sixteen);
-        EXPECT_GE(pair, 0);
-        EXPECT_LT(pair, count);
-        pairs.insert(pair);
+    for (const bool spared : {true, false}) {
+      std::set<int> pairs;
+      const int count = sixteen ? 128 : 64;
+      for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < (sixteen ? 16 : 8); ++fg) {
+          const int pair = ColorPairOf(static_cast<std::uint8_t>(bg << 4 | fg), sixteen, spared);
+          EXPECT_GE(pair, spared ? 1 : 0);
+          EXPECT_LT(pair, spared ? count + 1 : count);
+          pairs.insert(pair);
+        }
       }
+      EXPECT_EQ(pairs.size(), static_cast<std::size_t>(count)) << "sixteen colours: " << sixteen;
+      // Pair 0 is the terminal's own colours: attribute 7's only when no pair is spared.
+      EXPECT_EQ(ColorPairOf(0x07, sixteen, spared) == 0, !spared);
+      // Blink and, with 8 colours, brightness are attributes, not colours.
+      EXPECT_EQ(ColorPairOf(0x9E, sixteen, spared), ColorPairOf(0x1E, sixteen, spared));
     }
-    EXPECT_EQ(pairs.size(), static_cast<std::size_t>(count)) << "sixteen colours: " << sixteen;
-    EXPECT_EQ(ColorPairOf(0x07, sixteen), 0);
-    // Blink and, with 8 colours, brightness are attributes, not colours.
-    EXPECT_EQ(ColorPairOf(0x9E, sixteen), ColorPairOf(0x1E, sixteen));
   }
-  EXPECT_EQ(ColorPairOf(0x1E, false), ColorPairOf(0x16, false));
-  EXPECT_NE(ColorPairOf(0x1E, true), ColorPairOf(0x16, true));
+  EXPECT_EQ(ColorPairOf(0x1E, false, true), ColorPairOf(0x16, false, true));
+  EXPECT_NE(ColorPairOf(0x1E, true, true), ColorPairOf(0x16, true, true));
+}
+
+// The PC's palette where the terminal can show it: nearest in 256 colours, exact in direct
+// colour; else the sixteen colours, the terminal's palette deciding their look.
+TEST(Terminal, PcColoursAreThePcPaletteWhereTheTerminalHasColoursEnough) {
+  const struct {
+    int pc;
+    int sixteen, cube, direct;
+  } kCases[] = {
+      {0, 0, 16, 0x000000},    {1, 4, 19, 0x0000aa},   {6, 3, 130, 0xaa5500},
+      {7, 7, 248, 0xaaaaaa},   {8, 8, 240, 0x555555},  {14, 11, 227, 0xffff55},
+      {15, 15, 231, 0xffffff}, {12, 9, 203, 0xff5555},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(TerminalColourOf(c.pc, 16), c.sixteen) << c.pc;
+    EXPECT_EQ(TerminalColourOf(c.pc, 88), c.sixteen) << c.pc;
+    EXPECT_EQ(TerminalColourOf(c.pc, 256), c.cube) << c.pc;
+    EXPECT_EQ(TerminalColourOf(c.pc, 1 << 24), c.direct) << c.pc;
+  }
+}
+
+// Each character in the locale's character set: itself where it holds it, else the line
+// drawing set, a near form or "?".
+TEST(Terminal, ThePageIsDrawnInTheLocalesCharacterSet) {
+  const struct {
+    std::uint8_t cp437;
+    Charset charset;
+    char32_t ch;
+    bool lineDrawing;
+  } kCases[] = {
+      {'A', Charset::kAscii, U'A', false},   {0xDF, Charset::kUtf8, U'▀', false},
+      {0xDF, Charset::kAscii, U'o', true},   {0xDB, Charset::kLatin1, U'0', true},
+      {0x82, Charset::kLatin1, U'é', false}, {0x82, Charset::kAscii, U'e', false},
+      {0x91, Charset::kAscii, U'a', false},  {0x10, Charset::kAscii, U'+', true},
+      {0xC4, Charset::kAscii, U'q', true},   {0xCD, Charset::kLatin1, U'q', true},
+      {0xB3, Charset::kAscii, U'x', true},   {0x01, Charset::kAscii, U'?', false},
+      {0x01, Charset::kUtf8, U'☺', false},   {0xAE, Charset::kLatin1, U'«', false},
+  };
+  for (const auto& c : kCases) {
+    const TerminalGlyph glyph = GlyphFor(c.cp437, c.charset);
+    EXPECT_EQ(glyph.ch, c.ch) << "code " << int{c.cp437} << " in charset " << int(c.charset);
+    EXPECT_EQ(glyph.lineDrawing, c.lineDrawing) << "code " << int{c.cp437};
+  }
+}
+
+TEST(Terminal, ThePageIsCentredInALargerTerminal) {
+  const struct {
+    int width, height;
+    PageOffset offset;
+  } kCases[] = {
+      {80, 25, {0, 0}}, {80, 24, {0, 0}}, {120, 40, {20, 7}}, {81, 26, {0, 0}}, {83, 30, {1, 2}},
+  };
+  for (const auto& c : kCases) {
+    const PageOffset offset = PageOffsetIn(c.width, c.height);
+    EXPECT_EQ(offset.column, c.offset.column) << c.width << "x" << c.height;
+    EXPECT_EQ(offset.row, c.offset.row) << c.width << "x" << c.height;
+  }
 }
 
 TEST(Terminal, TheClipboardEscapeCarriesTheTextInBase64) {
@@ -205,6 +265,28 @@ TEST_F(TerminalPty, KeysArriveRawAndTheModesComeBack) {
   EXPECT_TRUE(ReadUntil(" END"));
   EXPECT_EQ(Wait(), 0);
   EXPECT_NE(out_.find("RESULT 3 19 17 0 72 same END"), std::string::npos) << Tail();
+}
+
+// The console lines at the end show every code as its glyph: a line holding a terminal's
+// commands (set the title, go to the alternate screen) reaches the terminal as text.
+TEST_F(TerminalPty, TheConsoleLinesAtTheEndAreGlyphsNotCommands) {
+  Start([] {
+    TerminalBackend terminal;
+    ShowReady(terminal);
+    terminal.ReadKey();
+    terminal.Shutdown({"A \x1B]2;x\x07 title", "\x1B[?1049h"});
+    std::printf("RESULT END\n");
+  });
+  ASSERT_TRUE(ReadUntil("READY"));
+  Type("q");
+  EXPECT_TRUE(ReadUntil(" END"));
+  EXPECT_EQ(Wait(), 0);
+  EXPECT_EQ(out_.find("\x1B]2;x"), std::string::npos) << Tail();
+  const std::size_t lines = out_.find("A \u2190]2;x\u2022 title");
+  ASSERT_NE(lines, std::string::npos) << Tail();
+  EXPECT_EQ(out_.find('\x07', lines), std::string::npos) << Tail();
+  EXPECT_EQ(out_.find("\x1B[?1049h", lines), std::string::npos) << Tail();
+  EXPECT_NE(out_.find("\u2190[?1049h", lines), std::string::npos) << Tail();
 }
 
 // Too small a terminal says so; grown again, it shows the page again.

@@ -116,6 +116,7 @@ bool ShowBookBars(search::FoundList head, tui::ListModel& list) {
   const std::string title = std::to_string(list.Total) + " Found in " +
                             std::to_string(bars.bookCount) +
                             (bars.bookCount == 1 ? " Book" : " Books");
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog({kX1, kY1, kX2, kY2}, {tui::Role::List, tui::Role::ResultsShadow}, title,
                        window)) {

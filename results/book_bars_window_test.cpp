@@ -38,6 +38,9 @@ TEST(BookBars, ShowABarPerBookScaledToTheLargest) {
   ASSERT_EQ(w.size(), 8u);
   EXPECT_EQ(w[7], w[4]) << "Esc closes to the identical page";
   EXPECT_EQ(w[6], w[5]) << "x is passed over";
+  // The window takes no typing: no cursor stands in it.
+  EXPECT_EQ(w[5].cursorColumn, 0);
+  EXPECT_EQ(w[5].cursorRow, 0);
   // The book of the highlighted reference is highlighted.
   EXPECT_EQ(w[5].Attr(31, 5), 0x4E);
   EXPECT_EQ(w[5].Attr(31, 6), 0x1E);

@@ -6,6 +6,7 @@
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "results/book_bars_window.h"
+#include "results/io_error_dialog.h"
 #include "results/none_found_dialog.h"
 #include "results/reference_window.h"
 #include "results/save_dialog.h"
@@ -15,6 +16,7 @@
 #include "results/viewer_line.h"
 #include "results/write_found_list.h"
 #include "tui/dialog.h"
+#include "tui/line_editor.h"
 #include "tui/list_model.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
@@ -34,14 +36,16 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"T", "Text of the verses"},
     {"  N (in the text)", "Strong's numbers shown"},
     {"  L (in the text)", "Strong's lexicon"},
-    {"  O (in the text)", "Notes of the verses"},
-    {"  M (in the text)", "Red letters, added words"},
+    {"  O, M (in the text)", "Notes; red letters on/off"},
+    {"  E (in the text)", "Your note on the verse"},
     {"W", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},
     {"  F (in T and W)", "Copy, reference first"},
+    {"N", "Keep the list under a name"},
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
     {"Esc", "Done"},
+    {"Ctrl+C", "End the program"},
     {"F1, ?", "This help"},
 };
 static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
@@ -54,6 +58,8 @@ using namespace platform::key;
 
 constexpr unsigned kInvalidViewerPauseMs = 600;
 constexpr unsigned kRunErrorPauseMs = 900;
+constexpr unsigned kKeptPauseMs = 600;
+constexpr std::uint8_t kListNameWidth = 30;
 
 constexpr tui::WindowStyle kHelpStyle = {tui::Role::Panel, tui::Role::ResultsShadow,
                                          tui::Role::HelpTitle};
@@ -61,6 +67,7 @@ constexpr tui::WindowStyle kListStyle = {tui::Role::List, tui::Role::ResultsShad
 
 struct Browser {
   FoundText found;
+  String255 title;  // "N Found"
   String255* viewerCommand = nullptr;
   tui::ListModel list;
   tui::Window listWindow;
@@ -118,6 +125,31 @@ bool ViewBook(Browser& b) {
   return true;
 }
 
+// N: the list kept under a name the user types, with the search that found it; the list's
+// title says so a moment. False when a window found no memory.
+bool KeepUnderName(Browser& b) {
+  if (b.found.keeper == nullptr) return true;
+  tui::Window dialog;
+  if (!tui::OpenDialog({20, 6, 60, 13}, {tui::Role::DialogBright, tui::Role::ResultsShadow},
+                       "Keep the List", dialog)) {
+    return false;
+  }
+  tui::WriteAt(4, 4, "The name to keep the list under,");
+  tui::WriteAt(4, 5, "for L on the first screen:");
+  String255 name;
+  tui::EditNewField(4, 7, kListNameWidth, false, name);
+  tui::CloseDialog(dialog);
+  base::TrimSpaces(name, name);
+  if (name.empty()) return true;
+  if (!b.found.keeper->Keep(name.view(), b.found.head)) return ShowIoError();
+  String255 notice("Kept as ");
+  notice.Append(name.view());
+  tui::SetWindowTitle(notice.view(), tui::Role::Title, b.listWindow);
+  platform::Pause(kKeptPauseMs);
+  tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
+  return true;
+}
+
 // What an ordinary key does; false when a window found no memory.
 bool ActOnKey(Browser& b, std::uint8_t code) {
   switch (code) {
@@ -138,6 +170,8 @@ bool ActOnKey(Browser& b, std::uint8_t code) {
       return ShowReference(*b.found.library, tui::Role::ResultsShadow);
     case 'W':
       return ShowSideBySide(b.found, b.list, [&b] { DrawList(b); });
+    case 'N':
+      return KeepUnderName(b);
     case '?':
       return ShowHelp();
     default:
@@ -151,33 +185,39 @@ std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
   return kHelpRows;
 }
 
-bool BrowseResults(const FoundText& found, String255& viewerCommand) {
+BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
   b.found = found;
   b.viewerCommand = &viewerCommand;
-  if (b.found.head == memory::kNil) return ShowNoneFound();
-  if (!OpenHelp(b.helpWindow)) return false;
+  if (b.found.head == memory::kNil) {
+    return ShowNoneFound() ? BrowseEnd::kBack : BrowseEnd::kOutOfMemory;
+  }
+  if (!OpenHelp(b.helpWindow)) return BrowseEnd::kOutOfMemory;
   b.list.Total = search::CountFound(b.found.head);
-  String255 title(std::to_string(b.list.Total));
-  title.Append(" Found");
-  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return false;
-  tui::SetWindowTitle(title.view(), tui::Role::Title, b.listWindow);
+  b.title.Assign(std::to_string(b.list.Total));
+  b.title.Append(" Found");
+  if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return BrowseEnd::kOutOfMemory;
+  tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
+  // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
+  const auto leaves = [](tui::Key k) {
+    return !k.extended && (k.code == kEsc || k.code == kCtrlC);
+  };
   do {
     DrawList(b);
     key = tui::ReadWholeKey();
     if (key.extended && key.code == kF1) {
-      if (!ShowHelp()) return false;
+      if (!ShowHelp()) return BrowseEnd::kOutOfMemory;
     } else if (key.extended) {
       tui::MoveInList(b.list, key.code);
     } else {
       key.code = static_cast<std::uint8_t>(base::UpperChar(static_cast<char>(key.code)));
-      if (!ActOnKey(b, key.code)) return false;
+      if (!ActOnKey(b, key.code)) return BrowseEnd::kOutOfMemory;
     }
-  } while (key.extended || key.code != kEsc);
+  } while (!leaves(key));
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
-  return true;
+  return key.code == kCtrlC ? BrowseEnd::kEndProgram : BrowseEnd::kBack;
 }
 
 }  // namespace results

@@ -2,6 +2,7 @@
 // the viewer command, saving and printing.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "base/short_string.h"
@@ -14,10 +15,17 @@ namespace results {
 // A key added to the screen gets its row here.
 std::span<const tui::KeyHelpRow> ResultsKeyHelp();
 
-// Shows the list until Esc; an empty list gets the "None Found" message instead.
+// How the results screen was left.
+enum class BrowseEnd : std::uint8_t {
+  kBack,         // Esc: back to the book selection
+  kEndProgram,   // Ctrl+C: the program ends as Esc on the book selection ends it
+  kOutOfMemory,  // a window found no memory for its saved background: the program must then
+                 // end with "Out of memory."
+};
+
+// Shows the list until Esc or Ctrl+C; an empty list gets the "None Found" message instead.
 // viewerCommand is the configured viewer; the C key replaces it. The T key shows the text of a
-// match, the criterion's words highlighted. False when a window found no memory for its saved
-// background: the program must then end with "Out of memory.".
-bool BrowseResults(const FoundText& found, String255& viewerCommand);
+// match, the criterion's words highlighted.
+BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand);
 
 }  // namespace results

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/short_string.h"
 #include "search/extended_criterion.h"
@@ -20,6 +21,27 @@ struct ListedText {
   text::Library library;
 };
 
+// The reader's notes on verses, which the text window shows and edits and the side-by-side
+// window shows; the caller keeps them where it keeps them.
+class VerseNotes {
+ public:
+  virtual ~VerseNotes() = default;
+  // The note on the verse of the reference ("JOH 3:16"), in code page 437; empty for none.
+  virtual std::string NoteOn(std::string_view reference) const = 0;
+  // Puts the note on the verse (empty: takes its note away); false when it could not be kept.
+  virtual bool Keep(std::string_view reference, std::string_view note) = 0;
+};
+
+// Where a results screen keeps its list under a name (N) with the search that found it; the
+// caller keeps it where it keeps it.
+class ListKeeper {
+ public:
+  virtual ~ListKeeper() = default;
+  // Keeps the list's references under the name (in code page 437), in place of a list of that
+  // name; false when it could not be kept.
+  virtual bool Keep(std::string_view name, search::FoundList head) = 0;
+};
+
 struct FoundText {
   search::FoundList head = memory::kNil;
   const text::Library* library = nullptr;         // where the books of the references are
@@ -31,6 +53,8 @@ struct FoundText {
   const search::extended::Criterion* extended = nullptr;
   // Read from a saved list: the lines of its file the list could not hold (0: none).
   std::int32_t unreadLines = 0;
+  VerseNotes* notes = nullptr;   // none: no note is shown, nor can be written
+  ListKeeper* keeper = nullptr;  // none: N keeps nothing
   // Whether T shows the words of Christ and the translators' words in their colours; M switches
   // it. nullptr: shown, and M switches it for the window alone.
   bool* markupShown = nullptr;

@@ -30,9 +30,9 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
       ASSERT_EQ(w.size(), help + 1 + (std::string(close) == "<F1>" ? 2 : 1) + 1);
       EXPECT_EQ(w.back(), w[list]) << open << close;
       EXPECT_EQ(w[help], w[help + 1]) << "x is passed over";
+      EXPECT_EQ(w[help].cursorColumn, 0) << "no cursor in a window that takes no typing";
       if (std::string(open) != "<F1>" || std::string(close) != "<Esc>") continue;
       EXPECT_EQ("\n" + w[help].Drawn(10, 1, 71, 25), R"(
-                                                              
                                                               
                           All Keys                            
                                                               
@@ -44,19 +44,20 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
-     O (in the text)           Notes of the verses            
-     M (in the text)           Red letters, added words       
+     O, M (in the text)        Notes; red letters on/off      
+     E (in the text)           Your note on the verse         
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
-     F (in T and W)            Copy, reference first         ▀
+     F (in T and W)            Copy, reference first          
+   N                           Keep the list under a name    ▀
    B                           Bars: references per book      
    R                           Look up a reference            
    Esc                         Done                           
+   Ctrl+C                      End the program                
    F1, ?                       This help                      
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
 )") << w[help].Drawn(10, 1, 71, 25);
     }
   }

@@ -30,6 +30,23 @@ struct LexiconLine {
   std::string text;
 };
 
+// The text in code page 437 without the words of which it can show no letter: the Greek
+// letters of an alternate form, whose transliteration follows them.
+std::string ShownWords(std::string_view utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t end = std::min(utf8.find(' ', at), utf8.size());
+    const std::string_view word = utf8.substr(at, end - at);
+    const std::string shown = Cp437OfUtf8(word);
+    const bool unshown = shown.find_first_not_of('?') == std::string::npos &&
+                         std::any_of(word.begin(), word.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!word.empty() && !unshown) out += (out.empty() ? "" : " ") + shown;
+    at = end + 1;
+  }
+  return out;
+}
+
 // Each number on a line of its own, its transliteration beside it, then its definition
 // wrapped at blanks below it.
 std::vector<LexiconLine> LinesOf(std::string_view dataPath,
@@ -41,7 +58,10 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
   }
   std::error_code why;
   const std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why);
-  if (!lexicon && why == std::errc::no_such_file_or_directory) {
+  if (!lexicon && why == std::errc::file_too_large) {
+    lines.push_back({"", "The lexicon (" + std::string(text::kLexiconFileName) + ") is over " +
+                             std::to_string(text::kLargestLexicon >> 20) + " MiB: not read."});
+  } else if (!lexicon && why == std::errc::no_such_file_or_directory) {
     lines.push_back(
         {"", "No lexicon beside the book files (" + std::string(text::kLexiconFileName) + ")."});
   } else if (!lexicon) {
@@ -60,7 +80,7 @@ std::vector<LexiconLine> LinesOf(std::string_view dataPath,
       continue;
     }
     lines.push_back({number.str(), Cp437OfUtf8(entry->transliteration)});
-    const std::string definition = Cp437OfUtf8(entry->definition);
+    const std::string definition = ShownWords(entry->definition);
     std::size_t pos = 0;
     const std::size_t width = kTextWidth - 2;
     while (pos < definition.size()) {

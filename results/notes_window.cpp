@@ -26,9 +26,9 @@ struct NoteLine {
 
 // Each verse's reference, then its notes wrapped at blanks below it, each led by the word it
 // is on where the note does not begin with it, and "See" for a note that cites other verses.
-std::vector<NoteLine> LinesOf(std::span<const VerseNotes> verses) {
+std::vector<NoteLine> LinesOf(std::span<const ModuleNotes> verses) {
   std::vector<NoteLine> lines;
-  for (const VerseNotes& verse : verses) {
+  for (const ModuleNotes& verse : verses) {
     if (verse.notes.empty()) continue;
     lines.push_back({true, verse.reference});
     for (const text::VerseNote& note : verse.notes) {
@@ -60,7 +60,7 @@ void Draw(const std::vector<NoteLine>& lines, int scroll, tui::Window& window) {
 
 }  // namespace
 
-bool ShowNotes(std::span<const VerseNotes> verses) {
+bool ShowNotes(std::span<const ModuleNotes> verses) {
   const std::vector<NoteLine> lines = LinesOf(verses);
   tui::Window window;
   if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;

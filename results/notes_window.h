@@ -11,7 +11,7 @@
 namespace results {
 
 // One verse's notes, in code page 437, and the text their words are placed in.
-struct VerseNotes {
+struct ModuleNotes {
   std::string reference;
   std::string text;
   std::vector<text::VerseNote> notes;
@@ -20,6 +20,6 @@ struct VerseNotes {
 // Shows the notes until Esc or O; Up, Down, PgUp, PgDn, Home and End scroll. Verses without
 // notes are said in the window. The screen under it is put back. False when the window found no
 // memory for its saved background.
-bool ShowNotes(std::span<const VerseNotes> verses);
+bool ShowNotes(std::span<const ModuleNotes> verses);
 
 }  // namespace results

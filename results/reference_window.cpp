@@ -30,7 +30,9 @@ bool Tell(std::string_view title, std::string_view first, std::string_view secon
                          tui::Dismiss::AnyKey);
 }
 
-// The first verse of each page of nine of the spans, in their order, in a found list.
+// The first verse of each page of nine of the spans, in their order, in a found list. The last
+// page of a span of more than nine verses ends with the span, going back over verses of the
+// page before it rather than on past the span.
 search::FoundList PagesOf(const text::Library& library, std::span<const text::VerseSpan> spans) {
   search::FoundList head = memory::kNil;
   search::FoundList tail = memory::kNil;
@@ -39,10 +41,12 @@ search::FoundList PagesOf(const text::Library& library, std::span<const text::Ve
     search::FoundList verses = memory::kNil;
     search::FoundList last = memory::kNil;
     room = search::AppendVerses(library.FileOf(spans[s].book), spans[s], verses, last);
+    const std::int32_t count = search::CountFound(verses);
+    const std::int32_t lastPage = count > kMostVersesAtOnce ? count - kMostVersesAtOnce : 0;
     std::int32_t at = 0;
     for (search::FoundList cursor = verses; cursor != memory::kNil && room;
          cursor = search::NodeAt(cursor)->Next, ++at) {
-      if (at % kMostVersesAtOnce == 0) {
+      if ((at % kMostVersesAtOnce == 0 && at < lastPage) || at == lastPage) {
         room = search::AppendReference(search::NodeAt(cursor)->Reference.view(), head, tail);
       }
     }

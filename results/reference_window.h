@@ -20,9 +20,9 @@ namespace results {
 bool ShowReference(const text::Library& library, tui::Role shadow);
 
 // Shows the verses of the spans (such as a day's chapters) nine at a time in the text window,
-// Left and Right going to the nine before or after; the last page of a span may run on into
-// the verses after it. When the books hold none of them a message says so, naming `asked`.
-// False as for ShowReference.
+// Left and Right going to the nine before or after; the last nine of a span end with it (a
+// span of fewer than nine verses shows the verses after it too). When the books hold none of
+// them a message says so, naming `asked`. False as for ShowReference.
 bool ShowReading(const text::Library& library, std::span<const text::VerseSpan> spans,
                  std::string_view asked, tui::Role shadow);
 

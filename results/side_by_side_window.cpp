@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,12 +10,15 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/dos_names.h"
 #include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
 #include "search/tokenizer.h"
+#include "text/numbering.h"
+#include "text/reference.h"
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
@@ -105,14 +109,10 @@ struct VerseRead {
   std::string text;  // without its Strong's tags
 };
 
-// The match's verses in another translation's book file, read in one pass (and one more after
-// each verse the file lacks, for the verses behind it).
-void ReadVerses(SideView& view, std::string_view fileName,
+// The verses of `references` in another translation's book file, read in one pass (and one
+// more after each verse the file lacks, for the verses behind it).
+void ReadVerses(SideView& view, std::string_view fileName, std::span<const ShortString<11>> all,
                 VerseRead (&reads)[text::kPassageVerses]) {
-  const text::VersePassage& match = view.searched;
-  ShortString<11> references[text::kPassageVerses];
-  for (int v = 0; v < match.VerseCount; ++v) references[v] = match.Verses[v].Reference;
-  const std::span<const ShortString<11>> all(references, match.VerseCount);
   for (std::size_t from = 0; from < all.size();) {
     std::size_t delivered = from;
     std::size_t lacking = all.size();
@@ -132,11 +132,26 @@ void ReadVerses(SideView& view, std::string_view fileName,
   }
 }
 
-// The verses of one translation: those of the match by their references, each in its place;
-// for the searched translation (searched), the match's own. A match of several verses (headed)
-// names each verse.
+// The reference in the translation's own numbering of the verse the searched translation
+// (numbered `numbering`) gives `reference`.
+std::string OwnReference(std::string_view reference, int book, text::Numbering numbering,
+                         const ListedText& translation) {
+  std::uint32_t chapter = 0;
+  std::uint32_t verse = 0;
+  if (!text::ChapterAndVerse(reference, chapter, verse)) return std::string(reference);
+  const text::VerseNumber number{book, static_cast<std::uint16_t>(chapter),
+                                 static_cast<std::uint16_t>(verse)};
+  const text::VerseNumber own =
+      text::Renumbered(number, numbering, text::NumberingOf(translation.name));
+  return own == number ? std::string(reference) : text::VerseText(own);
+}
+
+// The verses of one translation: those of the match by their references in its own numbering,
+// each in its place; for the searched translation (searched), the match's own. A match of
+// several verses (headed) names each verse, and so does a verse the translation numbers
+// otherwise than the searched one (numbering).
 void AddTranslation(SideView& view, const ListedText& translation, bool searched, bool headed,
-                    int book) {
+                    int book, text::Numbering numbering) {
   if (view.lineCount > 0) AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
   std::string heading(1, searched ? kSearchedMark : ' ');
   heading.append(" ").append(translation.name);
@@ -144,11 +159,21 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   Add(view, LineKind::kHeading, heading.substr(0, kTextWidth));
   const text::VersePassage& match = view.searched;
   const std::string_view fileName = translation.library.FileOf(book);
-  VerseRead reads[text::kPassageVerses];
-  if (!searched) ReadVerses(view, fileName, reads);
+  ShortString<11> references[text::kPassageVerses];
   for (int v = 0; v < match.VerseCount; ++v) {
-    const std::string_view reference = match.Verses[v].Reference.view();
-    if (headed) Add(view, LineKind::kReference, reference);
+    references[v].Assign(
+        searched ? std::string(match.Verses[v].Reference.view())
+                 : OwnReference(match.Verses[v].Reference.view(), book, numbering, translation));
+  }
+  VerseRead reads[text::kPassageVerses];
+  if (!searched) {
+    ReadVerses(view, fileName, std::span<const ShortString<11>>(references, match.VerseCount),
+               reads);
+  }
+  for (int v = 0; v < match.VerseCount; ++v) {
+    const std::string_view searchedReference = match.Verses[v].Reference.view();
+    const std::string reference(references[v].view());
+    if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
       continue;
@@ -158,7 +183,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
         Add(view, LineKind::kText, reads[v].text);
         break;
       case text::PassageOutcome::kNoVerse:
-        Add(view, LineKind::kNote, std::string(reference) + " is not in this translation.");
+        Add(view, LineKind::kNote, reference + " is not in this translation.");
         break;
       case text::PassageOutcome::kNoFile:
         Add(view, LineKind::kNote, "The book file cannot be opened: " + std::string(fileName));
@@ -173,6 +198,23 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
 // Whether the translation is the one searched: the same folder of book files.
 bool IsSearched(const FoundText& found, const ListedText& translation) {
   return translation.library.SameBooksAs(*found.library);
+}
+
+bool IsListed(const FoundText& found) {
+  for (const ListedText& translation : found.translations) {
+    if (IsSearched(found, translation)) return true;
+  }
+  return false;
+}
+
+// The searched translation's short name: its name in the list, else its folder's name.
+std::string SearchedShortName(const FoundText& found) {
+  for (const ListedText& translation : found.translations) {
+    if (IsSearched(found, translation)) return translation.name;
+  }
+  std::string name(found.library->DataPath());
+  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return name.substr(name.find_last_of("/\\") + 1);
 }
 
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
@@ -193,19 +235,23 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
     view.searched.Verses[0].Reference.Assign(reference);
   }
   const bool headed = found.verses > 1;
-  bool searchedListed = false;
-  for (const ListedText& translation : found.translations) {
-    searchedListed = searchedListed || IsSearched(found, translation);
-  }
+  const text::Numbering numbering = text::NumberingOf(SearchedShortName(found));
   // A data path the list does not hold goes by its folder's name, first.
-  if (!searchedListed) {
-    std::string name(found.library->DataPath());
-    while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-    name = name.substr(name.find_last_of("/\\") + 1);
-    AddTranslation(view, ListedText{name, "", *found.library}, matchRead, headed, book);
+  if (!IsListed(found)) {
+    AddTranslation(view, ListedText{SearchedShortName(found), "", *found.library}, matchRead,
+                   headed, book, numbering);
   }
   for (const ListedText& translation : found.translations) {
-    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book);
+    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
+                   numbering);
+  }
+  // The reader's notes on the match's verses, once, whatever the translation.
+  for (int v = 0; found.notes != nullptr && v < view.searched.VerseCount; ++v) {
+    const std::string_view verse = view.searched.Verses[v].Reference.view();
+    const std::string note = found.notes->NoteOn(verse);
+    if (note.empty()) continue;
+    AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
+    Add(view, LineKind::kNote, "Note on " + std::string(verse) + ": " + note);
   }
   if (view.full) Add(view, LineKind::kNote, "...", true);
 }
@@ -247,23 +293,25 @@ std::vector<std::string> CiteEach(const SideView& view, const FoundText& found, 
   const text::VersePassage& match = view.searched;
   const int book = found.library->BookNamedBy(match.Verses[0].Reference.view());
   auto passage = std::make_unique<text::VersePassage>();
-  const auto cite = [&](const text::Library& library, const std::string& name) {
+  const text::Numbering numbering = text::NumberingOf(SearchedShortName(found));
+  // Each verse by the translation's own reference of it.
+  const auto cite = [&](const ListedText& translation, const std::string& name) {
     std::vector<text::PassageVerse> verses;
     for (int v = 0; v < match.VerseCount; ++v) {
-      if (text::ReadPassage(library.FileOf(book), match.Verses[v].Reference.view(), 1, *passage) ==
+      const std::string reference =
+          OwnReference(match.Verses[v].Reference.view(), book, numbering, translation);
+      if (text::ReadPassage(translation.library.FileOf(book), reference, 1, *passage) ==
           text::PassageOutcome::kFound) {
         verses.push_back(passage->Verses[0]);
       }
     }
     if (!verses.empty()) lines.push_back(CiteVerses(verses, name, form));
   };
-  bool searchedListed = false;
-  for (const ListedText& translation : found.translations) {
-    searchedListed = searchedListed || IsSearched(found, translation);
+  if (!IsListed(found)) {
+    cite(ListedText{SearchedShortName(found), "", *found.library}, SearchedName(found));
   }
-  if (!searchedListed) cite(*found.library, SearchedName(found));
   for (const ListedText& translation : found.translations) {
-    cite(translation.library, CitedName(translation.name));
+    cite(translation, CitedName(translation.name));
   }
   return lines;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +89,17 @@ class SideBySide : public ::testing::Test {
   RecordingBackend screen_;
 };
 
+// The folder searched is known among the listed ones however its path is written.
+TEST_F(SideBySide, TheSearchedFolderIsKnownByAnotherSpellingOfItsPath) {
+  const text::Library another(dir_.path().string() + "/b/../a/");
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3, &another);
+  ASSERT_EQ(shots.size(), 3u);
+  const std::vector<std::string> rows = TextRows(shots[1]);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "\x10 x  Text a");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "Two men shall be in the field."), 1);
+}
+
 TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   // Waits: W, then Esc in the window, then Esc in the list.
   const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 3);
@@ -151,6 +163,39 @@ TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   EXPECT_EQ(TextRows(shots[1]),
             (std::vector<std::string>{"\x10 x  Text a", "Two men shall be in the field.", "",
                                       "  y  Text b", "Two men shall be in the field."}));
+}
+
+// The Reina-Valera numbers Jonah's great fish JON 2:1, the King James JON 1:17: each
+// translation's verse is the same verse, under its own reference where that differs.
+TEST_F(SideBySide, AVerseNumberedOtherwiseStandsUnderItsOwnReference) {
+  dir_.Write("a/JON.TXT", Book("Jonah", {"JON 1:17  Now the LORD had prepared a great fish.",
+                                         "JON 2:1  Then Jonah prayed."}));
+  dir_.Write("c/JON.TXT",
+             Book("Jonas", {"JON 1:16  Y temieron.", "JON 2:1  MAS Jehov\xA0 un gran pez.",
+                            "JON 2:2  Y or\xA2 Jon\xA0s."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  // Waits: W, Right (two), Esc in the window, Esc in the list.
+  const std::vector<Page> shots = Run({"JON 1:17", "JON 2:1"}, "W<Right><Esc><Esc>", 1, 2);
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_EQ(TextRows(shots[1]),
+            (std::vector<std::string>{"\x10 x  Text a", "Now the LORD had prepared a great fish.",
+                                      "", "  rv1909  Reina Valera", "JON 2:1",
+                                      "MAS Jehov\xA0 un gran pez."}));
+  EXPECT_EQ(TextRows(shots[3]),
+            (std::vector<std::string>{"\x10 x  Text a", "Then Jonah prayed.", "",
+                                      "  rv1909  Reina Valera", "JON 2:2", "Y or\xA2 Jon\xA0s."}));
+}
+
+TEST_F(SideBySide, CCopiesAVerseNumberedOtherwiseByItsOwnReference) {
+  const TempDir work(TempDir::Use::kWorkingDirectory);
+  dir_.Write("a/JON.TXT", Book("Jonah", {"JON 2:1  Then Jonah prayed."}));
+  dir_.Write("c/JON.TXT",
+             Book("Jonas", {"JON 2:1  MAS Jehov\xA0 un gran pez.", "JON 2:2  Y or\xA2 Jon\xA0s."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  Run({"JON 2:1"}, "WC<Esc><Esc>", 1, 2);
+  EXPECT_EQ(screen_.clipboard(),
+            (std::vector<std::string>{"Then Jonah prayed. (JON 2:1 X)\n"
+                                      "Y or\u00f3 Jon\u00e1s. (JON 2:2 RV1909)"}));
 }
 
 TEST_F(SideBySide, TwoTranslationsAMatchOfSeveralVersesAndTheListFollowed) {

@@ -12,6 +12,7 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
+#include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/notes_window.h"
 #include "results/passage_frame.h"
@@ -24,8 +25,10 @@
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
+#include "tui/dialog.h"
 #include "tui/read_whole_key.h"
 #include "tui/screen.h"
+#include "tui/scrolling_field.h"
 #include "tui/window.h"
 
 namespace results {
@@ -37,7 +40,10 @@ using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 
-enum class LineKind : std::uint8_t { kTitle, kHeading, kText, kBlank, kCut, kMessage };
+enum class LineKind : std::uint8_t { kTitle, kHeading, kText, kBlank, kCut, kMessage, kNote };
+
+// A verse's note stands under its text, its lines behind this label or as far in.
+constexpr std::string_view kNoteLabel = "Note: ";
 
 // One line of the window: a piece of a verse's text, of the message, a verse's reference
 // (kHeading) or one of the headings before it (kTitle, start its number).
@@ -50,8 +56,9 @@ struct TextLine {
 
 // Lines break at blanks, so two lines in a row hold at least a width of text: a verse's text
 // takes at most twice its length over the width, plus one, lines; then its heading, the blank
-// line before it and the mark of a cut verse.
-constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4;
+// line before it and the mark of a cut verse; and its note of at most 255 characters.
+constexpr int kLinesPerVerse = static_cast<int>(text::kVerseTextCapacity) / (kTextWidth / 2) + 4 +
+                               255 / ((kTextWidth - 6) / 2) + 1;
 constexpr int kMaxLines = text::kPassageVerses * kLinesPerVerse;
 
 // The Strong's numbers of the verses shown, for the lexicon window.
@@ -72,13 +79,14 @@ struct TextView {
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
-  int searchedCount;  // the first numbers, those the criterion names
+  int searchedCount;                      // the first numbers, those the criterion names
+  String255 notes[text::kPassageVerses];  // per verse: the reader's note, empty for none
   // From the side data, per verse: the characters of the words of Christ and of the words the
   // translators added, the headings before it and its notes.
   std::bitset<text::kVerseTextCapacity> redMarks[text::kPassageVerses];
   std::bitset<text::kVerseTextCapacity> addedMarks[text::kPassageVerses];
   std::vector<std::string> titles[text::kPassageVerses];
-  std::vector<text::VerseNote> notes[text::kPassageVerses];
+  std::vector<text::VerseNote> moduleNotes[text::kPassageVerses];
   bool markupShown;  // the words of Christ and the translators' words in their colours
 };
 
@@ -110,6 +118,10 @@ void LayOut(TextView& view) {
     AddLine(view, LineKind::kHeading, v, 0, 0);
     Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
     if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
+    WrapText(view.notes[v].view(), kTextWidth - static_cast<int>(kNoteLabel.size()),
+             [&view, v](std::size_t start, std::size_t length) {
+               AddLine(view, LineKind::kNote, v, start, length);
+             });
   }
 }
 
@@ -209,7 +221,7 @@ void ReadSide(TextView& view, const FoundText& found) {
     view.redMarks[v].reset();
     view.addedMarks[v].reset();
     view.titles[v].clear();
-    view.notes[v].clear();
+    view.moduleNotes[v].clear();
   }
   const std::string file = text::SideDataFile(found.library->DataPath());
   if (!platform::CanOpenToRead(file)) return;
@@ -240,7 +252,7 @@ void ReadSide(TextView& view, const FoundText& found) {
           static_cast<std::uint16_t>(at(std::size_t{note.anchorStart} + note.anchorLength) - start);
       note.anchorStart = static_cast<std::uint16_t>(start);
     }
-    view.notes[v] = std::move(side.notes);
+    view.moduleNotes[v] = std::move(side.notes);
   }
 }
 
@@ -256,6 +268,11 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
       ReadSide(view, found);
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
+      for (int v = 0; v < view.passage.VerseCount; ++v) {
+        view.notes[v].Assign(found.notes != nullptr
+                                 ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
+                                 : std::string());
+      }
       break;
     case text::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -325,7 +342,8 @@ void DrawLine(const TextView& view, const TextLine& line) {
       heading.Append(" ");
       heading.Append(verse.Reference.view());
       // A verse with notes is marked; O shows them.
-      if (!view.notes[line.verse].empty()) heading.Append(" *");
+      if (!view.moduleNotes[line.verse].empty()) heading.Append(" *");
+      if (!view.notes[line.verse].empty()) heading.Append("  [note]");
       tui::WriteText(heading.view());
       break;
     }
@@ -357,6 +375,13 @@ void DrawLine(const TextView& view, const TextLine& line) {
       tui::SetColors(tui::Role::PassageText);
       tui::WriteText(view.message.view().substr(line.start, line.length));
       break;
+    case LineKind::kNote: {
+      tui::SetColors(tui::Role::PassageHeading);
+      String255 shown(line.start == 0 ? kNoteLabel : std::string_view("      "));
+      shown.Append(view.notes[line.verse].view().substr(line.start, line.length));
+      tui::WriteText(shown.view());
+      break;
+    }
     case LineKind::kBlank:
       break;
   }
@@ -370,6 +395,30 @@ void Draw(const TextView& view, tui::Window& window) {
 
 void Scroll(TextView& view, std::uint8_t scan) {
   view.scroll = Scrolled(view.scroll, scan, view.lineCount);
+}
+
+// E: the note on the recorded verse written or changed in a field that scrolls over the foot
+// of the window; Enter keeps it (an empty one takes the note away), Esc leaves it. False when
+// a window found no memory.
+bool EditNote(const TextView& view, const FoundText& found) {
+  if (found.notes == nullptr || !view.message.empty()) return true;
+  const std::string_view reference = view.passage.Verses[0].Reference.view();
+  tui::Window dialog;
+  std::string title = "Note on ";
+  title.append(reference);
+  if (!tui::OpenDialog({kX1 + 2, kY2 - 5, kX2 - 2, kY2 - 1},
+                       {tui::Role::DialogBright, tui::Role::ResultsShadow}, title, dialog)) {
+    return false;
+  }
+  String255 note = view.notes[0];
+  tui::FieldPlace place;
+  tui::Key stoppedBy{};
+  const tui::FieldEnd end =
+      tui::EditScrollingField(3, 3, kTextWidth - 4, note, place, {}, stoppedBy);
+  tui::CloseDialog(dialog);
+  if (end != tui::FieldEnd::kEnter) return true;
+  base::TrimSpaces(note, note);
+  return found.notes->Keep(reference, note.view()) || ShowIoError();
 }
 
 // C and F: the verses shown, with their reference after or first. False when a window found
@@ -464,15 +513,21 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       view->markupShown = !view->markupShown;
       if (found.markupShown != nullptr) *found.markupShown = view->markupShown;
     } else if (letter == 'O') {
-      std::vector<VerseNotes> notes;
+      std::vector<ModuleNotes> notes;
       for (int v = 0; view->message.empty() && v < view->passage.VerseCount; ++v) {
         const text::PassageVerse& verse = view->passage.Verses[v];
-        notes.push_back({verse.Reference.str(), std::string(verse.text()), view->notes[v]});
+        notes.push_back({verse.Reference.str(), std::string(verse.text()), view->moduleNotes[v]});
       }
       if (!ShowNotes(notes)) {
         tui::CloseWindow(window);
         return false;
       }
+    } else if (letter == 'E') {
+      if (!EditNote(*view, found)) {
+        tui::CloseWindow(window);
+        return false;
+      }
+      fresh = true;
     } else if (letter == 'L' || letter == 'C' || letter == 'F') {
       bool held = true;
       if (letter == 'L') {

@@ -295,7 +295,8 @@ const std::string kTaggedJohn =
     "<G2889>, that <G5620> he gave <G1325>\r\n";
 const std::string kLexicon =
     "G0025\t\xCE\xB1\tagap\xC3\xA1\xC5\x8D\tag-ap-ah'-o\tto love (in a social or moral sense)\t\n"
-    "G1063\t\xCE\xB3\tg\xC3\xA1r\tgar\tproperly, assigning a reason\t\n";
+    "G1063\t\xCE\xB3\tg\xC3\xA1r\tgar\tproperly, \xCE\xB8\xCE\xAD\xCF\x89 the\xC5\x8D assigning a "
+    "reason\t\n";
 
 TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
   dir_.Write("data/joh.txt", kTaggedJohn);
@@ -320,7 +321,7 @@ TEST_F(TextWindow, StrongsNumbersAreHiddenShownWithNAndListedWithL) {
             std::string(17, ' ') + "Strong's Numbers" + std::string(16, ' '));
   EXPECT_EQ(TextRows(lexicon),
             Rows({"G0025 agap\xA0o", "  to love (in a social or moral sense)", "G1063 g\xA0r",
-                  "  properly, assigning a reason", "G2316 not in the lexicon",
+                  "  properly, theo assigning a reason", "G2316 not in the lexicon",
                   "G3779 not in the lexicon", "G2889 not in the lexicon",
                   "G5620 not in the lexicon", "G1325 not in the lexicon"}));
   EXPECT_EQ(lexicon.Attr(kLeft, kTop), 0x1E);

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "search/evaluator.h"
+#include "search/found_list.h"
 
 namespace search {
 namespace {
@@ -78,7 +79,7 @@ bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
       reader.waitingForVerse = false;
       reader.heldCount = 0;
       reader.heldEndsAt = at;
-      if (reader.showProgress) AdvanceProgress(reader, LinesBefore(reader, text, at), false);
+      if (reader.plan.countLines) AdvanceProgress(reader, LinesBefore(reader, text, at), false);
       return true;
     }
     ++at;
@@ -170,16 +171,57 @@ void CopyWindow(const BookReader& reader, VerseWindow& window) {
   window.HeldVerses = static_cast<std::uint8_t>(verses);
 }
 
+// The held window's lines, written out into the record when a sink asks.
+class HeldLines final : public MatchLines {
+ public:
+  explicit HeldLines(const BookReader& reader) : reader_(reader) {}
+  const VerseWindow& Window() const override {
+    CopyWindow(reader_, *reader_.window);
+    return *reader_.window;
+  }
+
+ private:
+  const BookReader& reader_;
+};
+
+// The held window as a match, its newest line `linesThrough` (0: lines not counted).
+Match HeldMatch(const BookReader& reader, std::uint64_t linesThrough) {
+  Match match;
+  match.book = reader.book;
+  match.lineCount = reader.heldCount;
+  match.firstLine =
+      linesThrough == 0 ? 0 : linesThrough + 1 - static_cast<std::uint64_t>(reader.heldCount);
+  int first = -1;
+  int last = -1;
+  for (int j = 0; j < reader.heldCount; ++j) {
+    if (!reader.held[j].verseStart) continue;
+    if (first < 0) first = j;
+    last = j;
+    ++match.verses;
+  }
+  if (first >= 0) {
+    const WindowLine& opening = reader.held[first];
+    match.reference.Assign(text::VerseReference(std::string_view(opening.text, opening.length)));
+    const WindowLine& closing = reader.held[last];
+    if (last == first) {
+      match.completing = match.reference;
+    } else {
+      match.completing.Assign(text::VerseReference(std::string_view(closing.text, closing.length)));
+    }
+  }
+  return match;
+}
+
 // Gives the held window, which holds the criterion, to the sink, the progress first brought up
 // to its newest line, `linesThrough`. A match taken empties the window, and lines are passed
 // over from `resume` to the next verse start; true then.
 bool OfferWindow(BookReader& reader, std::uint64_t linesThrough, std::size_t resume) {
-  if (reader.showProgress) {
+  if (reader.plan.countLines) {
     AdvanceProgress(reader, linesThrough, true);
     if (reader.stopped) return false;
   }
-  CopyWindow(reader, *reader.window);
-  const MatchTaken taken = reader.sink->WindowMatched(*reader.window);
+  const MatchTaken taken =
+      reader.sink->WindowMatched(HeldMatch(reader, linesThrough), HeldLines(reader));
   reader.stopped = taken == MatchTaken::kStop;
   reader.everyLine = taken == MatchTaken::kLeftOut;
   reader.leftOut = reader.leftOut || reader.everyLine;
@@ -198,7 +240,7 @@ bool StartsVerse(const char* text, const PieceLine& line) {
 // A window judged only when its newest verse is complete: before the next verse start enters.
 void JudgeCompleteWindow(BookReader& reader, const char* text, std::size_t nextStart) {
   if (reader.heldCount == 0 || reader.stopped || !WindowHolds(reader)) return;
-  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, nextStart) : 0, nextStart);
+  OfferWindow(reader, reader.plan.countLines ? LinesBefore(reader, text, nextStart) : 0, nextStart);
 }
 
 // The line step of a line that holds a word (or of every line, after a match that could not
@@ -221,7 +263,7 @@ void LookAtLine(BookReader& reader, const char* text, std::size_t cut, const Pie
     reader.everyLine = false;
     return;
   }
-  OfferWindow(reader, reader.showProgress ? LinesBefore(reader, text, line.start) + 1 : 0, next);
+  OfferWindow(reader, reader.plan.countLines ? LinesBefore(reader, text, line.start) + 1 : 0, next);
 }
 
 // The words standing whole in [from, limit), which lies within one line.
@@ -283,12 +325,12 @@ void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) 
   if (last && reader.wholeVerses && !reader.waitingForVerse) {
     if (reader.heldCount > 0 && !reader.stopped && WindowHolds(reader)) {
       OfferWindow(reader,
-                  reader.showProgress ? LinesBefore(reader, text, cut) + (openLine ? 1 : 0) : 0,
+                  reader.plan.countLines ? LinesBefore(reader, text, cut) + (openLine ? 1 : 0) : 0,
                   cut);
     }
   }
   if (reader.waitingForVerse) FindVerseStart(reader, text, cut);
-  if (reader.showProgress) {
+  if (reader.plan.countLines) {
     AdvanceProgress(reader, LinesBefore(reader, text, cut) + (openLine ? 1 : 0),
                     !reader.waitingForVerse);
   }
@@ -339,7 +381,7 @@ void ReadPieces(BookReader& reader, LineSource& source) {
     if (reader.stopped) break;
     // A stretch ends after a line end; the lines up to the next one hold none of the words,
     // and the window begins afresh at its verse start.
-    if (whole && !textEnded && source.NextStretch()) {
+    if (whole && !textEnded && source.Stretches() != nullptr && source.Stretches()->NextStretch()) {
       reader.heldCount = 0;
       reader.waitingForVerse = true;
       size = 0;
@@ -359,20 +401,16 @@ void ReadPieces(BookReader& reader, LineSource& source) {
 
 }  // namespace
 
-ReaderSettings& BookReaderSettings() {
-  static ReaderSettings settings;
-  return settings;
-}
-
 namespace {
 
 // The scan of the words (upper case), the answers not known, the piece.
-void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n) {
-  const ReaderSettings& settings = BookReaderSettings();
-  PrepareWordScan(reader.scan, words, count, settings.vectorScan);
+void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n,
+                 const SearchPlan& plan) {
+  PrepareWordScan(reader.scan, words, count, plan.vectorScan);
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
-  const std::size_t size = std::max<std::size_t>(settings.pieceBytes, 256) + kScanPadding;
+  reader.plan = plan;
+  const std::size_t size = std::max<std::size_t>(plan.pieceBytes, 256) + kScanPadding;
   if (reader.pieceSize != size) {
     reader.piece.reset(new char[size]);
     reader.pieceSize = size;
@@ -381,7 +419,16 @@ void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, st
 
 }  // namespace
 
-void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) {
+std::unique_ptr<BookReader> NewBookReader() {
+  // Not cleared: preparing it and reading a book set what they use, so only what a criterion
+  // needs of the answers is brought into memory. Its piece is made when it is first prepared.
+  auto reader = std::make_unique_for_overwrite<BookReader>();
+  reader->pieceSize = 0;
+  return reader;
+}
+
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
+                   const SearchPlan& plan) {
   std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
   ShortString<15> words[kMaxWords];
   int count = 0;
@@ -391,23 +438,24 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n) 
   reader.extended = nullptr;
   reader.allLines = false;
   reader.wholeVerses = false;
-  PrepareScan(reader, words, count, n);
+  PrepareScan(reader, words, count, n, plan);
 }
 
-void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
-                           std::uint8_t n) {
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
+                           const SearchPlan& plan) {
   reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
   extended::PrepareBound(criterion, reader.bound);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
-  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n);
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan);
 }
 
-bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, SearchSink& sink) {
+bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& window,
+              SearchSink& sink) {
+  reader.book = book;
   reader.sink = &sink;
   reader.window = &window;
-  reader.showProgress = sink.CountsLines();
   reader.stopped = false;
   reader.leftOut = false;
   reader.heldCount = 0;
@@ -421,9 +469,11 @@ bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, Searc
   reader.matchCount = 0;
   // Lines without a word matter only to the progress line, to a criterion that looks at every
   // line, and after a match left out.
-  if (!reader.showProgress && !reader.allLines && !reader.wholeVerses && sink.TakesEveryMatch()) {
-    source.NarrowTo(reader.scan, reader.verses,
-                    [&reader](std::uint32_t words) { return MayHold(reader, words); });
+  StretchReading* stretches = source.Stretches();
+  if (stretches != nullptr && reader.plan.narrow && !reader.plan.countLines && !reader.allLines &&
+      !reader.wholeVerses) {
+    stretches->NarrowTo(reader.scan, reader.verses,
+                        [&reader](std::uint32_t words) { return MayHold(reader, words); });
   }
 
   ReadPieces(reader, source);

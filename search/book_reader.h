@@ -11,23 +11,13 @@
 
 #include "search/extended_criterion.h"
 #include "search/line_source.h"
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
 #include "search/verse_window.h"
 #include "search/word_scan.h"
 
 namespace search {
-
-struct ReaderSettings {
-  // At least 256. A piece this size stays in a core's nearest caches, where the copy from
-  // the file lands and the scan reads it back (faster, whole processes, than larger pieces
-  // read or larger or smaller views of the file mapped in place).
-  std::size_t pieceBytes = 1 << 16;
-  bool vectorScan = true;  // the vector loops where the processor has them
-  // Threads that read the selected books at once: 0, one a processor this process may run
-  // on; never more than the books selected.
-  unsigned threads = 0;
-};
 
 // A line of the window, copied out of its piece: only its first 80 characters take part.
 struct WindowLine {
@@ -41,9 +31,10 @@ struct BookReader {
   TokenList pattern;    // the criterion, flags set per evaluation
   WordScan scan;        // its words
   std::uint8_t verses;  // N
+  SearchPlan plan;
+  int book;             // the book being read
   SearchSink* sink;     // nil: a book's reading is not under way
-  VerseWindow* window;  // where a matching window is written out for its record
-  bool showProgress;    // lines are counted only for a sink that shows them
+  VerseWindow* window;  // where a matching window is written out for a sink that asks
   bool stopped;         // the sink said stop: nothing more is read
   bool leftOut;         // the sink could not record a match
   // The piece of the book being read, and room for the vector loops; left unfilled, since
@@ -78,17 +69,20 @@ struct BookReader {
   extended::WindowText text;
 };
 
-// Settings of every reader from now on (tests and benchmarks change them).
-ReaderSettings& BookReaderSettings();
+// A reader of its own for a run or a thread, on the heap (its answers take 32 KiB).
+std::unique_ptr<BookReader> NewBookReader();
 
 // Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
-void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n);
+void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
+                   const SearchPlan& plan);
 // The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
-void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion,
-                           std::uint8_t n);
-// Reads the open book to its end (character 26, its physical end or a read error), reporting
-// each progress line and each matching window, written out into `window`, to the sink. False
-// when the sink said stop; reader.leftOut tells whether it left a match out.
-bool ReadBook(BookReader& reader, LineSource& source, VerseWindow& window, SearchSink& sink);
+void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
+                           const SearchPlan& plan);
+// Reads book k, open in source, to its end (character 26, its physical end or a read error),
+// reporting each progress line and each matching window to the sink (its lines written out
+// into `window` when the sink asks). False when the sink said stop; reader.leftOut tells
+// whether it left a match out.
+bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& window,
+              SearchSink& sink);
 
 }  // namespace search

@@ -14,6 +14,7 @@
 #include "search/found_list_sink.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
+#include "search/word_index.h"
 #include "test_support/books.h"
 
 namespace search {
@@ -129,29 +130,56 @@ std::string CodeOf(int book) {
   return text::BookCatalogue()[book].Code.str();
 }
 
+// The thread counts a search on several threads is tried with: one, a few, more than books
+// of a test, and one a processor.
+constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
+
 // The engine's answer through the searcher's found list, through a sink that keeps the
-// references as they come, and through the books' index: all must be the plain search's.
+// references as they come, and through the books' index; on the threads given (one a thread
+// count), with the books read whole and through the index: all must be the plain search's, in
+// its order.
 std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
-                                      const std::string& criterion, std::uint8_t n) {
+                                      const std::string& criterion, std::uint8_t n,
+                                      const SearchPlan& plan = SearchPlan(),
+                                      std::initializer_list<unsigned> threads = {}) {
   FoundList head = memory::kNil;
   FoundListSink records(head);
-  SearchCriterion(library, selection, String255(criterion), n, records);
+  SearchCriterion(library, selection, String255(criterion), n, plan, records);
   std::vector<std::string> found;
   for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
     found.push_back(NodeAt(node)->Reference.str());
   }
   FreeFoundList(head);
+  SearchPlan narrowing = plan;
+  narrowing.narrow = true;
   test_support::ReferenceSink streamed;
-  SearchCriterion(library, selection, String255(criterion), n, streamed);
+  SearchCriterion(library, selection, String255(criterion), n, narrowing, streamed);
   EXPECT_EQ(streamed.found, found) << "criterion '" << criterion << "', " << +n << " verses";
-  EXPECT_EQ(test_support::SearchThroughIndex(library,
-                                             [&](LineSource& books, SearchSink& sink) {
-                                               SearchCriterion(books, selection,
-                                                               String255(criterion), n, sink);
-                                             }),
+  EXPECT_EQ(test_support::SearchThroughIndex(
+                library,
+                [&](LineSource& books, SearchSink& sink) {
+                  SearchCriterion(books, selection, String255(criterion), n, narrowing, sink);
+                }),
             found)
       << "criterion '" << criterion << "', " << +n << " verses, through the index";
+  if (threads.size() == 0) return found;
+  TokenList tokens;
+  TokenizeCriterion(String255(criterion), tokens);
+  if (EvaluateCriterion(tokens) == kInvalid) return found;
+  const PrepareReading prepare = [&](BookReader& reader) {
+    PrepareReader(reader, tokens, n, narrowing);
+  };
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  for (const unsigned count : threads) {
+    EXPECT_TRUE(test_support::PooledSearch(library, selection, count, prepare) == found)
+        << "criterion '" << criterion << "', " << +n << " verses, " << count << " threads";
+    EXPECT_TRUE(test_support::PooledSearch(library, selection, count, prepare, index.get()) ==
+                found)
+        << "criterion '" << criterion << "', " << +n << " verses, " << count
+        << " threads, through the index";
+  }
   return found;
 }
 
@@ -173,7 +201,9 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
     for (int c = 0; c < 25; ++c) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
-        EXPECT_EQ(EngineSearch(library, selection, criterion, n),
+        EXPECT_EQ(EngineSearch(
+                      library, selection, criterion, n, SearchPlan(),
+                      {kThreadCounts[static_cast<std::size_t>(c + n) % std::size(kThreadCounts)]}),
                   plain::Search(books, criterion, n))
             << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
       }
@@ -186,8 +216,14 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
 // its LF in the next), lines longer than a piece and words cross from piece to piece; with the
 // vector loops and without them; on one thread and on several.
 TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
-  const ReaderSettings settings[] = {
-      {256, true, 1}, {301, false, 3}, {997, true, 8}, {4096, false, 1}, {256, true, 2}};
+  const struct {
+    SearchPlan plan;
+    unsigned threads;
+  } settings[] = {{{.pieceBytes = 256, .vectorScan = true}, 1},
+                  {{.pieceBytes = 301, .vectorScan = false}, 3},
+                  {{.pieceBytes = 997, .vectorScan = true}, 8},
+                  {{.pieceBytes = 4096, .vectorScan = false}, 0},
+                  {{.pieceBytes = 256, .vectorScan = true}, 2}};
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 7; seed <= 9; ++seed) {
     Generator generate(seed);
@@ -206,17 +242,17 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
       const std::string criterion = generate.AnyCriterion();
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected = plain::Search(books, criterion, n);
-        for (const ReaderSettings& setting : settings) {
-          BookReaderSettings() = setting;
-          EXPECT_EQ(EngineSearch(library, selection, criterion, n), expected)
+        for (const auto& setting : settings) {
+          EXPECT_EQ(EngineSearch(library, selection, criterion, n, setting.plan, {setting.threads}),
+                    expected)
               << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses, "
-              << setting.pieceBytes << "-byte pieces" << (setting.vectorScan ? "" : ", plain")
-              << ", " << setting.threads << " threads";
+              << setting.plan.pieceBytes << "-byte pieces"
+              << (setting.plan.vectorScan ? "" : ", plain") << ", " << setting.threads
+              << " threads";
         }
       }
     }
   }
-  BookReaderSettings() = ReaderSettings();
   EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
 }
 
@@ -237,27 +273,28 @@ TEST(Differential, ALineEndSplitBetweenPiecesIsOneLineEnd) {
   ASSERT_EQ(expected, std::vector<std::string>{"GEN 1:1"});
   for (std::size_t at = 255; at < bytes.size(); ++at) {
     if (bytes[at] != '\r') continue;
-    BookReaderSettings() = {at + 1, true};
-    EXPECT_EQ(EngineSearch(library, selection, "love & brother", 2), expected)
+    EXPECT_EQ(EngineSearch(library, selection, "love & brother", 2,
+                           {.pieceBytes = at + 1, .vectorScan = true}),
+              expected)
         << "piece of " << at + 1;
   }
-  BookReaderSettings() = ReaderSettings();
 }
 
 // The progress line's figures as the reader reports them, the references dropped.
 class ProgressFigures : public SearchSink {
  public:
-  bool CountsLines() const override { return true; }
   bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     figures.push_back({linesRead, matchCount});
     return true;
   }
-  MatchTaken WindowMatched(const VerseWindow&) override { return MatchTaken::kTaken; }
+  MatchTaken WindowMatched(const Match&, const MatchLines&) override { return MatchTaken::kTaken; }
   plain::Progress figures;
 };
 
 TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
-  const ReaderSettings kSettings[] = {{256, true}, {1000, false}, ReaderSettings()};
+  const SearchPlan kPlans[] = {{.countLines = true, .pieceBytes = 256, .vectorScan = true},
+                               {.countLines = true, .pieceBytes = 1000, .vectorScan = false},
+                               {.countLines = true}};
   Generator generate(12);
   TempDir dir;
   for (int b = 0; b < 6; ++b) {
@@ -274,24 +311,22 @@ TEST(Differential, TheProgressLineCountsAsThePlainSearchReads) {
         std::vector<std::string> found;
         plain::Progress expected;
         plain::SearchLines(lines, n, tokens, found, &expected);
-        for (const ReaderSettings& setting : kSettings) {
-          BookReaderSettings() = setting;
+        for (const SearchPlan& plan : kPlans) {
           const auto reader = std::make_unique<BookReader>();
-          PrepareReader(*reader, tokens, n);
+          PrepareReader(*reader, tokens, n, plan);
           const text::Library library = LibraryIn(dir);
           BookFiles files(library);
           ASSERT_EQ(files.Open(1), platform::kOk);
           VerseWindow window;
           ProgressFigures report;
-          ReadBook(*reader, files, window, report);
+          ReadBook(*reader, 1, files, window, report);
           files.Close();
           EXPECT_EQ(report.figures, expected)
-              << "book " << b << ", " << +n << " verses, pieces of " << setting.pieceBytes;
+              << "book " << b << ", " << +n << " verses, pieces of " << plan.pieceBytes;
         }
       }
     }
   }
-  BookReaderSettings() = ReaderSettings();
 }
 
 // A book of several megabytes, read in pieces of the size the program uses.
@@ -299,7 +334,7 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   Generator generate(11);
   std::string bytes;
-  while (bytes.size() < 3 * BookReaderSettings().pieceBytes) {
+  while (bytes.size() < 3 * SearchPlan().pieceBytes) {
     std::string book = generate.Book();
     // Whole books end in their own line end and hold no end of the text.
     book.erase(std::remove(book.begin(), book.end(), '\x1a'), book.end());
@@ -314,7 +349,8 @@ TEST(Differential, ABookOfManyPiecesGivesThePlainSearchesAnswers) {
   for (int c = 0; c < 6; ++c) {
     const std::string criterion = generate.Criterion(1);
     for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 4, 9}) {
-      EXPECT_EQ(EngineSearch(library, selection, criterion, n), plain::Search(books, criterion, n))
+      EXPECT_EQ(EngineSearch(library, selection, criterion, n, SearchPlan(), {1, 3}),
+                plain::Search(books, criterion, n))
           << "criterion '" << criterion << "', " << +n << " verses";
     }
   }

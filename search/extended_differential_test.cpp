@@ -15,6 +15,7 @@
 #include "search/found_list_sink.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
+#include "search/word_index.h"
 #include "test_support/books.h"
 
 namespace search {
@@ -122,23 +123,43 @@ class Generator {
   std::mt19937 random_;
 };
 
+// The thread counts a search on several threads is tried with: one, a few, more than books
+// of a test, and one a processor.
+constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
+
+// The engine's answer through the searcher's found list, through the books' index, and on
+// `threads` threads with the books read whole and through the index: all the same, in order.
 std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
-                                      const std::string& criterion, bool exactCase,
-                                      std::uint8_t n) {
+                                      const std::string& criterion, bool exactCase, std::uint8_t n,
+                                      const SearchPlan& plan = SearchPlan(), unsigned threads = 1) {
   auto parsed = std::make_unique<extended::Criterion>();
   EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed).failed()) << criterion;
   FoundList head = memory::kNil;
   FoundListSink records(head);
-  SearchExtended(library, selection, *parsed, n, records);
+  SearchExtended(library, selection, *parsed, n, plan, records);
   std::vector<std::string> found = test_support::References(head);
   FreeFoundList(head);
+  SearchPlan narrowing = plan;
+  narrowing.narrow = true;
   EXPECT_EQ(test_support::SearchThroughIndex(library,
                                              [&](LineSource& books, SearchSink& sink) {
-                                               SearchExtended(books, selection, *parsed, n, sink);
+                                               SearchExtended(books, selection, *parsed, n,
+                                                              narrowing, sink);
                                              }),
             found)
       << "criterion '" << criterion << "', " << +n << " verses, through the index";
+  const PrepareReading prepare = [&](BookReader& reader) {
+    PrepareExtendedReader(reader, *parsed, n, narrowing);
+  };
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  EXPECT_TRUE(test_support::PooledSearch(library, selection, threads, prepare) == found)
+      << "criterion '" << criterion << "', " << +n << " verses, " << threads << " threads";
+  EXPECT_TRUE(test_support::PooledSearch(library, selection, threads, prepare, index.get()) ==
+              found)
+      << "criterion '" << criterion << "', " << +n << " verses, " << threads
+      << " threads, through the index";
   return found;
 }
 
@@ -158,7 +179,10 @@ void WriteBooks(Generator& generate, int count, Books& books) {
 }
 
 TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswers) {
-  const ReaderSettings kSettings[] = {ReaderSettings(), {256, true}, {301, false}, {997, true}};
+  const SearchPlan kPlans[] = {SearchPlan(),
+                               {.pieceBytes = 256, .vectorScan = true},
+                               {.pieceBytes = 301, .vectorScan = false},
+                               {.pieceBytes = 997, .vectorScan = true}};
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 1; seed <= 4; ++seed) {
     Generator generate(seed);
@@ -172,16 +196,17 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =
             plain::extended::Search(books.lines, criterion, exactCase, n);
-        const ReaderSettings& setting =
-            kSettings[static_cast<std::size_t>(c + n) % std::size(kSettings)];
-        BookReaderSettings() = setting;
-        EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n), expected)
+        const SearchPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
+        const unsigned threads =
+            kThreadCounts[static_cast<std::size_t>(c + 2 * n) % std::size(kThreadCounts)];
+        EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n, plan, threads),
+                  expected)
             << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
-            << ", " << +n << " verses, pieces of " << setting.pieceBytes;
+            << ", " << +n << " verses, pieces of " << plan.pieceBytes << ", " << threads
+            << " threads";
       }
     }
   }
-  BookReaderSettings() = ReaderSettings();
   EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
 }
 
@@ -197,7 +222,7 @@ TEST(ExtendedDifferential, CriteriaOfManyWordsGiveThePlainEvaluationsAnswers) {
       "(love | Love | loved | glove | of | money | faith | works) & (faithful | sheep | "
       "shepherd | LORD | Lord | the | people | caf | \"s a\" | =GEN)";
   for (std::uint8_t n = 1; n <= 9; n += 4) {
-    EXPECT_EQ(EngineSearch(library, selection, criterion, false, n),
+    EXPECT_EQ(EngineSearch(library, selection, criterion, false, n, SearchPlan(), 3),
               plain::extended::Search(books.lines, criterion, false, n))
         << +n << " verses";
   }

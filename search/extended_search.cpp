@@ -6,17 +6,17 @@ namespace search {
 
 SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink) {
-  return SearchBooks(source, selection, sink, [&criterion, n](BookReader& reader) {
-    PrepareExtendedReader(reader, criterion, n);
+                            const SearchPlan& plan, SearchSink& sink) {
+  return SearchBooks(source, selection, sink, [&criterion, n, &plan](BookReader& reader) {
+    PrepareExtendedReader(reader, criterion, n, plan);
   });
 }
 
 SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            SearchSink& sink) {
+                            const SearchPlan& plan, SearchSink& sink) {
   BookFiles files(library);
-  return SearchExtended(files, selection, criterion, n, sink);
+  return SearchExtended(files, selection, criterion, n, plan, sink);
 }
 
 }  // namespace search

@@ -13,12 +13,16 @@
 
 namespace search {
 
-// Searches the selected books in catalogue order with n verses (1 to 9), each read from source,
-// every match to sink; stops at a book that cannot be opened. The criterion is parsed already.
+// Searches the selected books in catalogue order on this thread with n verses (1 to 9), each
+// read from source as the plan says, every match to sink; stops at a book that cannot be opened.
+// The criterion is parsed already. Each book's window is a block of the arena, as for
+// SearchCriterion.
 SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
-                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
+                            const extended::Criterion& criterion, std::uint8_t n,
+                            const SearchPlan& plan, SearchSink& sink);
 // The same over the library's book files.
 SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
-                            const extended::Criterion& criterion, std::uint8_t n, SearchSink& sink);
+                            const extended::Criterion& criterion, std::uint8_t n,
+                            const SearchPlan& plan, SearchSink& sink);
 
 }  // namespace search

@@ -23,7 +23,7 @@ std::vector<std::string> Found(const TempDir& dir, const std::string& criterion,
   FoundList head = memory::kNil;
   FoundListSink records(head);
   SearchExtended(test_support::LibraryIn(dir), test_support::SelectionOf({"GEN"}), *parsed, n,
-                 records);
+                 SearchPlan(), records);
   std::vector<std::string> found = test_support::References(head);
   FreeFoundList(head);
   return found;

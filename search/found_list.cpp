@@ -5,24 +5,13 @@
 
 namespace search {
 
-bool WindowReference(const VerseWindow& window, ShortString<11>& reference) {
-  for (int j = 0; j < window.LineCount; ++j) {
-    const ShortString<80>& line = window.Lines[j];
-    if (!IsVerseStart(line)) continue;
-    reference.Assign(text::VerseReference(line.view()));
-    return true;
-  }
-  return false;
-}
-
-void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail) {
-  ShortString<11> reference;
-  if (!WindowReference(window, reference)) return;
+void AppendFound(const Match& match, FoundList& head, FoundList* tail) {
+  if (match.verses == 0) return;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(FoundNode));
   FoundNode* node = NodeAt(block);
   if (node == nullptr) return;
-  node->Reference = reference;
+  node->Reference = match.reference;
   node->Next = memory::kNil;
   FoundList* link = &head;
   if (tail != nullptr && *tail != memory::kNil) {

@@ -6,7 +6,7 @@
 
 #include "base/short_string.h"
 #include "memory/blocks.h"
-#include "search/verse_window.h"
+#include "search/search_sink.h"
 #include "text/reference.h"
 
 namespace search {
@@ -24,14 +24,10 @@ inline FoundNode* NodeAt(FoundList node) {
   return memory::BlockAs<FoundNode>(node);
 }
 
-// The reference of the window's first verse start, as the found list records it; false when the
-// window holds no verse start.
-bool WindowReference(const VerseWindow& window, ShortString<11>& reference);
-
-// Records the reference of the window's first verse start as a new last node. A search that
-// keeps `tail` (nil at first, then the last node) spares the walk along the list; a window
-// without a verse start, or a block that cannot be had, records nothing.
-void AppendFound(const VerseWindow& window, FoundList& head, FoundList* tail = nullptr);
+// Records the reference of a match as a new last node. A search that keeps `tail` (nil at
+// first, then the last node) spares the walk along the list; a window without a verse start,
+// or a block that cannot be had, records nothing.
+void AppendFound(const Match& match, FoundList& head, FoundList* tail = nullptr);
 // Records a reference (its first 11 characters) as a new last node after tail (nil: the list
 // is empty); false when no block can be had.
 bool AppendReference(std::string_view reference, FoundList& head, FoundList& tail);

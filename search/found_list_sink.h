@@ -11,7 +11,7 @@ class FoundListSink final : public SearchSink {
  public:
   // Appends after what the list already holds.
   explicit FoundListSink(FoundList& head) : head_(head) {}
-  MatchTaken WindowMatched(const VerseWindow& window) override;
+  MatchTaken WindowMatched(const Match& match, const MatchLines& lines) override;
 
  private:
   FoundList& head_;

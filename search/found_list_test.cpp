@@ -18,13 +18,15 @@ class FoundListTest : public ::testing::Test {
   void SetUp() override { platform::ConventionalMemory().Reset(platform::kConventionalBytes); }
   void TearDown() override { FreeFoundList(head_); }
 
-  static VerseWindow Window(const std::vector<std::string>& lines) {
-    VerseWindow window;
-    ClearWindow(window);
-    for (const std::string& line : lines) {
-      window.Lines[window.LineCount++].Assign(line);
-    }
-    return window;
+  // A match of one verse whose verse-start line is the one given.
+  static Match MatchOf(const std::string& line) {
+    Match match;
+    match.book = 1;
+    match.reference.Assign(text::VerseReference(line));
+    match.completing = match.reference;
+    match.lineCount = 1;
+    match.verses = 1;
+    return match;
   }
   std::vector<std::string> References() const {
     std::vector<std::string> out;
@@ -39,37 +41,38 @@ class FoundListTest : public ::testing::Test {
 
 TEST_F(FoundListTest, TakesTheReferenceUpToTheFirstTwoSpaces) {
   const struct {
-    std::vector<std::string> lines;
+    std::string line;
     const char* reference;
   } cases[] = {
-      {{kMark + "GEN 1:1  In the beginning"}, "GEN 1:1"},
-      {{kMark + "PSA 119:176  I have"}, "PSA 119:176"},
-      {{kMark + "PSA 119:1766  I have"}, "PSA 119:176"},
-      {{kMark + "GEN 1:1 no pair"}, ""},
-      {{kMark + "  right after the mark"}, ""},
-      {{kMark + "A B  C  D"}, "A B"},
-      {{"tail of a cut verse", "more tail", kMark + "EXO 2:3  x"}, "EXO 2:3"},
+      {kMark + "GEN 1:1  In the beginning", "GEN 1:1"},
+      {kMark + "PSA 119:176  I have", "PSA 119:176"},
+      {kMark + "PSA 119:1766  I have", "PSA 119:176"},
+      {kMark + "GEN 1:1 no pair", ""},
+      {kMark + "  right after the mark", ""},
+      {kMark + "A B  C  D", "A B"},
   };
   for (const auto& c : cases) {
     FreeFoundList(head_);
-    AppendFound(Window(c.lines), head_);
-    EXPECT_EQ(References(), std::vector<std::string>{c.reference}) << c.lines.back();
+    AppendFound(MatchOf(c.line), head_);
+    EXPECT_EQ(References(), std::vector<std::string>{c.reference}) << c.line;
   }
 }
 
 TEST_F(FoundListTest, AWindowWithoutAVerseStartRecordsNothing) {
-  AppendFound(Window({"tail", "tail"}), head_);
+  Match tail = MatchOf("tail");
+  tail.verses = 0;
+  AppendFound(tail, head_);
   EXPECT_EQ(head_, memory::kNil);
 }
 
 TEST_F(FoundListTest, AppendsAtTheEndWithOrWithoutTheTail) {
-  AppendFound(Window({kMark + "A 1  x"}), head_);
+  AppendFound(MatchOf(kMark + "A 1  x"), head_);
   const FoundList first = head_;
-  AppendFound(Window({kMark + "B 2  x"}), head_);
+  AppendFound(MatchOf(kMark + "B 2  x"), head_);
   EXPECT_EQ(head_, first);
   FoundList tail = memory::kNil;
-  AppendFound(Window({kMark + "C 3  x"}), head_, &tail);
-  AppendFound(Window({kMark + "D 4  x"}), head_, &tail);
+  AppendFound(MatchOf(kMark + "C 3  x"), head_, &tail);
+  AppendFound(MatchOf(kMark + "D 4  x"), head_, &tail);
   EXPECT_EQ(References(), (std::vector<std::string>{"A 1", "B 2", "C 3", "D 4"}));
   EXPECT_EQ(NodeAt(tail)->Reference.str(), "D 4");
   EXPECT_EQ(NodeAt(tail)->Next, memory::kNil);
@@ -77,20 +80,20 @@ TEST_F(FoundListTest, AppendsAtTheEndWithOrWithoutTheTail) {
 
 TEST_F(FoundListTest, EachNodeTakesOneParagraph) {
   const std::int32_t before = memory::LargestFreeBlock();
-  AppendFound(Window({kMark + "A 1  x"}), head_);
+  AppendFound(MatchOf(kMark + "A 1  x"), head_);
   EXPECT_EQ(memory::LargestFreeBlock(), before - 16);
 }
 
 TEST_F(FoundListTest, ANodeThatCannotBeHadIsNotRecorded) {
   platform::ConventionalMemory().Reset(0);
-  AppendFound(Window({kMark + "A 1  x"}), head_);
+  AppendFound(MatchOf(kMark + "A 1  x"), head_);
   EXPECT_EQ(head_, memory::kNil);
 }
 
 TEST_F(FoundListTest, CountsSkipsAndFrees) {
   EXPECT_EQ(CountFound(memory::kNil), 0);
   for (const char* line : {"A 1  x", "B 2  x", "C 3  x"}) {
-    AppendFound(Window({kMark + line}), head_);
+    AppendFound(MatchOf(kMark + line), head_);
   }
   EXPECT_EQ(CountFound(head_), 3);
   const struct {

@@ -1,7 +1,6 @@
 #include "search/indexed_books.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "search/verse_window.h"
 
@@ -16,23 +15,14 @@ constexpr std::uint64_t kLinesAPartCosts = 8;
 
 }  // namespace
 
-IndexedBooks::IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy)
-    : books_(books), index_(index), economy_(economy), shared_(std::make_shared<Shared>()) {}
-
-IndexedBooks::IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index,
-                           IndexEconomy economy, std::shared_ptr<Shared> shared)
-    : own_(std::move(own)),
-      books_(*own_),
-      index_(index),
-      economy_(economy),
-      shared_(std::move(shared)) {}
-
-std::unique_ptr<LineSource> IndexedBooks::Another() {
-  std::unique_ptr<LineSource> another = books_.Another();
-  if (another == nullptr) return nullptr;
-  return std::unique_ptr<LineSource>(
-      new IndexedBooks(std::move(another), index_, economy_, shared_));
+IndexUse IndexTally::Use() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return use_;
 }
+
+IndexedBooks::IndexedBooks(BookBytes& books, const WordIndex& index, IndexTally& tally,
+                           IndexEconomy economy)
+    : books_(books), index_(index), tally_(tally), economy_(economy) {}
 
 int IndexedBooks::Open(int book) {
   book_ = book;
@@ -43,11 +33,6 @@ int IndexedBooks::Open(int book) {
 void IndexedBooks::Close() {
   narrowed_ = false;
   books_.Close();
-}
-
-IndexUse IndexedBooks::Use() const {
-  const std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->use;
 }
 
 std::uint64_t IndexedBooks::MostLines(std::uint64_t bookBytes) const {
@@ -71,8 +56,8 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
             : index_.LinesHolding(book_, stamp, scan, MostLines(stamp.size), lines_, longestLine);
   }
   {
-    const std::lock_guard<std::mutex> lock(shared_->mutex);
-    IndexUse& use = shared_->use;
+    const std::lock_guard<std::mutex> lock(tally_.mutex_);
+    IndexUse& use = tally_.use_;
     switch (lines) {
       case BookLines::kListed:
         ++use.narrowed;

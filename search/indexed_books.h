@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -44,30 +43,31 @@ struct IndexEconomy {
   std::uint64_t mostLines = 4096;
 };
 
-class IndexedBooks final : public LineSource {
+// What the index did, summed over the sources of one search (one a thread).
+class IndexTally {
  public:
-  // The books of `books` (which must give stamps and reads from a place), through the index.
-  IndexedBooks(LineSource& books, const WordIndex& index, IndexEconomy economy = IndexEconomy());
-
-  std::unique_ptr<LineSource> Another() override;
-  int Open(int book) override;
-  int Read(char* into, std::size_t room, std::size_t& got) override;
-  void Close() override;
-  void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) override;
-  bool NextStretch() override;
-  int StampOpenBook(platform::FileStamp& stamp) override { return books_.StampOpenBook(stamp); }
-  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
-    return books_.ReadAt(at, into, room, got);
-  }
-
-  // Over this source and every one Another gave.
   IndexUse Use() const;
 
  private:
-  struct Shared {
-    std::mutex mutex;
-    IndexUse use;
-  };
+  friend class IndexedBooks;
+  mutable std::mutex mutex_;
+  IndexUse use_;
+};
+
+class IndexedBooks final : public LineSource, public StretchReading {
+ public:
+  // The books of `books` through the index, what it did added to tally.
+  IndexedBooks(BookBytes& books, const WordIndex& index, IndexTally& tally,
+               IndexEconomy economy = IndexEconomy());
+
+  int Open(int book) override;
+  int Read(char* into, std::size_t room, std::size_t& got) override;
+  void Close() override;
+  StretchReading* Stretches() override { return this; }
+  void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) override;
+  bool NextStretch() override;
+
+ private:
   // From a verse start up to the end of the line that starts at `last`, the last in it holding
   // a word; where that line ends is found as the stretch is read.
   static constexpr std::uint64_t kEndNotFound = ~std::uint64_t{0};
@@ -76,8 +76,6 @@ class IndexedBooks final : public LineSource {
     std::uint64_t last;
     std::uint64_t to;
   };
-  IndexedBooks(std::unique_ptr<LineSource> own, const WordIndex& index, IndexEconomy economy,
-               std::shared_ptr<Shared> shared);
   // The lines holding words where a window may match: one whose lines, starting at most 40
   // lines back, hold words that may.
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
@@ -89,11 +87,10 @@ class IndexedBooks final : public LineSource {
   // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
   bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);
 
-  std::unique_ptr<LineSource> own_;
-  LineSource& books_;
+  BookBytes& books_;
   const WordIndex& index_;
+  IndexTally& tally_;
   IndexEconomy economy_;
-  std::shared_ptr<Shared> shared_;
   int book_ = 0;
   int verses_ = 1;  // N
   bool narrowed_ = false;

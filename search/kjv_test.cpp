@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "search/found_list_sink.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
+#include "search/tokenizer.h"
+#include "search/word_index.h"
 #include "test_support/books.h"
 #include "text/book_table.h"
 #include "text/library.h"
@@ -74,16 +77,24 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   }
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   // The program's pieces, and small ones that cut every book many times, with and without
-  // the vector loops; a thread a processor, one thread, and a few.
-  const ReaderSettings settings[] = {ReaderSettings(), {4093, true, 1}, {65536, false, 3}};
+  // the vector loops; the finder's reading on a thread a processor, one thread, and a few.
+  const struct {
+    SearchPlan plan;
+    unsigned threads;
+  } settings[] = {{SearchPlan(), 0},
+                  {{.pieceBytes = 4093, .vectorScan = true}, 1},
+                  {{.pieceBytes = 65536, .vectorScan = false}, 3}};
+  TokenList tokens;
+  TokenizeCriterion(String255(criterion), tokens);
   for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 2, 3, 5, 9}) {
     const std::vector<std::string> expected = plain::Search(bible.books, criterion, n);
-    for (const ReaderSettings& setting : settings) {
-      BookReaderSettings() = setting;
+    for (const auto& setting : settings) {
+      // The searcher's reading: one thread, the found list in the arena.
       FoundList head = memory::kNil;
       FoundListSink records(head);
       ASSERT_EQ(
-          SearchCriterion(bible.library, AllBooks(), String255(criterion), n, records).outcome,
+          SearchCriterion(bible.library, AllBooks(), String255(criterion), n, setting.plan, records)
+              .outcome,
           SearchOutcome::kSearched);
       std::vector<std::string> found;
       for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
@@ -91,22 +102,37 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
       }
       FreeFoundList(head);
       EXPECT_EQ(found.size(), expected.size()) << criterion << " at " << +n;
-      EXPECT_TRUE(found == expected) << criterion << " at " << +n << ", pieces of "
-                                     << setting.pieceBytes << ", " << setting.threads << " threads";
-      // The same through the index, on as many threads.
+      EXPECT_TRUE(found == expected)
+          << criterion << " at " << +n << ", pieces of " << setting.plan.pieceBytes;
+      SearchPlan narrowing = setting.plan;
+      narrowing.narrow = true;
+      // The same through the index.
       search::IndexUse use;
       EXPECT_TRUE(test_support::SearchThroughIndex(
                       bible.library,
                       [&](LineSource& books, SearchSink& sink) {
-                        SearchCriterion(books, AllBooks(), String255(criterion), n, sink);
+                        SearchCriterion(books, AllBooks(), String255(criterion), n, narrowing,
+                                        sink);
                       },
                       &use) == expected)
-          << criterion << " at " << +n << " through the index, " << setting.threads << " threads";
+          << criterion << " at " << +n << " through the index";
       EXPECT_EQ(use.narrowed + use.readWhole, text::kBooks) << "the index knows every book";
+      // The finder's reading: the books on several threads, each thread its own sink, whole and
+      // through the index; the searcher's answers, in order.
+      const PrepareReading prepare = [&](BookReader& reader) {
+        PrepareReader(reader, tokens, n, narrowing);
+      };
+      std::string problem;
+      const std::unique_ptr<const WordIndex> index = WordIndex::Open(bible.library, problem);
+      EXPECT_TRUE(test_support::PooledSearch(bible.library, AllBooks(), setting.threads, prepare) ==
+                  expected)
+          << criterion << " at " << +n << ", " << setting.threads << " threads";
+      EXPECT_TRUE(test_support::PooledSearch(bible.library, AllBooks(), setting.threads, prepare,
+                                             index.get()) == expected)
+          << criterion << " at " << +n << ", " << setting.threads << " threads, through the index";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
   }
-  BookReaderSettings() = ReaderSettings();
 }
 
 TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {

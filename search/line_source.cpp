@@ -10,10 +10,6 @@ int BookFiles::Read(char* into, std::size_t room, std::size_t& got) {
   return platform::ReadBytes(file_, into, room, got);
 }
 
-std::unique_ptr<LineSource> BookFiles::Another() {
-  return std::make_unique<BookFiles>(library_);
-}
-
 void BookFiles::Close() {
   platform::CloseFile(file_);
 }

@@ -1,6 +1,7 @@
-// A search over the selected books of a library: reads every book into the verse window and
+// A search over the selected books of a library: reads every book through the verse window and
 // hands every matching window to the sink the caller gives. Draws nothing and ends nothing:
-// what happened is returned.
+// what happened is returned. Two searches may run side by side; book_pool.h reads books on
+// several threads at once, each with its own sink.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,10 @@
 
 #include "base/short_string.h"
 #include "search/line_source.h"
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "search/tokenizer.h"
+#include "search/verse_window.h"
 #include "text/book_table.h"
 #include "text/library.h"
 
@@ -45,13 +48,17 @@ struct SearchResult {
 };
 
 // Tokenizes the criterion, refuses an invalid one, and searches the selected books in catalogue
-// order with n verses (1 to 9), each read from source, every match to sink; stops at a book that
-// cannot be opened.
+// order on this thread with n verses (1 to 9), each read from source as the plan says, every
+// match to sink; stops at a book that cannot be opened. The token list and each book's verse
+// window are blocks of the arena, a book is passed over when free memory is at its guard, and
+// the sink may leave a match out (with a plan that does not narrow).
 SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, SearchSink& sink);
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
+                             SearchSink& sink);
 // The same over the library's book files.
 SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
-                             const String255& criterion, std::uint8_t n, SearchSink& sink);
+                             const String255& criterion, std::uint8_t n, const SearchPlan& plan,
+                             SearchSink& sink);
 
 enum class BookOutcome : std::uint8_t {
   kRead,
@@ -66,16 +73,19 @@ struct BookRead {
   bool leftOut = false;  // the sink could not record a match
 };
 
-// Reads book k (1 to 66) of source through the verse window and gives every matching window to
-// the sink. Pre: tokens is a valid criterion.
-BookRead SearchBook(int book, std::uint8_t n, TokenList& tokens, LineSource& source,
-                    SearchSink& sink);
-
 struct BookReader;
-// Sets a book's reader to the criterion and verse count of the run.
+// Sets a book's reader to the criterion, verse count and plan of the run.
 using PrepareReading = std::function<void(BookReader&)>;
-// The selected books in catalogue order, each read with the reader as `prepare` sets it; stops
-// at a book that cannot be opened. What SearchCriterion does once the criterion is valid.
+
+// One book (1 to 66) with the reader as `prepare` sets it, outside the arena: the sink told it
+// starts, the book opened, read (matches written out into `window` when the sink asks), closed,
+// and the sink told it is finished.
+BookRead SearchBook(int book, LineSource& source, BookReader& reader, const PrepareReading& prepare,
+                    VerseWindow& window, SearchSink& sink);
+
+// The selected books in catalogue order on this thread, each read with the reader as `prepare`
+// sets it and its window in the arena; stops at a book that cannot be opened. What
+// SearchCriterion does once the criterion is valid.
 SearchResult SearchBooks(LineSource& source, const text::BookSelection& selection, SearchSink& sink,
                          const PrepareReading& prepare);
 

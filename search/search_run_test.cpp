@@ -33,8 +33,9 @@ std::vector<std::string> Search(const text::Library& library, const text::BookSe
   const int code = RunFresh(screen, "", [&] {
     FoundList head = memory::kNil;
     FoundListSink records(head);
-    EXPECT_EQ(SearchCriterion(library, selection, String255(criterion), n, records).outcome,
-              SearchOutcome::kSearched);
+    EXPECT_EQ(
+        SearchCriterion(library, selection, String255(criterion), n, SearchPlan(), records).outcome,
+        SearchOutcome::kSearched);
     found = References(head);
     FreeFoundList(head);
   });
@@ -88,6 +89,9 @@ TEST(SearchBook, SearchesTheSelectedBooksInCatalogueOrderAndNoOthers) {
             (std::vector<std::string>{"GEN 1:1", "EXO 1:2"}));
 }
 
+// The plan of a run whose lines are counted.
+constexpr SearchPlan kCounting{.countLines = true};
+
 // Keeps every report of a search as a line of text, the matches in the found list.
 class RecordedProgress : public SearchSink {
  public:
@@ -97,10 +101,9 @@ class RecordedProgress : public SearchSink {
     reports.push_back("start " + title);
     return title != refused;
   }
-  MatchTaken WindowMatched(const VerseWindow& window) override {
-    return records_.WindowMatched(window);
+  MatchTaken WindowMatched(const Match& match, const MatchLines& lines) override {
+    return records_.WindowMatched(match, lines);
   }
-  bool CountsLines() const override { return true; }
   bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
     reports.push_back(std::to_string(linesRead) + " " + std::to_string(matchCount));
     return true;
@@ -131,7 +134,7 @@ TEST(SearchBook, ReportsTheProgressEveryThirtyTwoLines) {
   platform::HeadlessBackend screen;
   RunFresh(screen, "", [&] {
     EXPECT_EQ(SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("zebra"), 1,
-                              progress)
+                              kCounting, progress)
                   .outcome,
               SearchOutcome::kSearched);
     FreeFoundList(head);
@@ -156,8 +159,8 @@ TEST(SearchBook, ABookThatCannotBeOpenedEndsTheSearchAndIsNamed) {
   const int code = RunFresh(screen, "", [&] {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
-    result =
-        SearchCriterion(library, SelectionOf({"GEN", "EXO", "LEV"}), String255("x"), 1, progress);
+    result = SearchCriterion(library, SelectionOf({"GEN", "EXO", "LEV"}), String255("x"), 1,
+                             kCounting, progress);
     found = References(head);
     FreeFoundList(head);
     freeAfter = memory::LargestFreeBlock();
@@ -192,7 +195,7 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
     platform::ConventionalMemory().Reset(platform::kConventionalBytes);
     freeBefore = memory::LargestFreeBlock();
     result = SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO", "LEV"}), String255("x"), 1,
-                             progress);
+                             kCounting, progress);
     found = References(head);
     FreeFoundList(head);
     freeAfter = memory::LargestFreeBlock();
@@ -208,13 +211,10 @@ TEST(SearchBook, AProgressThatCannotBeShownStopsTheRunBeforeTheBook) {
 class StoppingSink : public SearchSink {
  public:
   explicit StoppingSink(bool atLines) : atLines_(atLines) {}
-  MatchTaken WindowMatched(const VerseWindow& window) override {
-    ShortString<11> reference;
-    WindowReference(window, reference);
-    found.push_back(reference.str());
+  MatchTaken WindowMatched(const Match& match, const MatchLines& /*lines*/) override {
+    found.push_back(match.reference.str());
     return atLines_ ? MatchTaken::kTaken : MatchTaken::kStop;
   }
-  bool CountsLines() const override { return atLines_; }
   bool LinesRead(std::uint32_t linesRead, std::uint32_t) override {
     found.push_back("line " + std::to_string(linesRead));
     return false;
@@ -238,9 +238,9 @@ TEST(SearchBook, ASinkThatSaysStopEndsTheRunThere) {
     platform::HeadlessBackend screen;
     SearchOutcome outcome = SearchOutcome::kSearched;
     RunFresh(screen, "", [&] {
-      outcome =
-          SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("x"), 1, sink)
-              .outcome;
+      outcome = SearchCriterion(LibraryIn(dir), SelectionOf({"GEN", "EXO"}), String255("x"), 1,
+                                SearchPlan{.countLines = atLines}, sink)
+                    .outcome;
     });
     EXPECT_EQ(outcome, SearchOutcome::kStopped);
     // The book is not read on, not finished, and no book follows.
@@ -263,8 +263,9 @@ std::vector<std::string> SearchWithMemory(const TempDir& dir, const std::string&
     platform::ConventionalMemory().Reset(bytes);
     FoundList head = memory::kNil;
     FoundListSink records(head);
-    answered =
-        SearchCriterion(LibraryIn(dir), SelectionOf({code}), String255("x"), 1, records).outcome;
+    answered = SearchCriterion(LibraryIn(dir), SelectionOf({code}), String255("x"), 1, SearchPlan(),
+                               records)
+                   .outcome;
     found = References(head);
     FreeFoundList(head);
   });
@@ -302,90 +303,94 @@ TEST(SearchRun, StopsRecordingWithoutMoreThanTwoKilobytesFree) {
             (std::vector<std::string>{"GEN 1:1", "GEN 1:2"}));
 }
 
-// Every report a run gives, in order, with what the found list answered; of a window only
-// what a sink that reads only the reference may look at.
-class ReportLog final : public SearchSink {
+// What a sink is told of each match, and the lines of its window when it asks.
+class MatchLog final : public SearchSink {
  public:
-  ReportLog(FoundList& head, bool referenceOnly) : records_(head), referenceOnly_(referenceOnly) {}
-  bool ReadsReferenceOnly() const override { return referenceOnly_; }
-  bool BookStarted(int book) override {
-    log.push_back("start " + std::to_string(book));
-    return records_.BookStarted(book);
-  }
-  MatchTaken WindowMatched(const VerseWindow& window) override {
-    ShortString<11> reference;
-    WindowReference(window, reference);
-    const MatchTaken taken = records_.WindowMatched(window);
-    log.push_back(reference.str() + " " + std::to_string(static_cast<int>(taken)) + " " +
-                  std::to_string(window.LineCount) + " " + std::to_string(window.HeldVerses));
-    return taken;
-  }
-  bool CountsLines() const override { return true; }
-  bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override {
-    log.push_back("line " + std::to_string(linesRead) + " " + std::to_string(matchCount));
-    return true;
-  }
-  bool BookFinished() override {
-    log.emplace_back("finish");
-    return true;
+  MatchTaken WindowMatched(const Match& match, const MatchLines& lines) override {
+    std::string entry = std::to_string(match.book) + " " + match.reference.str() + " to " +
+                        match.completing.str() + ", line " + std::to_string(match.firstLine) +
+                        ", " + std::to_string(match.lineCount) + " lines, " +
+                        std::to_string(match.verses) + " verses";
+    const VerseWindow& window = lines.Window();
+    EXPECT_EQ(window.LineCount, match.lineCount);
+    entry += ": " + window.Lines[0].str().substr(0, 12) + " ... " +
+             window.Lines[window.LineCount - 1].str();
+    log.push_back(entry);
+    return MatchTaken::kTaken;
   }
   std::vector<std::string> log;
-
- private:
-  FoundListSink records_;
-  bool referenceOnly_;
 };
 
-// On several threads a run reports exactly what it reports on one, in the same order: with
-// memory for everything, with the found list filling in the middle of a book (the rest of the
-// run then left out), and with too little memory for any book. A book of many matches fills
-// many of a thread's pieces; a missing book ends the run. A sink that reads only the reference
-// is given the same, with memory for everything and with the found list filling.
-TEST(SearchRun, OnSeveralThreadsReportsWhatOneThreadReports) {
+std::vector<std::string> MatchesOf(const TempDir& dir, const std::string& criterion, std::uint8_t n,
+                                   const SearchPlan& plan) {
+  MatchLog log;
+  platform::HeadlessBackend screen;
+  RunFresh(screen, "", [&] {
+    EXPECT_EQ(
+        SearchCriterion(LibraryIn(dir), SelectionOf({"EXO"}), String255(criterion), n, plan, log)
+            .outcome,
+        SearchOutcome::kSearched);
+  });
+  return log.log;
+}
+
+// A match is the window's facts: its book, the verse it records and the one whose line made the
+// criterion true, its first line (when lines are counted), its lines and verses; and the lines
+// themselves on asking.
+TEST(SearchBook, AMatchSaysWhereItsWindowStands) {
   TempDir dir;
-  WriteBook(dir, "GEN", Verses("GEN", std::vector<std::string>(20000, "x y")));
-  for (const char* code : {"EXO", "LEV", "NUM", "DEU", "JOS", "RTH"}) {
-    std::vector<std::string> texts(3000, "y");
-    for (std::size_t i = 0; i < texts.size(); i += 7) texts[i] = "x";
-    WriteBook(dir, code, Verses(code, texts));
+  WriteBook(dir, "EXO",
+            "Heading\r\n" + Verses("EXO", {"love", "and then", "the brother", "alone", "love"}) +
+                "brother on\r\n");
+  const std::vector<std::string> expected = {
+      "2 EXO 1:1 to EXO 1:3, line 2, 3 lines, 3 verses: \x1f"
+      "EXO 1:1  lo ... \x1f"
+      "EXO 1:3  the brother",
+      "2 EXO 1:4 to EXO 1:5, line 5, 3 lines, 2 verses: \x1f"
+      "EXO 1:4  al ... brother on"};
+  EXPECT_EQ(MatchesOf(dir, "love & brother", 3, {.countLines = true}), expected);
+  // Without counted lines the rest is the same.
+  std::vector<std::string> uncounted = expected;
+  for (std::string& entry : uncounted) entry.replace(entry.find("line ") + 5, 1, "0");
+  EXPECT_EQ(MatchesOf(dir, "love & brother", 3, SearchPlan()), uncounted);
+}
+
+// A verse of 45 lines with the criterion's words at both ends, read in small pieces: the window
+// keeps its last 40 lines, so its first and last lines are together only up to line 40, and a
+// window of the verse's tail holds no verse start and records nothing.
+TEST(SearchBook, AVerseLongerThanTheWindowIsSeenFortyLinesAtATime) {
+  TempDir dir;
+  std::string bytes = kMark + "EXO 1:1  alpha begins\r\n";
+  for (int line = 2; line <= 44; ++line) {
+    bytes += "line " + std::to_string(line) + (line == 40 ? " omega" : "") + "\r\n";
   }
-  const text::BookSelection selection =
-      SelectionOf({"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RTH"});
-  const std::pair<std::uint32_t, bool> memories[] = {{platform::kConventionalBytes, false},
-                                                     {330000, false},
-                                                     {200000, false},
-                                                     {kTokenListBytes + 4096, false},
-                                                     {platform::kConventionalBytes, true},
-                                                     {330000, true}};
-  for (const auto& setting : memories) {
-    // Plain names: a lambda does not capture the names of a structured binding under clang.
-    const std::uint32_t bytes = setting.first;
-    const bool referenceOnly = setting.second;
-    std::vector<std::string> logs[2];
-    SearchResult results[2];
-    for (const unsigned threads : {1u, 4u}) {
-      BookReaderSettings().threads = threads;
-      platform::HeadlessBackend screen;
-      RunFresh(screen, "", [&] {
-        platform::ConventionalMemory().Reset(bytes);
-        FoundList head = memory::kNil;
-        ReportLog log(head, referenceOnly);
-        results[threads == 1 ? 0 : 1] =
-            SearchCriterion(LibraryIn(dir), selection, String255("x"), 1, log);
-        logs[threads == 1 ? 0 : 1] = log.log;
-        FreeFoundList(head);
-      });
+  bytes += "line 45 zeta\r\n" + kMark + "EXO 1:2  two\r\n";
+  WriteBook(dir, "EXO", bytes);
+  const struct {
+    const char* criterion;
+    std::uint8_t n;
+    std::vector<std::string> matches;
+  } cases[] = {
+      {"alpha & omega",
+       1,
+       {"2 EXO 1:1 to EXO 1:1, line 1, 40 lines, 1 verses: " + kMark +
+        "EXO 1:1  al ... line 40 omega"}},
+      {"alpha & zeta", 1, {}},
+      {"zeta", 1, {"2  to , line 6, 40 lines, 0 verses: line 6 ... line 45 zeta"}},
+      {"alpha & two", 2, {}},
+      {"zeta & two",
+       2,
+       {"2 EXO 1:2 to EXO 1:2, line 7, 40 lines, 1 verses: line 7 ... " + kMark + "EXO 1:2  two"}},
+  };
+  for (const std::size_t piece : {256u, 301u, 4096u}) {
+    const SearchPlan plan{.countLines = true, .pieceBytes = piece};
+    for (const auto& c : cases) {
+      EXPECT_EQ(MatchesOf(dir, c.criterion, c.n, plan), c.matches)
+          << c.criterion << ", pieces of " << piece;
     }
-    BookReaderSettings() = ReaderSettings();
-    // Left out in GEN, in EXO, nowhere; no book read at all.
-    EXPECT_EQ(results[0].matchesLeftOut, bytes != platform::kConventionalBytes) << bytes;
-    EXPECT_EQ(logs[0].empty(), bytes < 8192) << bytes;
-    EXPECT_TRUE(logs[0] == logs[1])
-        << bytes << ": " << logs[0].size() << " and " << logs[1].size() << " reports";
-    EXPECT_EQ(results[0].outcome, results[1].outcome) << bytes;
-    EXPECT_EQ(results[0].unopenedBook, results[1].unopenedBook) << bytes;
-    EXPECT_EQ(results[0].matchesLeftOut, results[1].matchesLeftOut) << bytes;
   }
+  // The found list records no reference for the window without a verse start.
+  EXPECT_EQ(Search(LibraryIn(dir), SelectionOf({"EXO"}), "zeta", 1), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// The sliding window of the most recent verses of a book: at most N verses and 40 lines.
+// The record of a matching window: the most recent verses of a book, at most N verses and 40
+// lines. The engine's reader follows the window itself (book_reader.h) and writes it out into
+// this record only for a sink that asks for the lines.
 #pragma once
 
 #include <cstdint>
 
 #include "base/short_string.h"
-#include "platform/files.h"
-#include "platform/text_lines.h"
 #include "text/verse_line.h"
 
 namespace search {
@@ -14,7 +14,7 @@ inline constexpr int kWindowLines = 40;
 
 struct VerseWindow {
   std::uint8_t LineCount;
-  std::uint8_t HeldVerses;
+  std::uint8_t HeldVerses;              // verses with a line in the window
   ShortString<80> Lines[kWindowLines];  // Lines[0] is line 1
 };
 static_assert(sizeof(VerseWindow) == 3242);
@@ -25,11 +25,5 @@ bool IsVerseStart(const ShortString<C>& line) {
 }
 
 void ClearWindow(VerseWindow& window);
-// Reads the next line that is to enter the window; false when the file ended first.
-bool ReadBookLine(platform::File& file, VerseWindow& window, std::uint32_t& linesRead,
-                  String255& line);
-void AddLine(VerseWindow& window, const String255& line, std::uint8_t n);
-void DropFirstLine(VerseWindow& window);
-void DropFirstVerse(VerseWindow& window);
 
 }  // namespace search

@@ -54,7 +54,8 @@ std::vector<std::vector<std::string>> Answers(const text::Library& library) {
   for (const char* criterion : kCriteria) {
     for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
       test_support::ReferenceSink sink;
-      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n, sink);
+      SearchCriterion(library, SelectionOf(kCodes), String255(criterion), n,
+                      test_support::kNarrowing, sink);
       answers.push_back(sink.found);
     }
   }
@@ -73,7 +74,8 @@ std::vector<std::vector<std::string>> AnswersThroughIndex(const text::Library& l
       answers.push_back(test_support::SearchThroughIndex(
           library,
           [&](LineSource& books, SearchSink& sink) {
-            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n, sink);
+            SearchCriterion(books, SelectionOf(kCodes), String255(criterion), n,
+                            test_support::kNarrowing, sink);
           },
           &one, &problem));
       use.narrowed += one.narrowed;
@@ -203,12 +205,14 @@ TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
   codes.push_back("NUM");
   for (const char* criterion : kCriteria) {
     test_support::ReferenceSink whole;
-    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, whole);
+    SearchCriterion(library, SelectionOf(codes), String255(criterion), 1, test_support::kNarrowing,
+                    whole);
     IndexUse use;
     EXPECT_EQ(test_support::SearchThroughIndex(
                   library,
                   [&](LineSource& books, SearchSink& sink) {
-                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1, sink);
+                    SearchCriterion(books, SelectionOf(codes), String255(criterion), 1,
+                                    test_support::kNarrowing, sink);
                   },
                   &use),
               whole.found)

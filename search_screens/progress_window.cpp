@@ -26,8 +26,9 @@ bool ProgressWindow::BookStarted(int book) {
   return true;
 }
 
-search::MatchTaken ProgressWindow::WindowMatched(const search::VerseWindow& window) {
-  const search::MatchTaken taken = matches_.WindowMatched(window);
+search::MatchTaken ProgressWindow::WindowMatched(const search::Match& match,
+                                                 const search::MatchLines& lines) {
+  const search::MatchTaken taken = matches_.WindowMatched(match, lines);
   if (taken == search::MatchTaken::kStop) WriteLatestLine();
   return taken;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "search/search_plan.h"
 #include "search/search_sink.h"
 #include "tui/window.h"
 
@@ -11,11 +12,15 @@ namespace search_screens {
 
 class ProgressWindow final : public search::SearchSink {
  public:
+  // How a run shown in the window reads: its lines counted, every line read (the found list may
+  // leave a match out).
+  static constexpr search::SearchPlan kPlan{.narrow = false, .countLines = true};
+
   explicit ProgressWindow(search::SearchSink& matches) : matches_(matches) {}
   // False when the window found no memory for its saved background.
   bool BookStarted(int book) override;
-  search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
-  bool CountsLines() const override { return true; }
+  search::MatchTaken WindowMatched(const search::Match& match,
+                                   const search::MatchLines& lines) override;
   bool LinesRead(std::uint32_t linesRead, std::uint32_t matchCount) override;
   bool BookFinished() override;
 

@@ -28,9 +28,9 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
   return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion);
 }
 
-RunResult RunGivenExtendedSearch(const text::Library& library,
-                                 const text::BookSelection& selection, search::FoundList& found,
-                                 std::uint8_t verses, const search::extended::Criterion& criterion) {
+RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookSelection& selection,
+                                 search::FoundList& found, std::uint8_t verses,
+                                 const search::extended::Criterion& criterion) {
   RunResult result;
   found = memory::kNil;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -41,8 +41,8 @@ RunResult RunGivenExtendedSearch(const text::Library& library,
   result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search =
-      search::SearchExtended(library, selection, criterion, verses, progress);
+  result.search = search::SearchExtended(library, selection, criterion, verses,
+                                         ProgressWindow::kPlan, progress);
   // The found list never says stop: a stop is the progress window's want of memory.
   if (result.search.outcome == search::SearchOutcome::kStopped) result.outOfMemory = true;
   return result;

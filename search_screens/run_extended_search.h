@@ -19,8 +19,8 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
                             search::extended::Criterion& criterion, bool& given);
 // Searches with a verse count (1 to 9) and a parsed criterion given, as a past search is run
 // again: nothing is asked, the progress window is shown.
-RunResult RunGivenExtendedSearch(const text::Library& library,
-                                 const text::BookSelection& selection, search::FoundList& found,
-                                 std::uint8_t verses, const search::extended::Criterion& criterion);
+RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookSelection& selection,
+                                 search::FoundList& found, std::uint8_t verses,
+                                 const search::extended::Criterion& criterion);
 
 }  // namespace search_screens

@@ -27,7 +27,8 @@ RunResult RunSearch(const text::Library& library, const text::BookSelection& sel
 }
 
 RunResult RunGivenSearch(const text::Library& library, const text::BookSelection& selection,
-                         search::FoundList& found, std::uint8_t verses, const String255& criterion) {
+                         search::FoundList& found, std::uint8_t verses,
+                         const String255& criterion) {
   RunResult result;
   found = memory::kNil;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -38,8 +39,8 @@ RunResult RunGivenSearch(const text::Library& library, const text::BookSelection
   result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
-  result.search =
-      search::SearchCriterion(library, selection, criterion, verses, progress);
+  result.search = search::SearchCriterion(library, selection, criterion, verses,
+                                          ProgressWindow::kPlan, progress);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

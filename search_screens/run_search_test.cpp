@@ -208,7 +208,8 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
     FoundList head = memory::kNil;
     search::FoundListSink records(head);
     ProgressWindow progress(records);
-    search::SearchCriterion(library, selection, String255("zebra"), 1, progress);
+    search::SearchCriterion(library, selection, String255("zebra"), 1, ProgressWindow::kPlan,
+                            progress);
     search::FreeFoundList(head);
   });
   const std::vector<std::string> expected = {
@@ -224,9 +225,9 @@ TEST(ProgressWindow, ShowsTheProgressEveryThirtyTwoLines) {
   EXPECT_EQ(screen.Row(11), std::string(80, ' '));
 }
 
-// The calling thread gives the window the reports of one thread and the clock is looked at as
-// often: every refresh shows what it shows when one thread reads the books.
-TEST(ProgressWindow, ShowsOnSeveralThreadsWhatItShowsOnOne) {
+// The clock is looked at at every progress report, and a line is shown only when the display
+// is due.
+TEST(ProgressWindow, ShowsTheLinesTheClockLetsThrough) {
   class FramesScreen final : public platform::HeadlessBackend {
    public:
     std::uint64_t NowMilliseconds() override { return now_ += 30; }
@@ -248,27 +249,19 @@ TEST(ProgressWindow, ShowsOnSeveralThreadsWhatItShowsOnOne) {
     WriteBook(dir, codes[b], Verses(codes[b], texts));
   }
   const text::Library library = LibraryIn(dir);
-  std::vector<std::string> oneThread;
-  for (const unsigned threads : {1u, 3u}) {
+  {
     FramesScreen screen;
     RunOnKit(screen, "", [&] {
-      search::BookReaderSettings().threads = threads;
       FoundList head = memory::kNil;
       search::FoundListSink records(head);
       ProgressWindow progress(records);
       search::SearchCriterion(library, SelectionOf({"GEN", "EXO", "LEV", "NUM"}),
-                              String255("zebra"), 1, progress);
+                              String255("zebra"), 1, ProgressWindow::kPlan, progress);
       search::FreeFoundList(head);
-      search::BookReaderSettings() = search::ReaderSettings();
     });
-    if (threads == 1) {
-      oneThread = screen.frames;
-      // Not every progress line is shown: the clock moves 30 ms a look, the display 50 ms.
-      EXPECT_EQ(oneThread[1], std::string(11, ' ') + "Searching Genesis" + std::string(11, ' ') +
-                                  "|Searching Line 64, 6 Verses Match ");
-    } else {
-      EXPECT_EQ(screen.frames, oneThread);
-    }
+    // Not every progress line is shown: the clock moves 30 ms a look, the display 50 ms.
+    EXPECT_EQ(screen.frames[1], std::string(11, ' ') + "Searching Genesis" + std::string(11, ' ') +
+                                    "|Searching Line 64, 6 Verses Match ");
   }
 }
 
@@ -279,7 +272,8 @@ TEST(ProgressWindow, ShowsTheLatestFiguresWhenTheRunStopsWithItOpen) {
    public:
     StoppingSink(int stopAtMatch, int stopAtLines)
         : stopAtMatch_(stopAtMatch), stopAtLines_(stopAtLines) {}
-    search::MatchTaken WindowMatched(const search::VerseWindow& /*window*/) override {
+    search::MatchTaken WindowMatched(const search::Match& /*match*/,
+                                     const search::MatchLines& /*lines*/) override {
       return ++matches_ == stopAtMatch_ ? search::MatchTaken::kStop : search::MatchTaken::kTaken;
     }
     bool LinesRead(std::uint32_t /*linesRead*/, std::uint32_t /*matchCount*/) override {
@@ -313,8 +307,8 @@ TEST(ProgressWindow, ShowsTheLatestFiguresWhenTheRunStopsWithItOpen) {
     RunOnKit(screen, "", [&] {
       StoppingSink matches(c.stopAtMatch, c.stopAtLines);
       ProgressWindow progress(matches);
-      result =
-          search::SearchCriterion(library, SelectionOf({"GEN"}), String255("zebra"), 1, progress);
+      result = search::SearchCriterion(library, SelectionOf({"GEN"}), String255("zebra"), 1,
+                                       ProgressWindow::kPlan, progress);
       platform::Refresh();
     });
     EXPECT_EQ(result.outcome, search::SearchOutcome::kStopped) << c.shown;
@@ -343,7 +337,8 @@ TEST(ProgressWindow, IsShownWhenItOpens) {
     FoundList head = memory::kNil;
     search::FoundListSink records(head);
     ProgressWindow progress(records);
-    search::SearchCriterion(library, SelectionOf({"GEN", "EXO"}), String255("zebra"), 1, progress);
+    search::SearchCriterion(library, SelectionOf({"GEN", "EXO"}), String255("zebra"), 1,
+                            ProgressWindow::kPlan, progress);
     search::FreeFoundList(head);
   });
   const std::vector<std::string> expected = {

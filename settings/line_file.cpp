@@ -63,8 +63,9 @@ ReadLines ReadLineFile(const std::string& fileName,
     if (problem.empty()) {
       read.lines.emplace_back(line);
     } else {
-      read.problems.push_back(name + ": line " + std::to_string(number) + ": " + problem +
-                              "; passed over");
+      std::string message = name;
+      message.append(": line ").append(std::to_string(number)).append(": ").append(problem);
+      read.problems.push_back(message.append("; passed over"));
     }
   }
   return read;

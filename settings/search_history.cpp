@@ -53,7 +53,7 @@ std::string BooksText(const text::BookSelection& books) {
 }
 
 std::string FormatPastSearch(const PastSearch& search) {
-  const std::string_view language = !search.extended ? kPlain
+  const std::string_view language = !search.extended   ? kPlain
                                     : search.exactCase ? kExtendedCase
                                                        : kExtended;
   std::string line(language);

@@ -43,7 +43,7 @@ std::string FormatPastSearch(const PastSearch& search);
 std::optional<PastSearch> ParsePastSearch(std::string_view line, std::string& problem);
 
 struct History {
-  std::vector<PastSearch> searches;  // the oldest first
+  std::vector<PastSearch> searches;   // the oldest first
   std::vector<std::string> problems;  // a message for each damaged line
 };
 History ReadHistory(const std::string& fileName);

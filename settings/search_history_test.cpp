@@ -23,7 +23,8 @@ TEST(SearchHistory, EachSearchComesBackFromItsLine) {
       {{true, false, 3, 50, Books({1, 2, 3, 5, 40, 41, 42, 43}), "C:\\QORVEX\\KJV\\",
         "\"love of money\" & !faith"},
        "extended\t3\t50\tGEN-LEV,DEU,MAT-JOH\tC:\\QORVEX\\KJV\\\t\"love of money\" & !faith"},
-      {{true, true, 9, 0, Books({}), "web/", "=LORD\tx"}, "extended-case\t9\t0\tnone\tweb/\t=LORD\tx"},
+      {{true, true, 9, 0, Books({}), "web/", "=LORD\tx"},
+       "extended-case\t9\t0\tnone\tweb/\t=LORD\tx"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(FormatPastSearch(c.search), c.line);
@@ -55,8 +56,8 @@ TEST(SearchHistory, ADamagedLineIsPassedOverAloneWithWhatIsWrong) {
   EXPECT_EQ(history.searches[1].criterion, "light");
   const std::vector<std::string> problems = {
       "veradyne.history: line 2: not the 6 fields of a search; passed over",
-      "veradyne.history: line 3: 'fuzzy' is none of plain, extended and extended-case; passed "
-      "over",
+      std::string("veradyne.history: line 3: 'fuzzy' is none of plain, extended and ") +
+          "extended-case; passed over",
       "veradyne.history: line 4: the verse count '0' is not 1 to 9; passed over",
       "veradyne.history: line 5: the count 'many' is no number; passed over",
       "veradyne.history: line 6: no book or group called 'XYZ'; passed over",
@@ -70,9 +71,8 @@ TEST(SearchHistory, RecordingKeepsTheNewestUpToTheCapInTheirOrder) {
   const std::string name = (dir.path() / "sub" / "veradyne.history").string();
   std::vector<std::string> problems;
   for (std::size_t i = 1; i <= kHistoryCap + 5; ++i) {
-    ASSERT_EQ(RecordSearch(name, {false, false, 1, 0, Books({1}), "d/", std::to_string(i)},
-                           problems),
-              0);
+    ASSERT_EQ(
+        RecordSearch(name, {false, false, 1, 0, Books({1}), "d/", std::to_string(i)}, problems), 0);
     EXPECT_TRUE(problems.empty());
   }
   const History history = ReadHistory(name);

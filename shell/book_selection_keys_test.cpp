@@ -68,7 +68,7 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    C                           Today's chapters, plan         
    Enter                       Start                         ▀
    BkSpc                       Found                          
-   Esc                         Abort                          
+   Esc, Ctrl+C                 Abort                          
    F1, ?                       This help                      
                                                               
                                                               
@@ -91,7 +91,7 @@ std::string MarkedAfter(const std::string& keys) {
   EXPECT_EQ(bytes.size(), 834u);
   if (bytes.size() != 834u) return "";
   const auto marked = [&](int book) {
-    return book >= 1 && book <= 66 && bytes[static_cast<std::size_t>(767 + book)] != 0;
+    return book >= 1 && book <= 66 && bytes[767 + static_cast<std::size_t>(book)] != 0;
   };
   const text::BookTable& catalogue = text::BookCatalogue();
   std::string out;
@@ -183,7 +183,11 @@ TEST(BookSelectionKeys, SlashMovesTheHighlightToTheBookNamed) {
   TempDir dir;
   const std::vector<Page> pages = PagesOf("/Ps<Enter><Esc>", dir);
   ASSERT_GE(pages.size(), 3u);
-  EXPECT_EQ("\n" + pages[2].Drawn(8, 5, 54, 8), R"(
+  // Over the list's title, in a field's colours, the books all in sight.
+  EXPECT_EQ(pages[2].Attr(22, 4), 0x0E);
+  EXPECT_EQ(pages[2].Attr(46, 4), 0x0E);
+  EXPECT_EQ(pages[2].Text(10, 7, 7), "Genesis");
+  EXPECT_EQ("\n" + pages[2].Drawn(8, 3, 54, 6), R"(
                                                
   Go to book: P                                
                                                

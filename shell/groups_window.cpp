@@ -40,6 +40,7 @@ bool ChooseGroup(text::BookSelection& selection) {
   tui::ListModel list{static_cast<std::int32_t>(groups.size())};
   list.Rows = list.Total;
   const auto y2 = static_cast<std::uint16_t>(kY1 + kFirstRow + list.Total);
+  const tui::CursorHidden noCursor;  // the window takes no typing
   tui::Window window;
   if (!tui::OpenDialog({kX1, kY1, kX2, y2}, {tui::Role::List, tui::Role::BooksShadow},
                        "Groups of Books", window)) {

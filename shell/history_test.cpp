@@ -70,8 +70,8 @@ TEST(History, KeptThroughASignalAndARestartAndRunAgainWithTheSameAnswer) {
   bool listed = false;
   second.onWait = [&](HeadlessBackend& s) {
     if (s.keysLeft() == 9) {
-      listed = s.Row(7).find("light") != std::string::npos &&
-               s.Row(8).find("love") != std::string::npos;
+      listed =
+          s.Row(7).find("light") != std::string::npos && s.Row(8).find("love") != std::string::npos;
     }
     if (s.keysLeft() == 6) againRows = ResultRows(s);
   };

@@ -6,6 +6,7 @@
 
 #include "memory/blocks.h"
 #include "platform/files.h"
+#include "platform/text_lines.h"
 #include "search/search_run.h"
 #include "text/reference.h"
 #include "text/verse_lookup.h"
@@ -141,10 +142,10 @@ LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found
     search::FreeFoundList(loaded);
     return LoadOutcome::kOutOfMemory;
   }
-  unread = read.unread;
   if (!any) return LoadOutcome::kKept;
   search::FreeFoundList(found);
   found = loaded;
+  unread = read.unread;
   return LoadOutcome::kLoaded;
 }
 

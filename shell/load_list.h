@@ -18,7 +18,8 @@ enum class LoadOutcome : std::uint8_t {
 // references (one a line, in any form a reference is written) that the library's books hold,
 // in the file's order. Lines that are not references, or name no verse of these books, are
 // passed over and counted in a message; so are, once the list can take no more, the lines not
-// read into it, their number in `unread` (0 when the list holds the whole file).
+// read into it, their number in `unread` when the list read takes the found list's place (0
+// when it holds the whole file).
 LoadOutcome LoadSavedList(const text::Library& library, search::FoundList& found,
                           std::int32_t& unread);
 

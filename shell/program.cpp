@@ -23,6 +23,8 @@
 #include "settings/search_history.h"
 #include "shell/config.h"
 #include "shell/history_window.h"
+#include "shell/named_lists_window.h"
+#include "shell/notes_file.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -174,6 +176,24 @@ void SearchAgain(ProgramState& state, const text::Library& library,
   Remember(state, library, run, past.extended);
 }
 
+// A kept list put in place of the found list: browsed with its verse count, its criterion's
+// words or places marked, the criterion offered by the next search of its language.
+void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
+  state.VerseCount = list.verses;
+  state.ListLoaded = list.criterion.empty();
+  state.FoundByExtended = false;
+  if (state.ListLoaded) return;
+  if (!list.extended) {
+    state.RememberedCriterion.Assign(list.criterion);
+    return;
+  }
+  state.Extended.criterion.Assign(list.criterion);
+  state.Extended.exactCase = list.exactCase;
+  state.FoundByExtended =
+      !search::extended::ParseCriterion(list.criterion, list.exactCase, *state.ExtendedCriterion)
+           .failed();
+}
+
 // Set aside while memory is plentiful, for the way out when it is gone.
 constexpr std::size_t kReserveBytes = 256 * 1024;
 void* gReserve = nullptr;
@@ -237,6 +257,7 @@ int VeradyneMain() {
   // as Esc from the book list does.
   platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
 
+  NotesFile notes;
   SelectOutcome outcome;
   do {
     settings::PastSearch again;
@@ -258,6 +279,10 @@ int VeradyneMain() {
         SearchAgain(state, library, again);
       }
     }
+    if (outcome == SelectOutcome::Named) {
+      TakeNamedList(state, again);
+      outcome = SelectOutcome::Found;
+    }
     if (outcome == SelectOutcome::Loaded) {
       // A saved list holds one verse a line.
       state.ListLoaded = true;
@@ -274,12 +299,19 @@ int VeradyneMain() {
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
       const bool markupShown = state.MarkupShown;
       found.markupShown = &state.MarkupShown;
-      if (!results::BrowseResults(found, state.Config.ViewerCommand)) EndOutOfMemory();
+      found.notes = &notes;
+      NamedListKeeper keeper(
+          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
+          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
+      found.keeper = &keeper;
+      const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
+      if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
       // A switch of M is written at once, silently.
       if (const std::string file = MarkupFile();
           state.MarkupShown != markupShown && !file.empty()) {
         settings::WriteMarkupShown(file, state.MarkupShown);
       }
+      if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
     }
   } while (outcome != SelectOutcome::Abort);
 

@@ -172,8 +172,11 @@ TEST_F(SavedList, LStopsWhereTheListIsFullCountingEveryLineAndSSaysSo) {
   std::string list = "not a reference\r\nnor this\r\n";
   for (int line = 0; line < 50000; ++line) list += "GEN 1:1\r\n";
   dir_.Write("long.txt", list);
+  dir_.Write("none.txt", "nothing here\r\n");
+  // Then L of a file without references keeps the list, and S says it again.
   const std::vector<Page> pages =
-      Run("L" + Typed("long.txt") + "<Enter>xs" + "x" + Typed("out.txt") + "<Enter><Esc><Esc>");
+      Run("L" + Typed("long.txt") + "<Enter>xs" + "x" + Typed("out.txt") + "<Enter><Esc>L" +
+          Typed("none.txt") + "<Enter>x<BkSp>sx<Esc><Esc><Esc>");
   const Page full = FirstShowing(pages, "List Full");
   const std::string counted = full.Row(9);
   int held = 0;
@@ -199,6 +202,9 @@ TEST_F(SavedList, LStopsWhereTheListIsFullCountingEveryLineAndSSaysSo) {
       << more.Drawn(1, 1, 80, 25);
   const std::string written = dir_.Read("OUT.TXT");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), held);
+  EXPECT_EQ(std::count_if(pages.begin(), pages.end(),
+                          [](const Page& page) { return Shows(page, "Part of a File"); }),
+            2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/groups_window.h"
 #include "shell/history_window.h"
 #include "shell/load_list.h"
+#include "shell/named_lists_window.h"
 #include "shell/todays_reading.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
@@ -44,7 +45,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"C", "Today's chapters, plan"},
     {"Enter", "Start"},
     {"BkSpc", "Found"},
-    {"Esc", "Abort"},
+    {"Esc, Ctrl+C", "Abort"},
     {"F1, ?", "This help"},
 };
 static_assert(tui::KeyHelpFits(kHelpRows), "every row of the help fits its window");
@@ -214,6 +215,24 @@ bool GoToBook(Selecting& s, SelectOutcome& outcome) {
 
 // The L key: a saved list read back ends the dialog, and the results browser opens on it.
 bool LoadList(Selecting& s, SelectOutcome& outcome) {
+  settings::NamedList chosen;
+  switch (ChooseNamedList(*s.found, chosen)) {
+    case NamedListChoice::Chosen:
+      *s.again = settings::PastSearch{};
+      s.again->extended = chosen.extended;
+      s.again->exactCase = chosen.exactCase;
+      s.again->verses = chosen.verses;
+      s.again->criterion = chosen.criterion;
+      *s.unread = 0;
+      outcome = SelectOutcome::Named;
+      return true;
+    case NamedListChoice::Kept:
+      return false;
+    case NamedListChoice::OutOfMemory:
+      return EndWithoutMemory(outcome);
+    case NamedListChoice::File:
+      break;
+  }
   switch (LoadSavedList(text::Library(s.dataPath.view()), *s.found, *s.unread)) {
     case LoadOutcome::kLoaded:
       outcome = SelectOutcome::Loaded;
@@ -289,6 +308,7 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
       tui::FlashTitle(s.window, "Invalid File Path", kInvalidPathPauseMs);
       return false;
     case kEsc:
+    case kCtrlC:  // a key the screen gives no other meaning, the first many try
       outcome = SelectOutcome::Abort;
       return true;
     case kBackspace:

@@ -26,6 +26,7 @@ enum class SelectOutcome : std::uint8_t {
   Loaded = 5,
   Extended = 6,
   Again = 7,  // H: a past search chosen, its books and data path in place, to be run again
+  Named = 8,  // L: a kept list in place of the found list, the search that found it in `again`
 };
 
 // Lets the user mark books and change the data path; ends with Esc, a proven Enter or X,

@@ -55,6 +55,22 @@ TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
   EXPECT_EQ(config.substr(512, 5), "\x04love");  // the criterion is kept for the next run
 }
 
+// Ctrl+C, which neither screen gives another meaning, ends the program from the book list and
+// from the results as Esc ends it from the book list: with the settings kept.
+TEST(Session, CtrlCEndsTheProgramFromEitherScreenKeepingTheSettings) {
+  for (const char* keys : {"<Space><Enter>1<Enter>love<Enter><^C>",
+                           "<Space><Enter>1<Enter>love<Enter><Esc><^C>"}) {
+    TempDir dir;
+    WriteDataDirAndConfig(dir);
+    dir.Write("data/GEN.TXT", kGenesis);
+    HeadlessBackend screen;
+    screen.Type(keys);
+    ASSERT_EQ(RunProgram(dir, screen), 0) << keys;
+    EXPECT_FALSE(screen.ranOutOfKeys()) << keys;
+    EXPECT_EQ(dir.Read("veradyne.CFG").substr(512, 5), "\x04love") << keys;
+  }
+}
+
 TEST(Session, AMissingBookEndsTheProgramWithTheFailureLine) {
   TempDir dir;
   WriteDataDirAndConfig(dir);  // Genesis only

@@ -5,6 +5,7 @@
 
 #include "platform/calendar.h"
 #include "platform/dos_errors.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "results/io_error_dialog.h"
 #include "results/reference_window.h"
@@ -35,7 +36,11 @@ bool ReadTodaysChapters(const text::Library& library) {
                             tui::Role::BooksShadow)) {
     return false;
   }
-  if (day->read) return true;
+  // A day whose books the data path does not hold was not read.
+  if (day->read || day->chapters.empty() ||
+      !platform::CanOpenToRead(library.FileOf(day->chapters.front().book))) {
+    return true;
+  }
   day->read = true;
   return settings::WritePlan(file, plan.days) == platform::kOk || results::ShowIoError();
 }

@@ -17,8 +17,10 @@ using test_support::WriteDataDirAndConfig;
 
 std::string Genesis() {
   std::string book = "Genesis\r\n";
-  for (int v = 1; v <= 12; ++v) book += "\x1FGEN 1:" + std::to_string(v) + "  Verse one " + std::to_string(v) + ".\r\n";
-  for (int v = 1; v <= 3; ++v) book += "\x1FGEN 2:" + std::to_string(v) + "  Verse two " + std::to_string(v) + ".\r\n";
+  for (int v = 1; v <= 12; ++v)
+    book += "\x1FGEN 1:" + std::to_string(v) + "  Verse one " + std::to_string(v) + ".\r\n";
+  for (int v = 1; v <= 3; ++v)
+    book += "\x1FGEN 2:" + std::to_string(v) + "  Verse two " + std::to_string(v) + ".\r\n";
   return book;
 }
 
@@ -38,7 +40,8 @@ TEST(TodaysReading, TheDaysChaptersNineVersesAtATimeAndTheDayMarkedRead) {
   };
   ASSERT_EQ(RunProgram(dir, screen), 0);
   EXPECT_NE(firstPage.find("GEN 1:1"), std::string::npos) << firstPage;
-  EXPECT_NE(secondPage.find("GEN 1:10"), std::string::npos) << secondPage;
+  // The last nine end with the day's last verse, GEN 2:3: from GEN 1:7.
+  EXPECT_NE(secondPage.find("GEN 1:7"), std::string::npos) << secondPage;
   EXPECT_EQ(dir.Read("veradyne.plan"), "2027-01-03\tGEN 1\n2027-01-04\tGEN 1-2\tread\n");
 }
 

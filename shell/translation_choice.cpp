@@ -1,11 +1,14 @@
 #include "shell/translation_choice.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "platform/key_codes.h"
 #include "platform/locale_text.h"
+#include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/program.h"
 #include "shell/select_books.h"
@@ -114,7 +117,11 @@ std::uint8_t AttributeAt(int row) {
 text::TranslationList ReadListedTranslations() {
   const auto config = ConfigFileName();
   if (!config) return {};
-  return text::ReadTranslations(text::TranslationsBesideName(*config));
+  std::vector<std::string> faults;
+  text::TranslationList listed =
+      text::ReadTranslations(text::TranslationsBesideName(*config), &faults);
+  for (const std::string& fault : faults) platform::WriteErrorLine("veradyne: " + fault);
+  return listed;
 }
 
 std::vector<results::ListedText> ListedTexts(const text::TranslationList& listed) {

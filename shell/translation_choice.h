@@ -13,7 +13,8 @@
 namespace shell {
 
 // The translations listed beside the settings file (text/translations.h), read from disk: the
-// program reads them once, when it starts, and hands the list to what needs it.
+// program reads them once, when it starts, and hands the list to what needs it. Each line of
+// the list passed over is kept for standard error (shown when the program ends).
 text::TranslationList ReadListedTranslations();
 // The same as the results screen shows them: titles in code page 437, each with its books.
 std::vector<results::ListedText> ListedTexts(const text::TranslationList& listed);

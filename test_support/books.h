@@ -9,6 +9,8 @@
 #include "search/found_list.h"
 #include "search/indexed_books.h"
 #include "search/line_source.h"
+#include "search/search_plan.h"
+#include "search/search_run.h"
 #include "search/search_sink.h"
 #include "test_support/book_files.h"
 
@@ -19,13 +21,16 @@ search::FoundList BuildList(const std::vector<std::string>& references);
 // The references of a found list, in its order.
 std::vector<std::string> References(search::FoundList head);
 
-// Keeps every reference a search hands over, in order, taking every match.
+// Keeps every reference a search hands over, in order, taking every match (a plan may narrow).
 class ReferenceSink : public search::SearchSink {
  public:
-  search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
-  bool TakesEveryMatch() const override { return true; }
+  search::MatchTaken WindowMatched(const search::Match& match,
+                                   const search::MatchLines& lines) override;
   std::vector<std::string> found;
 };
+
+// A plan that lets an index narrow the reading, for a sink that takes every match.
+inline constexpr search::SearchPlan kNarrowing{.narrow = true};
 
 // The references a search finds with the library's books read through their index (written
 // first when there is none), every gap between stretches skipped that can be: `search` runs
@@ -36,5 +41,16 @@ std::vector<std::string> SearchThroughIndex(
     const text::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
     search::IndexUse* use = nullptr, std::string* problem = nullptr);
+
+// The references a search on `threads` threads finds (search/book_pool.h, as the finder reads),
+// in the order they are handed on: each thread with its own book files, read through the index
+// when one is given (with a narrowing plan), its own reader as `prepare` sets it and its own
+// sink. The threads' outputs are handed on from time to time while a book is read, not only
+// whole.
+std::vector<std::string> PooledSearch(const text::Library& library,
+                                      const text::BookSelection& selection, unsigned threads,
+                                      const search::PrepareReading& prepare,
+                                      const search::WordIndex* index = nullptr,
+                                      search::SearchResult* result = nullptr);
 
 }  // namespace test_support

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -84,7 +85,7 @@ Run RunOnce(const FaultSweep& sweep, Fault fault, int failing) {
 }
 
 // The faults of one run against the files of the run without faults.
-void Judge(const FaultSweep& sweep, const Run& run, const Files& fresh, const std::string& what,
+void Judge(const Run& run, const Files& fresh, const std::string& what,
            std::vector<std::string>& faults) {
   std::set<std::string> names;
   for (const Files* files : {&run.before, &run.after, &fresh}) {
@@ -93,16 +94,18 @@ void Judge(const FaultSweep& sweep, const Run& run, const Files& fresh, const st
   for (const std::string& name : names) {
     const std::optional<std::string> now = Find(run.after, name);
     const bool old = now == Find(run.before, name);
-    const auto judge = sweep.judgedNew.find(name);
-    const bool isNew =
-        judge != sweep.judgedNew.end() ? now && judge->second(*now) : now == Find(fresh, name);
+    const bool isNew = now == Find(fresh, name);
+    std::string fault = what;
     if (run.done && !isNew) {
-      faults.push_back(what + ": said done, but " + name +
-                       (now ? " does not hold its new bytes" : " is missing"));
+      fault.append(": said done, but ").append(name);
+      fault.append(now ? " does not hold its new bytes" : " is missing");
     } else if (!old && !isNew) {
-      faults.push_back(what + ": " + name + " holds neither its old bytes nor its new ones" +
-                       (now ? "" : " (missing)"));
+      fault.append(": ").append(name).append(" holds neither its old bytes nor its new ones");
+      if (!now) fault.append(" (missing)");
+    } else {
+      continue;
     }
+    faults.push_back(fault);
   }
 }
 
@@ -124,7 +127,7 @@ SweepReport SweepFaults(const FaultSweep& sweep) {
     ++report.runs;
     (fault == Fault::kDiskStep ? report.diskSteps : report.blocks) = clean.steps;
     if (!clean.done) report.faults.push_back(std::string("without a failing ") + kind + "not done");
-    Judge(sweep, clean, clean.after, "without faults", report.faults);
+    Judge(clean, clean.after, "without faults", report.faults);
     // A run that takes fewer steps than the one to fail met no fault: the sweep ends there.
     constexpr int kMostSteps = 100000;
     for (int failing = 1; failing <= kMostSteps; ++failing) {
@@ -132,7 +135,7 @@ SweepReport SweepFaults(const FaultSweep& sweep) {
       ++report.runs;
       std::ostringstream what;
       what << kind << failing << " of " << clean.steps << " failing";
-      Judge(sweep, run, clean.after, what.str(), report.faults);
+      Judge(run, clean.after, what.str(), report.faults);
       if (run.steps < failing) break;
     }
   }

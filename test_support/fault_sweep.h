@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,8 @@ struct FaultSweep {
   // The work under test: true when it says it is done, false when it says it failed.
   std::function<bool()> body;
   // Where the body may write: folders (every file in them and in their folders) and files.
+  // Its new bytes are those of the run without faults.
   std::vector<std::filesystem::path> places;
-  // Files, by their path (a place's, or a folder's joined with the file's path in it, in the
-  // generic form), whose new bytes differ from run to run (an index that records its books'
-  // times): judged new by this instead of by the bytes of the run without faults.
-  std::map<std::string, std::function<bool(const std::string& bytes)>> judgedNew;
 };
 
 struct SweepReport {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion in completion/veradyne, as bash runs it: veradyne-find's book codes and
-# groups (the last of a comma list), its options, translation names from the list beside the program,
-# and the importer's installed modules.
+# groups (the last of a comma list), its options, translation names from the list the finder
+# reads (beside it, or the installed one), values after "=", and the importer's installed
+# modules.
 # Usage: completion.sh VERADYNE_FIND VERADYNE_IMPORT
 set -u
 finder=${1:?usage: completion.sh VERADYNE_FIND VERADYNE_IMPORT}
@@ -47,9 +48,34 @@ expect "-b G" "$(complete_words _veradyne_find veradyne-find -b G)" "GAL GEN Gen
 expect "--books=GEN,ex" "$(complete_words _veradyne_find veradyne-find -b GEN,ex)" "GEN,EXO "
 expect "--vers" "$(complete_words _veradyne_find veradyne-find --vers)" "--verse-of-the-day --verses --version "
 expect "-t" "$(complete_words _veradyne_find veradyne-find -t "")" "all kjv web "
-modules=$(complete_words _veradyne_import veradyne-import K)
-[[ -z $("$importer" 2>/dev/null | awk '$2 == "KJV"') || $modules == *KJV* ]] ||
-  fail "veradyne-import K: got '$modules'"
+# A value after "=": as bash splits the word at it, and as one word.
+expect "--translation=" "$(complete_words _veradyne_find veradyne-find --translation = "")" \
+  "all kjv web "
+expect "--translation=w" "$(complete_words _veradyne_find veradyne-find --translation=w)" \
+  "--translation=web "
+expect "--books=GEN,ex" "$(complete_words _veradyne_find veradyne-find --books = GEN,ex)" \
+  "GEN,EXO "
+expect "--books=Gosp" "$(complete_words _veradyne_find veradyne-find --books=Gosp)" \
+  "--books=Gospels "
+
+# The names come from the list the finder reads: with none beside it nor in the user's
+# directory, the installed one.
+installed=$(mktemp -d)
+mkdir -p "$installed/bin" "$installed/share/veradyne"
+cp "$finder" "$installed/bin/veradyne-find"
+printf 'kjv\tKing James Version\t/usr/share/veradyne/kjv/\nkjv-strongs\tKJV with numbers\t/usr/share/veradyne/kjv-strongs/\n' \
+  >"$installed/share/veradyne/veradyne.translations"
+expect "-t, the installed list" \
+  "$(PATH="$installed/bin:$PATH" XDG_CONFIG_HOME="$installed/none" \
+    complete_words _veradyne_find veradyne-find -t kjv)" "kjv kjv-strongs "
+rm -rf "$installed"
+
+# The importer's first operand: its installed modules only (each one's abbreviation, else its
+# name), never the words of its usage.
+wanted=$("$importer" --list-modules | awk -F '\t' '{ print ($2 != "" ? $2 : $1) }' | sort |
+  tr '\n' ' ')
+expect "veradyne-import" "$(cd "$bin" && complete_words _veradyne_import veradyne-import "")" \
+  "$wanted"
 expect "veradyne /" "$(complete_words _veradyne_command veradyne-command /)" "/C "
 
 if ((failures > 0)); then

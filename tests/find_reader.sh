@@ -81,6 +81,19 @@ done
 "$own" --history >/dev/null
 [[ $? == 1 ]] || fail "--history without searches is not exit 1"
 
+# The notes: all, by a plain criterion, by an extended one; a damaged line passed over alone.
+printf 'JOH 3:16\tthe gospel in brief\nno tab\nGEN 1:1\tHeb. bara, created\n' \
+  >"$work/program/veradyne.notes"
+[[ $("$own" --notes 2>/dev/null | wc -l) == 2 ]] || fail "--notes does not print both notes"
+message=$("$own" --notes 2>&1 >/dev/null)
+[[ $message == "veradyne-find: veradyne.notes: line 2: no tab between the reference and the note; passed over" ]] ||
+  fail "the damaged line is said as \"$message\""
+[[ $("$own" --notes 'gospel & brief' 2>/dev/null) == $'JOH 3:16\tthe gospel in brief' ]] ||
+  fail "--notes 'gospel & brief'"
+[[ $("$own" --notes -x '=bara' 2>/dev/null) == $'GEN 1:1\tHeb. bara, created' ]] || fail "--notes -x =bara"
+"$own" --notes -x '=bar' 2>/dev/null
+[[ $? == 1 ]] || fail "--notes -x =bar found a note"
+
 if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1

@@ -43,8 +43,8 @@ if command -v python3 >/dev/null; then
   [[ $wept == "JOH John 11 35 Jesus wept." ]] || fail "--json on JOH 11:35 gave: $wept"
 fi
 
-notes=$("$finder" --text --notes -d "$kjv/" --ref 'Gen 1:6')
-[[ $notes == *$'\n  note\tfirmament: Heb. expansion'* ]] || fail "--notes on GEN 1:6 gave: $notes"
+notes=$("$finder" --text --footnotes -d "$kjv/" --ref 'Gen 1:6')
+[[ $notes == *$'\n  note\tfirmament: Heb. expansion'* ]] || fail "--footnotes on GEN 1:6 gave: $notes"
 words=$("$finder" --text --plain -d "$kjv/" --ref 'John 11:35')
 [[ $words == "Jesus wept." ]] || fail "--plain on JOH 11:35 gave: $words"
 if command -v python3 >/dev/null; then

@@ -56,6 +56,16 @@ for criterion in love "jesus & wept" "love & (brother | sister)" "dios | god" "c
     [[ "$count"$'\n' == "$counts" ]] || fail "--count over three: $count ($criterion, $verses)"
   done
 done
+# The Reina-Valera numbers the great fish JON 2:1: over several translations it is found
+# there, with its own reference; asked of it alone, its own numbers are meant.
+fish=$("$work/veradyne-find" -t all --text --ref 'Jon 1:17')
+[[ $fish == "kjv"$'\t'"JON 1:17"$'\t'"Now the LORD had prepared a great fish"*$'\n'"web"$'\t'"JON 1:17"*$'\n'"rv1909"$'\t'"JON 2:1"$'\t'"MAS Jehová había prevenido un gran pez"* ]] ||
+  fail "-t all --ref 'Jon 1:17' gave: $fish"
+prayed=$("$work/veradyne-find" -t rv1909 --ref 'Jon 2:2' -t kjv)
+[[ $prayed == "rv1909"$'\t'"JON 2:2"$'\n'"kjv"$'\t'"JON 2:1" ]] ||
+  fail "-t rv1909 -t kjv --ref 'Jon 2:2' gave: $prayed"
+[[ $("$work/veradyne-find" -t rv1909 --ref 'Jon 2:1') == "JON 2:1" ]] ||
+  fail "-t rv1909 alone does not take its own numbers"
 "$work/veradyne-find" -t all -b JOH "zzz" >/dev/null
 [[ $? == 1 ]] || fail "nothing found in three translations does not exit 1"
 

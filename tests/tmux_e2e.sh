@@ -7,7 +7,7 @@
 # program with the terminal restored; Alt+A does not end the book dialog; on a terminal without
 # colours (TERM=vt100) and with NO_COLOR the current book stands out in reverse video; at
 # 80 x 24 the book selection shows; at 80 x 23 Esc leaves the too-small message; TERM=dumb is
-# refused. Every wait is bounded.
+# refused; in the POSIX locale nothing above ASCII is written. Every wait is bounded.
 # Usage: tmux_e2e.sh PATH_TO_VERADYNE
 set -u
 
@@ -157,6 +157,24 @@ for case in "vt100|" "tmux-256color|NO_COLOR=1"; do
   tmux_ send-keys -t e2e Escape
   check_terminal_back "$run" 0
 done
+
+# ---- In the POSIX locale the page goes out in ASCII: the shadows in the terminal's line-drawing
+# set (shifted in with SO), the letters as they are, no byte above 127 ---------------------------
+run="$work/ascii"
+start_program "$run" tmux-256color 25 "LC_ALL=C"
+if wait_for "Select Books to Search" 20; then
+  tmux_ pipe-pane -o -t e2e "cat >'$run/output'"
+  tmux_ send-keys -t e2e F1
+  wait_for "All Keys" 10
+  tmux_ send-keys -t e2e Escape
+  wait_gone "All Keys" 10
+  tmux_ pipe-pane -t e2e
+  tmux_ send-keys -t e2e Escape
+  check_terminal_back "$run" 0
+  [[ -s $run/output ]] || fail "LC_ALL=C: nothing was written while the help window showed"
+  LC_ALL=C grep -q $'[\x80-\xff]' "$run/output" && fail "LC_ALL=C: a byte above 127 was written"
+  grep -q $'\x0e' "$run/output" || fail "LC_ALL=C: the shadows are not in the line-drawing set"
+fi
 
 # ---- At 80 x 24, the first size of most terminal windows, the page shows without row 25 --------
 run="$work/rows24"

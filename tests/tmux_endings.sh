@@ -2,7 +2,7 @@
 # Unusual ends, in tmux at 80 x 25 on the imported King James text: a file-size limit makes S
 # show the I/O Error window and the program goes on; SIGTERM and SIGHUP keep a data path
 # changed with P, restore the terminal and end with 128 + the signal's number; so does closing
-# the terminal.
+# the terminal; a listed title holding a terminal's commands reaches the terminal in no form.
 # Usage: tmux_endings.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -87,6 +87,22 @@ for signal in TERM HUP; do
     fail "SIG$signal: the changed data path was not kept"
 done
 
+# A listed title holding a terminal's commands (ESC ] 2 ; x BEL sets the title, ESC [ ? 1049 h
+# the alternate screen) for the data path: the line is passed over, and nothing of it reaches
+# the terminal, in the run (its typescript) or after it.
+printf 'bad\tA \033]2;x\007\033[?1049h title\t%s/\n' "$kjv" >"$work/veradyne.translations"
+start_searcher "script -qefc ./veradyne typescript" || exit 1
+keys Escape
+expect_restored 0 "a title with commands"
+grep -qaF $'\e]2;x' "$work/typescript" && fail "the title's commands reached the terminal"
+grep -qaF "veradyne.translations line 1: a control character; passed over" "$work/typescript" ||
+  fail "the line passed over was not told"
+[[ $(grep -aoE $'\e\\[\\?1049[hl]' "$work/typescript" | tail -1) == $'\e[?1049l' ]] ||
+  fail "the terminal was left on the alternate screen"
+[[ "$(tmux_ display-message -p -t session '#{pane_title}')" != x ]] ||
+  fail "the title's commands set the terminal's title"
+rm -f "$work/veradyne.translations"
+
 # The terminal closed (its pty's master let go, as a closed terminal window does), which the
 # program sees end before the hang-up arrives: the changed path is kept all the same.
 start_searcher || exit 1
@@ -110,4 +126,4 @@ if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "endings passed: file-size limit, SIGTERM, SIGHUP, a closed terminal"
+echo "endings passed: file-size limit, SIGTERM, SIGHUP, a title with commands, a closed terminal"

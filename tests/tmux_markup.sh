@@ -29,10 +29,10 @@ search() {
 attributes_of() {
   tmux_ capture-pane -e -p -t session | grep -F "$1" | head -1
 }
-# Whether the words stand in the light red of the words of Christ (SGR 91): the last colour set
-# before them.
+# Whether the words stand in the light red of the words of Christ (SGR 91, or 203 of the 256
+# colours): the last colour set before them.
 in_red() {
-  grep -qE $'\e\\[91m(\e\\[[0-9;]*m)*[^\e]*'"$1" <<<"$2"
+  grep -qE $'\e\\[(91|38;5;203)m(\e\\[[0-9;]*m)*[^\e]*'"$1" <<<"$2"
 }
 
 quit() {

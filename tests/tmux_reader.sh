@@ -2,14 +2,17 @@
 # The reader's own files, on the imported King James text in tmux at 80 x 25 with the
 # clipboard escape taken (set-clipboard on): C in the text window on JOH 3:16 puts the verse
 # with its reference in tmux's buffer and in MYVERSES; the search, kept in veradyne.history,
-# survives a SIGTERM, and after a restart H and Enter run it again. Every wait is bounded.
-# Usage: tmux_reader.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
+# survives a SIGTERM, and after a restart H and Enter run it again; a note written with E is in
+# veradyne-find --notes at once and in the text window after the restart. Every wait is
+# bounded.
+# Usage: tmux_reader.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT VERADYNE_FIND KJV_DIR
 set -u
 
-binary=${1:?usage: tmux_reader.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR}
+binary=${1:?usage: tmux_reader.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT VERADYNE_FIND KJV_DIR}
 command_interpreter=${2:?}
 importer=${3:?}
-kjv=${4:?}
+finder=${4:?}
+kjv=${5:?}
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed; skipping"
   exit 77
@@ -24,6 +27,8 @@ source "$(dirname "$0")/tmux_lib.sh"
 start_private_tmux reader
 
 prepare_program_folder "$work" "$binary" "$command_interpreter" "$importer" "$kjv"
+# The finder beside the searcher reads the files beside the same settings.
+cp "$finder" "$work/veradyne-find"
 
 start_searcher() {
   tmux_ kill-session -t session 2>/dev/null
@@ -56,6 +61,14 @@ buffer=$(tmux_ show-buffer 2>/dev/null)
 [[ $buffer == "$expected" ]] || fail "the buffer holds \"$buffer\""
 [[ "$(cat "$work/MYVERSES" 2>/dev/null)" == "$expected" ]] ||
   fail "MYVERSES holds \"$(cat "$work/MYVERSES" 2>/dev/null)\""
+# A note on the verse, in the finder's --notes at once.
+keys e
+wait_for "Note on JOH 3:16" || exit 1
+type_text "the gospel in brief"
+keys Enter
+wait_for "Note: the gospel in brief" || exit 1
+notes=$("$work/veradyne-find" --notes gospel)
+[[ $notes == $'JOH 3:16\tthe gospel in brief' ]] || fail "--notes gospel gave \"$notes\""
 keys Escape
 wait_for "View Book" || exit 1
 # Told to end while the results are shown: the search was kept as it ended.
@@ -75,6 +88,10 @@ wait_for "loved & world & begotten" || exit 1
 keys Enter
 wait_for "1 Found" 60 || exit 1
 wait_for "JOH 3:16" || exit 1
+keys t
+wait_for "Note: the gospel in brief" || exit 1
+keys Escape
+wait_for "View Book" || exit 1
 keys Escape
 wait_for "Select Books to Search" || exit 1
 keys Escape
@@ -87,4 +104,4 @@ if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "reader passed: JOH 3:16 copied with its reference to the buffer and MYVERSES; its search kept through SIGTERM and run again"
+echo "reader passed: JOH 3:16 copied with its reference to the buffer and MYVERSES; its search kept through SIGTERM and run again; its note in --notes and after the restart"

@@ -100,6 +100,26 @@ keys Escape
 wait_gone "Reina Valera 1909" || exit 1
 keys Escape
 wait_for "Select Books to Search" || exit 1
+
+# The Reina-Valera numbers the great fish JON 2:1: W on the King James JON 1:17 shows it there,
+# under its own reference.
+keys Enter
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Search Criterion" || exit 1
+keys Home C-q y
+type_text "prepared & great & fish"
+keys Enter
+wait_for "1 Found" 60 || exit 1
+keys w
+wait_for "Reina Valera 1909" || exit 1
+screen | grep -A1 -F "JON 2:1" | grep -qF "MAS Jehová había prevenido un gran pez" ||
+  fail "W does not show the Reina-Valera's great fish under JON 2:1"
+screen | grep -qF "is not in this translation." && fail "W says a translation lacks JON 1:17"
+keys Escape
+wait_gone "Reina Valera 1909" || exit 1
+keys Escape
+wait_for "Select Books to Search" || exit 1
 keys Escape
 wait_for PROMPT 20
 

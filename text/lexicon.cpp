@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/files.h"
 
 namespace text {
@@ -111,6 +112,11 @@ std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* w
     }
     if (got == 0) break;
     text.append(piece, got);
+    if (text.size() > kLargestLexicon) {
+      platform::CloseFile(file);
+      if (why != nullptr) *why = std::make_error_code(std::errc::file_too_large);
+      return std::nullopt;
+    }
   }
   platform::CloseFile(file);
   if (why != nullptr) *why = {};

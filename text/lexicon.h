@@ -3,6 +3,7 @@
 // the order of their numbers).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,13 @@ class Lexicon {
   std::vector<LexiconEntry> entries_;
 };
 
+// Far beyond Strong's own (2 MiB): a bigger file is no lexicon, and is not read into memory.
+inline constexpr std::size_t kLargestLexicon = std::size_t{64} << 20;
+
 // The lexicon in dataPath's folder (a data path as the searcher writes it, ending in a
 // separator, or a folder name); nothing when it is missing or cannot be read, and then `why`,
-// when given, says which in the system's words (missing: no_such_file_or_directory).
+// when given, says which in the system's words (missing: no_such_file_or_directory; a file
+// over kLargestLexicon, read no further: file_too_large).
 std::optional<Lexicon> ReadLexicon(std::string_view dataPath, std::error_code* why = nullptr);
 
 }  // namespace text

@@ -93,6 +93,13 @@ TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
   const auto read = ReadLexicon(folder.path().string() + "/");
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->size(), 2u);
+
+  // A file over the bound is read no further than it, and named as too big.
+  std::string big = text;
+  big.resize(kLargestLexicon + 1, '\n');
+  folder.Write(std::string(kLexiconFileName), big);
+  EXPECT_FALSE(ReadLexicon(folder.path().string() + "/", &why).has_value());
+  EXPECT_EQ(why, std::errc::file_too_large) << why.message();
 }
 
 }  // namespace

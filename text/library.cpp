@@ -40,7 +40,10 @@ std::string FolderKey(std::string_view dataPath) {
 }
 
 bool SameFolder(std::string_view a, std::string_view b) {
-  return FolderKey(a) == FolderKey(b);
+  if (FolderKey(a) == FolderKey(b)) return true;
+  // One folder reached by another name: in other capitals, or through a link.
+  std::error_code failure;
+  return std::filesystem::equivalent(platform::HostPath(a), platform::HostPath(b), failure);
 }
 
 }  // namespace text

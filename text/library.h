@@ -40,7 +40,8 @@ class Library {
 
 // The one rule of whether two data paths name the same folder: each made absolute (against the
 // current directory) and normal, with its last separator, as the files layer finds it; "./kjv"
-// and "/home/ann/kjv/" are one folder when the first is read in /home/ann.
+// and "/home/ann/kjv/" are one folder when the first is read in /home/ann. Two keys that differ
+// still name one folder when both lead to it (in other capitals, or through a link).
 std::string FolderKey(std::string_view dataPath);
 bool SameFolder(std::string_view a, std::string_view b);
 

@@ -117,7 +117,11 @@ std::string FormatTranslations(const TranslationList& list, const std::string& d
   std::string text;
   for (const Translation& entry : list) {
     std::string path = entry.dataPath;
-    if (path.starts_with(home) && path.size() > home.size()) path.erase(0, home.size());
+    // Only a rest that reads as relative: "/home/x//" must not become "/".
+    if (path.starts_with(home) && path.size() > home.size() &&
+        !IsAbsolute(path.substr(home.size()))) {
+      path.erase(0, home.size());
+    }
     text.append(entry.name).append("\t").append(entry.title).append("\t").append(path).append("\n");
   }
   return text;

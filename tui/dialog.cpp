@@ -27,6 +27,17 @@ void CloseDialog(Window& w) {
   CloseWindow(w);
 }
 
+CursorHidden::CursorHidden() {
+  PushCursor(saved_);
+  follow_ = SetCursorFollow(false);
+  platform::SetHardwareCursor(0, 0);
+}
+
+CursorHidden::~CursorHidden() {
+  SetCursorFollow(follow_);
+  PopCursor(saved_);
+}
+
 void WriteAt(std::uint16_t column, std::uint16_t row, std::string_view text) {
   GotoCell(column, row);
   WriteText(text);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "tui/strings.h"
 #include "tui/window.h"
 
 namespace tui {
@@ -17,6 +18,21 @@ namespace tui {
                               Window& w);
 // Deactivates and closes the dialog's window.
 void CloseDialog(Window& w);
+
+// While it lives, the hardware cursor stands off the page, hidden, and does not follow the
+// writes: for a window that takes no typing, so that no cursor blinks in it. Its end puts the
+// cursor's place and the follow switch back.
+class CursorHidden {
+ public:
+  CursorHidden();
+  ~CursorHidden();
+  CursorHidden(const CursorHidden&) = delete;
+  CursorHidden& operator=(const CursorHidden&) = delete;
+
+ private:
+  CursorStack saved_;
+  bool follow_;
+};
 
 // Writes text at (column, row) of the output rectangle.
 void WriteAt(std::uint16_t column, std::uint16_t row, std::string_view text);

@@ -10,6 +10,7 @@ bool ShowKeyHelp(std::span<const KeyHelpRow> rows, Role shadow) {
   const int height = kKeyHelpFirstRow + static_cast<int>(rows.size()) + 1;
   const auto y1 = static_cast<std::uint16_t>((24 - height) / 2 + 1);
   const auto y2 = static_cast<std::uint16_t>(y1 + height - 1);
+  const CursorHidden noCursor;  // the window takes no typing
   Window window;
   if (!OpenDialog({kKeyHelpX1, y1, kKeyHelpX2, y2}, {Role::Panel, shadow, Role::HelpTitle},
                   "All Keys", window)) {

@@ -71,6 +71,24 @@ std::string FindOne(std::string_view name, std::string_view searchPath) {
   return IsPathForm(name) ? FindByPath(name) : FindByName(name, searchPath);
 }
 
+// Where each word of a command stands: from its first character to the blank after it.
+struct WordSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+
+std::vector<WordSpan> WordSpans(std::string_view command) {
+  std::vector<WordSpan> spans;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    while (i < command.size() && IsBlank(command[i])) ++i;
+    const std::size_t start = i;
+    while (i < command.size() && !IsBlank(command[i])) ++i;
+    if (i > start) spans.push_back({start, i});
+  }
+  return spans;
+}
+
 }  // namespace
 
 std::string JoinArguments(int argc, char** argv) {
@@ -91,12 +109,8 @@ bool TakeCommand(std::string_view text, std::string_view& command) {
 
 std::vector<std::string> SplitAtBlanks(std::string_view command) {
   std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    while (i < command.size() && IsBlank(command[i])) ++i;
-    const std::size_t start = i;
-    while (i < command.size() && !IsBlank(command[i])) ++i;
-    if (i > start) words.emplace_back(command.substr(start, i - start));
+  for (const WordSpan& span : WordSpans(command)) {
+    words.emplace_back(command.substr(span.start, span.end - span.start));
   }
   return words;
 }
@@ -117,20 +131,23 @@ std::string FindProgram(std::string_view name, std::string_view searchPath) {
   return found;
 }
 
-std::vector<std::string> HostArguments(const std::vector<std::string>& words, std::size_t first) {
+std::vector<std::string> HostArguments(std::string_view command, std::size_t first) {
   constexpr std::size_t kLongestRun = 16;
   const auto names = [](const std::string& text) {
     std::error_code error;
     return fs::exists(fs::path(platform::HostPath(text)), error);
   };
+  const std::vector<WordSpan> words = WordSpans(command);
+  const auto wordsFrom = [&](std::size_t from, std::size_t to) {
+    return std::string(command.substr(words[from].start, words[to].end - words[from].start));
+  };
   std::vector<std::string> arguments;
   for (std::size_t i = first; i < words.size(); ++i) {
-    std::string argument = words[i];
+    std::string argument = wordsFrom(i, i);
     if (!names(argument)) {
-      std::string run = words[i];
       for (std::size_t j = i + 1; j < words.size() && j - i < kLongestRun; ++j) {
-        run += ' ';
-        run += words[j];
+        // The words with the blanks that stand between them, tabs as tabs.
+        const std::string run = wordsFrom(i, j);
         if (names(run)) {
           argument = run;
           i = j;

@@ -24,9 +24,10 @@ std::string SearchPathFrom(const char* path);
 // An argument that names an existing file or directory in DOS form becomes its host path;
 // any other argument stays as it is.
 std::string HostArgument(const std::string& argument);
-// The arguments of `words` from `first` on, each through HostArgument; blank-separated words
-// that together name an existing file or directory while the first alone names none (a data
-// path with a blank in it) are joined into one argument, the longest such run.
-std::vector<std::string> HostArguments(const std::vector<std::string>& words, std::size_t first);
+// The arguments of the command's words from word `first` on (0 is the program), each through
+// HostArgument; words that together, with the blanks or tabs between them, name an existing
+// file or directory while the first alone names none (a data path with a blank or a tab in
+// it) are one argument, the longest such run.
+std::vector<std::string> HostArguments(std::string_view command, std::size_t first);
 
 }  // namespace command

@@ -168,18 +168,20 @@ TEST(VeradyneCommand, RunsTheProgramWithItsHostArgumentsAndPassesItsStatusOn) {
   EXPECT_EQ(box.Read("args"), "-X\n" + (box.path() / "Book.TXT").string() + "\n");
 }
 
-// A data path with a blank arrives split at it: the words that together name the file are one
-// argument again, in DOS form or host form.
+// A data path with a blank, two blanks or a tab arrives split at them: the words that together
+// name the file are one argument again, with the blanks as they were, in DOS form or host form.
 TEST(VeradyneCommand, APathWithABlankStaysOneArgument) {
   Sandbox box;
   box.Script("record", "printf '%s\\n' \"$@\" > \"" + (box.path() / "args").string() + "\"");
-  fs::create_directory(box.path() / "My Bible");
-  std::ofstream(box.path() / "My Bible" / "Gen.TXT") << "x";
-  const std::string book = (box.path() / "My Bible" / "Gen.TXT").string();
-  for (const std::string& named : {DosForm(box.path() / "My Bible" / "GEN.TXT"), book}) {
-    EXPECT_EQ(RunCommand({"/CRECORD +10 " + named + " two words"}, box.bin().string(), box.path()),
-              0);
-    EXPECT_EQ(box.Read("args"), "+10\n" + book + "\ntwo\nwords\n") << named;
+  for (const std::string folder : {"My Bible", "My  Bible", "My\tBible"}) {
+    fs::create_directory(box.path() / folder);
+    std::ofstream(box.path() / folder / "Gen.TXT") << "x";
+    const std::string book = (box.path() / folder / "Gen.TXT").string();
+    for (const std::string& named : {DosForm(box.path() / folder / "GEN.TXT"), book}) {
+      EXPECT_EQ(
+          RunCommand({"/CRECORD +10 " + named + " two words"}, box.bin().string(), box.path()), 0);
+      EXPECT_EQ(box.Read("args"), "+10\n" + book + "\ntwo\nwords\n") << named;
+    }
   }
 }
 

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     // As a shell says it: a name is looked for on PATH, a path is taken as it stands.
     const bool path = words[0].find_first_of("/\\") != std::string::npos ||
                       (words[0].size() >= 2 && words[0][1] == ':');
-    std::fprintf(stderr, "veradyne-command: %s: %s\n", words[0].c_str(),
+    std::fprintf(stderr, "veradyne-command: %s: %s\n", platform::EscapeControls(words[0]).c_str(),
                  path ? "no such program" : "command not found on PATH");
     HoldMessage();
     return kNotFoundStatus;
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> arguments;
   arguments.push_back(program);
-  for (std::string& argument : command::HostArguments(words, 1)) {
+  for (std::string& argument : command::HostArguments(text, 1)) {
     arguments.push_back(std::move(argument));
   }
   std::vector<char*> pointers;

@@ -72,8 +72,9 @@ TEST(FindOverTwoCopies, PrintsEveryReferenceThePlainSearchCounts) {
     for (auto& flag : all.flag) flag = 1;
     search::FoundList head = memory::kNil;
     search::FoundListSink records(head);
-    const search::SearchResult result = search::SearchCriterion(
-        text::Library((dir.path() / "").string()), all, String255("e"), 1, records);
+    const search::SearchResult result =
+        search::SearchCriterion(text::Library((dir.path() / "").string()), all, String255("e"), 1,
+                                search::SearchPlan(), records);
     EXPECT_EQ(result.outcome, search::SearchOutcome::kSearched);
     EXPECT_TRUE(result.matchesLeftOut);
     EXPECT_LT(static_cast<std::size_t>(search::CountFound(head)), expected);

@@ -23,7 +23,11 @@ std::optional<text::Lexicon> FirstLexicon(const LexiconFolders& folders, std::st
     if (std::optional<text::Lexicon> lexicon = text::ReadLexicon(dataPath, &why)) return lexicon;
     if (why != std::errc::no_such_file_or_directory && unreadable.empty()) {
       unreadable = "veradyne-find: the lexicon in " + FolderName(dataPath) + " (" +
-                   std::string(text::kLexiconFileName) + ") cannot be read: " + why.message() +
+                   std::string(text::kLexiconFileName) + ") cannot be read: " +
+                   (why == std::errc::file_too_large
+                        ? "over " + std::to_string(text::kLargestLexicon >> 20) +
+                              " MiB, more than a lexicon holds"
+                        : why.message()) +
                    "\n";
     }
   }

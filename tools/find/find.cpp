@@ -18,7 +18,10 @@
 #include "platform/places.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
+#include "platform/text_lines.h"
+#include "search/book_pool.h"
 #include "search/book_reader.h"
+#include "search/evaluator.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
@@ -28,6 +31,7 @@
 #include "settings/settings_file.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
@@ -44,11 +48,12 @@ constexpr const char* kUsage =
     "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
     "                     --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
-    "       veradyne-find --books-list | --groups-list\n"
+    "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
     "       veradyne-find --history | --plan BOOKS --days N [--start DATE]\n"
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
+    "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
@@ -62,8 +67,9 @@ constexpr const char* kUsage =
     "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
     "                          objects a translation\n"
     "      --text              each reference, a tab and the text of its verse\n"
-    "      --notes             with --text: each verse's notes under it, a line each (two\n"
-    "                          blanks, note or xref, a tab, the note), from DATADIR/SIDE.DAT\n"
+    "      --footnotes         with --text: each verse's notes from its module under it, a line\n"
+    "                          each (two blanks, note or xref, a tab, the note), from\n"
+    "                          DATADIR/SIDE.DAT\n"
     "      --plain             with --text: the words of each verse alone, no reference\n"
     "      --context           with -n above 1: the match's other verses too, indented\n"
     "      --count             only the number of references\n"
@@ -81,6 +87,7 @@ constexpr const char* kUsage =
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
     "      --groups-list       the groups of books -b takes, with their first and last books\n"
+    "      --translations-list the translations -t takes: name, title and data path\n"
     "      --strongs           with --text, --json or --format: the Strong's numbers of a\n"
     "                          tagged text\n"
     "      --format=TEMPLATE   each verse by TEMPLATE, a line end after it: %r reference,\n"
@@ -108,6 +115,9 @@ constexpr const char* kUsage =
     "      --verse-of-the-day  the day's saying of Proverbs 10:1 to 22:16, the same for the\n"
     "                          same date (as --text unless a form is given)\n"
     "      --date=DATE         with --today and --verse-of-the-day: DATE, not today\n"
+    "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
+    "                          tab and a note a line; with a criterion (-x: extended) only\n"
+    "                          the notes it holds in\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
@@ -175,8 +185,10 @@ enum class Action : std::uint8_t {
   kPlan,
   kToday,
   kVerseOfTheDay,
+  kNotes,
   kBooksList,
   kGroupsList,
+  kTranslationsList,
   kDefine,
   kHelp,
   kVersion,
@@ -225,6 +237,7 @@ enum LongOnly : int {
   kRefs,
   kStats,
   kGroupsList,
+  kTranslationsList,
   kCase,
   kNoIndex,
   kVerbose,
@@ -237,6 +250,7 @@ enum LongOnly : int {
   kVerseOfTheDay,
   kDate,
   kNotes,
+  kFootnotes,
   kPlain,
 };
 constexpr ::option kOptions[] = {
@@ -248,11 +262,12 @@ constexpr ::option kOptions[] = {
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
-    {"notes", no_argument, nullptr, kNotes},
+    {"footnotes", no_argument, nullptr, kFootnotes},
     {"plain", no_argument, nullptr, kPlain},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
+    {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
     {"stats", no_argument, nullptr, kStats},
@@ -272,6 +287,7 @@ constexpr ::option kOptions[] = {
     {"today", no_argument, nullptr, kToday},
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
+    {"notes", no_argument, nullptr, kNotes},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -462,7 +478,10 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.output.strongs = true;
       return true;
     case kNotes:
-      p.request.output.notes = true;
+      p.request.action = Action::kNotes;
+      return true;
+    case kFootnotes:
+      p.request.output.footnotes = true;
       return true;
     case kPlain:
       p.request.output.plain = true;
@@ -503,13 +522,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kBooksList:
     case kGroupsList:
+    case kTranslationsList:
     case kHelp:
     case 'h':
     case kVersion:
-      p.request.action = option == kBooksList    ? Action::kBooksList
-                         : option == kGroupsList ? Action::kGroupsList
-                         : option == kVersion    ? Action::kVersion
-                                                 : Action::kHelp;
+      p.request.action = option == kBooksList          ? Action::kBooksList
+                         : option == kGroupsList       ? Action::kGroupsList
+                         : option == kTranslationsList ? Action::kTranslationsList
+                         : option == kVersion          ? Action::kVersion
+                                                       : Action::kHelp;
       p.ended = true;
       return true;
     case ':':
@@ -532,14 +553,14 @@ bool ApplyStats(const Parsing& p, std::string& error) {
   return true;
 }
 
-// --notes and --plain shape the text of --text (and the reader's verses, printed as it).
+// --footnotes and --plain shape the text of --text (and the reader's verses, printed as it).
 bool ApplyTextShape(const Parsing& p, std::string& error) {
   const Output& output = p.request.output;
   const bool text =
       output.form == OutputForm::kText || (output.form == OutputForm::kReferences && p.context);
-  if ((output.notes || output.plain) && !text &&
+  if ((output.footnotes || output.plain) && !text &&
       !(p.request.action == Action::kToday || p.request.action == Action::kVerseOfTheDay)) {
-    error = Usage("--notes and --plain go with --text");
+    error = Usage("--footnotes and --plain go with --text");
     return false;
   }
   return true;
@@ -645,6 +666,12 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
+  if (p.request.action == Action::kNotes) {
+    if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
     return p.request;
@@ -719,6 +746,17 @@ text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
       text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
 }
 
+// --translations-list: the list -t reads, a translation a line: its short name, title and data
+// path between tabs. The lines passed over are told on `error`.
+int WriteTranslationsList(OutputStream& output, OutputStream& error) {
+  std::vector<std::string> faults;
+  for (const text::Translation& entry : ListedTranslations(faults)) {
+    output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
+  }
+  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  return kFound;
+}
+
 // The name of a directory given with -d: that of its entry in the list, else its own folder's.
 std::string NameOfDirectory(const text::TranslationList& list, const std::string& path) {
   if (const text::Translation* entry = text::TranslationAtPath(list, path)) {
@@ -772,6 +810,57 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
   return true;
 }
 
+// The first selected book whose file does not open, and the DOS error code of its opening; book
+// 0 when every one opens. Each is closed again at once.
+struct UnopenedBook {
+  int book = 0;
+  int error = platform::kOk;
+};
+UnopenedBook FirstUnopenedBook(const text::Library& library, const text::BookSelection& selection) {
+  for (int book = 1; book <= text::kBooks; ++book) {
+    if (!selection.Selected(book)) continue;
+    platform::File file;
+    const int opened = platform::OpenFile(file, library.FileOf(book), platform::OpenMode::kRead);
+    if (opened != platform::kOk) return {book, opened};
+    platform::CloseFile(file);
+  }
+  return {};
+}
+
+// One thread's search of a translation: its own reading of the files, index reading, reader and
+// printer.
+class FindWorker final : public search::PoolWorker {
+ public:
+  FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
+             search::IndexTally& tally, const std::string& label, const Output& output,
+             std::uint8_t verses, const search::PrepareReading& prepare)
+      : library_(library),
+        label_(label),
+        files_(books),
+        reader_(search::NewBookReader()),
+        window_(std::make_unique<search::VerseWindow>()),
+        printer_(output, verses),
+        prepare_(prepare) {
+    if (index != nullptr) indexed_.emplace(files_, *index, tally);
+  }
+  search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
+    printer_.Start(library_, label_, output, &turn);
+    search::LineSource& source =
+        indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+  }
+
+ private:
+  const text::Library& library_;
+  const std::string& label_;
+  OpenedBooks::Source files_;
+  std::optional<search::IndexedBooks> indexed_;
+  std::unique_ptr<search::BookReader> reader_;
+  std::unique_ptr<search::VerseWindow> window_;
+  BookPrinter printer_;
+  const search::PrepareReading& prepare_;
+};
+
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
 // and then each listed translation in the list's order.
 LexiconFolders LexiconFoldersOf(const Request& request,
@@ -804,19 +893,28 @@ void NameForFormat(const Request& request, const Translation& translation) {
 // cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
-// none is held is said to be lacking.
+// none is held is said to be lacking. A translation that numbers verses otherwise than the
+// first one is asked for the same verses by its own numbers.
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            const std::vector<Translation>& translations, OutputStream& output,
            OutputStream& error) {
-  FoundPrinter printer(libraries.front(), request.verses, request.output, output, error);
-  printer.Begin();
+  FoundWriter writer(request.output, output, error);
+  BookPrinter printer(request.output, request.verses);
+  writer.Begin();
   bool lacking = false;
   const bool labelled = translations.size() > 1;
+  // The references are the first translation's; each other one's are in its own numbering.
+  const text::Numbering asked = text::NumberingOf(translations.front().name);
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
-    printer.ForTranslation(library, labelled ? translations[i].name : "");
+    writer.ForTranslation(labelled ? translations[i].name : "");
     NameForFormat(request, translations[i]);
-    const std::span<const text::VerseSpan> spans(request.spans);
+    std::vector<text::VerseSpan> own;
+    own.reserve(request.spans.size());
+    for (const text::VerseSpan& span : request.spans) {
+      own.push_back(text::Renumbered(span, asked, text::NumberingOf(translations[i].name)));
+    }
+    const std::span<const text::VerseSpan> spans(own);
     std::vector<text::LookupOutcome> outcomes(spans.size());
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
@@ -824,10 +922,14 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
       const std::size_t count = text::SpansInOrder(spans.subspan(from));
       const int book = spans[from].book;
       const std::string_view file = library.FileOf(book);
-      text::LookUpSpans(
-          file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
-          [&printer](std::size_t, std::string_view reference) { return printer.Take(reference); });
-      if (!printer.BookFinished()) break;
+      search::BookOutput printed;
+      printer.Start(library, writer.Label(), printed, nullptr);
+      text::LookUpSpans(file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
+                        [&printer, book, &request](std::size_t, std::string_view reference) {
+                          return printer.Take(book, reference, request.verses);
+                        });
+      printer.BookFinished();
+      if (!writer.HandOn(book, printed)) break;
       for (std::size_t k = from; k < from + count; ++k) {
         if (outcomes[k] == text::LookupOutcome::kNoVerse) {
           error.Append("veradyne-find: " + text::SpanText(spans[k]) + ": " + std::string(file) +
@@ -840,9 +942,9 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
       }
       from += count;
     }
-    printer.TranslationFinished();
+    writer.TranslationFinished();
   }
-  printer.End();
+  writer.End();
   return lacking ? kNothingFound : kFound;
 }
 
@@ -858,6 +960,28 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
   return code;
 }
 
+// --notes, with the criterion when one was given, in its language.
+int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
+  if (request.criterion.empty()) {
+    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+  }
+  if (!request.extended) {
+    const String255 plain = PlainCriterion(request.criterion);
+    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+  }
+  const auto extended = std::make_unique<search::extended::Criterion>();
+  const search::extended::ParseError parsed =
+      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  if (parsed.failed()) {
+    error.Append("veradyne-find: in the extended criterion '" +
+                 platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
+                 "': " + platform::Cp437ToLocale(parsed.Describe(), platform::LocaleCharset()) +
+                 "\n");
+    return kError;
+  }
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -869,6 +993,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kGroupsList:
       WriteGroupsList(output);
       return kFound;
+    case Action::kTranslationsList:
+      return WriteTranslationsList(output, error);
     case Action::kHelp:
       output.Append(kUsage);
       return kFound;
@@ -880,6 +1006,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kPlan:
       return WriteReadingPlan(SettingsName(), request->planBooks, request->days,
                               request->start.value_or(platform::Today()), output, error);
+    case Action::kNotes:
+      return ListNotes(*request, output, error);
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
@@ -922,16 +1050,18 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
   const text::BookSelection selection = BooksToSearch(*request);
-  // As grep does: a book that cannot be read is an error, and what the search would find
-  // before it is not printed as if it were the answer. Each file is opened once.
-  std::vector<std::unique_ptr<OpenedBooks>> books;
   for (const Translation& translation : translations) {
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
     if (request->action == Action::kLookUp) continue;
-    books.push_back(std::make_unique<OpenedBooks>(libraries.back(), selection));
-    if (const int book = books.back()->FirstUnopened(); book != 0) {
-      error.Append(UnreadableBook(libraries.back(), book, books.back()->OpenError()));
+    // As grep does: a book that cannot be read is an error, and what the search would find
+    // before it is not printed as if it were the answer. The first translation's books are
+    // opened for its search below; the others' are tried here and opened when their turn comes,
+    // so that any number of translations can be searched.
+    if (libraries.size() == 1) continue;
+    const UnopenedBook unopened = FirstUnopenedBook(libraries.back(), selection);
+    if (unopened.book != 0) {
+      error.Append(UnreadableBook(libraries.back(), unopened.book, unopened.error));
       if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
@@ -940,16 +1070,47 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, output, error);
   }
+  search::TokenList tokens;
+  if (!request->extended) {
+    const String255 plain = PlainCriterion(request->criterion);
+    search::TokenizeCriterion(plain, tokens);
+    if (search::EvaluateCriterion(tokens) == search::kInvalid) {
+      error.Append("veradyne-find: invalid search criterion '" +
+                   platform::Cp437ToLocale(plain.view(), platform::LocaleCharset()) +
+                   (LacksAnOperator(plain)
+                        ? "': put & or | between the words\n"
+                        : "': make sure that the brackets match and every & and | stands "
+                          "between two terms\n"));
+      return kError;
+    }
+  }
+  // The printer takes every match: the index may narrow the reading.
+  const search::SearchPlan plan{.narrow = true};
+  const std::uint8_t verses = request->verses;
+  const search::PrepareReading prepare =
+      request->extended
+          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
+              search::PrepareExtendedReader(reader, *extended, verses, plan);
+            })
+          : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
+              search::PrepareReader(reader, tokens, verses, plan);
+            });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
-  FoundPrinter printer(libraries.front(), request->verses, request->output, output, error);
-  printer.Begin();
+  FoundWriter writer(request->output, output, error);
+  // Each translation's books opened when its turn comes, the first's before anything is printed.
+  auto books = std::make_unique<OpenedBooks>(libraries.front(), selection);
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    printer.ForTranslation(libraries[i], labelled ? translations[i].name : "");
+    if (i > 0) books = std::make_unique<OpenedBooks>(libraries[i], selection);
+    if (const int book = books->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
+      return kError;
+    }
+    if (i == 0) writer.Begin();
+    writer.ForTranslation(labelled ? translations[i].name : "");
     NameForFormat(*request, translations[i]);
     std::unique_ptr<const search::WordIndex> index;
-    std::optional<search::IndexedBooks> indexed;
-    search::LineSource* source = books[i].get();
     if (request->useIndex) {
       std::string problem;
       index = search::WordIndex::Open(libraries[i], problem);
@@ -961,50 +1122,30 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                          : "the index " + search::WordIndexFile(libraries[i])) +
                      "\n");
       }
-      if (index != nullptr) source = &indexed.emplace(*books[i], *index);
     }
-    search::BookReaderSettings().threads = request->threads;
-    const search::SearchResult result =
-        request->extended
-            ? search::SearchExtended(*source, selection, *extended, request->verses, printer)
-            : search::SearchCriterion(*source, selection, PlainCriterion(request->criterion),
-                                      request->verses, printer);
-    if (request->verbose && indexed.has_value()) {
-      error.Append(IndexUseText(libraries[i], indexed->Use()));
+    search::IndexTally tally;
+    const text::Library& library = libraries[i];
+    const std::string& label = writer.Label();
+    const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
+      return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
+                                          request->output, verses, prepare);
+    };
+    const search::SearchResult result = search::ReadBooksOnThreads(
+        selection, request->threads, make,
+        [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
+    if (request->verbose && index != nullptr) {
+      error.Append(IndexUseText(libraries[i], tally.Use()));
     }
-    switch (result.outcome) {
-      case search::SearchOutcome::kInvalidCriterion:
-        error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(PlainCriterion(request->criterion).view(),
-                                             platform::LocaleCharset()) +
-                     (LacksAnOperator(PlainCriterion(request->criterion))
-                          ? "': put & or | between the words\n"
-                          : "': make sure that the brackets match and every & and | stands "
-                            "between two terms\n"));
-        return kError;
-      case search::SearchOutcome::kNoMemory:
-        error.Append("veradyne-find: out of memory\n");
-        return kError;
-      case search::SearchOutcome::kBookNotOpened:
-        error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
-        if (request->sources.empty()) error.Append(NoSettingsHint());
-        return kError;
-      case search::SearchOutcome::kStopped:  // the output failed; Finish says so
-      case search::SearchOutcome::kSearched:
-        break;
-    }
-    printer.TranslationFinished();
-    if (result.matchesLeftOut) {
-      // A book passed over for want of memory: a script must not take a cut list for the whole
-      // answer.
-      error.Append(
-          "veradyne-find: the memory for the search ran out; the references printed are not all "
-          "there are\n");
+    if (result.outcome == search::SearchOutcome::kBookNotOpened) {
+      error.Append(UnreadableBook(libraries[i], result.unopenedBook, result.openError));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
       return kError;
     }
+    // kStopped: the output failed; Finish says so.
+    writer.TranslationFinished();
   }
-  printer.End();
-  return printer.Found() ? kFound : kNothingFound;
+  writer.End();
+  return writer.Found() ? kFound : kNothingFound;
 }
 
 int Run(const std::vector<std::string>& arguments, OutputStream& output, OutputStream& error) {

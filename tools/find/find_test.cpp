@@ -1,6 +1,7 @@
 #include "tools/find/find.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -17,6 +18,7 @@
 #include "search/verse_window.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
+#include "text/book_table.h"
 #include "text/lexicon.h"
 #include "text/side_data.h"
 
@@ -290,6 +292,35 @@ TEST_F(FindTranslations, EachTranslationAnswersAsARunOnItAlone) {
   }
 }
 
+// Each translation's books are opened when its turn comes and closed as they are read: forty
+// listed translations of 66 books each are searched within 256 open files.
+TEST(FindManyTranslations, AreSearchedWithinTheUsualLimitOfOpenFiles) {
+  TempDir books;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books, code, Verses(code, {"love", "x"}));
+  }
+  TempDir program;
+  std::string list;
+  std::string expected;
+  for (int t = 1; t <= 40; ++t) {
+    const std::string name = "t" + std::to_string(t);
+    list += name + "\tTranslation " + std::to_string(t) + "\t" + books.path().string() + "/\n";
+    expected += name + "\t66\n";
+  }
+  program.Write("veradyne.translations", list);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  rlimit low = before;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const Result r = RunTool({"-t", "all", "--count", "love"}, program.path().string());
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(r.code, kFound) << r.error;
+  EXPECT_EQ(r.output, expected);
+  EXPECT_EQ(r.error, "");
+}
+
 TEST_F(FindTranslations, CountsAndJsonNameTheTranslation) {
   const Result count = Run({"--count", "-t", "all", "love"});
   EXPECT_EQ(count.output, "one\t2\ntwo\t2\n");
@@ -344,6 +375,14 @@ TEST_F(FindTranslations, ATranslationOnALongPathIsSearched) {
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(r.code, kFound);
   EXPECT_EQ(r.output, Run({"--text", "-d", One(), "love"}).output);
+}
+
+// The list -t reads, as the completion offers its names.
+TEST_F(FindTranslations, TranslationsListIsTheListTTakes) {
+  const Result listed = RunTool({"--translations-list"}, program_.path().string());
+  EXPECT_EQ(listed.code, kFound);
+  EXPECT_EQ(listed.output, "one\tThe First\t" + One() + "/\ntwo\tThe Second\t" + Two() + "/\n");
+  EXPECT_EQ(listed.error, "");
 }
 
 TEST_F(FindTranslations, ANameTheListDoesNotHaveIsAnError) {
@@ -446,6 +485,31 @@ TEST_F(FindTool, AMissingBookIsAnErrorNamingTheFileAndWhy) {
   EXPECT_TRUE(r.printed.empty());
 }
 
+// A thread the system will not start is done without: in 60 MB of address space the program
+// asked for 66 threads finds what one thread finds. (The sanitizers need far more room.)
+TEST_F(FindTool, TheProgramSearchesWhereNoFurtherThreadCanStart) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitized program does not run in 60 MB";
+#endif
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::string code = text::BookCatalogue()[book].Code.str();
+    WriteBook(books_, code, Verses(code, std::vector<std::string>(100, "love")));
+  }
+  TempDir capture;
+  const std::string out = (capture.path() / "out").string();
+  for (const char* threads : {"1", "66"}) {
+    const std::string command = "bash -c 'ulimit -v 60000; exec " +
+                                std::string(VERADYNE_FIND_PROGRAM) + " -j " + threads + " -d " +
+                                Data() + " --count love' >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << threads << ": " << printed;
+    EXPECT_EQ(printed, "6600\n") << threads;
+  }
+}
+
 TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   TempDir capture;
   const auto run = [&](const std::string& arguments, std::string& out, std::string& err) {
@@ -473,6 +537,34 @@ TEST_F(FindTool, TheProgramKeepsItsStreamsApart) {
   EXPECT_NE(err.find("no book codes"), std::string::npos) << err;
   EXPECT_EQ(run("--version", out, err), 0);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+}
+
+// A lexicon entry, a file name and an argument holding a terminal's commands (set the title,
+// go to the alternate screen) are printed with those characters shown as \xHH.
+TEST_F(FindTool, NoControlCharacterOfAFileOrAnArgumentIsPrintedAsItIs) {
+  TempDir data;
+  constexpr std::string_view kCommands = "\x1B]2;x\x07\x1B[?1049h";
+  std::string definition = "love ";
+  definition.append(kCommands);
+  std::ofstream(data.path() / "STRONGS.LEX", std::ios::binary)
+      << text::LexiconLine({"G0025", "\xCE\xB1", "agapao", "", definition, ""}) << "\n";
+  const std::string out = (data.path() / "out").string();
+  const std::string err = (data.path() / "err").string();
+  const std::string typed = "\"$(printf 'JOH\\033]2;x\\007\\033[?1049h')\"";
+  for (const std::string& arguments :
+       {"-d " + data.path().string() + " --define G25", "--refs " + typed, "--define " + typed}) {
+    std::string command = "LC_ALL=C.UTF-8 ";
+    command.append(VERADYNE_FIND_PROGRAM).append(" ").append(arguments);
+    command.append(" >").append(out).append(" 2>").append(err).append(" </dev/null");
+    ASSERT_NE(std::system(command.c_str()), -1);
+    std::ifstream o(out), e(err);
+    const std::string printed((std::istreambuf_iterator<char>(o)),
+                              std::istreambuf_iterator<char>());
+    const std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+    EXPECT_EQ((printed + said).find_first_of("\x1B\x07"), std::string::npos) << arguments;
+    EXPECT_NE((printed + said).find("\\x1B]2;x\\x07\\x1B[?1049h"), std::string::npos)
+        << printed << said;
+  }
 }
 
 TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
@@ -534,11 +626,15 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
   const Result text = RunTool({"--text", "-b", "GEN,MAT", "-d", Data(), "beginning | light"});
   EXPECT_EQ(text.code, kFound);
   EXPECT_EQ(text.output, "GEN 1:1\tIn the beginning God  created.\nGEN 1:2\tlight\n");
+  // The verses the match read: from the one recorded to the one that made it hold.
   const Result context =
-      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"});
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "(beginning & light) | and"});
   EXPECT_EQ(context.output,
             "GEN 1:1\tIn the beginning God  created.\n  GEN 1:2\tlight\n"
             "MAT 1:1\tlove and brother\n");
+  EXPECT_EQ(
+      RunTool({"--context", "-n", "2", "-b", "GEN,MAT", "-d", Data(), "beginning | and"}).output,
+      "GEN 1:1\tIn the beginning God  created.\nMAT 1:1\tlove and brother\n");
   // The answers are the same in every form.
   for (const char* form : {"--text", "--json", "--count"}) {
     const Result plain = RunTool({"-n", "2", "-d", Data(), "-b", "GEN,EXO,MAT", "love"});
@@ -552,16 +648,20 @@ TEST_F(FindTool, PrintsTheTextOfEachReferenceAndOfItsMatch) {
 TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
   WriteBook(books_, "EXO",
             kMark + "EXO 1:1  Caf\x82 \"quoted\" back\\slash\r\n" + kMark + "EXO 1:2  love\r\n");
-  const Result r = RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"});
+  const Result r =
+      RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf & love"});
   EXPECT_EQ(r.output,
             "[\n{\"reference\": \"EXO 1:1\", \"code\": \"EXO\", \"book\": \"Exodus\", "
             "\"chapter\": 1, \"verse\": 1, \"line\": 1, "
             "\"text\": \"Caf\\u00e9 \\\"quoted\\\" back\\\\slash\", "
             "\"context\": [{\"reference\": \"EXO 1:2\", \"line\": 2, \"text\": \"love\"}]}\n]\n");
+  EXPECT_NE(RunTool({"--json", "--context", "-n", "2", "-b", "EXO", "-d", Data(), "caf"})
+                .output.find("\"context\": []}"),
+            std::string::npos);
   EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
 }
 
-// The side data beside the books: JSON gives its spans, notes and headings, --notes the notes
+// The side data beside the books: JSON gives its spans, notes and headings, --footnotes the notes
 // under each verse; places count the text as printed, Strong's numbers hidden or shown.
 TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
   WriteBook(books_, "MAT",
@@ -591,7 +691,7 @@ TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
   EXPECT_NE(RunTool({"--json", "--strongs", "-d", Data(), "--ref", "Mat 5:3"})
                 .output.find("\"red\": [[0, 28]], \"added\": [[16, 3]]"),
             std::string::npos);
-  EXPECT_EQ(RunTool({"--text", "--notes", "-d", Data(), "--ref", "Mat 5:3-4"}).output,
+  EXPECT_EQ(RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:3-4"}).output,
             "MAT 5:3\tBlessed are the poor\n  note\tOr, happy\n  xref\tLu 6:20\n"
             "MAT 5:4\tBlessed\n");
   EXPECT_EQ(RunTool({"--text", "--plain", "-d", Data(), "--ref", "Mat 5"}).output,
@@ -599,10 +699,10 @@ TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
 
   // A damaged file is named with its reason, and the verses are printed without it.
   books_.Write("SIDE.DAT", "damaged");
-  const Result damaged = RunTool({"--text", "--notes", "-d", Data(), "--ref", "Mat 5:4"});
+  const Result damaged = RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:4"});
   EXPECT_EQ(damaged.output, "MAT 5:4\tBlessed\n");
   EXPECT_NE(damaged.error.find("SIDE.DAT: not side data"), std::string::npos) << damaged.error;
-  EXPECT_EQ(RunTool({"--notes", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
+  EXPECT_EQ(RunTool({"--footnotes", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
 }
 
 TEST_F(FindTool, ListsTheBookCodes) {

@@ -16,11 +16,6 @@
 namespace find {
 namespace {
 
-// Book 1 to 66 whose code the reference begins with; 0 for none.
-int BookOf(std::string_view reference) {
-  return text::BookWithCode(reference.substr(0, 3));
-}
-
 void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
 }
@@ -30,8 +25,9 @@ std::string Shown(const text::PassageVerse& verse, bool strongs) {
   return strongs ? std::string(verse.text()) : text::WithoutStrongsTags(verse.text());
 }
 
+// The reference and its verse's text; with context, the other verses its match read.
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const text::VersePassage* passage, const text::VerseSide& side,
+                    const text::VersePassage* passage, int verses, const text::VerseSide& side,
                     const Output& form, std::string& out) {
   out += label;
   if (!form.plain) {
@@ -44,8 +40,9 @@ void WriteTextLines(std::string_view label, std::string_view reference,
   }
   AppendText(out, Shown(passage->Verses[0], form.strongs));
   out += '\n';
-  if (form.notes) AppendNoteLines(out, label, side);
-  for (int i = 1; form.context && i < passage->VerseCount; ++i) {
+  if (form.footnotes) AppendNoteLines(out, label, side);
+  const int shown = std::min<int>(verses, passage->VerseCount);
+  for (int i = 1; form.context && i < shown; ++i) {
     out += label;
     if (!form.plain) {
       out += "  ";
@@ -75,14 +72,14 @@ void AppendJsonName(std::string& out, std::string_view name) {
   out += '"';
 }
 
-void WriteJsonObject(std::string_view translation, std::string_view reference,
-                     const text::VersePassage* passage, const text::VerseSide* side,
-                     const Output& form, bool first, std::string& out) {
-  const int book = BookOf(reference);
+// One object, after a comma: FoundWriter drops the comma of the first.
+void WriteJsonObject(std::string_view translation, int book, std::string_view reference,
+                     const text::VersePassage* passage, int verses, const text::VerseSide* side,
+                     const Output& form, std::string& out) {
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
   const bool numbered = text::ChapterAndVerse(reference, chapter, verse);
-  out += first ? "\n" : ",\n";
+  out += ",\n";
   out += '{';
   if (!translation.empty()) {
     out += "\"translation\": ";
@@ -94,11 +91,7 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   out += ", \"code\": ";
   AppendJsonString(out, reference.substr(0, 3));
   out += ", \"book\": ";
-  if (book > 0) {
-    AppendJsonString(out, text::BookCatalogue()[book].Title.view());
-  } else {
-    out += "null";
-  }
+  AppendJsonString(out, text::BookCatalogue()[book].Title.view());
   out += ", \"chapter\": ";
   AppendNumberOrNull(out, numbered, chapter);
   out += ", \"verse\": ";
@@ -116,7 +109,8 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
   }
   if (form.context) {
     out += ", \"context\": [";
-    for (int i = 1; passage != nullptr && i < passage->VerseCount; ++i) {
+    const int shown = passage == nullptr ? 0 : std::min<int>(verses, passage->VerseCount);
+    for (int i = 1; i < shown; ++i) {
       if (i > 1) out += ", ";
       WriteJsonVerse(passage->Verses[i], form.strongs, out);
     }
@@ -127,13 +121,14 @@ void WriteJsonObject(std::string_view translation, std::string_view reference,
 
 // Each verse by the template: the found one, and with --context the others of its match. A
 // verse that cannot be read keeps its place with no text.
-void WriteFormatted(std::string_view reference, const text::VersePassage* passage,
+void WriteFormatted(std::string_view reference, const text::VersePassage* passage, int verses,
                     const Output& form, std::string& out) {
   if (passage == nullptr) {
     form.format->Append(out, reference, "");
     return;
   }
-  for (int i = 0; i < (form.context ? passage->VerseCount : 1); ++i) {
+  const int shown = form.context ? std::min<int>(verses, passage->VerseCount) : 1;
+  for (int i = 0; i < shown; ++i) {
     form.format->Append(out, passage->Verses[i].Reference.view(),
                         Shown(passage->Verses[i], form.strongs));
   }
@@ -189,51 +184,169 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-FoundPrinter::FoundPrinter(const text::Library& library, std::uint8_t verses, const Output& output,
-                           OutputStream& out, OutputStream& error)
-    : library_(&library),
-      verses_(verses < 1 ? 1 : verses),
+BookPrinter::BookPrinter(const Output& output, std::uint8_t verses)
+    : verses_(verses < 1 ? 1 : verses),
       output_(output),
-      out_(out),
-      error_(error),
-      slots_(std::make_unique<text::VersePassage[]>(verses_)) {
-  OpenSide();
-}
+      slots_(std::make_unique<text::VersePassage[]>(verses_)) {}
 
-void FoundPrinter::OpenSide() {
-  side_.reset();
-  if (output_.form != OutputForm::kJson && !output_.notes) return;
-  std::string problem;
-  side_ = OpenSideData(library_->DataPath(), problem);
-  if (!problem.empty()) {
-    error_.text() += "veradyne-find: " + problem + "\n";
-    error_.EndRecord();
+void BookPrinter::Start(const text::Library& library, std::string_view label,
+                        search::BookOutput& out, search::OutputTurn* turn) {
+  library_ = &library;
+  label_ = label;
+  out_ = &out;
+  // The side data is opened once for each translation the printer meets.
+  if (sideOf_ != &library && (output_.form == OutputForm::kJson || output_.footnotes)) {
+    sideOf_ = &library;
+    std::string problem;
+    side_ = OpenSideData(library.DataPath(), problem);
+    if (!problem.empty()) out_->messages += "veradyne-find: " + problem + "\n";
   }
+  turn_ = turn;
+  stopped_ = false;
+  book_ = 0;
+  held_.clear();
+  heldVerses_.clear();
 }
 
-void FoundPrinter::Begin() {
+bool BookPrinter::Grew() {
+  if (turn_ != nullptr && !stopped_) stopped_ = !turn_->Grew(*out_);
+  return !stopped_;
+}
+
+bool BookPrinter::Take(int book, std::string_view reference, int verses) {
+  ++out_->matches;
+  book_ = book;
+  // A count prints nothing until the book is finished.
+  if (output_.stats || output_.form == OutputForm::kCount) return true;
+  if (output_.form == OutputForm::kReferences) {
+    std::string& text = out_->text;
+    if (!label_.empty()) text.append(label_).append("\t");
+    AppendText(text, reference);
+    text += '\n';
+    return Grew();
+  }
+  held_.emplace_back(reference);
+  heldVerses_.push_back(static_cast<std::uint8_t>(verses));
+  return !stopped_;
+}
+
+search::MatchTaken BookPrinter::WindowMatched(const search::Match& match,
+                                              const search::MatchLines& /*lines*/) {
+  // A window without a verse start records nothing, as in the found list.
+  if (match.verses == 0) return search::MatchTaken::kTaken;
+  return Take(match.book, match.reference.view(), match.verses) ? search::MatchTaken::kTaken
+                                                                : search::MatchTaken::kStop;
+}
+
+bool BookPrinter::BookFinished() {
+  WriteHeld();
+  return !stopped_;
+}
+
+void BookPrinter::Deliver(std::string_view reference, int verses, text::PassageOutcome outcome,
+                          const text::VersePassage& passage) {
+  if (stopped_) return;
+  const text::VersePassage* read = outcome == text::PassageOutcome::kFound ? &passage : nullptr;
+  if (read == nullptr) {
+    std::string& message = out_->messages;
+    message += "veradyne-find: ";
+    message.append(reference);
+    message += ": ";
+    message += Reason(outcome);
+    message += '\n';
+  }
+  text::VerseSide side;
+  if (side_ != nullptr && read != nullptr) {
+    std::string problem;
+    side = SideOfVerse(*side_, read->Verses[0].Reference.view(), problem);
+    if (!problem.empty()) {
+      out_->messages += "veradyne-find: " + problem + "\n";
+      side_.reset();
+    }
+  }
+  if (output_.form == OutputForm::kJson) {
+    WriteJsonObject(label_, book_, reference, read, verses, side_ != nullptr ? &side : nullptr,
+                    output_, out_->text);
+  } else if (output_.form == OutputForm::kFormat) {
+    WriteFormatted(reference, read, verses, output_, out_->text);
+  } else {
+    std::string label(label_);
+    if (!label.empty()) label += '\t';
+    WriteTextLines(label, reference, read, verses, side, output_, out_->text);
+  }
+  Grew();
+}
+
+void BookPrinter::WriteHeld() {
+  if (held_.empty()) return;
+  // The references arrive in order, and the passages with them: the nth is the nth held.
+  std::size_t next = 0;
+  const text::PassageSink deliver = [this, &next](std::string_view reference,
+                                                  text::PassageOutcome outcome,
+                                                  const text::VersePassage& passage) {
+    Deliver(reference, heldVerses_[next++], outcome, passage);
+  };
+  text::ReadPassages(library_->FileOf(book_), held_, verses_, slots_.get(), deliver);
+  held_.clear();
+  heldVerses_.clear();
+}
+
+FoundWriter::FoundWriter(const Output& output, OutputStream& out, OutputStream& error)
+    : output_(output), out_(out), error_(error) {}
+
+void FoundWriter::Begin() {
   if (output_.form == OutputForm::kJson) out_.Append("[");
 }
 
-void FoundPrinter::ForTranslation(const text::Library& library, std::string name) {
-  library_ = &library;
-  OpenSide();
+void FoundWriter::ForTranslation(std::string name) {
   label_ = std::move(name);
   translationFound_ = 0;
 }
 
-void FoundPrinter::TranslationFinished() {
+bool FoundWriter::HandOn(int book, search::BookOutput& output) {
+  found_ += output.matches;
+  translationFound_ += output.matches;
+  if (output_.stats) perBook_[book] += output.matches;
+  if (!output.messages.empty()) {
+    error_.Append(output.messages);
+    error_.EndRecord();
+  }
+  std::string_view text = output.text;
+  if (!text.empty() && output_.form == OutputForm::kJson) {
+    if (first_) text.remove_prefix(1);  // the first object's comma
+    first_ = false;
+  }
+  WriteRecords(text);
+  return !out_.failed();
+}
+
+void FoundWriter::WriteRecords(std::string_view text) {
+  // As if each record were appended alone: a write holds whole records, at most one past the
+  // chunk. A record ends at a line end, an object before the comma of the next.
+  const bool json = output_.form == OutputForm::kJson;
+  while (!text.empty() && !out_.failed()) {
+    const std::size_t waiting = out_.text().size();
+    const std::size_t room = waiting < OutputStream::kChunk ? OutputStream::kChunk - waiting : 0;
+    std::size_t cut = text.size();
+    if (room < text.size()) {
+      const std::size_t end =
+          json ? text.find(",\n", std::max<std::size_t>(room, 1)) : text.find('\n', room);
+      if (end != std::string_view::npos) cut = json ? end : end + 1;
+    }
+    out_.Append(text.substr(0, cut));
+    out_.EndRecord();
+    text.remove_prefix(cut);
+  }
+}
+
+void FoundWriter::TranslationFinished() {
   if (output_.stats && !label_.empty()) WriteStats();
   if (output_.form == OutputForm::kCount && !label_.empty()) {
     out_.Append(label_ + "\t" + std::to_string(translationFound_) + "\n");
   }
 }
 
-void FoundPrinter::AppendLabel(std::string& out) const {
-  if (!label_.empty()) out.append(label_).append("\t");
-}
-
-void FoundPrinter::End() {
+void FoundWriter::End() {
   if (output_.stats) {
     if (label_.empty()) WriteStats();
     if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
@@ -245,7 +358,7 @@ void FoundPrinter::End() {
   if (output_.form == OutputForm::kJson) out_.Append(first_ ? "]\n" : "\n]\n");
 }
 
-void FoundPrinter::WriteStats() {
+void FoundWriter::WriteStats() {
   const text::BookTable& catalogue = text::BookCatalogue();
   const bool json = output_.form == OutputForm::kJson;
   for (int book = 1; book <= text::kBooks; ++book) {
@@ -266,7 +379,7 @@ void FoundPrinter::WriteStats() {
       AppendJsonString(out, catalogue[book].Title.view());
       out += ", \"count\": " + count + "}";
     } else {
-      AppendLabel(out);
+      if (!label_.empty()) out.append(label_).append("\t");
       out.append(catalogue[book].Code.view());
       out += "\t" + count + "\n";
     }
@@ -274,95 +387,6 @@ void FoundPrinter::WriteStats() {
     out_.EndRecord();
     perBook_[book] = 0;
   }
-}
-
-bool FoundPrinter::Take(std::string_view reference) {
-  ++found_;
-  ++translationFound_;
-  if (output_.stats) {
-    ++perBook_[BookOf(reference)];
-  } else if (output_.form == OutputForm::kReferences) {
-    AppendLabel(out_.text());
-    AppendText(out_.text(), reference);
-    out_.Append("\n");
-    out_.EndRecord();
-  } else if (output_.form != OutputForm::kCount) {
-    held_.emplace_back(reference);
-  }
-  return !out_.failed();
-}
-
-search::MatchTaken FoundPrinter::WindowMatched(const search::VerseWindow& window) {
-  ShortString<11> reference;
-  // A window without a verse start records nothing, as in the found list.
-  if (!search::WindowReference(window, reference)) return search::MatchTaken::kTaken;
-  return Take(reference.view()) ? search::MatchTaken::kTaken : search::MatchTaken::kStop;
-}
-
-bool FoundPrinter::BookFinished() {
-  WriteHeld();
-  return !out_.failed();
-}
-
-void FoundPrinter::Deliver(std::string_view reference, text::PassageOutcome outcome,
-                           const text::VersePassage& passage) {
-  const text::VersePassage* read = outcome == text::PassageOutcome::kFound ? &passage : nullptr;
-  if (read == nullptr) {
-    std::string& message = error_.text();
-    message += "veradyne-find: ";
-    message.append(reference);
-    message += ": ";
-    message += Reason(outcome);
-    message += '\n';
-    error_.EndRecord();
-  }
-  text::VerseSide side;
-  if (side_ != nullptr && read != nullptr) {
-    std::string problem;
-    side = SideOfVerse(*side_, read->Verses[0].Reference.view(), problem);
-    if (!problem.empty()) {
-      error_.text() += "veradyne-find: " + problem + "\n";
-      error_.EndRecord();
-      side_.reset();
-    }
-  }
-  if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(label_, reference, read, side_ != nullptr ? &side : nullptr, output_, first_,
-                    out_.text());
-  } else if (output_.form == OutputForm::kFormat) {
-    WriteFormatted(reference, read, output_, out_.text());
-  } else {
-    std::string label;
-    AppendLabel(label);
-    WriteTextLines(label, reference, read, side, output_, out_.text());
-  }
-  out_.EndRecord();
-  first_ = false;
-}
-
-void FoundPrinter::WriteHeld() {
-  const text::PassageSink deliver = [this](std::string_view reference, text::PassageOutcome outcome,
-                                           const text::VersePassage& passage) {
-    Deliver(reference, outcome, passage);
-  };
-  // The references of one book stand together: each run of them is read in one pass over the
-  // book's file.
-  const std::span<const ShortString<11>> all(held_);
-  for (std::size_t from = 0; from < all.size() && !out_.failed();) {
-    const int book = BookOf(all[from].view());
-    std::size_t to = from + 1;
-    while (to < all.size() && BookOf(all[to].view()) == book) ++to;
-    const std::span<const ShortString<11>> run = all.subspan(from, to - from);
-    if (book == 0) {
-      for (const ShortString<11>& reference : run) {
-        Deliver(reference.view(), text::PassageOutcome::kNoFile, slots_[0]);
-      }
-    } else {
-      text::ReadPassages(library_->FileOf(book), run, verses_, slots_.get(), deliver);
-    }
-    from = to;
-  }
-  held_.clear();
 }
 
 void WriteBooksList(OutputStream& out) {

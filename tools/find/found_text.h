@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "search/book_pool.h"
 #include "search/search_sink.h"
 #include "text/library.h"
 #include "text/side_data.h"
@@ -29,30 +30,74 @@ enum class OutputForm : std::uint8_t {
 
 struct Output {
   OutputForm form = OutputForm::kReferences;
-  bool context = false;  // text and JSON: the match's other verses as well
-  bool stats = false;    // instead of the references, how many each book holds
-  bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
-  bool notes = false;    // text: each verse's notes under it, from the side data
-  bool plain = false;    // text: the words alone, without the reference
+  bool context = false;    // text and JSON: the match's other verses as well
+  bool stats = false;      // instead of the references, how many each book holds
+  bool strongs = false;    // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  bool footnotes = false;  // text: each verse's notes from the side data under it
+  bool plain = false;      // text: the words alone, without the reference
   std::shared_ptr<VerseFormat> format;  // kFormat: the template, naming the translation
 };
 
-// Prints what a search finds as it finds it, in the form asked for, so that however much is
-// found, only one book's references are held at a time. The text is read back from the book
-// files: a reference's book is the catalogue book whose code it begins with, its file that of
-// the library. A verse that cannot be read keeps its place with no text, and error tells why.
-// Says stop once out has failed.
-class FoundPrinter final : public search::SearchSink {
+// Prints the matches of one book at a time, in the form asked for, into that book's output: the
+// references as they are found; with text, each verse read back from the book's file when the
+// book is finished (a verse that cannot be read keeps its place with no text, and a message
+// says why). Each thread of a search has its own. JSON objects each begin with ",\n", so that
+// their outputs can be joined in any grouping (FoundWriter drops the first comma).
+class BookPrinter final : public search::SearchSink {
  public:
-  FoundPrinter(const text::Library& library, std::uint8_t verses, const Output& output,
-               OutputStream& out, OutputStream& error);
+  BookPrinter(const Output& output, std::uint8_t verses);
+  // The book's library, the name each line and object begins with (none when empty), where it
+  // prints, and where its output may be handed on as it grows (nil: it grows whole).
+  void Start(const text::Library& library, std::string_view label, search::BookOutput& out,
+             search::OutputTurn* turn);
+  // A reference of book k (1 to 66) found, and the number of verses (1 to N) of its match; false
+  // when the run stops.
+  bool Take(int book, std::string_view reference, int verses);
+
+  search::MatchTaken WindowMatched(const search::Match& match,
+                                   const search::MatchLines& lines) override;
+  bool BookFinished() override;
+
+ private:
+  bool Grew();
+  void WriteHeld();
+  void Deliver(std::string_view reference, int verses, text::PassageOutcome outcome,
+               const text::VersePassage& passage);
+
+  const text::Library* library_ = nullptr;
+  std::string_view label_;
+  std::uint8_t verses_;
+  Output output_;
+  search::BookOutput* out_ = nullptr;
+  search::OutputTurn* turn_ = nullptr;
+  bool stopped_ = false;
+  int book_ = 0;
+  // The book's references waiting for their text, which is read when the book is finished, and
+  // the verses of each match.
+  std::vector<ShortString<11>> held_;
+  std::vector<std::uint8_t> heldVerses_;
+  std::unique_ptr<text::VersePassage[]> slots_;
+  // The side data of the library's translation, when the form prints any of it.
+  std::unique_ptr<text::SideData> side_;
+  const text::Library* sideOf_ = nullptr;
+};
+
+// What surrounds the books' outputs, on the caller's thread: the JSON array and its commas, the
+// counts, the books' statistics; every book's output written as it is handed on. Says stop once
+// out has failed.
+class FoundWriter {
+ public:
+  FoundWriter(const Output& output, OutputStream& out, OutputStream& error);
   // Before the search: the opening of a JSON array.
   void Begin();
-  // Before the search of each translation after the first, and of the first when its lines
-  // carry a name: the library of its books, and the name each line and object begins with
-  // (none when empty).
-  void ForTranslation(const text::Library& library, std::string name);
-  // After the search of a translation with a name: with --count, its name, a tab and its count.
+  // Before the search of each translation: the name each line and object begins with (none when
+  // empty).
+  void ForTranslation(std::string name);
+  const std::string& Label() const { return label_; }
+  // A book's output, or a part of it, in catalogue order; false once out has failed.
+  bool HandOn(int book, search::BookOutput& output);
+  // After the search of a translation with a name: with --count, its name, a tab and its count;
+  // with --stats its books.
   void TranslationFinished();
   // After the search: the number of references unless each translation had its own, or the
   // end of a JSON array.
@@ -60,39 +105,18 @@ class FoundPrinter final : public search::SearchSink {
   // Whether a reference was found.
   bool Found() const { return found_ > 0; }
 
-  // One reference found; false once out has failed.
-  bool Take(std::string_view reference);
-
-  search::MatchTaken WindowMatched(const search::VerseWindow& window) override;
-  bool TakesEveryMatch() const override { return true; }
-  bool ReadsReferenceOnly() const override { return true; }
-  bool BookFinished() override;
-
  private:
-  void WriteHeld();
   void WriteStats();
-  // The side data of the library's translation, when the form prints any of it.
-  void OpenSide();
-  void Deliver(std::string_view reference, text::PassageOutcome outcome,
-               const text::VersePassage& passage);
+  void WriteRecords(std::string_view text);
 
-  // The line's beginning in the name's form: the name and a tab, or nothing.
-  void AppendLabel(std::string& out) const;
-
-  const text::Library* library_;
-  std::string label_;
-  std::uint64_t translationFound_ = 0;
-  std::uint8_t verses_;
   Output output_;
   OutputStream& out_;
   OutputStream& error_;
+  std::string label_;
   std::uint64_t found_ = 0;
-  bool first_ = true;  // no JSON object written yet
-  // The book's references waiting for their text, which is read when the book is finished.
-  std::vector<ShortString<11>> held_;
-  std::unique_ptr<text::VersePassage[]> slots_;
-  std::uint64_t perBook_[text::kBooks + 1] = {};  // with stats; [0]: no book's code
-  std::unique_ptr<text::SideData> side_;          // the translation's, when it has any
+  std::uint64_t translationFound_ = 0;
+  bool first_ = true;                             // no JSON object written yet
+  std::uint64_t perBook_[text::kBooks + 1] = {};  // with stats
 };
 
 // The 66 book codes with their titles, a tab between, one book a line.

@@ -75,7 +75,7 @@ std::string SearcherFinds(const std::string& criterion, std::uint8_t verses) {
   search::FoundList found = memory::kNil;
   search::FoundListSink records(found);
   search::SearchCriterion(text::Library(Build() + "/kjv/"), all, String255(criterion), verses,
-                          records);
+                          search::SearchPlan(), records);
   std::string lines;
   for (search::FoundList node = found; node != memory::kNil; node = search::NodeAt(node)->Next) {
     lines += search::NodeAt(node)->Reference.str() + "\n";
@@ -147,6 +147,37 @@ TEST(FindLocale, PrintedVerseTextRoundTripsToUtf8) {
   }
   const Outcome c = RunFind("C", {"--text", "-b", "MAT", "-d", Build() + "/kjv", "render & God's"});
   EXPECT_NE(c.output.find(ascii), std::string::npos) << c.output;
+}
+
+// --context shows the verses the match read, from the one recorded to the one that made it hold:
+// love & brother within 2 verses is complete in PHM 1:1, and needs PHM 1:7 and 1:16 with 1:6
+// and 1:15; the JSON context holds the same.
+TEST(FindLocale, TheContextIsTheVersesTheMatchRead) {
+  const std::vector<std::string> search = {"-n",  "2",  "--context",      "-b",
+                                           "PHM", "-d", Build() + "/kjv", "love & brother"};
+  const Outcome text = RunFind("C.UTF-8", search);
+  std::string shown;
+  for (std::size_t at = 0; at < text.output.size();) {
+    const std::size_t end = text.output.find('\n', at);
+    const std::string line = text.output.substr(at, end - at);
+    shown += line.substr(0, line.find('\t')) + "/";
+    at = end + 1;
+  }
+  EXPECT_EQ(shown, "PHM 1:1/PHM 1:6/  PHM 1:7/PHM 1:15/  PHM 1:16/");
+  std::vector<std::string> json = search;
+  json.insert(json.begin(), "--json");
+  const std::string objects = RunFind("C.UTF-8", json).output;
+  std::string contexts;
+  for (std::size_t at = 0; (at = objects.find("\"context\": [", at)) != std::string::npos; ++at) {
+    const std::size_t end = objects.find(']', at);
+    const std::string context = objects.substr(at, end - at);
+    contexts += "[";
+    for (std::size_t r = 0; (r = context.find("\"reference\": \"", r)) != std::string::npos; ++r) {
+      contexts += context.substr(r + 14, context.find('"', r + 14) - (r + 14));
+    }
+    contexts += "]";
+  }
+  EXPECT_EQ(contexts, "[][PHM 1:7][PHM 1:16]");
 }
 
 // A book whose references carry letters beyond ASCII prints them in the locale's encoding.

@@ -1,11 +1,12 @@
-// The selected books' files, every one opened before the search begins: a book that cannot be
-// read is known before anything is printed, and each file is opened once. Each book is read by
-// one thread: the sources Another gives share the files, each with its own book.
+// The selected books of the translation about to be searched, every one opened before its search
+// begins: a book that cannot be read is known before anything of the translation is printed,
+// each file is opened once, and each is closed as soon as it is read, so that only one
+// translation's books are ever open. Each book is read by one thread, through a source of its
+// own that takes the book's file from here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "platform/files.h"
 #include "search/line_source.h"
@@ -14,7 +15,7 @@
 
 namespace find {
 
-class OpenedBooks final : public search::LineSource {
+class OpenedBooks {
  public:
   OpenedBooks(const text::Library& library, const text::BookSelection& selection);
   ~OpenedBooks();
@@ -25,18 +26,25 @@ class OpenedBooks final : public search::LineSource {
   int FirstUnopened() const { return firstUnopened_; }
   int OpenError() const { return openError_; }
 
-  std::unique_ptr<search::LineSource> Another() override;
-  int Open(int book) override;
-  int Read(char* into, std::size_t room, std::size_t& got) override;
-  void Close() override;
-  int StampOpenBook(platform::FileStamp& stamp) override;
-  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
+  // One thread's reading of the books.
+  class Source final : public search::BookBytes {
+   public:
+    explicit Source(OpenedBooks& books) : books_(books) {}
+    int Open(int book) override;
+    int Read(char* into, std::size_t room, std::size_t& got) override;
+    void Close() override;
+    int StampOpenBook(platform::FileStamp& stamp) override;
+    int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override;
+
+   private:
+    platform::File& File() { return books_.files_[book_ - 1]; }
+    OpenedBooks& books_;
+    int book_ = 0;
+  };
 
  private:
   platform::File files_[text::kBooks];
   bool open_[text::kBooks] = {};
-  class Reading;
-  int current_ = 0;
   int firstUnopened_ = 0;
   int openError_ = platform::kOk;
 };

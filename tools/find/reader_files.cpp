@@ -1,9 +1,13 @@
 #include "tools/find/reader_files.h"
 
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
+#include "search/evaluator.h"
+#include "search/tokenizer.h"
 #include "settings/reading_plan.h"
 #include "settings/search_history.h"
+#include "settings/verse_notes.h"
 #include "tools/find/find.h"
 #include "tools/find/found_text.h"
 
@@ -14,7 +18,66 @@ void TellProblems(const std::vector<std::string>& problems, OutputStream& error)
   for (const std::string& problem : problems) error.Append("veradyne-find: " + problem + "\n");
 }
 
+// Whether the plain criterion holds in the text: each word found as a part of its words,
+// without regard to case, as in a verse.
+search::Answer PlainHolds(const search::TokenList& criterion, std::string_view text) {
+  search::TokenList marked = criterion;
+  for (int t = 1; marked[t].Kind != search::kTerminator; ++t) {
+    if (marked[t].Kind != search::kWord) continue;
+    const std::string_view word = marked[t].Text.view();
+    bool found = false;
+    for (std::size_t p = 0; !found && p + word.size() <= text.size(); ++p) {
+      found = platform::SameIgnoringCase(text.substr(p, word.size()), word);
+    }
+    marked[t].Matched = found ? 1 : 0;
+  }
+  return search::EvaluateCriterion(marked);
+}
+
+// The text as the extended criterion reads a verse's: between line ends, folded unless the
+// case of letters counts.
+std::string AsWindowText(std::string_view text, bool exactCase) {
+  std::string window = "\n";
+  for (const char c : text) window += exactCase ? c : platform::UpperChar(c);
+  return window + "\n";
+}
+
 }  // namespace
+
+int WriteNotesList(const std::string& settingsName, const String255* plain,
+                   const search::extended::Criterion* extended, OutputStream& out,
+                   OutputStream& error) {
+  search::TokenList tokens;
+  if (plain != nullptr) search::TokenizeCriterion(*plain, tokens);
+  const settings::Notes notes = settings::ReadNotes(settings::NotesFileName(settingsName));
+  TellProblems(notes.problems, error);
+  bool any = false;
+  for (const settings::VerseNote& note : notes.notes) {
+    if (plain != nullptr) {
+      const search::Answer answer = PlainHolds(tokens, note.text);
+      if (answer == search::kInvalid) {
+        error.Append("veradyne-find: invalid search criterion '" +
+                     platform::Cp437ToLocale(plain->view(), platform::LocaleCharset()) +
+                     "': make sure that the brackets match and every & and | stands between "
+                     "two terms\n");
+        return kError;
+      }
+      if (answer != search::kHolds) continue;
+    }
+    if (extended != nullptr &&
+        !search::extended::Holds(*extended, AsWindowText(note.text, extended->exactCase))) {
+      continue;
+    }
+    std::string& text = out.text();
+    AppendText(text, note.reference);
+    text += '\t';
+    AppendText(text, note.text);
+    text += '\n';
+    out.EndRecord();
+    any = true;
+  }
+  return any ? kFound : kNothingFound;
+}
 
 int WriteHistoryList(const std::string& settingsName, OutputStream& out, OutputStream& error) {
   const settings::History history = settings::ReadHistory(settings::HistoryFileName(settingsName));

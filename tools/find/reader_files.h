@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/short_string.h"
 #include "platform/calendar.h"
+#include "search/extended_criterion.h"
 #include "text/reference.h"
 #include "tools/find/output_stream.h"
 
@@ -26,5 +28,13 @@ int WriteReadingPlan(const std::string& settingsName, const std::string& books, 
 // put in spans instead. 0, 1 when the plan has no such day (said on error), 2 for trouble.
 int TodaysReading(const std::string& settingsName, const platform::Date& date, bool verses,
                   std::vector<text::VerseSpan>& spans, OutputStream& out, OutputStream& error);
+
+// The reader's notes on verses, a note a line: its verse's reference, a tab, the note; only
+// those whose text the criterion holds in, plain (`plain`, not null) or extended (`extended`,
+// not null), as a verse's text would. 0 when it printed any, 1 for none, 2 for a plain
+// criterion that is not valid (said on error).
+int WriteNotesList(const std::string& settingsName, const String255* plain,
+                   const search::extended::Criterion* extended, OutputStream& out,
+                   OutputStream& error);
 
 }  // namespace find

@@ -1,6 +1,8 @@
 #include "tools/import/importer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -286,6 +289,52 @@ TEST(ImportErrors, ADataFolderBehindAPlantedLinkIsRefused) {
   std::string error;
   EXPECT_FALSE(Import(kTestData + "/three_books.osis.xml", link.string(), report, error));
   EXPECT_NE(error.find("link another user made"), std::string::npos) << error;
+  EXPECT_EQ(FileNames(dir.path() / "private"), std::vector<std::string>{"GEN.TXT"});
+  EXPECT_EQ(dir.Read("private/GEN.TXT"), "the old Genesis");
+}
+
+// Another user swaps a folder of theirs and a link to someone else's folder (an exchanging
+// rename, as fast as it goes) in a sticky folder anyone may write, while imports write there a
+// fixed number of times: no book ever lands in the other folder.
+TEST(ImportErrors, AFolderSwappedForALinkWhileImportingIsNeverWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "swapping as another user needs root";
+  constexpr uid_t kOtherUser = 4242;
+  constexpr int kTries = 1000;
+  test_support::TempDir dir;
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(dir.path() / "private");
+  dir.Write("private/GEN.TXT", "the old Genesis");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const int folder = ::open(shared.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  const pid_t swapper = ::fork();
+  if (swapper == 0) {
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(1);
+    if (::mkdirat(folder, "kjv", 0777) != 0 ||
+        ::symlinkat((dir.path() / "private").c_str(), folder, "kjv.swap") != 0 ||
+        ::write(ready[1], "r", 1) != 1) {
+      ::_exit(1);
+    }
+    for (;;) ::renameat2(folder, "kjv", folder, "kjv.swap", RENAME_EXCHANGE);
+  }
+  ASSERT_GT(swapper, 0);
+  ::close(folder);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  int imported = 0;
+  for (int i = 0; i < kTries; ++i) {
+    ImportReport report;
+    std::string error;
+    imported +=
+        Import(kTestData + "/three_books.osis.xml", (shared / "kjv").string(), report, error) ? 1
+                                                                                              : 0;
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  std::cout << "imported " << imported << " of " << kTries << "\n";
   EXPECT_EQ(FileNames(dir.path() / "private"), std::vector<std::string>{"GEN.TXT"});
   EXPECT_EQ(dir.Read("private/GEN.TXT"), "the old Genesis");
 }
@@ -587,12 +636,13 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
       "rv\tReina Valera\t/srv/rv/\t\n",       // a tab after the path
       "rv\tA \x1B]2;x\a\x1B[?1049h title\t/srv/rv/\n",
   };
+  const std::string arguments = "--list " + list + " " + source + " " + dir.Name("a");
   for (const std::string& line : damaged) {
-    const std::string text = kjv + line + web;
+    std::string text = kjv;
+    text.append(line).append(web);
     dir.Write("veradyne.translations", text);
     std::string output;
-    EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1)
-        << line;
+    EXPECT_EQ(RunImporter(arguments, output), 1) << line;
     EXPECT_EQ(dir.Read("veradyne.translations"), text) << line;
     EXPECT_NE(output.find(list + " line 2: "), std::string::npos) << output;
     EXPECT_NE(output.find(list + " is left as it was"), std::string::npos) << output;
@@ -601,13 +651,12 @@ TEST(ImportProgram, AListWithADamagedLineKeepsEveryEntry) {
   const std::string big = kjv + std::string(64 * 1024, '#') + "\n" + web;
   dir.Write("veradyne.translations", big);
   std::string output;
-  EXPECT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 1);
+  EXPECT_EQ(RunImporter(arguments, output), 1);
   EXPECT_EQ(dir.Read("veradyne.translations"), big);
   EXPECT_NE(output.find(list + ": over 64 KiB"), std::string::npos) << output;
 
   dir.Write("veradyne.translations", "\xEF\xBB\xBF" + kjv + web);
-  ASSERT_EQ(RunImporter("--list " + list + " " + source + " " + dir.Name("a"), output), 0)
-      << output;
+  ASSERT_EQ(RunImporter(arguments, output), 0) << output;
   EXPECT_EQ(dir.Read("veradyne.translations"), kjv + web + "three_books\tthree_books\ta/\n");
 }
 
@@ -623,9 +672,10 @@ TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
   int bothListed = 0;
   for (int round = 0; round < kRounds; ++round) {
     dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
-    const std::string both = "( " + program + dir.Name("one.osis.xml") + " " + dir.Name("one") +
-                             " & " + program + dir.Name("two.osis.xml") + " " + dir.Name("two") +
-                             " & wait ) >/dev/null 2>&1";
+    std::string both = "( ";
+    both.append(program).append(dir.Name("one.osis.xml")).append(" ").append(dir.Name("one"));
+    both.append(" & ").append(program).append(dir.Name("two.osis.xml")).append(" ");
+    both.append(dir.Name("two")).append(" & wait ) >/dev/null 2>&1");
     ASSERT_EQ(std::system(both.c_str()), 0);
     const std::string listed = dir.Read("veradyne.translations");
     bothListed += listed.find("\none\t") != std::string::npos &&
@@ -820,8 +870,8 @@ class DamagedModule : public ::testing::Test {
 
   fs::path Data() const { return library_.path() / "modules" / "texts" / "ztext" / "copy"; }
 
-  // The copy as installed, with the conf given (its CompressType).
-  void Restore(const std::string& compression = "ZIP") {
+  // The copy as installed, with the conf given (its CompressType, and more lines of it).
+  void Restore(const std::string& compression = "ZIP", const std::string& more = "") {
     fs::create_directories(Data());
     for (const auto& entry : fs::directory_iterator(Data())) fs::remove(entry.path());
     for (const auto& entry : fs::directory_iterator(kInstalled)) {
@@ -830,7 +880,17 @@ class DamagedModule : public ::testing::Test {
     library_.Write("mods.d/copy.conf",
                    "[BrokenKJV]\nDataPath=./modules/texts/ztext/copy/\nModDrv=zText\n"
                    "SourceType=OSIS\nEncoding=UTF-8\nCompressType=" +
-                       compression + "\nBlockType=BOOK\nVersification=KJV\n");
+                       compression + "\nBlockType=BOOK\nVersification=KJV\n" + more);
+  }
+
+  // Runs the importer on the library with `arguments`; gives the exit status and the output.
+  int RunOnLibrary(const std::string& arguments, std::string& output) {
+    const std::string command = "SWORD_PATH=" + library_.path().string() + " timeout 120 " +
+                                VERADYNE_IMPORT_PROGRAM + " " + arguments + " >" +
+                                library_.Name("out") + " 2>&1";
+    const int status = std::system(command.c_str());
+    output = library_.Read("out");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   // Imports the copy into a folder that holds an older Genesis; gives the exit status. An
@@ -900,6 +960,48 @@ TEST_F(DamagedModule, IsRefusedAndNothingIsWritten) {
     EXPECT_EQ(target_.Names(), std::vector<std::string>{"GEN.TXT"}) << c.damage;
     EXPECT_EQ(target_.Read("GEN.TXT"), "old") << c.damage;
   }
+}
+
+// A module's description holding a terminal's commands (set the title, go to the alternate
+// screen) reaches no output as they are, and is not listed as a title.
+TEST_F(DamagedModule, ADescriptionsControlCharactersAreShownNotListed) {
+  Restore("ZIP", "Description=A \x1B]2;x\x07\x1B[?1049h Bible\n");
+  std::string listing;
+  EXPECT_EQ(RunOnLibrary("", listing), 0);
+  EXPECT_NE(listing.find("BrokenKJV"), std::string::npos) << listing;
+  std::string output;
+  EXPECT_EQ(Import(output), 1) << output;
+  EXPECT_NE(output.find("holds a control character; the translation is not listed"),
+            std::string::npos)
+      << output;
+  for (const std::string& text : {listing, output}) {
+    EXPECT_EQ(text.find_first_of("\x1B\x07"), std::string::npos) << text;
+    EXPECT_NE(text.find("A \\x1B]2;x\\x07\\x1B[?1049h Bible"), std::string::npos) << text;
+  }
+  EXPECT_FALSE(fs::exists(library_.path() / "list"));
+}
+
+// A module whose short name would lead out of the folder --all writes in is passed over,
+// before anything is written.
+TEST_F(DamagedModule, AShortNameThatLeadsOutOfTheFolderIsPassedOver) {
+  Restore("ZIP", "Abbreviation=../../ESCAPED\n");
+  const fs::path top = target_.path() / "top";
+  fs::create_directories(top / "inside");
+  std::string output;
+  EXPECT_EQ(RunOnLibrary("--all --list " + library_.Name("list") + " " + (top / "inside").string(),
+                         output),
+            1);
+  EXPECT_NE(output.find("BrokenKJV: its short name \"../../escaped\" is not 1 to 16 of"),
+            std::string::npos)
+      << output;
+  EXPECT_FALSE(fs::exists(target_.path() / "escaped"));
+  EXPECT_FALSE(fs::exists(top / "escaped"));
+  EXPECT_EQ(target_.Names(), std::vector<std::string>{"top"});
+  std::vector<std::string> inTop;
+  for (const auto& entry : fs::directory_iterator(top)) {
+    inTop.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inTop, std::vector<std::string>{"inside"});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "text/strongs_tags.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
+#include "tools/import/module_index.h"
 #include "tools/import/sword_module.h"
 
 namespace importer {
@@ -62,6 +63,43 @@ TEST(LexiconEntry, KeepsTheAlternateFormsAndEveryDefinitionInTheirOrder) {
   EXPECT_EQ(entry.definition,
             "a prolonged form of a primary B theo theh'-o (used only as alternate); to place (& "
             "set)");
+}
+
+// A dictionary stored without compression (RawLD, RawLD4): its index entries, a place and a
+// size of two or four bytes, must lie in its data.
+TEST(DictionaryIndex, HoldsEachEntryInsideTheData) {
+  const test_support::TempDir dir;
+  const auto entry = [](unsigned start, unsigned size, int sizeWidth) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>(start >> (8 * i));
+    for (int i = 0; i < sizeWidth; ++i) bytes += static_cast<char>(size >> (8 * i));
+    return bytes;
+  };
+  dir.Write("dict.dat", "00001\r\nthe first\n00002\r\nthe second\n");
+  const std::string prefix = dir.Name("dict");
+  const struct {
+    const char* driver;
+    std::string index;
+    const char* error;  // empty: the index holds
+  } cases[] = {
+      {"RawLD", entry(0, 16, 2) + entry(17, 17, 2), ""},
+      {"RawLD4", entry(0, 16, 4) + entry(17, 17, 4), ""},
+      {"RawLD", entry(0, 16, 2) + entry(17, 19, 2), "dict.dat is shorter than its index says"},
+      {"RawLD4", entry(0, 16, 4) + "\x01", "dict.idx is not a whole number of entries"},
+      {"RawLD", "", "dict.idx holds no entries"},
+      {"zCom", entry(0, 16, 4), "its driver zCom is not one the importer can check"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("dict.idx", c.index);
+    long entries = 0;
+    std::string error;
+    EXPECT_EQ(LoadDictionaryIndex(prefix, c.driver, entries, error), *c.error == '\0')
+        << c.driver << " " << c.error;
+    EXPECT_EQ(error, c.error) << c.driver;
+    if (*c.error == '\0') {
+      EXPECT_EQ(entries, 2) << c.driver;
+    }
+  }
 }
 
 // The real modules, when Debian's packages are installed.

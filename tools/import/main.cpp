@@ -95,8 +95,7 @@ int ShowModules() {
       name.resize(std::max<std::size_t>(name.size(), 16), ' ');
       std::string abbreviation = module.abbreviation;
       abbreviation.resize(std::max<std::size_t>(abbreviation.size(), 8), ' ');
-      std::cout << "  " << name << ' ' << abbreviation << ' '
-                << platform::EscapeControls(module.description) << '\n';
+      std::cout << "  " << name << ' ' << abbreviation << ' ' << module.description << '\n';
     }
   }
   std::cout << "veradyne-import MODULE DIR imports one, --all DIR every one; "
@@ -107,8 +106,7 @@ int ShowModules() {
 // --list-modules: a module a line, its name, abbreviation and description between tabs.
 int ListModules() {
   for (const auto& module : importer::BibleModules()) {
-    std::cout << module.name << '\t' << module.abbreviation << '\t'
-              << platform::EscapeControls(module.description) << '\n';
+    std::cout << module.name << '\t' << module.abbreviation << '\t' << module.description << '\n';
   }
   return 0;
 }
@@ -281,6 +279,9 @@ bool ListImport(const importer::ImportOptions& options, const std::string& listN
   return true;
 }
 
+// Where the progress line goes: standard output as it is, for its carriage returns.
+std::ostream* gProgress = &std::cout;
+
 // --verbose: every character written in a near form, not one example.
 bool gListEveryNearForm = false;
 
@@ -341,7 +342,7 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
   if (!FitsTheSearcher(options.directory)) return 1;
   importer::ImportReport report;
   std::string error;
-  std::ostream* progress = isatty(STDOUT_FILENO) ? &std::cout : nullptr;
+  std::ostream* progress = isatty(STDOUT_FILENO) ? gProgress : nullptr;
   if (!importer::ImportScripture(options, report, error, progress)) {
     std::cerr << "veradyne-import: " << error << '\n';
     return 1;
@@ -401,11 +402,17 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   for (std::size_t i = 0; i < modules.size(); ++i) {
     const importer::ModuleInfo& module = modules[i];
     const std::string name = ShortName(module);
+    // The name becomes a folder's: one such as "../x" would lead out of the top folder.
+    if (!text::IsShortName(name)) {
+      std::cerr << "veradyne-import: " << module.name << ": its short name \"" << name
+                << "\" is not 1 to 16 of a-z, 0-9, '-' and '_'; passed over\n";
+      failed.push_back(module.name);
+      continue;
+    }
     options.source = module.name;
     options.directory = top + name + "/";
     std::cout << "[" << i + 1 << "/" << modules.size() << "] " << module.name << " ("
-              << platform::EscapeControls(module.description) << ") into " << options.directory
-              << '\n'
+              << module.description << ") into " << options.directory << '\n'
               << std::flush;
     (Import(options, listName) == 0 ? imported : failed).push_back(name);
     if (!withNumbers || !importer::HasStrongsNumbers(module.name)) continue;
@@ -560,10 +567,14 @@ static int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   // A book over the file-size limit fails its write with a message, as a full disk does.
   std::signal(SIGXFSZ, SIG_IGN);
-  // The messages name files, modules and their titles: no control character of theirs
-  // reaches the terminal.
-  platform::ControlEscapingBuffer escaping(std::cerr.rdbuf());
-  std::streambuf* const errors = std::cerr.rdbuf(&escaping);
+  // What is printed names files, modules and their titles and quotes the sources: no control
+  // character of theirs reaches the terminal. The progress line's own carriage returns do.
+  std::ostream progress(std::cout.rdbuf());
+  gProgress = &progress;
+  platform::ControlEscapingBuffer escapedOutput(std::cout.rdbuf());
+  platform::ControlEscapingBuffer escapedErrors(std::cerr.rdbuf());
+  std::streambuf* const output = std::cout.rdbuf(&escapedOutput);
+  std::streambuf* const errors = std::cerr.rdbuf(&escapedErrors);
   int status = 1;
   // A source too big for memory fails the import with a message instead of an abort.
   try {
@@ -574,5 +585,6 @@ int main(int argc, char** argv) {
     std::cerr << "veradyne-import: out of memory\n";
   }
   std::cerr.rdbuf(errors);
+  std::cout.rdbuf(output);
   return status;
 }
