@@ -304,17 +304,6 @@ void MarkWords(const search::TokenList& words, std::string_view text, std::size_
   });
 }
 
-void WriteMarked(std::string_view piece, const bool* marked) {
-  std::size_t i = 0;
-  while (i < piece.size()) {
-    std::size_t j = i;
-    while (j < piece.size() && marked[j] == marked[i]) ++j;
-    tui::SetColors(marked[i] ? tui::Role::PassageWord : tui::Role::PassageText);
-    tui::WriteText(piece.substr(i, j - i));
-    i = j;
-  }
-}
-
 // Writes the piece, each character in the colours of its role.
 void WriteInRoles(std::string_view piece, const tui::Role* roles) {
   std::size_t i = 0;
@@ -465,11 +454,41 @@ void TakeCriterionWords(const String255* criterion, search::TokenList& words) {
 }
 
 void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length) {
+                     std::size_t length, const std::uint8_t* marks) {
   bool marked[kMostMarkedColumns] = {};
   if (length > kMostMarkedColumns) length = kMostMarkedColumns;
   MarkWords(words, text, start, length, marked);
-  WriteMarked(text.substr(start, length), marked);
+  tui::Role roles[kMostMarkedColumns];
+  for (std::size_t c = 0; c < length; ++c) {
+    const std::uint8_t mark = marks != nullptr ? marks[start + c] : 0;
+    roles[c] = marked[c]                  ? tui::Role::PassageWord
+               : (mark & kRedMark) != 0   ? tui::Role::PassageRed
+               : (mark & kAddedMark) != 0 ? tui::Role::PassageAdded
+                                          : tui::Role::PassageText;
+  }
+  WriteInRoles(text.substr(start, length), roles);
+}
+
+std::string SideMarksOf(std::string_view dataPath, std::string_view reference,
+                        std::string_view tagged) {
+  const std::string file = text::SideDataFile(dataPath);
+  text::VerseKey key;
+  if (!platform::CanOpenToRead(file) || !text::KeyOfReference(reference, key)) return {};
+  std::string problem;
+  const std::unique_ptr<text::SideData> data = text::SideData::Open(file, problem);
+  text::VerseSide side;
+  if (data == nullptr || !data->Verse(key, side, problem) || side.spans.empty()) return {};
+  const std::vector<std::size_t> to = text::ShownPlaces(tagged, false);
+  std::string marks(to.back(), '\0');
+  const auto at = [&](std::size_t place) { return to[std::min(place, tagged.size())]; };
+  for (const text::TextSpan& span : side.spans) {
+    if (span.kind == text::SpanKind::kDivine) continue;
+    const char mark = span.kind == text::SpanKind::kRed ? kRedMark : kAddedMark;
+    for (std::size_t c = at(span.start); c < at(std::size_t{span.start} + span.length); ++c) {
+      marks[c] = static_cast<char>(marks[c] | mark);
+    }
+  }
+  return marks;
 }
 
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,

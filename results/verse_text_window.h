@@ -33,9 +33,17 @@ void WrapText(std::string_view text, int width,
               const std::function<void(std::size_t start, std::size_t length)>& line);
 // The words of the criterion, for WriteLineMarked; none for no criterion.
 void TakeCriterionWords(const String255* criterion, search::TokenList& words);
+// What the side data marks of a character of a verse: the words of Christ, the translators'.
+inline constexpr std::uint8_t kRedMark = 1;
+inline constexpr std::uint8_t kAddedMark = 2;
 // Writes text [start, start + length) in the verse colours, the parts of the criterion's words
-// (found as the search finds them: parts of words, case aside) in the word colours.
+// (found as the search finds them: parts of words, case aside) in the word colours; with marks
+// (one a character of text), the words of Christ and the translators' words in theirs.
 void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length);
+                     std::size_t length, const std::uint8_t* marks = nullptr);
+// The side data's marks of a verse's characters as the text is shown (its Strong's tags
+// hidden), read from the side data beside `dataPath`'s books; empty when it has none.
+std::string SideMarksOf(std::string_view dataPath, std::string_view reference,
+                        std::string_view tagged);
 
 }  // namespace results
