@@ -32,13 +32,14 @@ std::vector<NoteLine> LinesOf(std::span<const ModuleNotes> verses) {
     if (verse.notes.empty()) continue;
     lines.push_back({true, verse.reference});
     for (const text::VerseNote& note : verse.notes) {
-      std::string shown = note.text;
       const std::string_view word =
           std::string_view(verse.text).substr(note.anchorStart, note.anchorLength);
-      if (note.kind == text::NoteKind::kCrossReference) shown = "See " + shown;
+      std::string shown;
       if (!word.empty() && !std::string_view(note.text).starts_with(word)) {
-        shown = std::string(word) + ": " + shown;
+        shown.append(word).append(": ");
       }
+      if (note.kind == text::NoteKind::kCrossReference) shown += "See ";
+      shown += note.text;
       WrapText(shown, kTextWidth - 2, [&](std::size_t start, std::size_t length) {
         lines.push_back({false, "  " + shown.substr(start, length)});
       });

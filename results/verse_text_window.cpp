@@ -483,9 +483,9 @@ std::string SideMarksOf(std::string_view dataPath, std::string_view reference,
   const auto at = [&](std::size_t place) { return to[std::min(place, tagged.size())]; };
   for (const text::TextSpan& span : side.spans) {
     if (span.kind == text::SpanKind::kDivine) continue;
-    const char mark = span.kind == text::SpanKind::kRed ? kRedMark : kAddedMark;
+    const std::uint8_t mark = span.kind == text::SpanKind::kRed ? kRedMark : kAddedMark;
     for (std::size_t c = at(span.start); c < at(std::size_t{span.start} + span.length); ++c) {
-      marks[c] = static_cast<char>(marks[c] | mark);
+      marks[c] = static_cast<char>(static_cast<std::uint8_t>(marks[c]) | mark);
     }
   }
   return marks;

@@ -584,7 +584,7 @@ SideData::~SideData() {
   platform::CloseFile(file_);
 }
 
-bool SideData::Damaged(std::string why, std::string& problem) const {
+bool SideData::Damaged(const std::string& why, std::string& problem) const {
   problem = fileName_ + ": " + why;
   return false;
 }

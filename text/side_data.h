@@ -176,7 +176,7 @@ class SideData {
   struct RangeRow {
     std::uint32_t first, last, maxLast, offset, length, hash;
   };
-  bool Damaged(std::string why, std::string& problem) const;
+  bool Damaged(const std::string& why, std::string& problem) const;
   bool ReadAt(std::uint64_t at, std::size_t count, std::string& bytes) const;
   bool BookRows(int book, const std::vector<Row>*& rows, std::string& problem);
   bool RangeRows(std::string& problem);

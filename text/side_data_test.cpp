@@ -65,7 +65,7 @@ struct Sample {
 
 std::string Written(const Sample& sample) {
   std::string problem;
-  const std::string bytes = sample.writer.Bytes(problem);
+  std::string bytes = sample.writer.Bytes(problem);
   EXPECT_FALSE(bytes.empty()) << problem;
   return bytes;
 }
