@@ -120,7 +120,7 @@ struct VerseRead {
 
 // The verses of `references` in another translation's book file, read in one pass (and one
 // more after each verse the file lacks, for the verses behind it).
-void ReadVerses(SideView& view, const text::Library& library, std::string_view fileName,
+void ReadVerses(SideView& view, text::SideData* side, std::string_view fileName,
                 std::span<const ShortString<11>> all, VerseRead (&reads)[text::kPassageVerses]) {
   for (std::size_t from = 0; from < all.size();) {
     std::size_t delivered = from;
@@ -132,8 +132,8 @@ void ReadVerses(SideView& view, const text::Library& library, std::string_view f
           read.outcome = outcome;
           if (outcome == text::PassageOutcome::kFound) {
             read.text = text::WithoutStrongsTags(passage.Verses[0].text());
-            read.marks = SideMarksOf(library.DataPath(), passage.Verses[0].Reference.view(),
-                                     passage.Verses[0].text());
+            read.marks =
+                SideMarksOf(side, passage.Verses[0].Reference.view(), passage.Verses[0].text());
           } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
             lacking = delivered;
           }
@@ -177,8 +177,10 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
                  : OwnReference(match.Verses[v].Reference.view(), book, numbering, translation));
   }
   VerseRead reads[text::kPassageVerses];
+  // The translation's side data, opened once for its verses.
+  const std::unique_ptr<text::SideData> side = OpenSideDataOf(translation.library.DataPath());
   if (!searched) {
-    ReadVerses(view, translation.library, fileName,
+    ReadVerses(view, side.get(), fileName,
                std::span<const ShortString<11>>(references, match.VerseCount), reads);
   }
   for (int v = 0; v < match.VerseCount; ++v) {
@@ -187,7 +189,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
     if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()), false,
-          SideMarksOf(translation.library.DataPath(), searchedReference, match.Verses[v].text()));
+          SideMarksOf(side.get(), searchedReference, match.Verses[v].text()));
       continue;
     }
     switch (reads[v].outcome) {

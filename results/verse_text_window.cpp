@@ -223,11 +223,9 @@ void ReadSide(TextView& view, const FoundText& found) {
     view.titles[v].clear();
     view.moduleNotes[v].clear();
   }
-  const std::string file = text::SideDataFile(found.library->DataPath());
-  if (!platform::CanOpenToRead(file)) return;
-  std::string problem;
-  const std::unique_ptr<text::SideData> data = text::SideData::Open(file, problem);
+  const std::unique_ptr<text::SideData> data = OpenSideDataOf(found.library->DataPath());
   if (data == nullptr) return;
+  std::string problem;
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     const text::PassageVerse& verse = view.passage.Verses[v];
     text::VerseKey key;
@@ -469,15 +467,21 @@ void WriteLineMarked(const search::TokenList& words, std::string_view text, std:
   WriteInRoles(text.substr(start, length), roles);
 }
 
-std::string SideMarksOf(std::string_view dataPath, std::string_view reference,
-                        std::string_view tagged) {
+std::unique_ptr<text::SideData> OpenSideDataOf(std::string_view dataPath) {
   const std::string file = text::SideDataFile(dataPath);
-  text::VerseKey key;
-  if (!platform::CanOpenToRead(file) || !text::KeyOfReference(reference, key)) return {};
+  if (!platform::CanOpenToRead(file)) return nullptr;
   std::string problem;
-  const std::unique_ptr<text::SideData> data = text::SideData::Open(file, problem);
+  return text::SideData::Open(file, problem);
+}
+
+std::string SideMarksOf(text::SideData* data, std::string_view reference, std::string_view tagged) {
+  text::VerseKey key;
   text::VerseSide side;
-  if (data == nullptr || !data->Verse(key, side, problem) || side.spans.empty()) return {};
+  std::string problem;
+  if (data == nullptr || !text::KeyOfReference(reference, key) ||
+      !data->Verse(key, side, problem) || side.spans.empty()) {
+    return {};
+  }
   const std::vector<std::size_t> to = text::ShownPlaces(tagged, false);
   std::string marks(to.back(), '\0');
   const auto at = [&](std::size_t place) { return to[std::min(place, tagged.size())]; };

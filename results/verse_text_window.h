@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "results/found_text.h"
 #include "search/tokenizer.h"
+#include "text/side_data.h"
 #include "tui/list_model.h"
 
 namespace results {
@@ -41,9 +44,10 @@ inline constexpr std::uint8_t kAddedMark = 2;
 // (one a character of text), the words of Christ and the translators' words in theirs.
 void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
                      std::size_t length, const std::uint8_t* marks = nullptr);
+// The side data beside `dataPath`'s books; null when there is none or it is damaged.
+std::unique_ptr<text::SideData> OpenSideDataOf(std::string_view dataPath);
 // The side data's marks of a verse's characters as the text is shown (its Strong's tags
-// hidden), read from the side data beside `dataPath`'s books; empty when it has none.
-std::string SideMarksOf(std::string_view dataPath, std::string_view reference,
-                        std::string_view tagged);
+// hidden); empty when it marks none, or there is no side data.
+std::string SideMarksOf(text::SideData* data, std::string_view reference, std::string_view tagged);
 
 }  // namespace results
