@@ -67,11 +67,17 @@ constexpr const char* kUsage =
     "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
     "                          objects a translation\n"
     "      --text              each reference, a tab and the text of its verse\n"
+    "      --footnotes         with --text: each verse's notes from its module under it, a line\n"
+    "                          each (two blanks, note or xref, a tab, the note), from\n"
+    "                          DATADIR/SIDE.DAT\n"
+    "      --plain             with --text: the words of each verse alone, no reference\n"
     "      --context           with -n above 1: the match's other verses too, indented\n"
     "      --count             only the number of references\n"
     "      --json              a JSON array, one object per reference: reference, code, book,\n"
     "                          chapter, verse, line (in the book file), text; with --context\n"
-    "                          also context\n"
+    "                          also context; from DATADIR/SIDE.DAT red, added and divine\n"
+    "                          ([start, length] of the words of Christ, the translators' words\n"
+    "                          and the divine name in text), notes and headings\n"
     "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
     "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16',\n"
     "                          'JOH 3:16; ROM 5:8'\n"
@@ -244,6 +250,8 @@ enum LongOnly : int {
   kVerseOfTheDay,
   kDate,
   kNotes,
+  kFootnotes,
+  kPlain,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -254,6 +262,8 @@ constexpr ::option kOptions[] = {
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
+    {"footnotes", no_argument, nullptr, kFootnotes},
+    {"plain", no_argument, nullptr, kPlain},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
@@ -470,6 +480,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kNotes:
       p.request.action = Action::kNotes;
       return true;
+    case kFootnotes:
+      p.request.output.footnotes = true;
+      return true;
+    case kPlain:
+      p.request.output.plain = true;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -532,6 +548,19 @@ bool ApplyStats(const Parsing& p, std::string& error) {
   if (output.stats && (p.context || output.form == OutputForm::kText ||
                        output.form == OutputForm::kCount || output.form == OutputForm::kFormat)) {
     error = Usage("--stats goes with --json only, not with --text, --count, --format or --context");
+    return false;
+  }
+  return true;
+}
+
+// --footnotes and --plain shape the text of --text (and the reader's verses, printed as it).
+bool ApplyTextShape(const Parsing& p, std::string& error) {
+  const Output& output = p.request.output;
+  const bool text =
+      output.form == OutputForm::kText || (output.form == OutputForm::kReferences && p.context);
+  if ((output.footnotes || output.plain) && !text &&
+      !(p.request.action == Action::kToday || p.request.action == Action::kVerseOfTheDay)) {
+    error = Usage("--footnotes and --plain go with --text");
     return false;
   }
   return true;
@@ -632,7 +661,9 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
-  if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
+  if (!ApplyStats(p, error) || !ApplyTextShape(p, error) || !ApplyContext(p, error)) {
+    return std::nullopt;
+  }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
