@@ -30,6 +30,11 @@ std::string WalkStrongsTags(
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
+    // Only a "<" may begin a tag: what stands before the next one is shown as it is.
+    const std::size_t open = std::min(text.find('<', at), text.size());
+    shown.append(text, at, open - at);
+    at = open;
+    if (at == text.size()) break;
     std::size_t length = 0;
     if (!IsStrongsTagAt(text, at, &length)) {
       shown += text[at++];

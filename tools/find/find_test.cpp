@@ -193,7 +193,7 @@ TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
   std::vector<std::string> verses(16000, "and the lord spake");
   for (std::size_t v = 0; v < verses.size(); v += 2400) verses[v] = "love thy brother";
   WriteBook(books_, "EXO", Verses("EXO", verses));
-  ASSERT_EQ(search::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
+  ASSERT_EQ(text::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
   for (const std::string form : {"--text", "--count", "--json"}) {
     for (const std::string criterion : {"love", "love & brother", "lord", "zebra"}) {
       const std::vector<std::string> arguments{form, "-b", "GEN,EXO,MAT", "-d", Data(), criterion};

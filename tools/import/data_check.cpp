@@ -9,14 +9,12 @@
 #include "text/book_table.h"
 #include "text/library.h"
 #include "text/side_data.h"
+#include "text/verse_line.h"
 #include "tools/import/book_file.h"
 #include "tools/import/regular_file.h"
 
 namespace importer {
 namespace {
-
-constexpr char kTextEnd = 26;
-constexpr std::size_t kSearchedColumns = 80;
 
 // The file the searcher opens for the book: the name as given, else the first in byte order
 // that differs only in case.
@@ -47,20 +45,20 @@ class BookChecker {
     std::size_t at = 0;
     long number = 0;
     long verses = 0;
-    while (at < bytes.size() && bytes[at] != kTextEnd) {
+    while (at < bytes.size() && bytes[at] != text::kEndOfText) {
       // A line ends where the searcher ends it: at CR, CR LF or a bare LF.
       std::size_t end = at;
       while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n' &&
-             bytes[end] != kTextEnd) {
+             bytes[end] != text::kEndOfText) {
         ++end;
       }
       ++number;
       const std::string_view line(bytes.data() + at, end - at);
-      if (!line.empty() && line[0] == kVerseMark) ++verses;
+      if (!line.empty() && line[0] == text::VerseMark) ++verses;
       CheckLine(number, line);
       Measure(line);
       at = end;
-      if (at < bytes.size() && bytes[at] != kTextEnd) {
+      if (at < bytes.size() && bytes[at] != text::kEndOfText) {
         if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
         ++at;
       }
@@ -74,8 +72,8 @@ class BookChecker {
 
  private:
   void Measure(std::string_view line) {
-    if (!line.empty() && line[0] == kVerseMark) {
-      const std::string_view searched = line.substr(0, kSearchedColumns);
+    if (!line.empty() && line[0] == text::VerseMark) {
+      const std::string_view searched = line.substr(0, text::kStoredLength);
       const std::size_t pair = searched.find("  ", 1);
       text::VerseKey key;
       length_ = nullptr;
@@ -96,19 +94,19 @@ class BookChecker {
   }
 
   void CheckLine(long number, std::string_view line) {
-    if (line.size() > kSearchedColumns) {
+    if (line.size() > text::kStoredLength) {
       Add(number, std::to_string(line.size()) + " characters: the search sees only the first 80");
     }
     for (std::size_t i = 0; i < line.size(); ++i) {
       const auto c = static_cast<unsigned char>(line[i]);
-      if (IsTextByte(c) || (i == 0 && c == kVerseMark)) continue;
+      if (IsTextByte(c) || (i == 0 && c == text::VerseMark)) continue;
       Add(number, "character " + std::to_string(i + 1) + " is code " + std::to_string(c) +
                       ", which is not text");
       break;
     }
-    if (line.empty() || line[0] != kVerseMark) return;
+    if (line.empty() || line[0] != text::VerseMark) return;
     // The reference is taken from the part of the line the search keeps.
-    const std::string_view searched = line.substr(0, kSearchedColumns);
+    const std::string_view searched = line.substr(0, text::kStoredLength);
     const std::size_t pair = searched.find("  ", 1);
     if (pair == std::string_view::npos) {
       Add(number, "a verse start without two spaces after the reference");

@@ -36,8 +36,8 @@ std::string BookName(int book) {
 // process number and a count make it this import's own.
 std::string TemporaryName(int book, int count) {
   std::string name = ".";
-  name.append(text::BookCatalogue()[book].Code.view())
-      .append(".TXT.")
+  name.append(text::BookFileName("", book))
+      .append(".")
       .append(std::to_string(::getpid()))
       .append("-")
       .append(std::to_string(count))

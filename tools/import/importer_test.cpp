@@ -783,7 +783,7 @@ class KingJames : public ::testing::Test {
     while (std::getline(text, line)) {
       EXPECT_EQ(line.back(), '\r');
       line.pop_back();
-      if (!lines.empty() && line[0] == kVerseMark) break;
+      if (!lines.empty() && line[0] == text::VerseMark) break;
       if (!lines.empty() || line.starts_with("\x1F" + reference + "  ")) lines.push_back(line);
     }
     return lines;

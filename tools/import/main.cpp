@@ -24,10 +24,10 @@
 #include "platform/places.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
-#include "search/word_index.h"
 #include "settings/config_record.h"
 #include "text/side_data.h"
 #include "text/translations.h"
+#include "text/word_index_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
@@ -149,7 +149,8 @@ int Check(const std::string& directory) {
 // The searcher's first settings record: DATAPATH as the data path, everything else empty, or
 // with firstStart every book marked and less as the viewer.
 int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
-  if (dataPath.size() > String255::kCapacity) {
+  // The record's field holds what the searcher's data path holds.
+  if (dataPath.size() > decltype(settings::ConfigRecord::DataPath)::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
@@ -323,10 +324,10 @@ void PrintNearForms(const importer::Conversion& conversion) {
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
-  const search::IndexWritten written = search::WriteWordIndex(directory);
+  const text::IndexWritten written = text::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     // A book that cannot be read, or the index that cannot be written.
-    const bool book = written.file != directory + search::kWordIndexName;
+    const bool book = written.file != directory + text::kWordIndexName;
     std::cerr << "veradyne-import: " << written.file << (book ? ": " : ": cannot be written: ")
               << written.error.message() << '\n';
     return 1;
