@@ -67,11 +67,17 @@ constexpr const char* kUsage =
     "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
     "                          objects a translation\n"
     "      --text              each reference, a tab and the text of its verse\n"
+    "      --footnotes         with --text: each verse's notes from its module under it, a line\n"
+    "                          each (two blanks, note or xref, a tab, the note), from\n"
+    "                          DATADIR/SIDE.DAT\n"
+    "      --plain             with --text: the words of each verse alone, no reference\n"
     "      --context           with -n above 1: the match's other verses too, indented\n"
     "      --count             only the number of references\n"
     "      --json              a JSON array, one object per reference: reference, code, book,\n"
     "                          chapter, verse, line (in the book file), text; with --context\n"
-    "                          also context\n"
+    "                          also context; from DATADIR/SIDE.DAT red, added and divine\n"
+    "                          ([start, length] of the words of Christ, the translators' words\n"
+    "                          and the divine name in text), notes and headings\n"
     "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
     "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16',\n"
     "                          'JOH 3:16; ROM 5:8'\n"
@@ -144,9 +150,7 @@ std::string NoSettingsHint() {
 }
 
 // Whether two words, or a word and a bracket, stand side by side without an operator.
-bool LacksAnOperator(const String255& criterion) {
-  search::TokenList tokens;
-  search::TokenizeCriterion(criterion, tokens);
+bool LacksAnOperator(const search::TokenList& tokens) {
   const int count = search::CountTokens(tokens);
   for (int i = 1; i < count; ++i) {
     const bool ends = tokens[i].Kind == search::kWord || tokens[i].Code == search::kClose;
@@ -244,6 +248,8 @@ enum LongOnly : int {
   kVerseOfTheDay,
   kDate,
   kNotes,
+  kFootnotes,
+  kPlain,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -254,6 +260,8 @@ constexpr ::option kOptions[] = {
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
+    {"footnotes", no_argument, nullptr, kFootnotes},
+    {"plain", no_argument, nullptr, kPlain},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
@@ -470,6 +478,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kNotes:
       p.request.action = Action::kNotes;
       return true;
+    case kFootnotes:
+      p.request.output.footnotes = true;
+      return true;
+    case kPlain:
+      p.request.output.plain = true;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -537,6 +551,19 @@ bool ApplyStats(const Parsing& p, std::string& error) {
   return true;
 }
 
+// --footnotes and --plain shape the text of --text (and the reader's verses, printed as it).
+bool ApplyTextShape(const Parsing& p, std::string& error) {
+  const Output& output = p.request.output;
+  const bool text =
+      output.form == OutputForm::kText || (output.form == OutputForm::kReferences && p.context);
+  if ((output.footnotes || output.plain) && !text &&
+      !(p.request.action == Action::kToday || p.request.action == Action::kVerseOfTheDay)) {
+    error = Usage("--footnotes and --plain go with --text");
+    return false;
+  }
+  return true;
+}
+
 // --context turns the plain references into text; it has nothing to add to a count.
 bool ApplyContext(Parsing& p, std::string& error) {
   if (!p.context) return true;
@@ -589,13 +616,6 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
-// The criterion as the plain language takes it: its first 255 characters, trimmed.
-String255 PlainCriterion(const std::string& criterion) {
-  String255 plain(criterion);
-  base::TrimSpaces(plain, plain);
-  return plain;
-}
-
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -632,7 +652,9 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
-  if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
+  if (!ApplyStats(p, error) || !ApplyTextShape(p, error) || !ApplyContext(p, error)) {
+    return std::nullopt;
+  }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
@@ -939,8 +961,7 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
     return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
   }
   if (!request.extended) {
-    const String255 plain = PlainCriterion(request.criterion);
-    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+    return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
   const search::extended::ParseError parsed =
@@ -1046,12 +1067,11 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
   search::TokenList tokens;
   if (!request->extended) {
-    const String255 plain = PlainCriterion(request->criterion);
-    search::TokenizeCriterion(plain, tokens);
-    if (search::EvaluateCriterion(tokens) == search::kInvalid) {
+    if (!search::TokenizePlainCriterion(request->criterion, tokens) ||
+        search::EvaluateCriterion(tokens) == search::kInvalid) {
       error.Append("veradyne-find: invalid search criterion '" +
-                   platform::Cp437ToLocale(plain.view(), platform::LocaleCharset()) +
-                   (LacksAnOperator(plain)
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
+                   (LacksAnOperator(tokens)
                         ? "': put & or | between the words\n"
                         : "': make sure that the brackets match and every & and | stands "
                           "between two terms\n"));
