@@ -17,6 +17,7 @@
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
+#include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "platform/text_lines.h"
 #include "search/book_pool.h"
@@ -56,8 +57,9 @@ constexpr const char* kUsage =
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
-    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
-    "                          processor); the answer is the same\n"
+    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
+    "                          for each 4 MiB of books, at most one a processor); the\n"
+    "                          answer is the same\n"
     "  -b, --books=BOOKS       books to search: codes, names, ranges and groups, such as\n"
     "                          GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
     "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
@@ -951,6 +953,14 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
   return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
 }
 
+// Without -j: a thread for each 4 MiB of books, at most one a processor. A thread costs more
+// to start than it saves on a smaller reading: the whole text, 4.3 MB, is read sooner on one.
+unsigned ThreadsToRead(std::uint64_t bookBytes) {
+  constexpr std::uint64_t kBytesPerThread = std::uint64_t{4} << 20;
+  const std::uint64_t wanted = std::max<std::uint64_t>(1, bookBytes / kBytesPerThread);
+  return static_cast<unsigned>(std::min<std::uint64_t>(wanted, platform::ProcessorsAvailable()));
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -1100,7 +1110,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                           request->output, verses, prepare);
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
-        selection, request->threads, make,
+        selection, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,
         [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
     if (request->verbose && index != nullptr) {
       error.Append(IndexUseText(libraries[i], tally.Use()));
