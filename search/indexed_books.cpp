@@ -49,7 +49,13 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
-  if (books_.StampOpenBook(stamp) == platform::kOk) {
+  const bool stamped = books_.StampOpenBook(stamp) == platform::kOk;
+  std::uint32_t anyLine = 0;
+  if (stamped && index_.WordsInAnyLine(book_, stamp, scan, anyLine) && !mayHold(anyLine)) {
+    // Whatever its size, a book in none of whose windows the words can match is not read.
+    lines_.clear();
+    lines = BookLines::kListed;
+  } else if (stamped) {
     lines =
         stamp.size < economy_.smallestBook
             ? BookLines::kTooMany

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,59 @@ TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
         << criterion;
     EXPECT_TRUE(use.changed[1] && use.changed[3]) << criterion;
     EXPECT_FALSE(use.changed[0] || use.changed[2]) << criterion;
+  }
+}
+
+// The books' files, counting the bytes read from them.
+class CountedBooks final : public BookBytes {
+ public:
+  explicit CountedBooks(const text::Library& library) : files_(library) {}
+  int Open(int book) override { return files_.Open(book); }
+  int Read(char* into, std::size_t room, std::size_t& got) override {
+    const int status = files_.Read(into, room, got);
+    bytes += got;
+    return status;
+  }
+  void Close() override { files_.Close(); }
+  int StampOpenBook(platform::FileStamp& stamp) override { return files_.StampOpenBook(stamp); }
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
+    const int status = files_.ReadAt(at, into, room, got);
+    bytes += got;
+    return status;
+  }
+  std::uint64_t bytes = 0;
+
+ private:
+  BookFiles files_;
+};
+
+// Books too small to be read in stretches are still not read at all for a criterion whose words
+// the vocabulary says cannot match in any line.
+TEST(WordIndex, ACriterionNoLineCanMatchReadsNoBookWhateverItsSize) {
+  TempDir dir;
+  WriteIndexedBooks(dir);
+  const text::Library library = LibraryIn(dir);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+  std::uint64_t bookBytes = 0;
+  for (const std::string& code : kCodes) bookBytes += dir.Read(code + ".TXT").size();
+  const struct {
+    const char* criterion;
+    bool read;
+  } kCases[] = {{"zebra", false}, {"zebra & love", false}, {"zebra | love", true}, {"love", true}};
+  for (const auto& [criterion, read] : kCases) {
+    test_support::ReferenceSink whole;
+    SearchCriterion(library, SelectionOf(kCodes), String255(criterion), 1, test_support::kNarrowing,
+                    whole);
+    CountedBooks files(library);
+    IndexTally tally;
+    IndexedBooks books(files, *index, tally);
+    test_support::ReferenceSink through;
+    SearchCriterion(books, SelectionOf(kCodes), String255(criterion), 1, test_support::kNarrowing,
+                    through);
+    EXPECT_EQ(through.found, whole.found) << criterion;
+    EXPECT_EQ(files.bytes, read ? bookBytes : 0) << criterion;
   }
 }
 
