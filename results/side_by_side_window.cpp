@@ -169,6 +169,10 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   if (!searched) {
     ReadVerses(view, fileName, std::span<const ShortString<11>>(references, match.VerseCount),
                reads);
+    // Verses of the match that stand in one verse of this translation show it each.
+    for (int v = 1; v < match.VerseCount; ++v) {
+      if (references[v].view() == references[v - 1].view()) reads[v] = reads[v - 1];
+    }
   }
   for (int v = 0; v < match.VerseCount; ++v) {
     const std::string_view searchedReference = match.Verses[v].Reference.view();

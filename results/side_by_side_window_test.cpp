@@ -186,6 +186,21 @@ TEST_F(SideBySide, AVerseNumberedOtherwiseStandsUnderItsOwnReference) {
                                       "  rv1909  Reina Valera", "JON 2:2", "Y or\xA2 Jon\xA0s."}));
 }
 
+// Two verses of the match that stand in one verse of the Reina-Valera show that verse each.
+TEST_F(SideBySide, VersesThatStandInOneVerseOfAnotherShowItEach) {
+  dir_.Write("a/JOB.TXT", Book("Job", {"JOB 39:28  She dwelleth on the rock.",
+                                       "JOB 39:29  From thence she seeketh the prey."}));
+  dir_.Write("c/JOB.TXT", Book("Job", {"JOB 39:30  Ella habita en la roca."}));
+  texts_[1] = ListedText{"rv1909", "Reina Valera", texts_[2].library};
+  const std::vector<Page> shots = Run({"JOB 39:28"}, "W<Esc><Esc>", 2, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1]),
+            (std::vector<std::string>{
+                "\x10 x  Text a", "JOB 39:28", "She dwelleth on the rock.", "JOB 39:29",
+                "From thence she seeketh the prey.", "", "  rv1909  Reina Valera", "JOB 39:30",
+                "Ella habita en la roca.", "JOB 39:30", "Ella habita en la roca."}));
+}
+
 TEST_F(SideBySide, CCopiesAVerseNumberedOtherwiseByItsOwnReference) {
   const TempDir work(TempDir::Use::kWorkingDirectory);
   dir_.Write("a/JON.TXT", Book("Jonah", {"JON 2:1  Then Jonah prayed."}));

@@ -73,7 +73,7 @@ void EndRun(ProgramState& state, const text::Library& library,
   if (run.outOfMemory) EndOutOfMemory();
   if (!run.refused) state.VerseCount = run.verseCount;
   if (run.search.outcome == search::SearchOutcome::kBookNotOpened) {
-    const std::string file = library.FileOf(run.search.unopenedBook);
+    const std::string& file = library.FileOf(run.search.unopenedBook);
     platform::WriteConsoleLine(search::kSubsystemFailedLine);
     platform::WriteErrorLine("veradyne: cannot open the book file " + file + ": " +
                              platform::OpenFailureReason(file, run.search.openError));

@@ -151,8 +151,8 @@ TEST_F(Translations, EscLeavesEverythingAsItWas) {
   EXPECT_EQ(SavedDataPath(), Home() + "kjv/");
 }
 
-// A folder without its first book, and one longer than the searcher's data path (its books
-// there): both refused with the flash.
+// A folder without its first book ("Invalid File Path"), and one longer than the searcher's
+// data path, its books there ("Path Too Long"): both refused with a flash.
 TEST_F(Translations, AFolderWithoutItsFirstBookIsRefusedWithTheFlash) {
   const std::string longFolder = std::string(100, 'x') + "/";
   dir_.Write(longFolder + "GEN.TXT", "Genesis\r\n\x1FGEN 1:1  In the beginning.\r\n");

@@ -13,7 +13,8 @@ std::string BookFileName(std::string_view dataPath, int book) {
 }
 
 Library::Library(std::string_view dataPath) : dataPath_(dataPath) {
-  for (int book = 1; book <= kBooks; ++book) files_[book - 1] = BookFileName(dataPath_, book);
+  for (int book = 1; book <= kBooks; ++book)
+    files_[static_cast<std::size_t>(book - 1)] = BookFileName(dataPath_, book);
 }
 
 int Library::BookNamedBy(std::string_view reference) const {

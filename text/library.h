@@ -2,6 +2,7 @@
 // ".TXT". A value: two libraries can stand side by side, each with its own path.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ class Library {
 
   std::string_view DataPath() const { return dataPath_; }
   // The full name of book k's file (1 to 66), BookFileName's.
-  const std::string& FileOf(int book) const { return files_[book - 1]; }
+  const std::string& FileOf(int book) const { return files_[static_cast<std::size_t>(book - 1)]; }
   // The name as the book selection and the viewer command line hold it: at most 79
   // characters, so a data path of more than 72 characters cuts every name short.
   ShortString<79> TableFileOf(int book) const { return ShortString<79>(FileOf(book)); }
@@ -35,7 +36,7 @@ class Library {
 
  private:
   std::string dataPath_;
-  std::string files_[kBooks];
+  std::array<std::string, kBooks> files_;
 };
 
 // The one rule of whether two data paths name the same folder: each made absolute (against the

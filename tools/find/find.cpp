@@ -693,7 +693,7 @@ std::string IndexUseText(const text::Library& library, const search::IndexUse& u
                      " read only around the lines holding the words, " + books(use.readWhole) +
                      " read whole (small, or the words in too many of their lines)\n";
   for (int book = 1; book <= text::kBooks; ++book) {
-    const std::string file(library.FileOf(book));
+    const std::string& file = library.FileOf(book);
     if (use.changed[book - 1]) {
       text += "veradyne-find: " + file + ": not in the index as it is now; read whole\n";
     }

@@ -601,9 +601,9 @@ TEST(ImportProgram, TwoImportsAtOnceAreBothListed) {
   EXPECT_EQ(bothListed, kRounds);
 }
 
-// A folder the searcher cannot take as its data path is refused before anything is written,
-// with the limit and a shorter place named.
-TEST(ImportProgram, RefusesAFolderLongerThanTheSearchersDataPath) {
+// A folder the searcher's data path cannot hold is imported and listed, with a note naming the
+// limit and a shorter place.
+TEST(ImportProgram, NotesAFolderLongerThanTheSearchersDataPath) {
   test_support::TempDir dir;
   const std::string list = dir.Name("veradyne.translations");
   dir.Write("veradyne.translations", "kjv\tKing James Version\t/srv/kjv/\n");
@@ -622,13 +622,19 @@ TEST(ImportProgram, RefusesAFolderLongerThanTheSearchersDataPath) {
   } else {
     ::unsetenv("HOME");
   }
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(output,
-            "veradyne-import: " + folder + "/ is " + std::to_string(folder.size() + 1) +
-                " characters long, and the searcher takes a folder of at most 72 with its "
-                "closing /: import into a shorter place, such as /home/reader/bibles/three\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "long"));
-  EXPECT_EQ(dir.Read("veradyne.translations"), "kjv\tKing James Version\t/srv/kjv/\n");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(
+      output.find("veradyne-import: note: " + folder + "/ is " + std::to_string(folder.size() + 1) +
+                  " characters long, and the searcher's data path holds at most 72 with its "
+                  "closing /: veradyne-find and W read it, P and D cannot choose it; a "
+                  "shorter place serves both, such as /home/reader/bibles/three\n"),
+      std::string::npos)
+      << output;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/GEN.TXT"));
+  // Listed with its path relative to the list's folder, as every entry beside it is.
+  EXPECT_EQ(dir.Read("veradyne.translations"),
+            "kjv\tKing James Version\t/srv/kjv/\nthree_books\tthree_books\t" +
+                folder.substr(dir.path().string().size() + 1) + "/\n");
 }
 
 // The three Bibles the project's package script installs: each into its folder, each listed.

@@ -184,21 +184,23 @@ std::string ListedPath(const std::string& directory) {
 // The searcher's data path holds 72 characters (a book's file name adds seven more).
 constexpr std::size_t kLongestDataPath = 72;
 
-// Whether the searcher can take the folder as its data path; if not, says so with a shorter
-// place to put it, before anything is written.
-bool FitsTheSearcher(const std::string& directory) {
+// A folder longer than the searcher's data path holds is imported and listed (the finder and W
+// read a folder of any length), with a note that the searcher's P and D cannot choose it and a
+// shorter place that serves both. Refusing it would also refuse a package built in a deep folder.
+void NoteALongFolder(const std::string& directory) {
   const std::string path = ListedPath(directory);
-  if (path.size() <= kLongestDataPath) return true;
+  if (path.size() <= kLongestDataPath) return;
   const std::string leaf = std::filesystem::path(path).parent_path().filename().string();
   const char* home = std::getenv("HOME");
   const std::string shorter =
       home != nullptr && *home == '/' ? std::string(home) + "/bibles/" + leaf : "";
-  std::cerr << "veradyne-import: " << path << " is " << path.size()
-            << " characters long, and the searcher takes a folder of at most " << kLongestDataPath
-            << " with its closing /: import into a shorter place";
-  if (!shorter.empty() && shorter.size() < kLongestDataPath) std::cerr << ", such as " << shorter;
+  std::cerr << "veradyne-import: note: " << path << " is " << path.size()
+            << " characters long, and the searcher's data path holds at most " << kLongestDataPath
+            << " with its closing /: veradyne-find and W read it, P and D cannot choose it";
+  if (!shorter.empty() && shorter.size() < kLongestDataPath) {
+    std::cerr << "; a shorter place serves both, such as " << shorter;
+  }
   std::cerr << "\n";
-  return false;
 }
 
 // What an import adds to the list of translations: nothing for a source without a short name,
@@ -336,7 +338,7 @@ int Index(std::string directory) {
 }
 
 int Import(const importer::ImportOptions& options, const std::string& listName) {
-  if (!FitsTheSearcher(options.directory)) return 1;
+  NoteALongFolder(options.directory);
   importer::ImportReport report;
   std::string error;
   std::ostream* progress = isatty(STDOUT_FILENO) ? gProgress : nullptr;
