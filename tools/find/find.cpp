@@ -1077,18 +1077,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
-  // Each translation's books opened when its turn comes, the first's before anything is printed.
-  auto books = std::make_unique<OpenedBooks>(libraries.front(), selection);
+  // Each translation's books opened when its turn comes, the first's before anything is printed;
+  // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    if (i > 0) books = std::make_unique<OpenedBooks>(libraries[i], selection);
-    if (const int book = books->FirstUnopened(); book != 0) {
-      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
-      if (request->sources.empty()) error.Append(NoSettingsHint());
-      return kError;
-    }
-    if (i == 0) writer.Begin();
-    writer.ForTranslation(labelled ? translations[i].name : "");
-    NameForFormat(*request, translations[i]);
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;
@@ -1103,6 +1094,21 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
       }
     }
     search::IndexTally tally;
+    text::BookSelection toRead = selection;
+    if (index != nullptr) {
+      const std::unique_ptr<search::BookReader> reader = search::NewBookReader();
+      prepare(*reader);
+      toRead = search::BooksToOpen(libraries[i], selection, *index, *reader, tally);
+    }
+    const auto books = std::make_unique<OpenedBooks>(libraries[i], toRead);
+    if (const int book = books->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
+      return kError;
+    }
+    if (i == 0) writer.Begin();
+    writer.ForTranslation(labelled ? translations[i].name : "");
+    NameForFormat(*request, translations[i]);
     const text::Library& library = libraries[i];
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
@@ -1110,7 +1116,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                           request->output, verses, prepare);
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
-        selection, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,
+        toRead, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,
         [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
     if (request->verbose && index != nullptr) {
       error.Append(IndexUseText(libraries[i], tally.Use()));
