@@ -412,6 +412,8 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
 
 bool WordIndex::ReadVocabulary() const {
   std::vector<std::uint8_t>& vocabulary = vocabulary_;
+  // Room for the padding from the start, so that adding it moves nothing.
+  vocabulary.reserve(vocabularyBytes_ + kScanPadding);
   if (!ReadPart(file_, vocabularyAt_, vocabularyBytes_, vocabulary) ||
       vocabularyHash_ != IndexHash(vocabulary.data(), vocabulary.size()) ||
       static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
