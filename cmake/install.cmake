@@ -34,7 +34,8 @@ add_custom_target(translations_text ALL
                   COMMENT "Checking the translations in ${CMAKE_BINARY_DIR}/share")
 foreach(name kjv web rv1909 kjv-strongs)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/share/${name}/ DESTINATION ${installed_data}/${name}
-          OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX" PATTERN "WORDS.IDX")
+          OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX" PATTERN "WORDS.IDX"
+          PATTERN "SIDE.DAT")
 endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
         OPTIONAL)

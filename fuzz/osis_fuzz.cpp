@@ -24,7 +24,7 @@ void CheckVerse(int book, const importer::SourceVerse& verse, bool ascii) {
   for (const std::string& line : importer::VerseLines(reference, text)) {
     fuzz::Require(line.size() <= importer::kLineWidth, "a line wider than the book files' lines",
                   [&] { return fuzz::Quoted(line); });
-    fuzz::Require(first == (!line.empty() && line[0] == importer::kVerseMark),
+    fuzz::Require(first == (!line.empty() && line[0] == text::VerseMark),
                   "the verse mark out of place", [&] { return fuzz::Quoted(line); });
     if (first) {
       fuzz::Require(line.compare(1, reference.size() + 2, reference + "  ") == 0,

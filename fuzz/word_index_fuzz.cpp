@@ -58,15 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const text::Library& library = books.library;
   const text::BookSelection& selection = books.selection;
 
-  fuzz::Require(search::WriteWordIndex(library).status == platform::kOk, "no index written");
-  const std::string file = search::WordIndexFile(library);
+  fuzz::Require(text::WriteWordIndex(library).status == platform::kOk, "no index written");
+  const std::string file = text::WordIndexFile(library);
   std::string index = fuzz::ReadFile(file);
   for (const Damage& damage : damages) {
     if (index.empty()) break;
     char& byte = index[damage.at % index.size()];
     byte = static_cast<char>(byte ^ static_cast<char>(damage.flip));
   }
-  fuzz::WriteFile(file, forged ? search::WithHashesRenewed(index) : index);
+  fuzz::WriteFile(file, forged ? text::WithHashesRenewed(index) : index);
 
   std::string problem;
   const std::unique_ptr<const search::WordIndex> opened = search::WordIndex::Open(library, problem);

@@ -27,6 +27,8 @@ MonochromeLook MonochromeLookOf(std::uint8_t attr) {
     look.underline = bright;
   } else {
     look.bold = foreground == kWhite;
+    // Red on a window's background (the words of Christ in a passage) is underlined.
+    look.underline = (foreground & ~kBright) == kRed;
   }
   return look;
 }

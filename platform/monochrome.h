@@ -3,8 +3,8 @@
 // titles, the current line of a list, the criterion's words in a passage, the notices flashed
 // in place of a title) are reverse video; a bright colour there is bold, a dark one (the red of
 // a notice) underlined. Bright text on black (the fields of the search dialogs) is underlined
-// and bold. On the window backgrounds white text is bold and every other colour plain. The blink
-// bit blinks.
+// and bold. On the window backgrounds white text is bold, red text (the words of Christ in a
+// passage) underlined and every other colour plain. The blink bit blinks.
 #pragma once
 
 #include <cstdint>

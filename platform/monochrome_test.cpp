@@ -18,6 +18,8 @@ TEST(Monochrome, EachAttributeInUseHasItsLook) {
       {0x07, Look(false, false, false), "the screen before the windows"},
       {0x1F, Look(false, true, false), "white on blue: panels, passage text"},
       {0x1E, Look(false, false, false), "yellow on blue: list lines"},
+      {0x1C, Look(false, false, true), "light red on blue: the words of Christ in a passage"},
+      {0x1B, Look(false, false, false), "light cyan on blue: the translators' words"},
       {0x4E, Look(true, true, false), "yellow on red: the current line"},
       {0x7F, Look(true, true, false), "white on grey: a title"},
       {0x7E, Look(true, true, false), "yellow on grey: a help title"},

@@ -36,6 +36,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"T", "Text of the verses"},
     {"  N (in the text)", "Strong's numbers shown"},
     {"  L (in the text)", "Strong's lexicon"},
+    {"  O, M (in the text)", "Notes; red letters on/off"},
     {"  E (in the text)", "Your note on the verse"},
     {"W", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},

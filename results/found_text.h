@@ -55,6 +55,9 @@ struct FoundText {
   std::int32_t unreadLines = 0;
   VerseNotes* notes = nullptr;   // none: no note is shown, nor can be written
   ListKeeper* keeper = nullptr;  // none: N keeps nothing
+  // Whether T shows the words of Christ and the translators' words in their colours; M switches
+  // it. nullptr: shown, and M switches it for the window alone.
+  bool* markupShown = nullptr;
 };
 
 }  // namespace results

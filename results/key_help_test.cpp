@@ -44,12 +44,13 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    T                           Text of the verses             
      N (in the text)           Strong's numbers shown         
      L (in the text)           Strong's lexicon               
+     O, M (in the text)        Notes; red letters on/off      
      E (in the text)           Your note on the verse         
    W                           The verses side by side        
      C (in T and W)            Copy, reference after          
      F (in T and W)            Copy, reference first          
-   N                           Keep the list under a name     
-   B                           Bars: references per book     ▀
+   N                           Keep the list under a name    ▀
+   B                           Bars: references per book      
    R                           Look up a reference            
    Esc                         Done                           
    Ctrl+C                      End the program                
@@ -57,7 +58,6 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
                                                               
                                                               
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
-                                                              
 )") << w[help].Drawn(10, 1, 71, 25);
     }
   }

@@ -61,7 +61,10 @@ struct SideView {
   text::VersePassage verse;     // one verse of another translation
   search::TokenList words;
   char text[kTextBytes];
+  // Per character of text: what the side data marks of it (kRedMark, kAddedMark).
+  std::uint8_t marks[kTextBytes];
   std::size_t textUsed;
+  bool markupShown;  // the words of Christ and the translators' words in their colours
   SideLine lines[kMaxLines];
   int lineCount;
   int scroll;
@@ -83,7 +86,8 @@ void AddLine(SideView& view, LineKind kind, std::uint32_t offset, std::size_t te
 // Puts text in the pool and its lines in the window, wrapped for the notes and verses; once
 // the room is used up, nothing more.
 // The note that ends a full window goes in the room kept for it (last).
-void Add(SideView& view, LineKind kind, std::string_view text, bool last = false) {
+void Add(SideView& view, LineKind kind, std::string_view text, bool last = false,
+         std::string_view marks = {}) {
   const bool room = view.textUsed + text.size() <= kTextBytes - kNoteReserve &&
                     view.lineCount + static_cast<int>(text.size()) / (kTextWidth / 2) + 1 <=
                         kMaxLines - kLineReserve;
@@ -93,6 +97,10 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
   }
   const auto offset = static_cast<std::uint32_t>(view.textUsed);
   text.copy(view.text + view.textUsed, text.size());
+  for (std::size_t c = 0; c < text.size(); ++c) {
+    view.marks[view.textUsed + c] =
+        c < marks.size() ? static_cast<std::uint8_t>(marks[c]) : std::uint8_t{0};
+  }
   view.textUsed += text.size();
   if (kind == LineKind::kText || kind == LineKind::kNote) {
     WrapText(text, kTextWidth, [&](std::size_t start, std::size_t length) {
@@ -106,13 +114,14 @@ void Add(SideView& view, LineKind kind, std::string_view text, bool last = false
 // What was read of one verse of the match in another translation.
 struct VerseRead {
   text::PassageOutcome outcome = text::PassageOutcome::kNoVerse;
-  std::string text;  // without its Strong's tags
+  std::string text;   // without its Strong's tags
+  std::string marks;  // what the side data marks of each of its characters
 };
 
 // The verses of `references` in another translation's book file, read in one pass (and one
 // more after each verse the file lacks, for the verses behind it).
-void ReadVerses(SideView& view, std::string_view fileName, std::span<const ShortString<11>> all,
-                VerseRead (&reads)[text::kPassageVerses]) {
+void ReadVerses(SideView& view, text::SideData* side, std::string_view fileName,
+                std::span<const ShortString<11>> all, VerseRead (&reads)[text::kPassageVerses]) {
   for (std::size_t from = 0; from < all.size();) {
     std::size_t delivered = from;
     std::size_t lacking = all.size();
@@ -123,6 +132,8 @@ void ReadVerses(SideView& view, std::string_view fileName, std::span<const Short
           read.outcome = outcome;
           if (outcome == text::PassageOutcome::kFound) {
             read.text = text::WithoutStrongsTags(passage.Verses[0].text());
+            read.marks =
+                SideMarksOf(side, passage.Verses[0].Reference.view(), passage.Verses[0].text());
           } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
             lacking = delivered;
           }
@@ -166,9 +177,11 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
                  : OwnReference(match.Verses[v].Reference.view(), book, numbering, translation));
   }
   VerseRead reads[text::kPassageVerses];
+  // The translation's side data, opened once for its verses.
+  const std::unique_ptr<text::SideData> side = OpenSideDataOf(translation.library.DataPath());
   if (!searched) {
-    ReadVerses(view, fileName, std::span<const ShortString<11>>(references, match.VerseCount),
-               reads);
+    ReadVerses(view, side.get(), fileName,
+               std::span<const ShortString<11>>(references, match.VerseCount), reads);
     // Verses of the match that stand in one verse of this translation show it each.
     for (int v = 1; v < match.VerseCount; ++v) {
       if (references[v].view() == references[v - 1].view()) reads[v] = reads[v - 1];
@@ -179,12 +192,13 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
     const std::string reference(references[v].view());
     if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
-      Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()));
+      Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()), false,
+          SideMarksOf(side.get(), searchedReference, match.Verses[v].text()));
       continue;
     }
     switch (reads[v].outcome) {
       case text::PassageOutcome::kFound:
-        Add(view, LineKind::kText, reads[v].text);
+        Add(view, LineKind::kText, reads[v].text, false, reads[v].marks);
         break;
       case text::PassageOutcome::kNoVerse:
         Add(view, LineKind::kNote, reference + " is not in this translation.");
@@ -269,7 +283,8 @@ void DrawLine(const SideView& view, const SideLine& line) {
       tui::WriteText(text.substr(line.start, line.length));
       break;
     case LineKind::kText:
-      WriteLineMarked(view.words, text, line.start, line.length);
+      WriteLineMarked(view.words, text, line.start, line.length,
+                      view.markupShown ? view.marks + line.offset : nullptr);
       break;
     case LineKind::kNote:
       tui::SetColors(tui::Role::PassageText);
@@ -330,6 +345,8 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
   if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   // The words of the plain criterion only: an extended one's places are not marked here.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
+  // As T shows them, M there switching them.
+  view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {

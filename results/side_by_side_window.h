@@ -13,7 +13,9 @@ namespace results {
 // has them) in the searched translation and in every other of found.translations, each verse
 // matched by its reference; a verse a translation lacks is said to be missing in its place.
 // Up, Down, PgUp, PgDn, Home and End scroll; Left and Right move the list's highlight as Up and
-// Down move it in the list, call drawList, and the window follows; Esc or W closes it and the
+// Down move it in the list, call drawList, and the window follows. Each translation's side data
+// colours its words of Christ and translators' words as T does (found.markupShown). Esc or W
+// closes it and the
 // screen under it is put back as it was. False when the window found no memory for its saved
 // background.
 bool ShowSideBySide(const FoundText& found, tui::ListModel& list,

@@ -12,6 +12,7 @@
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
+#include "text/side_data.h"
 
 namespace results {
 namespace {
@@ -163,6 +164,29 @@ TEST_F(SideBySide, ATextWithStrongsNumbersShowsItsWordsOnly) {
   EXPECT_EQ(TextRows(shots[1]),
             (std::vector<std::string>{"\x10 x  Text a", "Two men shall be in the field.", "",
                                       "  y  Text b", "Two men shall be in the field."}));
+}
+
+// Each translation's side data marks its own verse: the words of Christ in light red, the
+// translators' words in light cyan, placed in the text as shown (Strong's tags hidden).
+TEST_F(SideBySide, EachTranslationsWordsOfChristAndAddedWordsInTheirColours) {
+  dir_.Write("b/LUK.TXT", Book("Luke", {"LUK 17:36  Two <G1417> men <G1417> shall be <G2071> in "
+                                        "the field <G0068>."}));
+  text::SideDataWriter searched;
+  searched.Verse({42, 17, 36}).spans = {{text::SpanKind::kRed, 0, 30}};
+  text::SideDataWriter other;
+  other.Verse({42, 17, 36}).spans = {{text::SpanKind::kAdded, 24, 5}};  // "shall"
+  std::string problem;
+  ASSERT_FALSE(searched.Write(dir_.Name("a/SIDE.DAT"), problem)) << problem;
+  ASSERT_FALSE(other.Write(dir_.Name("b/SIDE.DAT"), problem)) << problem;
+  const std::vector<Page> shots = Run({"LUK 17:36"}, "W<Esc><Esc>", 1, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  const Page& p = shots[1];
+  EXPECT_EQ(p.Attr(kLeft, kTop + 1), 0x4E);  // "Two", the criterion's word
+  EXPECT_EQ(p.Attr(kLeft + 4, kTop + 1), 0x1C);
+  EXPECT_EQ(p.Attr(kLeft + 29, kTop + 1), 0x1C);
+  EXPECT_EQ(p.Attr(kLeft + 8, kTop + 4), 0x1B);  // "shall" in "Two men shall"
+  EXPECT_EQ(p.Attr(kLeft + 12, kTop + 4), 0x1B);
+  EXPECT_EQ(p.Attr(kLeft + 14, kTop + 4), 0x1F);
 }
 
 // The Reina-Valera numbers Jonah's great fish JON 2:1, the King James JON 1:17: each

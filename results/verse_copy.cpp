@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "platform/utf8.h"
 #include "results/io_error_dialog.h"
-#include "text/lexicon.h"
 #include "text/reference.h"
 #include "text/strongs_tags.h"
 

@@ -6,18 +6,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
+#include "results/notes_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
 #include "search/extended_criterion.h"
 #include "search/tokenizer.h"
 #include "text/lexicon.h"
 #include "text/library.h"
+#include "text/side_data.h"
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
@@ -36,12 +40,13 @@ using namespace passage;
 
 constexpr char kRecordedMark = 16;  // a right-pointing triangle
 
-enum class LineKind : std::uint8_t { kHeading, kText, kBlank, kCut, kMessage, kNote };
+enum class LineKind : std::uint8_t { kTitle, kHeading, kText, kBlank, kCut, kMessage, kNote };
 
 // A verse's note stands under its text, its lines behind this label or as far in.
 constexpr std::string_view kNoteLabel = "Note: ";
 
-// One line of the window: a piece of a verse's text, of the message, or a heading.
+// One line of the window: a piece of a verse's text, of the message, a verse's reference
+// (kHeading) or one of the headings before it (kTitle, start its number).
 struct TextLine {
   LineKind kind;
   std::uint8_t verse;
@@ -76,6 +81,13 @@ struct TextView {
   int numberCount;
   int searchedCount;                      // the first numbers, those the criterion names
   String255 notes[text::kPassageVerses];  // per verse: the reader's note, empty for none
+  // From the side data, per verse: the characters of the words of Christ and of the words the
+  // translators added, the headings before it and its notes.
+  std::bitset<text::kVerseTextCapacity> redMarks[text::kPassageVerses];
+  std::bitset<text::kVerseTextCapacity> addedMarks[text::kPassageVerses];
+  std::vector<std::string> titles[text::kPassageVerses];
+  std::vector<text::VerseNote> moduleNotes[text::kPassageVerses];
+  bool markupShown;  // the words of Christ and the translators' words in their colours
 };
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
@@ -100,6 +112,9 @@ void LayOut(TextView& view) {
   }
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     if (v > 0) AddLine(view, LineKind::kBlank, v, 0, 0);
+    for (std::size_t t = 0; t < view.titles[v].size(); ++t) {
+      AddLine(view, LineKind::kTitle, v, t, 0);
+    }
     AddLine(view, LineKind::kHeading, v, 0, 0);
     Wrap(view, LineKind::kText, v, view.passage.Verses[v].text());
     if (view.passage.Verses[v].Cut) AddLine(view, LineKind::kCut, v, 0, 0);
@@ -199,14 +214,56 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   }
 }
 
+// What the side data beside the books keeps of the passage's verses, its places as the text is
+// shown (Strong's numbers shown or hidden). A file that is missing or damaged gives nothing.
+void ReadSide(TextView& view, const FoundText& found) {
+  for (int v = 0; v < text::kPassageVerses; ++v) {
+    view.redMarks[v].reset();
+    view.addedMarks[v].reset();
+    view.titles[v].clear();
+    view.moduleNotes[v].clear();
+  }
+  const std::unique_ptr<text::SideData> data = OpenSideDataOf(found.library->DataPath());
+  if (data == nullptr) return;
+  std::string problem;
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    const text::PassageVerse& verse = view.passage.Verses[v];
+    text::VerseKey key;
+    text::VerseSide side;
+    if (!text::KeyOfReference(verse.Reference.view(), key) || !data->Verse(key, side, problem)) {
+      continue;
+    }
+    const std::vector<std::size_t> to = text::ShownPlaces(verse.text(), view.showNumbers);
+    const auto at = [&](std::size_t place) { return to[std::min(place, verse.text().size())]; };
+    for (const text::TextSpan& span : side.spans) {
+      // The divine name is in capitals already.
+      if (span.kind == text::SpanKind::kDivine) continue;
+      auto& marks = span.kind == text::SpanKind::kRed ? view.redMarks[v] : view.addedMarks[v];
+      for (std::size_t c = at(span.start); c < at(std::size_t{span.start} + span.length); ++c) {
+        marks.set(c);
+      }
+    }
+    view.titles[v] = std::move(side.headings);
+    for (text::VerseNote& note : side.notes) {
+      const std::size_t start = at(note.anchorStart);
+      note.anchorLength =
+          static_cast<std::uint16_t>(at(std::size_t{note.anchorStart} + note.anchorLength) - start);
+      note.anchorStart = static_cast<std::uint16_t>(start);
+    }
+    view.moduleNotes[v] = std::move(side.notes);
+  }
+}
+
 void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
   search::FoundList cursor = found.head;
   search::SkipFound(cursor, current);
   const std::string_view reference = search::NodeAt(cursor)->Reference.view();
   const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
   view.message.Assign("");
+  for (auto& titles : view.titles) titles.clear();
   switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
     case text::PassageOutcome::kFound:
+      ReadSide(view, found);
       TakeNumbers(view);
       MarkPlaces(view, found.extended);
       for (int v = 0; v < view.passage.VerseCount; ++v) {
@@ -245,12 +302,13 @@ void MarkWords(const search::TokenList& words, std::string_view text, std::size_
   });
 }
 
-void WriteMarked(std::string_view piece, const bool* marked) {
+// Writes the piece, each character in the colours of its role.
+void WriteInRoles(std::string_view piece, const tui::Role* roles) {
   std::size_t i = 0;
   while (i < piece.size()) {
     std::size_t j = i;
-    while (j < piece.size() && marked[j] == marked[i]) ++j;
-    tui::SetColors(marked[i] ? tui::Role::PassageWord : tui::Role::PassageText);
+    while (j < piece.size() && roles[j] == roles[i]) ++j;
+    tui::SetColors(roles[i]);
     tui::WriteText(piece.substr(i, j - i));
     i = j;
   }
@@ -259,11 +317,19 @@ void WriteMarked(std::string_view piece, const bool* marked) {
 void DrawLine(const TextView& view, const TextLine& line) {
   const text::PassageVerse& verse = view.passage.Verses[line.verse];
   switch (line.kind) {
+    case LineKind::kTitle: {
+      tui::SetColors(tui::Role::PassageTitle);
+      const std::string_view title = view.titles[line.verse][line.start];
+      tui::WriteText(std::string("   ").append(title.substr(0, kTextWidth - 3)));
+      break;
+    }
     case LineKind::kHeading: {
       tui::SetColors(tui::Role::PassageHeading);
       String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
+      // A verse with notes is marked; O shows them.
+      if (!view.moduleNotes[line.verse].empty()) heading.Append(" *");
       if (!view.notes[line.verse].empty()) heading.Append("  [note]");
       tui::WriteText(heading.view());
       break;
@@ -271,11 +337,21 @@ void DrawLine(const TextView& view, const TextLine& line) {
     case LineKind::kText: {
       bool marked[kTextWidth] = {};
       MarkWords(view.words, verse.text(), line.start, line.length, marked);
+      tui::Role roles[kTextWidth];
       for (std::size_t c = 0; c < line.length; ++c) {
-        marked[c] = marked[c] || view.numberMarks[line.verse].test(line.start + c) ||
-                    view.placeMarks[line.verse].test(line.start + c);
+        const std::size_t at = line.start + c;
+        if (marked[c] || view.numberMarks[line.verse].test(at) ||
+            view.placeMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageWord;
+        } else if (view.markupShown && view.redMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageRed;
+        } else if (view.markupShown && view.addedMarks[line.verse].test(at)) {
+          roles[c] = tui::Role::PassageAdded;
+        } else {
+          roles[c] = tui::Role::PassageText;
+        }
       }
-      WriteMarked(verse.text().substr(line.start, line.length), marked);
+      WriteInRoles(verse.text().substr(line.start, line.length), roles);
       break;
     }
     case LineKind::kCut:
@@ -376,11 +452,47 @@ void TakeCriterionWords(const String255* criterion, search::TokenList& words) {
 }
 
 void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length) {
+                     std::size_t length, const std::uint8_t* marks) {
   bool marked[kMostMarkedColumns] = {};
   if (length > kMostMarkedColumns) length = kMostMarkedColumns;
   MarkWords(words, text, start, length, marked);
-  WriteMarked(text.substr(start, length), marked);
+  tui::Role roles[kMostMarkedColumns];
+  for (std::size_t c = 0; c < length; ++c) {
+    const std::uint8_t mark = marks != nullptr ? marks[start + c] : 0;
+    roles[c] = marked[c]                  ? tui::Role::PassageWord
+               : (mark & kRedMark) != 0   ? tui::Role::PassageRed
+               : (mark & kAddedMark) != 0 ? tui::Role::PassageAdded
+                                          : tui::Role::PassageText;
+  }
+  WriteInRoles(text.substr(start, length), roles);
+}
+
+std::unique_ptr<text::SideData> OpenSideDataOf(std::string_view dataPath) {
+  const std::string file = text::SideDataFile(dataPath);
+  if (!platform::CanOpenToRead(file)) return nullptr;
+  std::string problem;
+  return text::SideData::Open(file, problem);
+}
+
+std::string SideMarksOf(text::SideData* data, std::string_view reference, std::string_view tagged) {
+  text::VerseKey key;
+  text::VerseSide side;
+  std::string problem;
+  if (data == nullptr || !text::KeyOfReference(reference, key) ||
+      !data->Verse(key, side, problem) || side.spans.empty()) {
+    return {};
+  }
+  const std::vector<std::size_t> to = text::ShownPlaces(tagged, false);
+  std::string marks(to.back(), '\0');
+  const auto at = [&](std::size_t place) { return to[std::min(place, tagged.size())]; };
+  for (const text::TextSpan& span : side.spans) {
+    if (span.kind == text::SpanKind::kDivine) continue;
+    const std::uint8_t mark = span.kind == text::SpanKind::kRed ? kRedMark : kAddedMark;
+    for (std::size_t c = at(span.start); c < at(std::size_t{span.start} + span.length); ++c) {
+      marks[c] = static_cast<char>(static_cast<std::uint8_t>(marks[c]) | mark);
+    }
+  }
+  return marks;
 }
 
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
@@ -392,6 +504,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   // A list found by an extended criterion has the places of its terms marked instead.
   TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
+  view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;
   bool fresh = false;    // the text must be read again
   bool noticed = false;  // the title holds a notice until the next key
@@ -419,6 +532,19 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;
+    } else if (letter == 'M') {
+      view->markupShown = !view->markupShown;
+      if (found.markupShown != nullptr) *found.markupShown = view->markupShown;
+    } else if (letter == 'O') {
+      std::vector<ModuleNotes> notes;
+      for (int v = 0; view->message.empty() && v < view->passage.VerseCount; ++v) {
+        const text::PassageVerse& verse = view->passage.Verses[v];
+        notes.push_back({verse.Reference.str(), std::string(verse.text()), view->moduleNotes[v]});
+      }
+      if (!ShowNotes(notes)) {
+        tui::CloseWindow(window);
+        return false;
+      }
     } else if (letter == 'E') {
       if (!EditNote(*view, found)) {
         tui::CloseWindow(window);

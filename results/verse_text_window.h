@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "results/found_text.h"
 #include "search/tokenizer.h"
+#include "text/side_data.h"
 #include "tui/list_model.h"
 
 namespace results {
@@ -17,7 +20,10 @@ namespace results {
 // and End scroll the text; Left and Right move the list's highlight as Up and Down move it in
 // the list, call drawList, and the text follows. In a text with Strong's numbers, N shows or
 // hides them (hidden at first, a searched number marks its word) and L lists them with their
-// definitions. The screen under the window is put back as it was. False when a window found no
+// definitions. From the side data beside the books, the words of Christ are red and the words
+// the translators added cyan (M switches both off and on), the headings before a verse stand
+// above it, a verse with notes is marked with * after its reference, and O lists the notes of
+// the verses shown. The screen under the window is put back as it was. False when a window found no
 // memory for its saved background.
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList);
@@ -30,9 +36,18 @@ void WrapText(std::string_view text, int width,
               const std::function<void(std::size_t start, std::size_t length)>& line);
 // The words of the criterion, for WriteLineMarked; none for no criterion.
 void TakeCriterionWords(const String255* criterion, search::TokenList& words);
+// What the side data marks of a character of a verse: the words of Christ, the translators'.
+inline constexpr std::uint8_t kRedMark = 1;
+inline constexpr std::uint8_t kAddedMark = 2;
 // Writes text [start, start + length) in the verse colours, the parts of the criterion's words
-// (found as the search finds them: parts of words, case aside) in the word colours.
+// (found as the search finds them: parts of words, case aside) in the word colours; with marks
+// (one a character of text), the words of Christ and the translators' words in theirs.
 void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length);
+                     std::size_t length, const std::uint8_t* marks = nullptr);
+// The side data beside `dataPath`'s books; null when there is none or it is damaged.
+std::unique_ptr<text::SideData> OpenSideDataOf(std::string_view dataPath);
+// The side data's marks of a verse's characters as the text is shown (its Strong's tags
+// hidden); empty when it marks none, or there is no side data.
+std::string SideMarksOf(text::SideData* data, std::string_view reference, std::string_view tagged);
 
 }  // namespace results

@@ -12,6 +12,7 @@
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
+#include "text/side_data.h"
 
 namespace results {
 namespace {
@@ -335,6 +336,51 @@ TEST_F(TextWindow, TheLexiconWindowSaysWhatIsMissing) {
   ASSERT_GE(without.size(), 3u);
   EXPECT_EQ(TextRows(without[2])[0], "No lexicon beside the book files (STRONGS.LEX).");
   EXPECT_EQ(TextRows(without[2])[1], "G1063");
+}
+
+// The characters of a text row in the colours `attr`, blanks elsewhere.
+std::string InColours(const Page& p, int row, std::uint16_t attr) {
+  std::string shown;
+  for (int c = kLeft; c < kLeft + kWidth; ++c) {
+    shown += p.Attr(c, row) == attr ? p.Text(c, row, 1) : std::string(" ");
+  }
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  return shown;
+}
+
+// The side data beside the books: the words of Christ in light red, the translators' words in
+// light cyan (M switches both), headings above the verse, a verse with notes marked, and O
+// lists its notes.
+TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
+  text::SideDataWriter writer;
+  text::VerseSide& first = writer.Verse({1, 1, 1});
+  first.spans = {{text::SpanKind::kRed, 0, 16}, {text::SpanKind::kAdded, 17, 3}};
+  first.headings = {"The Creation"};
+  first.notes = {{text::NoteKind::kNote, "Heb. first", 7, 9},
+                 {text::NoteKind::kCrossReference, "Joh 1:1", 0, 0}};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
+
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven");
+  ASSERT_EQ(shots.size(), 8u);
+  const Page& p = shots[1];
+  EXPECT_EQ(TextRows(p), Rows({"   The Creation", "\x10 GEN 1:1 *",
+                               "In the beginning God created the heaven and the", "earth.", "",
+                               "  GEN 1:2", "And the earth was without form, and void; and",
+                               "darkness was upon the face of the deep. And the",
+                               "Spirit of God moved upon the face of the", "waters."}));
+  EXPECT_EQ(p.Attr(kLeft + 3, kTop), 0x1A);
+  EXPECT_EQ(InColours(p, kTop + 2, 0x1C), "In the beginning");
+  EXPECT_EQ(InColours(p, kTop + 2, 0x1B), "                 God");
+  EXPECT_EQ(Marked(p, kTop + 2), std::string(33, ' ') + "heaven");
+  // M shows the words in the verses' white, M again in their colours.
+  EXPECT_EQ(InColours(shots[2], kTop + 2, 0x1C), "");
+  EXPECT_EQ(InColours(shots[2], kTop + 2, 0x1B), "");
+  EXPECT_EQ(shots[3], p);
+  // O: the notes of the verses shown, each led by its word; Esc back to the text.
+  EXPECT_EQ(TextRows(shots[4]), Rows({"GEN 1:1", "  beginning: Heb. first", "  See Joh 1:1"}));
+  EXPECT_EQ(shots[4].Text(29, 4, 49), std::string(22, ' ') + "Notes" + std::string(22, ' '));
+  EXPECT_EQ(shots[5], p);
 }
 
 TEST_F(TextWindow, AVerseWithoutNumbersListsNone) {

@@ -79,6 +79,8 @@ for name in kjv web rv1909; do
     fail "the data package does not hold the 66 book files of $name"
   grep -qx "/usr/share/veradyne/$name/WORDS.IDX" <<<"$texts" ||
     fail "the data package does not hold the index of $name"
+  grep -qx "/usr/share/veradyne/$name/SIDE.DAT" <<<"$texts" ||
+    fail "the data package does not hold the side data of $name"
 done
 grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
   fail "the data package lacks the list of translations"

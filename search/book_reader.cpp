@@ -22,14 +22,15 @@ struct PieceLine {
 // Where the line after the one ending at `end` starts.
 std::size_t NextLineStart(const char* text, std::size_t end, std::size_t cut) {
   if (end >= cut) return cut;
-  if (text[end] == kCarriageReturn && end + 1 < cut && text[end + 1] == kLineFeed) return end + 2;
+  if (text[end] == text::kCarriageReturn && end + 1 < cut && text[end + 1] == text::kLineFeed)
+    return end + 2;
   return end + 1;
 }
 
 // The line before the one starting at `start`, no earlier than floor. Pre: start > floor.
 PieceLine LineBefore(const char* text, std::size_t floor, std::size_t start) {
   std::size_t end = start - 1;
-  if (text[end] == kLineFeed && end > floor && text[end - 1] == kCarriageReturn) --end;
+  if (text[end] == text::kLineFeed && end > floor && text[end - 1] == text::kCarriageReturn) --end;
   return {LineStartBefore(text, floor, end), end, 0};
 }
 
@@ -75,7 +76,7 @@ bool FindVerseStart(BookReader& reader, const char* text, std::size_t upTo) {
     const void* mark = std::memchr(text + at, text::VerseMark, upTo - at);
     if (mark == nullptr) break;
     at = static_cast<std::size_t>(static_cast<const char*>(mark) - text);
-    if (at == 0 || IsLineEnd(text[at - 1])) {
+    if (at == 0 || text::IsLineEnd(text[at - 1])) {
       reader.waitingForVerse = false;
       reader.heldCount = 0;
       reader.heldEndsAt = at;
@@ -120,7 +121,7 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   for (int k = 0; k < freshCount; ++k) {
     const PieceLine& line = fresh[freshCount - 1 - k];
     WindowLine& held = reader.held[keep + k];
-    held.length = static_cast<std::uint8_t>(std::min(line.end - line.start, kStoredLength));
+    held.length = static_cast<std::uint8_t>(std::min(line.end - line.start, text::kStoredLength));
     std::memcpy(held.text, text + line.start, held.length);
     held.verseStart = held.length > 0 && held.text[0] == text::VerseMark;
     held.words = line.words;
@@ -292,7 +293,8 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
   while (from < cut && !reader.stopped) {
     if (reader.everyLine || reader.allLines) {
       const std::size_t end = FindLineEnd(text, from, cut);
-      const std::uint32_t words = WordsIn(reader, text, from, std::min(end, from + kStoredLength));
+      const std::uint32_t words =
+          WordsIn(reader, text, from, std::min(end, from + text::kStoredLength));
       LookAtLine(reader, text, cut, {from, end, words});
       from = NextLineStart(text, end, cut);
       continue;
@@ -306,13 +308,13 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     std::size_t end = FindLineEnd(text, from, cut);
     bool stored = true;
     if (at > end) {
-      const std::size_t floor = at >= end + kStoredLength ? at - kStoredLength : end;
+      const std::size_t floor = at >= end + text::kStoredLength ? at - text::kStoredLength : end;
       start = LineStartBefore(text, floor, at);
       end = FindLineEnd(text, at, cut);
-      stored = start > floor || IsLineEnd(text[floor - 1]);
+      stored = start > floor || text::IsLineEnd(text[floor - 1]);
     }
     if (stored) {
-      const std::size_t limit = std::min(end, start + kStoredLength);
+      const std::size_t limit = std::min(end, start + text::kStoredLength);
       std::uint32_t words = 0;
       for (int w = 0; w < reader.scan.wordCount; ++w) {
         if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
@@ -327,7 +329,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
 // After a piece: the passing over and the progress brought up to its end, and the window as of
 // its last line kept in the held lines, since the piece is about to be overwritten.
 void EndPiece(BookReader& reader, const char* text, std::size_t cut, bool last) {
-  const bool openLine = last && cut > 0 && !IsLineEnd(text[cut - 1]);
+  const bool openLine = last && cut > 0 && !text::IsLineEnd(text[cut - 1]);
   if (last && reader.wholeVerses && !reader.waitingForVerse) {
     if (reader.heldCount > 0 && !reader.stopped && WindowHolds(reader)) {
       OfferWindow(reader,
@@ -358,7 +360,8 @@ void LookThrough(BookReader& reader, const char* text, std::size_t cut, bool las
 // by its LF, so its line waits for the next piece.
 std::size_t CompleteLines(const char* text, std::size_t size) {
   std::size_t cut = LineStartBefore(text, 0, size);
-  if (cut == size && text[size - 1] == kCarriageReturn) cut = LineStartBefore(text, 0, size - 1);
+  if (cut == size && text[size - 1] == text::kCarriageReturn)
+    cut = LineStartBefore(text, 0, size - 1);
   return cut;
 }
 
@@ -373,7 +376,7 @@ void ReadPieces(BookReader& reader, LineSource& source) {
     const int status = source.Read(text + size, capacity - size, got);
     last = status != platform::kOk || got < capacity - size;
     bool textEnded = false;
-    if (const void* end = std::memchr(text + size, kEndOfText, got)) {
+    if (const void* end = std::memchr(text + size, text::kEndOfText, got)) {
       got = static_cast<std::size_t>(static_cast<const char*>(end) - (text + size));
       last = true;
       textEnded = true;
@@ -397,10 +400,10 @@ void ReadPieces(BookReader& reader, LineSource& source) {
     if (last) break;
     // The line carried over: only its first 80 characters matter, and a CR at its end.
     const std::size_t rest = size - cut;
-    const bool pendingEnd = rest > 0 && text[size - 1] == kCarriageReturn;
-    std::size_t keep = std::min(rest - (pendingEnd ? 1 : 0), kStoredLength);
+    const bool pendingEnd = rest > 0 && text[size - 1] == text::kCarriageReturn;
+    std::size_t keep = std::min(rest - (pendingEnd ? 1 : 0), text::kStoredLength);
     std::memmove(text, text + cut, keep);
-    if (pendingEnd) text[keep++] = kCarriageReturn;
+    if (pendingEnd) text[keep++] = text::kCarriageReturn;
     size = keep;
   }
 }

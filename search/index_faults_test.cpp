@@ -20,8 +20,10 @@ TEST(WordIndexFaults, TheIndexKeepsItsOldBytesOrTakesItsNewOnesWhole) {
   }
   test_support::FaultSweep sweep;
   sweep.places = {dir.path()};
-  sweep.prepare = [&] { dir.Write(kWordIndexName, "an index of books long gone"); };
-  sweep.body = [&] { return WriteWordIndex(test_support::LibraryIn(dir)).status == platform::kOk; };
+  sweep.prepare = [&] { dir.Write(text::kWordIndexName, "an index of books long gone"); };
+  sweep.body = [&] {
+    return text::WriteWordIndex(test_support::LibraryIn(dir)).status == platform::kOk;
+  };
   const test_support::SweepReport report = test_support::SweepFaults(sweep);
   EXPECT_GE(report.diskSteps, 4);
   EXPECT_EQ(report.faults, std::vector<std::string>());

@@ -165,9 +165,9 @@ bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,
     const auto lineBefore = [&](std::size_t& line) {
       if (line == 0) return false;
       std::size_t end = line - 1;
-      if (text[end] == kLineFeed && end > 0 && text[end - 1] == kCarriageReturn) --end;
+      if (text[end] == text::kLineFeed && end > 0 && text[end - 1] == text::kCarriageReturn) --end;
       std::size_t at = end;
-      while (at > 0 && !IsLineEnd(text[at - 1])) --at;
+      while (at > 0 && !text::IsLineEnd(text[at - 1])) --at;
       if (at == 0 && from != 0) return false;
       line = at;
       return true;
@@ -227,29 +227,29 @@ int IndexedBooks::Read(char* into, std::size_t room, std::size_t& got) {
     bool ended = false;
     for (; i < filled && !ended; ++i) {
       const char c = into[i];
-      if (c == kEndOfText) {
+      if (c == text::kEndOfText) {
         ended = true;
         break;
       }
-      if (!IsLineEnd(c)) continue;
+      if (!text::IsLineEnd(c)) continue;
       ended = true;
-      if (c != kCarriageReturn) continue;
+      if (c != text::kCarriageReturn) continue;
       if (i + 1 < filled) {
-        if (into[i + 1] == kLineFeed) ++i;
+        if (into[i + 1] == text::kLineFeed) ++i;
         continue;
       }
       // The CR ends what is read: an LF after it is of the same line end.
       char after = 0;
       std::size_t one = 0;
       if (books_.ReadAt(at_ + filled, &after, 1, one) != platform::kOk || one != 1 ||
-          after != kLineFeed) {
+          after != text::kLineFeed) {
         continue;
       }
       if (filled == room) {
         stretch.to = at_ + filled + 1;  // the LF comes with the next read
         break;
       }
-      into[filled++] = kLineFeed;
+      into[filled++] = text::kLineFeed;
       ++i;
     }
     if (stretch.to != kEndNotFound) break;

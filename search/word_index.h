@@ -1,6 +1,5 @@
-// An index of a library's books, in one file beside them: for every blank-separated token of a
-// line's first 80 characters (letters a to z folded to upper case), the lines that hold it. A
-// criterion's word holds no blank, so each place it stands in a line lies within one token:
+// The index of a library's books (text/word_index_file.h, which writes it), read for a search.
+// A criterion's word holds no blank, so each place it stands in a line lies within one token:
 // the lines holding the tokens that contain the word are every line that holds it. A search
 // then reads only stretches of a book around those lines (indexed_books.h), and finds there
 // what a reading of the whole book finds.
@@ -23,27 +22,9 @@
 #include "search/word_scan.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/word_index_file.h"
 
 namespace search {
-
-inline constexpr const char* kWordIndexName = "WORDS.IDX";
-
-// The name of the index of the library's books.
-std::string WordIndexFile(const text::Library& library);
-
-struct IndexWritten {
-  int status = platform::kOk;  // the DOS error code of a file that failed
-  std::error_code error;       // the system's error of that failure
-  std::string file;            // the file it failed on
-  int books = 0;               // books in the index
-  std::uint64_t bytes = 0;     // the index's size
-};
-// Writes the index of the library's books as their files are now, replacing any index there;
-// a book whose file is missing is left out of it.
-IndexWritten WriteWordIndex(const text::Library& library);
-// The same for the book files of a data path (ending in a separator) of any length: the index
-// holds no path, and stays true of its books wherever they are copied with their times.
-IndexWritten WriteWordIndex(std::string_view dataPath);
 
 // What the index knows of one book.
 enum class BookLines : std::uint8_t {
@@ -83,14 +64,7 @@ class WordIndex {
   bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                       std::uint32_t& words) const;
 
-  struct BookPart {
-    bool covered = false;
-    platform::FileStamp stamp;
-    std::uint64_t entriesAt = 0, entriesBytes = 0, entriesHash = 0;
-    std::uint64_t postingsAt = 0, postingsBytes = 0;
-    std::uint32_t entryCount = 0;
-    std::uint64_t longestLine = 0;
-  };
+  using BookPart = text::word_index::BookPart;
 
  private:
   WordIndex() = default;
@@ -121,11 +95,5 @@ class WordIndex {
   mutable std::string tokensFor_;                 // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;
 };
-
-// The hash that checks the parts of the index.
-std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size);
-// The bytes of an index with every hash made to agree with the parts as they stand, where they
-// lie in the bytes: an index forged for the tests of its reader, which must stay safe with it.
-std::string WithHashesRenewed(std::string bytes);
 
 }  // namespace search

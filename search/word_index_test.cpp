@@ -22,6 +22,10 @@ using test_support::LibraryIn;
 using test_support::SelectionOf;
 using test_support::TempDir;
 using test_support::WriteBook;
+using text::IndexWritten;
+using text::kWordIndexName;
+using text::WithHashesRenewed;
+using text::WriteWordIndex;
 
 const std::vector<std::string> kCodes = {"GEN", "EXO", "LEV"};
 

@@ -212,8 +212,8 @@ __attribute__((target("avx2"))) std::size_t FindOneWordVector(const WordScan& sc
 __attribute__((target("avx2"))) std::uint64_t CountLineEndsVector(const char* text,
                                                                   std::size_t from, std::size_t to,
                                                                   std::size_t& counted) {
-  const __m256i lf = _mm256_set1_epi8(kLineFeed);
-  const __m256i cr = _mm256_set1_epi8(kCarriageReturn);
+  const __m256i lf = _mm256_set1_epi8(text::kLineFeed);
+  const __m256i cr = _mm256_set1_epi8(text::kCarriageReturn);
   const __m256i zero = _mm256_setzero_si256();
   constexpr std::size_t kRound = 255 * 32;
   std::uint64_t count = 0;
@@ -307,8 +307,8 @@ std::size_t FindWords(const WordScan& scan, const char* text, std::size_t from, 
 }
 
 std::size_t FindLineEnd(const char* text, std::size_t from, std::size_t limit) {
-  const Bytes16 cr = Splat(kCarriageReturn);
-  const Bytes16 lf = Splat(kLineFeed);
+  const Bytes16 cr = Splat(text::kCarriageReturn);
+  const Bytes16 lf = Splat(text::kLineFeed);
   for (std::size_t i = from; i < limit; i += 16) {
     const Bytes16 v = Load16(text + i);
     const Halves16 halves = Halves((v == cr) | (v == lf));
@@ -322,8 +322,8 @@ std::size_t FindLineEnd(const char* text, std::size_t from, std::size_t limit) {
 }
 
 std::size_t LineStartBefore(const char* text, std::size_t floor, std::size_t before) {
-  const Bytes16 cr = Splat(kCarriageReturn);
-  const Bytes16 lf = Splat(kLineFeed);
+  const Bytes16 cr = Splat(text::kCarriageReturn);
+  const Bytes16 lf = Splat(text::kLineFeed);
   std::size_t i = before;
   while (i >= floor + 16) {
     i -= 16;
@@ -334,14 +334,14 @@ std::size_t LineStartBefore(const char* text, std::size_t floor, std::size_t bef
   }
   while (i > floor) {
     --i;
-    if (text[i] == kCarriageReturn || text[i] == kLineFeed) return i + 1;
+    if (text[i] == text::kCarriageReturn || text[i] == text::kLineFeed) return i + 1;
   }
   return floor;
 }
 
 std::uint64_t CountLineEnds(const char* text, std::size_t from, std::size_t to) {
-  const Bytes16 cr = Splat(kCarriageReturn);
-  const Bytes16 lf = Splat(kLineFeed);
+  const Bytes16 cr = Splat(text::kCarriageReturn);
+  const Bytes16 lf = Splat(text::kLineFeed);
   std::uint64_t count = 0;
   std::size_t i = from;
 #ifdef VERADYNE_X86
@@ -353,7 +353,9 @@ std::uint64_t CountLineEnds(const char* text, std::size_t from, std::size_t to) 
     count += HighBitCount(ends[0]) + HighBitCount(ends[1]);
   }
   for (; i < to; ++i) {
-    if (text[i] == kLineFeed || (text[i] == kCarriageReturn && text[i + 1] != kLineFeed)) ++count;
+    if (text[i] == text::kLineFeed ||
+        (text[i] == text::kCarriageReturn && text[i + 1] != text::kLineFeed))
+      ++count;
   }
   return count;
 }

@@ -7,18 +7,9 @@
 #include <cstdint>
 
 #include "base/short_string.h"
+#include "text/verse_line.h"
 
 namespace search {
-
-// A book's lines end at CR, LF or CR LF, and its text at character 26; only a line's first 80
-// characters are kept and searched.
-inline constexpr char kCarriageReturn = 13;
-inline constexpr char kLineFeed = 10;
-inline constexpr char kEndOfText = 26;
-inline constexpr std::size_t kStoredLength = 80;
-inline bool IsLineEnd(char c) {
-  return c == kCarriageReturn || c == kLineFeed;
-}
 
 // A valid criterion has at most 15 words (each further word needs an operator).
 inline constexpr int kMaxWords = 15;

@@ -18,6 +18,8 @@
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
 #include "settings/extended_file.h"
+#include "settings/line_file.h"
+#include "settings/markup_file.h"
 #include "settings/search_history.h"
 #include "shell/config.h"
 #include "shell/history_window.h"
@@ -53,6 +55,9 @@ struct ProgramState {
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
   bool FoundByExtended = false;
+  // Whether T shows the words of Christ and the translators' words in their colours, kept in
+  // its own file beside the settings.
+  bool MarkupShown = true;
   // The listed translations, read once when the program starts, and as W shows them.
   text::TranslationList Translations;
   std::vector<results::ListedText> ListedTexts;
@@ -113,6 +118,14 @@ void Search(ProgramState& state, const text::Library& library) {
 std::string ExtendedFile() {
   const std::optional<std::string> settingsName = ConfigFileName();
   return settingsName ? settings::ExtendedFileName(settings::ExtendedBesideName(*settingsName))
+                      : std::string();
+}
+
+// The file of the text windows' markup switch, beside the settings file; empty when there is
+// none.
+std::string MarkupFile() {
+  const std::optional<std::string> settingsName = ConfigFileName();
+  return settingsName ? settings::OwnFileName(settings::MarkupBesideName(*settingsName))
                       : std::string();
 }
 
@@ -237,6 +250,9 @@ int VeradyneMain() {
   state.RememberedCriterion.Assign(state.Config.LastCriterion);
   state.CurrentSelection = state.Config.Selection;
   LoadExtended(state);
+  if (const std::string file = MarkupFile(); !file.empty()) {
+    state.MarkupShown = settings::ReadMarkupShown(file);
+  }
   // Told to end from outside, or left at the too-small screen, the program keeps its settings
   // as Esc from the book list does.
   platform::SetInterruptedEndStep([&state] { KeepSettings(state); });
@@ -281,6 +297,8 @@ int VeradyneMain() {
         found.extended = state.ExtendedCriterion.get();
       }
       found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      const bool markupShown = state.MarkupShown;
+      found.markupShown = &state.MarkupShown;
       found.notes = &notes;
       NamedListKeeper keeper(
           state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
@@ -288,6 +306,11 @@ int VeradyneMain() {
       found.keeper = &keeper;
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
       if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
+      // A switch of M is written at once, silently.
+      if (const std::string file = MarkupFile();
+          state.MarkupShown != markupShown && !file.empty()) {
+        settings::WriteMarkupShown(file, state.MarkupShown);
+      }
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
     }
   } while (outcome != SelectOutcome::Abort);

@@ -44,8 +44,8 @@ std::vector<std::string> SearchThroughIndex(
     const text::Library& library,
     const std::function<void(search::LineSource&, search::SearchSink&)>& search,
     search::IndexUse* use, std::string* problem) {
-  if (!std::filesystem::exists(search::WordIndexFile(library))) {
-    const search::IndexWritten written = search::WriteWordIndex(library);
+  if (!std::filesystem::exists(text::WordIndexFile(library))) {
+    const text::IndexWritten written = text::WriteWordIndex(library);
     EXPECT_EQ(written.status, platform::kOk) << written.file;
   }
   std::string why;

@@ -37,6 +37,14 @@ vfind -n 3 faith | sed 's/$/\r/' >"$saved"
 [[ $(vfind --refs "$saved") == "$(vfind -n 3 faith)" ]] || fail "--refs FILE does not give the list back"
 [[ $(vfind -n 3 faith | head -20 | vfind --refs - --text | cut -f1) == "$(vfind -n 3 faith | head -20)" ]] ||
   fail "--refs - --text does not give the references of its input"
+# A line of any length: the 36 verses of John 3 named one by one on a line of 350 bytes.
+chapter=$(for verse in $(seq 36); do printf 'JOH 3:%d; ' "$verse"; done)
+chapter=${chapter%; }
+printf '%s\n' "$chapter" >"$saved"
+[[ $(wc -c <"$saved") == 350 ]] || fail "the line of John 3 is not 350 bytes"
+[[ $(vfind --refs "$saved" | wc -l) == 36 ]] || fail "--refs FILE with a 350-byte line does not print 36 verses"
+[[ $(vfind --refs "$saved") == "$(printf '%s\n' "$chapter" | vfind --refs -)" ]] ||
+  fail "--refs FILE and --refs - differ on a 350-byte line"
 
 for group in NT:MAT-REV Gospels:MAT,MAR,LUK,JOH MAT-JOH:MAT,MAR,LUK,JOH "Minor Prophets:HOS-MAL" \
   Paul:ROM-PHM Psalms,Jn:PSA,JOH; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # veradyne-find's output forms on the imported King James text: the text of JOH 11:35, the
-# count against the plain output's lines, JSON that a JSON parser takes, and the book codes.
+# count against the plain output's lines, JSON that a JSON parser takes, and the book codes;
+# what the side data keeps of a verse: the words of Christ, a note, the words alone.
 # Usage: find_text.sh VERADYNE_FIND KJV_DIR
 set -u
 
@@ -40,6 +41,17 @@ if command -v python3 >/dev/null; then
   wept=$("$finder" --json -b JOH -d "$kjv/" "jesus & wept" |
     python3 -c 'import json, sys; o = json.load(sys.stdin)[0]; print(o["code"], o["book"], o["chapter"], o["verse"], o["text"])')
   [[ $wept == "JOH John 11 35 Jesus wept." ]] || fail "--json on JOH 11:35 gave: $wept"
+fi
+
+notes=$("$finder" --text --footnotes -d "$kjv/" --ref 'Gen 1:6')
+[[ $notes == *$'\n  note\tfirmament: Heb. expansion'* ]] || fail "--footnotes on GEN 1:6 gave: $notes"
+words=$("$finder" --text --plain -d "$kjv/" --ref 'John 11:35')
+[[ $words == "Jesus wept." ]] || fail "--plain on JOH 11:35 gave: $words"
+if command -v python3 >/dev/null; then
+  red=$("$finder" --json -d "$kjv/" --ref 'Mat 5:3' |
+    python3 -c 'import json, sys; o = json.load(sys.stdin)[0]; print(" | ".join(o["text"][s:s + n] for s, n in o["red"]))')
+  [[ $red == "Blessed are the poor in spirit: for theirs is the kingdom of heaven." ]] ||
+    fail "--json red spans of MAT 5:3: $red"
 fi
 
 [[ $("$finder" --books-list | wc -l) == 66 ]] || fail "--books-list does not list 66 books"

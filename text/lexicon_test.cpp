@@ -47,6 +47,24 @@ TEST(StrongsTags, AreHiddenWithTheBlankBeforeThem) {
             (std::vector<std::string>{"G0846", "G0622"}));
 }
 
+// Every place of a tagged text, as the text shown places it: the words of "loved" and "the"
+// stand where they are shown.
+TEST(StrongsTags, PlacesOfTheTaggedTextInTheTextShown) {
+  const std::string tagged = "so loved <G0025> the world";
+  const std::vector<std::size_t> hidden = ShownPlaces(tagged, false);
+  const std::string shown = WithoutStrongsTags(tagged);
+  ASSERT_EQ(hidden.size(), tagged.size() + 1);
+  for (const char* word : {"so", "loved", "the", "world"}) {
+    const std::size_t at = tagged.find(word);
+    EXPECT_EQ(shown.substr(hidden[at], std::string_view(word).size()), word) << word;
+  }
+  EXPECT_EQ(hidden[tagged.find('<')], std::string("so loved").size());
+  EXPECT_EQ(hidden.back(), shown.size());
+  const std::vector<std::size_t> kept = ShownPlaces(tagged, true);
+  EXPECT_EQ(kept[9], 9u);
+  EXPECT_EQ(kept.back(), tagged.size());
+}
+
 TEST(Lexicon, FindsEntriesByNumberAndPassesOverDamagedLines) {
   const LexiconEntry love{"G0025",       "\xCE\xB1", "agap\xC3\xA1\xC5\x8D",
                           "ag-ap-ah'-o", "to love",  "perhaps from"};

@@ -30,6 +30,11 @@ std::string WalkStrongsTags(
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
+    // Only a "<" may begin a tag: what stands before the next one is shown as it is.
+    const std::size_t open = std::min(text.find('<', at), text.size());
+    shown.append(text, at, open - at);
+    at = open;
+    if (at == text.size()) break;
     std::size_t length = 0;
     if (!IsStrongsTagAt(text, at, &length)) {
       shown += text[at++];
@@ -48,6 +53,29 @@ std::string WalkStrongsTags(
     }
   }
   return shown;
+}
+
+std::vector<std::size_t> ShownPlaces(std::string_view text, bool keepTags) {
+  std::vector<std::size_t> to(text.size() + 1);
+  if (keepTags) {
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] = i;
+    return to;
+  }
+  std::size_t end = 0;    // of the tag before
+  std::size_t shown = 0;  // the text shown up to there
+  const auto following = [&](std::size_t upTo, std::size_t most) {
+    for (std::size_t i = end; i < upTo; ++i) to[i] = std::min(shown + (i - end), most);
+  };
+  const std::string all =
+      WalkStrongsTags(text, false, [&](const StrongsTag& tag, std::string_view shownBefore) {
+        const auto start = static_cast<std::size_t>(tag.tag.data() - text.data());
+        following(start, shownBefore.size());
+        for (std::size_t i = start; i < start + tag.tag.size(); ++i) to[i] = shownBefore.size();
+        end = start + tag.tag.size();
+        shown = shownBefore.size();
+      });
+  following(text.size() + 1, all.size());
+  return to;
 }
 
 std::string WithoutStrongsTags(std::string_view text) {

@@ -32,6 +32,10 @@ std::string WalkStrongsTags(
     std::string_view text, bool keepTags,
     const std::function<void(const StrongsTag& tag, std::string_view shownBefore)>& met);
 
+// Where each place of a tagged text (and its end) stands in the text shown: with the tags kept,
+// where it stands; hidden, a place in a tag or the blank before it goes where the tag went.
+std::vector<std::size_t> ShownPlaces(std::string_view text, bool keepTags);
+
 // The text without its Strong's tags and the blank before each: "loved <G0025> the" gives
 // "loved the". The same text when it has none.
 std::string WithoutStrongsTags(std::string_view text);

@@ -212,9 +212,8 @@ const Translation* FindTranslation(const TranslationList& list, std::string_view
 
 const Translation* TranslationAtPath(const TranslationList& list, std::string_view dataPath) {
   if (dataPath.empty()) return nullptr;
-  const std::string key = FolderKey(dataPath);
-  const auto found = std::find_if(list.begin(), list.end(), [&key](const Translation& entry) {
-    return FolderKey(entry.dataPath) == key;
+  const auto found = std::find_if(list.begin(), list.end(), [dataPath](const Translation& entry) {
+    return SameFolder(entry.dataPath, dataPath);
   });
   return found == list.end() ? nullptr : &*found;
 }

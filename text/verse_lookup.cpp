@@ -5,12 +5,6 @@
 #include "text/verse_line.h"
 
 namespace text {
-namespace {
-
-// The search sees only the first 80 characters of a line, so the reference is taken from them.
-constexpr std::size_t kSearchedColumns = 80;
-
-}  // namespace
 
 std::size_t SpansInOrder(std::span<const VerseSpan> spans) {
   std::size_t count = spans.empty() ? 0 : 1;
@@ -43,7 +37,7 @@ void LookUpSpans(std::string_view fileName, std::span<const VerseSpan> spans,
     }
     if (length == 0 || text[0] != VerseMark) continue;
     const std::string_view reference =
-        VerseReference(std::string_view(text, length).substr(0, kSearchedColumns)).substr(0, 11);
+        VerseReference(std::string_view(text, length).substr(0, kStoredLength)).substr(0, 11);
     std::uint32_t chapter = 0;
     std::uint32_t verse = 0;
     if (!ChapterAndVerse(reference, chapter, verse)) continue;

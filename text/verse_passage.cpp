@@ -7,9 +7,6 @@
 namespace text {
 namespace {
 
-// The search sees only the first 80 characters of a line, so the reference is taken from them.
-constexpr std::size_t kSearchedColumns = 80;
-
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
@@ -42,7 +39,7 @@ void AppendPiece(PassageVerse& verse, std::string_view piece) {
 }
 
 void StartVerse(PassageVerse& verse, std::string_view line, std::uint32_t lineNumber) {
-  const std::string_view reference = VerseReference(line.substr(0, kSearchedColumns));
+  const std::string_view reference = VerseReference(line.substr(0, kStoredLength));
   verse.Reference.Assign(reference);
   verse.LineNumber = lineNumber;
   verse.Cut = false;
@@ -103,7 +100,7 @@ void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> re
       StartVerse(passage.Verses[passage.VerseCount++], line, lineNumber);
     }
     if (next < references.size() &&
-        VerseReference(line.substr(0, kSearchedColumns)).substr(0, 11) == references[next].view()) {
+        VerseReference(line.substr(0, kStoredLength)).substr(0, 11) == references[next].view()) {
       const int slot = slotOf(open);
       openReference[slot] = next++;
       slots[slot].VerseCount = 1;

@@ -27,6 +27,9 @@ enum class Role : std::uint8_t {
   PassageText,     // the text window of the results: the verses
   PassageHeading,  // its verse references
   PassageWord,     // the criterion's words in the verses
+  PassageRed,      // the words of Christ in the verses
+  PassageAdded,    // the words the translators added
+  PassageTitle,    // the headings before a verse
 };
 
 // A foreground (128 added for blinking) and a background, as SetColors takes them.
@@ -47,6 +50,9 @@ inline constexpr std::uint8_t kBlue = 1;
 inline constexpr std::uint8_t kGreen = 2;
 inline constexpr std::uint8_t kRed = 4;
 inline constexpr std::uint8_t kLightGrey = 7;
+inline constexpr std::uint8_t kLightGreen = 10;
+inline constexpr std::uint8_t kLightCyan = 11;
+inline constexpr std::uint8_t kLightRed = 12;
 inline constexpr std::uint8_t kYellow = 14;
 inline constexpr std::uint8_t kWhite = 15;
 inline constexpr std::uint8_t kBlink = 128;
@@ -71,6 +77,9 @@ inline constexpr ColourRow kColourTable[] = {
     {Role::PassageText, {pc::kWhite, pc::kBlue}},
     {Role::PassageHeading, {pc::kYellow, pc::kBlue}},
     {Role::PassageWord, {pc::kYellow, pc::kRed}},
+    {Role::PassageRed, {pc::kLightRed, pc::kBlue}},
+    {Role::PassageAdded, {pc::kLightCyan, pc::kBlue}},
+    {Role::PassageTitle, {pc::kLightGreen, pc::kBlue}},
 };
 
 // The colours of a role.

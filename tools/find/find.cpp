@@ -69,11 +69,17 @@ constexpr const char* kUsage =
     "                          a tab, --count gives one NAME<TAB>COUNT line each, --json\n"
     "                          objects a translation\n"
     "      --text              each reference, a tab and the text of its verse\n"
+    "      --footnotes         with --text: each verse's notes from its module under it, a line\n"
+    "                          each (two blanks, note or xref, a tab, the note), from\n"
+    "                          DATADIR/SIDE.DAT\n"
+    "      --plain             with --text: the words of each verse alone, no reference\n"
     "      --context           with -n above 1: the match's other verses too, indented\n"
     "      --count             only the number of references\n"
     "      --json              a JSON array, one object per reference: reference, code, book,\n"
     "                          chapter, verse, line (in the book file), text; with --context\n"
-    "                          also context\n"
+    "                          also context; from DATADIR/SIDE.DAT red, added and divine\n"
+    "                          ([start, length] of the words of Christ, the translators' words\n"
+    "                          and the divine name in text), notes and headings\n"
     "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
     "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16',\n"
     "                          'JOH 3:16; ROM 5:8'\n"
@@ -246,6 +252,8 @@ enum LongOnly : int {
   kVerseOfTheDay,
   kDate,
   kNotes,
+  kFootnotes,
+  kPlain,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -256,6 +264,8 @@ constexpr ::option kOptions[] = {
     {"text", no_argument, nullptr, kText},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
+    {"footnotes", no_argument, nullptr, kFootnotes},
+    {"plain", no_argument, nullptr, kPlain},
     {"context", no_argument, nullptr, kContext},
     {"books-list", no_argument, nullptr, kBooksList},
     {"groups-list", no_argument, nullptr, kGroupsList},
@@ -472,6 +482,12 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kNotes:
       p.request.action = Action::kNotes;
       return true;
+    case kFootnotes:
+      p.request.output.footnotes = true;
+      return true;
+    case kPlain:
+      p.request.output.plain = true;
+      return true;
     case kHistory:
     case kToday:
     case kVerseOfTheDay:
@@ -534,6 +550,19 @@ bool ApplyStats(const Parsing& p, std::string& error) {
   if (output.stats && (p.context || output.form == OutputForm::kText ||
                        output.form == OutputForm::kCount || output.form == OutputForm::kFormat)) {
     error = Usage("--stats goes with --json only, not with --text, --count, --format or --context");
+    return false;
+  }
+  return true;
+}
+
+// --footnotes and --plain shape the text of --text (and the reader's verses, printed as it).
+bool ApplyTextShape(const Parsing& p, std::string& error) {
+  const Output& output = p.request.output;
+  const bool text =
+      output.form == OutputForm::kText || (output.form == OutputForm::kReferences && p.context);
+  if ((output.footnotes || output.plain) && !text &&
+      !(p.request.action == Action::kToday || p.request.action == Action::kVerseOfTheDay)) {
+    error = Usage("--footnotes and --plain go with --text");
     return false;
   }
   return true;
@@ -634,7 +663,9 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
-  if (!ApplyStats(p, error) || !ApplyContext(p, error)) return std::nullopt;
+  if (!ApplyStats(p, error) || !ApplyTextShape(p, error) || !ApplyContext(p, error)) {
+    return std::nullopt;
+  }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
@@ -710,21 +741,27 @@ struct Translation {
   std::string dataPath;
 };
 
-// The searcher's list of translations, where the searcher keeps it.
-// A line of the list passed over is said in `faults`.
-text::TranslationList ListedTranslations(std::vector<std::string>& faults) {
-  return text::ReadTranslations(
-      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &faults);
+// The searcher's list of translations, where the searcher keeps it, read once a run, and the
+// lines of it passed over.
+struct Listed {
+  text::TranslationList list;
+  std::vector<std::string> faults;
+};
+Listed ReadListed() {
+  Listed listed;
+  listed.list = text::ReadTranslations(
+      text::TranslationsBesideName(platform::ProgramDirectory() + kConfigName), &listed.faults);
+  return listed;
 }
 
 // --translations-list: the list -t reads, a translation a line: its short name, title and data
 // path between tabs. The lines passed over are told on `error`.
 int WriteTranslationsList(OutputStream& output, OutputStream& error) {
-  std::vector<std::string> faults;
-  for (const text::Translation& entry : ListedTranslations(faults)) {
+  const Listed listed = ReadListed();
+  for (const text::Translation& entry : listed.list) {
     output.Append(entry.name + "\t" + entry.title + "\t" + entry.dataPath + "\n");
   }
-  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  for (const std::string& fault : listed.faults) error.Append("veradyne-find: " + fault + "\n");
   return kFound;
 }
 
@@ -742,15 +779,14 @@ std::string NameOfDirectory(const text::TranslationList& list, const std::string
 // The translations the request names, in its order; the searcher's data path when it names
 // none. False with a message for a name the list does not have; the lines of the list passed
 // over are told on `error` in any case.
-bool TranslationsToSearch(const Request& request, std::vector<Translation>& translations,
-                          OutputStream& error) {
+bool TranslationsToSearch(const Request& request, const Listed& listed,
+                          std::vector<Translation>& translations, OutputStream& error) {
   if (request.sources.empty()) {
     translations.push_back(Translation{"", ConfiguredDataPath()});
     return true;
   }
-  std::vector<std::string> faults;
-  const text::TranslationList list = ListedTranslations(faults);
-  for (const std::string& fault : faults) error.Append("veradyne-find: " + fault + "\n");
+  const text::TranslationList& list = listed.list;
+  for (const std::string& fault : listed.faults) error.Append("veradyne-find: " + fault + "\n");
   for (const Source& source : request.sources) {
     if (!source.listed) {
       translations.push_back(Translation{NameOfDirectory(list, source.value), source.value});
@@ -770,8 +806,7 @@ bool TranslationsToSearch(const Request& request, std::vector<Translation>& tran
     const text::Translation* entry = text::FindTranslation(list, source.value);
     if (entry == nullptr) {
       std::string names;
-      for (const text::Translation& listed : list)
-        names += (names.empty() ? "" : ", ") + listed.name;
+      for (const text::Translation& other : list) names += (names.empty() ? "" : ", ") + other.name;
       error.Append("veradyne-find: no translation named '" + source.value + "' is listed" +
                    (names.empty() ? std::string() : " (" + names + ")") + "\n");
       return false;
@@ -835,14 +870,15 @@ class FindWorker final : public search::PoolWorker {
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
 // and then each listed translation in the list's order.
 LexiconFolders LexiconFoldersOf(const Request& request,
-                                const std::vector<Translation>& translations) {
+                                const std::vector<Translation>& translations,
+                                const text::TranslationList& listed) {
   LexiconFolders folders{{}, !request.sources.empty()};
   for (const Translation& translation : translations) {
     folders.dataPaths.push_back(translation.dataPath);
   }
   if (!folders.named) {
-    std::vector<std::string> faults;  // a line passed over only leaves its lexicon unasked
-    for (const text::Translation& entry : ListedTranslations(faults)) {
+    // A line passed over only leaves its lexicon unasked.
+    for (const text::Translation& entry : listed) {
       folders.dataPaths.push_back(entry.dataPath);
     }
   }
@@ -851,12 +887,11 @@ LexiconFolders LexiconFoldersOf(const Request& request,
 
 // The name %T of --format gives a translation's verses: its short name, or for the searcher's
 // data path the name of its entry in the list, else its folder's.
-void NameForFormat(const Request& request, const Translation& translation) {
+void NameForFormat(const Request& request, const Translation& translation,
+                   const text::TranslationList& listed) {
   if (!request.output.format) return;
-  std::vector<std::string> faults;  // told where the translations to search were chosen
   request.output.format->SetTranslation(
-      translation.name.empty() ? NameOfDirectory(ListedTranslations(faults), translation.dataPath)
-                               : translation.name);
+      translation.name.empty() ? NameOfDirectory(listed, translation.dataPath) : translation.name);
 }
 
 // The verses of the references asked for, in their order: 0 when every reference gave its
@@ -867,8 +902,8 @@ void NameForFormat(const Request& request, const Translation& translation) {
 // none is held is said to be lacking. A translation that numbers verses otherwise than the
 // first one is asked for the same verses by its own numbers.
 int LookUp(const Request& request, const std::vector<text::Library>& libraries,
-           const std::vector<Translation>& translations, OutputStream& output,
-           OutputStream& error) {
+           const std::vector<Translation>& translations, const text::TranslationList& listed,
+           OutputStream& output, OutputStream& error) {
   FoundWriter writer(request.output, output, error);
   BookPrinter printer(request.output, request.verses);
   writer.Begin();
@@ -879,7 +914,7 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
   for (std::size_t i = 0; i < libraries.size() && !output.failed(); ++i) {
     const text::Library& library = libraries[i];
     writer.ForTranslation(labelled ? translations[i].name : "");
-    NameForFormat(request, translations[i]);
+    NameForFormat(request, translations[i], listed);
     std::vector<text::VerseSpan> own;
     own.reserve(request.spans.size());
     for (const text::VerseSpan& span : request.spans) {
@@ -1020,11 +1055,12 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
       return kError;
     }
   }
+  const Listed listed = ReadListed();
   std::vector<Translation> translations;
-  if (!TranslationsToSearch(*request, translations, error)) return kError;
+  if (!TranslationsToSearch(*request, listed, translations, error)) return kError;
   if (request->action == Action::kDefine) {
-    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations), output,
-                            error);
+    return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
+                            output, error);
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
@@ -1047,7 +1083,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
 
   if (request->action == Action::kLookUp) {
-    return LookUp(*request, libraries, translations, output, error);
+    return LookUp(*request, libraries, translations, listed.list, output, error);
   }
   search::TokenList tokens;
   if (!request->extended) {
@@ -1087,9 +1123,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
       if (request->verbose) {
         error.Append("veradyne-find: " +
                      (!problem.empty()   ? problem
-                      : index == nullptr ? "no index " + search::WordIndexFile(libraries[i]) +
+                      : index == nullptr ? "no index " + text::WordIndexFile(libraries[i]) +
                                                "; the books are read whole"
-                                         : "the index " + search::WordIndexFile(libraries[i])) +
+                                         : "the index " + text::WordIndexFile(libraries[i])) +
                      "\n");
       }
     }
@@ -1108,7 +1144,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
     if (i == 0) writer.Begin();
     writer.ForTranslation(labelled ? translations[i].name : "");
-    NameForFormat(*request, translations[i]);
+    NameForFormat(*request, translations[i], listed.list);
     const text::Library& library = libraries[i];
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {

@@ -20,6 +20,7 @@
 #include "test_support/books.h"
 #include "text/book_table.h"
 #include "text/lexicon.h"
+#include "text/side_data.h"
 
 namespace find {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(FindTool, TheIndexGivesTheAnswerOfEveryLineRead) {
   std::vector<std::string> verses(16000, "and the lord spake");
   for (std::size_t v = 0; v < verses.size(); v += 2400) verses[v] = "love thy brother";
   WriteBook(books_, "EXO", Verses("EXO", verses));
-  ASSERT_EQ(search::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
+  ASSERT_EQ(text::WriteWordIndex(text::Library(Data() + "/")).status, platform::kOk);
   for (const std::string form : {"--text", "--count", "--json"}) {
     for (const std::string criterion : {"love", "love & brother", "lord", "zebra"}) {
       const std::vector<std::string> arguments{form, "-b", "GEN,EXO,MAT", "-d", Data(), criterion};
@@ -658,6 +659,50 @@ TEST_F(FindTool, JsonHasOneObjectPerReferenceInAscii) {
                 .output.find("\"context\": []}"),
             std::string::npos);
   EXPECT_EQ(RunTool({"--json", "-b", "EXO", "-d", Data(), "zebra"}).output, "[]\n");
+}
+
+// The side data beside the books: JSON gives its spans, notes and headings, --footnotes the notes
+// under each verse; places count the text as printed, Strong's numbers hidden or shown.
+TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
+  WriteBook(books_, "MAT",
+            kMark + "MAT 5:3  Blessed <G3107> are the poor\r\n" + kMark + "MAT 5:4  Blessed\r\n");
+  text::SideDataWriter writer;
+  text::VerseSide& side = writer.Verse({40, 5, 3});
+  side.spans = {{text::SpanKind::kRed, 0, 28}, {text::SpanKind::kAdded, 16, 3}};
+  side.notes = {{text::NoteKind::kNote, "Or, happy", 0, 7},
+                {text::NoteKind::kCrossReference, "Lu 6:20", 0, 0}};
+  side.headings = {"The Beatitudes"};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(books_.Name("SIDE.DAT"), problem)) << problem;
+
+  const std::string tail =
+      ", \"notes\": [{\"text\": \"Or, happy\", \"cites\": false, \"word\": [0, 7]}, "
+      "{\"text\": \"Lu 6:20\", \"cites\": true, \"word\": null}], "
+      "\"headings\": [\"The Beatitudes\"]}";
+  EXPECT_EQ(RunTool({"--json", "-d", Data(), "--ref", "Mat 5:3-4"}).output,
+            "[\n{\"reference\": \"MAT 5:3\", \"code\": \"MAT\", \"book\": \"Matthew\", "
+            "\"chapter\": 5, \"verse\": 3, \"line\": 1, \"text\": \"Blessed are the poor\", "
+            "\"red\": [[0, 20]], \"added\": [[8, 3]], \"divine\": []" +
+                tail +
+                ",\n"
+                "{\"reference\": \"MAT 5:4\", \"code\": \"MAT\", \"book\": \"Matthew\", "
+                "\"chapter\": 5, \"verse\": 4, \"line\": 2, \"text\": \"Blessed\", \"red\": [], "
+                "\"added\": [], \"divine\": [], \"notes\": [], \"headings\": []}\n]\n");
+  EXPECT_NE(RunTool({"--json", "--strongs", "-d", Data(), "--ref", "Mat 5:3"})
+                .output.find("\"red\": [[0, 28]], \"added\": [[16, 3]]"),
+            std::string::npos);
+  EXPECT_EQ(RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:3-4"}).output,
+            "MAT 5:3\tBlessed are the poor\n  note\tOr, happy\n  xref\tLu 6:20\n"
+            "MAT 5:4\tBlessed\n");
+  EXPECT_EQ(RunTool({"--text", "--plain", "-d", Data(), "--ref", "Mat 5"}).output,
+            "Blessed are the poor\nBlessed\n");
+
+  // A damaged file is named with its reason, and the verses are printed without it.
+  books_.Write("SIDE.DAT", "damaged");
+  const Result damaged = RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:4"});
+  EXPECT_EQ(damaged.output, "MAT 5:4\tBlessed\n");
+  EXPECT_NE(damaged.error.find("SIDE.DAT: not side data"), std::string::npos) << damaged.error;
+  EXPECT_EQ(RunTool({"--footnotes", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
 }
 
 TEST_F(FindTool, ListsTheBookCodes) {

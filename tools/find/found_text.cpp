@@ -11,33 +11,10 @@
 #include "text/reference.h"
 #include "text/strongs_tags.h"
 #include "text/verse_passage.h"
+#include "tools/find/side_output.h"
 
 namespace find {
 namespace {
-
-// A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
-// output is ASCII whatever the locale.
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto code = static_cast<std::uint8_t>(c);
-    if (code >= 0x20 && code < 0x7F && c != '"' && c != '\\') {
-      out += c;
-      continue;
-    }
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-      continue;
-    }
-    // Control codes stand for themselves in a text file, not for the screen's glyphs.
-    const char32_t ch = code < 0x80 ? code : platform::Cp437ToUnicode(code);
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(ch >> shift) & 0xF];
-  }
-  out += '"';
-}
 
 void AppendNumberOrNull(std::string& out, bool known, std::uint32_t value) {
   out += known ? std::to_string(value) : "null";
@@ -50,23 +27,28 @@ std::string Shown(const text::PassageVerse& verse, bool strongs) {
 
 // The reference and its verse's text; with context, the other verses its match read.
 void WriteTextLines(std::string_view label, std::string_view reference,
-                    const text::VersePassage* passage, int verses, const Output& form,
-                    std::string& out) {
+                    const text::VersePassage* passage, int verses, const text::VerseSide& side,
+                    const Output& form, std::string& out) {
   out += label;
-  AppendText(out, reference);
-  out += '\t';
+  if (!form.plain) {
+    AppendText(out, reference);
+    out += '\t';
+  }
   if (passage == nullptr) {
     out += '\n';
     return;
   }
   AppendText(out, Shown(passage->Verses[0], form.strongs));
   out += '\n';
+  if (form.footnotes) AppendNoteLines(out, label, side);
   const int shown = std::min<int>(verses, passage->VerseCount);
   for (int i = 1; form.context && i < shown; ++i) {
     out += label;
-    out += "  ";
-    AppendText(out, passage->Verses[i].Reference.view());
-    out += '\t';
+    if (!form.plain) {
+      out += "  ";
+      AppendText(out, passage->Verses[i].Reference.view());
+      out += '\t';
+    }
     AppendText(out, Shown(passage->Verses[i], form.strongs));
     out += '\n';
   }
@@ -92,8 +74,8 @@ void AppendJsonName(std::string& out, std::string_view name) {
 
 // One object, after a comma: FoundWriter drops the comma of the first.
 void WriteJsonObject(std::string_view translation, int book, std::string_view reference,
-                     const text::VersePassage* passage, int verses, const Output& form,
-                     std::string& out) {
+                     const text::VersePassage* passage, int verses, const text::VerseSide* side,
+                     const Output& form, std::string& out) {
   std::uint32_t chapter = 0;
   std::uint32_t verse = 0;
   const bool numbered = text::ChapterAndVerse(reference, chapter, verse);
@@ -121,6 +103,9 @@ void WriteJsonObject(std::string_view translation, int book, std::string_view re
     AppendJsonString(out, Shown(passage->Verses[0], form.strongs));
   } else {
     out += "null";
+  }
+  if (side != nullptr && passage != nullptr) {
+    AppendJsonSide(out, *side, passage->Verses[0].text(), form.strongs);
   }
   if (form.context) {
     out += ", \"context\": [";
@@ -177,6 +162,28 @@ void AppendText(std::string& out, std::string_view text) {
   }
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F && c != '"' && c != '\\') {
+      out += c;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+      continue;
+    }
+    // Control codes stand for themselves in a text file, not for the screen's glyphs.
+    const char32_t ch = code < 0x80 ? code : platform::Cp437ToUnicode(code);
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(ch >> shift) & 0xF];
+  }
+  out += '"';
+}
+
 BookPrinter::BookPrinter(const Output& output, std::uint8_t verses)
     : verses_(verses < 1 ? 1 : verses),
       output_(output),
@@ -187,6 +194,13 @@ void BookPrinter::Start(const text::Library& library, std::string_view label,
   library_ = &library;
   label_ = label;
   out_ = &out;
+  // The side data is opened once for each translation the printer meets.
+  if (sideOf_ != &library && (output_.form == OutputForm::kJson || output_.footnotes)) {
+    sideOf_ = &library;
+    std::string problem;
+    side_ = OpenSideData(library.DataPath(), problem);
+    if (!problem.empty()) out_->messages += "veradyne-find: " + problem + "\n";
+  }
   turn_ = turn;
   stopped_ = false;
   book_ = 0;
@@ -241,14 +255,24 @@ void BookPrinter::Deliver(std::string_view reference, int verses, text::PassageO
     message += Reason(outcome);
     message += '\n';
   }
+  text::VerseSide side;
+  if (side_ != nullptr && read != nullptr) {
+    std::string problem;
+    side = SideOfVerse(*side_, read->Verses[0].Reference.view(), problem);
+    if (!problem.empty()) {
+      out_->messages += "veradyne-find: " + problem + "\n";
+      side_.reset();
+    }
+  }
   if (output_.form == OutputForm::kJson) {
-    WriteJsonObject(label_, book_, reference, read, verses, output_, out_->text);
+    WriteJsonObject(label_, book_, reference, read, verses, side_ != nullptr ? &side : nullptr,
+                    output_, out_->text);
   } else if (output_.form == OutputForm::kFormat) {
     WriteFormatted(reference, read, verses, output_, out_->text);
   } else {
     std::string label(label_);
     if (!label.empty()) label += '\t';
-    WriteTextLines(label, reference, read, verses, output_, out_->text);
+    WriteTextLines(label, reference, read, verses, side, output_, out_->text);
   }
   Grew();
 }

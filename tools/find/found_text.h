@@ -13,6 +13,7 @@
 #include "search/book_pool.h"
 #include "search/search_sink.h"
 #include "text/library.h"
+#include "text/side_data.h"
 #include "text/verse_passage.h"
 #include "tools/find/output_stream.h"
 #include "tools/find/verse_format.h"
@@ -29,9 +30,11 @@ enum class OutputForm : std::uint8_t {
 
 struct Output {
   OutputForm form = OutputForm::kReferences;
-  bool context = false;  // text and JSON: the match's other verses as well
-  bool stats = false;    // instead of the references, how many each book holds
-  bool strongs = false;  // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  bool context = false;    // text and JSON: the match's other verses as well
+  bool stats = false;      // instead of the references, how many each book holds
+  bool strongs = false;    // text and JSON: a tagged text's Strong's numbers ("<G0025>") shown
+  bool footnotes = false;  // text: each verse's notes from the side data under it
+  bool plain = false;      // text: the words alone, without the reference
   std::shared_ptr<VerseFormat> format;  // kFormat: the template, naming the translation
 };
 
@@ -74,6 +77,9 @@ class BookPrinter final : public search::SearchSink {
   std::vector<ShortString<11>> held_;
   std::vector<std::uint8_t> heldVerses_;
   std::unique_ptr<text::VersePassage[]> slots_;
+  // The side data of the library's translation, when the form prints any of it.
+  std::unique_ptr<text::SideData> side_;
+  const text::Library* sideOf_ = nullptr;
 };
 
 // What surrounds the books' outputs, on the caller's thread: the JSON array and its commas, the
@@ -123,5 +129,8 @@ void WriteGroupsList(OutputStream& out);
 // in the locale's encoding: the one place where printed text is converted. The rest of the
 // output is ASCII, the same in every encoding.
 void AppendText(std::string& out, std::string_view text);
+// A JSON string of code page 437 text: everything but printable ASCII as \u escapes, so the
+// output is ASCII whatever the locale.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace find

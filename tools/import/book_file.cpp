@@ -31,7 +31,7 @@ std::string VerseReference(int book, int chapter, int verse) {
 
 std::vector<std::string> VerseLines(std::string_view reference, std::string_view text) {
   std::vector<std::string> lines;
-  std::string line(1, kVerseMark);
+  std::string line(1, text::VerseMark);
   line.append(reference).append("  ");
   bool lineHasWord = false;
   std::size_t at = 0;

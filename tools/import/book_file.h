@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "text/verse_line.h"
+
 namespace importer {
 
-inline constexpr char kVerseMark = 31;
 // The search looks at the first 80 characters of a line; 79 keep a word clear of that edge.
-inline constexpr std::size_t kLineWidth = 79;
+inline constexpr std::size_t kLineWidth = text::kStoredLength - 1;
 inline constexpr std::size_t kReferenceLimit = 11;
 
 // The catalogue row (1 to 66) of a book named by its OSIS id ("Gen", "1Sam", "Phlm"), matched

@@ -60,7 +60,7 @@ TEST(VerseLines, NoLineIsLongerThanSeventyNineAndOnlyTheFirstIsAVerseStart) {
   ASSERT_GT(lines.size(), 3u);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_LE(lines[i].size(), kLineWidth) << "line " << i;
-    EXPECT_EQ(lines[i][0] == kVerseMark, i == 0) << "line " << i;
+    EXPECT_EQ(lines[i][0] == text::VerseMark, i == 0) << "line " << i;
     EXPECT_NE(lines[i].back(), ' ') << "line " << i;
   }
 }

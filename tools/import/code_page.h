@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace importer {
 
@@ -24,6 +25,8 @@ struct Conversion {
 // is written in a near form (curly quotes as straight ones, dashes as "-", accented letters as
 // their base letter), or as "?" when it has none. With `ascii`, letters the code page has but an
 // ordinary keyboard lacks are written in ASCII too ("æ" as "ae").
-std::string ToCodePage437(std::string_view utf8, bool ascii, Conversion& conversion);
+// With `places` (byte offsets in utf8), each is moved to the same place in the text returned.
+std::string ToCodePage437(std::string_view utf8, bool ascii, Conversion& conversion,
+                          std::vector<std::size_t>* places = nullptr);
 
 }  // namespace importer

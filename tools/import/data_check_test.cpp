@@ -10,6 +10,7 @@
 
 #include "test_support/temp_dir.h"
 #include "text/book_table.h"
+#include "text/side_data.h"
 
 namespace importer {
 namespace {
@@ -112,6 +113,61 @@ TEST_F(DataCheck, FindsBookFilesWhateverTheCaseOfTheirNames) {
   const CheckReport report = CheckDataDirectory(dir_.path().string());
   ASSERT_EQ(report.faults.size(), 1u);
   EXPECT_EQ(report.faults[0].what, "no line begins a verse");
+}
+
+text::VerseSide WithSpan(text::SpanKind kind, std::uint16_t start, std::uint16_t length) {
+  text::VerseSide side;
+  side.spans = {{kind, start, length}};
+  return side;
+}
+text::VerseSide WithNote(std::string note, std::uint16_t start, std::uint16_t length) {
+  text::VerseSide side;
+  side.notes = {{text::NoteKind::kNote, std::move(note), start, length}};
+  return side;
+}
+
+// Side data is checked against the books: its verses are theirs and its places inside their text
+// ("In the beginning. a continuation line", 37 characters, in GEN 1:1).
+TEST_F(DataCheck, ChecksTheSideDataAgainstTheBooks) {
+  EXPECT_FALSE(CheckDataDirectory(dir_.path().string()).sideData);
+  const std::string file = dir_.Name("SIDE.DAT");
+  const auto write = [&](const text::VerseKey& key, const text::VerseSide& side) {
+    text::SideDataWriter writer;
+    writer.Verse(key) = side;
+    std::string problem;
+    ASSERT_FALSE(writer.Write(file, problem)) << problem;
+  };
+  const text::VerseKey gen1_1{1, 1, 1};
+  text::VerseSide sound = WithSpan(text::SpanKind::kRed, 0, 37);
+  sound.notes = WithNote("Or, first", 0, 2).notes;
+  write(gen1_1, sound);
+  CheckReport report = CheckDataDirectory(dir_.path().string());
+  EXPECT_TRUE(report.sideData);
+  EXPECT_EQ(report.sideVerses, 1);
+  EXPECT_TRUE(report.faults.empty()) << report.faults.front().what;
+
+  const struct {
+    text::VerseKey key;
+    text::VerseSide side;
+    std::string what;
+  } cases[] = {
+      {gen1_1, WithSpan(text::SpanKind::kAdded, 30, 8),
+       "GEN 1:1: the added span at 30 (8 long) lies outside its 37 characters"},
+      {gen1_1, WithNote("Heb.", 36, 2), "GEN 1:1: a note's word lies outside its 37 characters"},
+      {{1, 2, 1}, WithNote("The seventh day", 0, 0), "GEN 2:1 is no verse of the books"},
+  };
+  for (const auto& c : cases) {
+    write(c.key, c.side);
+    report = CheckDataDirectory(dir_.path().string());
+    ASSERT_EQ(report.faults.size(), 1u) << c.what;
+    EXPECT_EQ(report.faults[0].file, "SIDE.DAT");
+    EXPECT_EQ(report.faults[0].what, c.what);
+  }
+
+  dir_.Write("SIDE.DAT", "not side data");
+  report = CheckDataDirectory(dir_.path().string());
+  ASSERT_EQ(report.faults.size(), 1u);
+  EXPECT_EQ(report.faults[0].what, "not side data");
 }
 
 // Every book file that cannot be searched says why: missing, not a regular file (and what it

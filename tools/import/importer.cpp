@@ -14,10 +14,12 @@
 #include "platform/files.h"
 #include "text/book_table.h"
 #include "text/library.h"
+#include "text/side_data.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
 #include "tools/import/source.h"
 #include "tools/import/sword_module.h"
+#include "tools/import/written_verse.h"
 
 namespace importer {
 namespace {
@@ -34,8 +36,8 @@ std::string BookName(int book) {
 // process number and a count make it this import's own.
 std::string TemporaryName(int book, int count) {
   std::string name = ".";
-  name.append(text::BookCatalogue()[book].Code.view())
-      .append(".TXT.")
+  name.append(text::BookFileName("", book))
+      .append(".")
       .append(std::to_string(::getpid()))
       .append("-")
       .append(std::to_string(count))
@@ -108,13 +110,15 @@ class BookWriter {
     std::string& content = content_[Slot(book)];
     if (content.empty()) content.append(entry.Title.view()).append(kLineEnd);
     long verses = 0;
+    report_.markup += source.counts;
     for (const SourceVerse& verse : source.verses) {
-      const std::string text = ToCodePage437(verse.text, options_.ascii, report_.conversion);
-      if (text.empty()) {
+      const std::string reference = VerseReference(book, verse.chapter, verse.verse);
+      WrittenVerse written =
+          WriteVerse(reference, verse, options_.ascii, report_.conversion, sideConversion_);
+      if (written.text.empty()) {
         ++report_.emptyVerses;
         continue;
       }
-      const std::string reference = VerseReference(book, verse.chapter, verse.verse);
       // The searcher keeps 11 characters of a reference: a longer one would be found cut.
       if (reference.size() > kReferenceLimit) {
         error_ = "verse " + source.osisId + "." + std::to_string(verse.chapter) + "." +
@@ -123,8 +127,17 @@ class BookWriter {
                  " characters the searcher keeps; no book was written";
         return false;
       }
-      for (const std::string& line : VerseLines(reference, text)) {
-        content.append(line).append(kLineEnd);
+      for (const std::string& line : written.lines) content.append(line).append(kLineEnd);
+      const text::VerseKey key{book, verse.chapter, verse.verse};
+      if (!written.side.empty() && text::IsStorable(key)) {
+        text::VerseSide& side = side_.Verse(key);
+        side = std::move(written.side);
+        report_.redSpans += static_cast<long>(
+            std::count_if(side.spans.begin(), side.spans.end(),
+                          [](const text::TextSpan& s) { return s.kind == text::SpanKind::kRed; }));
+        report_.notes += static_cast<long>(side.notes.size());
+        report_.headings += static_cast<long>(side.headings.size());
+        hasSide_ = true;
       }
       ++verses;
     }
@@ -150,6 +163,22 @@ class BookWriter {
     }
     committed_ = true;
     return true;
+  }
+
+  // Writes what the verses carry beside their words next to the books, or removes the side data
+  // an earlier import left there when they carry nothing.
+  bool WriteSideData() {
+    const std::string file = text::SideDataFile((directory_ / "").string());
+    if (!hasSide_) {
+      std::error_code ignored;
+      fs::remove(file, ignored);
+      return true;
+    }
+    std::string problem;
+    const std::error_code failure = side_.Write(file, problem);
+    if (!failure) return true;
+    error_ = problem + ": " + failure.message();
+    return false;
   }
 
   void EndProgress() {
@@ -190,6 +219,9 @@ class BookWriter {
   std::array<std::string, text::kBooks> temporaries_;
   bool committed_ = false;
   std::string error_;
+  text::SideDataWriter side_;
+  bool hasSide_ = false;
+  Conversion sideConversion_;  // of the notes and headings: not counted with the books' text
 };
 
 bool EndsWithXml(const std::string& name) {
@@ -209,7 +241,7 @@ bool WriteBooks(const ImportOptions& options, int folder, bool osisFile, const s
     error = options.source + " holds no verse of the 66 books";
     return false;
   }
-  if (!writer.Commit()) {
+  if (!writer.Commit() || !writer.WriteSideData()) {
     error = writer.error();
     return false;
   }

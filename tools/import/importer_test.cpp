@@ -20,6 +20,7 @@
 
 #include "platform/disk_steps.h"
 #include "test_support/temp_dir.h"
+#include "text/side_data.h"
 #include "tools/import/book_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/sword_module.h"
@@ -58,7 +59,8 @@ TEST(ImportOsis, WritesEachBookOfTheSixtySixInItsFile) {
   ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error))
       << error;
 
-  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"GEN.TXT", "MAT.TXT", "PSA.TXT"}));
+  EXPECT_EQ(FileNames(dir.path()),
+            (std::vector<std::string>{"GEN.TXT", "MAT.TXT", "PSA.TXT", "SIDE.DAT"}));
   EXPECT_EQ(dir.Read("GEN.TXT"),
             CrLf({
                 "Genesis",
@@ -102,6 +104,88 @@ TEST(ImportOsis, WritesLettersInAsciiOnRequest) {
   EXPECT_NE(dir.Read("out/GEN.TXT").find("The LORD said, \"Caesar's coin-is Tiberius's.\""),
             std::string::npos);
   EXPECT_EQ(report.conversion.asciiLetters, 1);
+}
+
+// The verse's side data, with each span and note's word as the text it covers.
+struct Kept {
+  std::vector<std::string> spans;  // "red: Blessed are"
+  std::vector<std::string> notes;  // "Heb. a note @said"
+  std::vector<std::string> headings;
+  bool operator==(const Kept&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Kept& kept) {
+  for (const auto* list : {&kept.spans, &kept.notes, &kept.headings}) {
+    out << "[";
+    for (const std::string& item : *list) out << item << "|";
+    out << "] ";
+  }
+  return out;
+}
+
+TEST(ImportOsis, KeepsWhatTheVersesCarryBesideTheirWordsAtTheirPlaces) {
+  test_support::TempDir dir;
+  ImportReport report;
+  std::string error;
+  ASSERT_TRUE(Import(kTestData + "/three_books.osis.xml", dir.path().string(), report, error))
+      << error;
+  std::string problem;
+  const auto data = text::SideData::Open(dir.Name("SIDE.DAT"), problem);
+  ASSERT_NE(data, nullptr) << problem;
+  const struct {
+    const char* reference;
+    std::string verseText;
+    Kept kept;
+  } cases[] = {
+      {"GEN 1:1",
+       "In the beginning God created the heaven and the earth.",
+       {{}, {}, {"The Creation"}}},
+      {"GEN 1:2",
+       "And the earth was without form, and void; and it was dark.",
+       {{"added: it was"}, {"Jer 4:23 @form (cross reference)"}, {}}},
+      {"GEN 1:3",
+       "And God said, Let there be light: and there was light.",
+       {{}, {"Heb. a note @said"}, {}}},
+      {"GEN 2:1", "", {}},
+      {"GEN 2:2",
+       "The LORD said, \"C\x91sar's coin-is Tiberius's.\"",
+       {{"divine: LORD"}, {}, {"Not scripture"}}},
+      {"PSA 3:2", "Selah.", {{}, {"n @Selah"}, {}}},
+      {"MAT 5:3",
+       "Blessed are the poor in spirit: for theirs is the kingdom of heaven.",
+       {{"red: Blessed are the poor in spirit: for theirs is the kingdom of heaven.", "added: are"},
+        {},
+        {}}},
+      {"MAT 5:4", "", {}},
+  };
+  for (const auto& c : cases) {
+    text::VerseKey key;
+    ASSERT_TRUE(text::KeyOfReference(c.reference, key));
+    text::VerseSide side;
+    ASSERT_TRUE(data->Verse(key, side, problem)) << problem;
+    Kept kept;
+    const std::string_view verse = c.verseText;
+    for (const text::TextSpan& span : side.spans) {
+      kept.spans.push_back(std::string(text::SpanKindName(span.kind)) + ": " +
+                           std::string(verse.substr(span.start, span.length)));
+    }
+    for (const text::VerseNote& note : side.notes) {
+      kept.notes.push_back(
+          note.text + " @" + std::string(verse.substr(note.anchorStart, note.anchorLength)) +
+          (note.kind == text::NoteKind::kCrossReference ? " (cross reference)" : ""));
+    }
+    kept.headings = side.headings;
+    EXPECT_EQ(kept, c.kept) << c.reference;
+  }
+  EXPECT_EQ(report.markup.red, 1);
+  EXPECT_EQ(report.markup.added, 2);
+  EXPECT_EQ(report.markup.divine, 1);
+  EXPECT_EQ(report.markup.notes, 3);  // and one in Tobit, passed over
+  EXPECT_EQ(report.markup.titles, 3);
+  EXPECT_EQ(report.markup.canonicalTitles, 1);
+  // The other 63 books are missing; the side data agrees with the three there are.
+  for (const Fault& fault : CheckDataDirectory(dir.path().string()).faults) {
+    EXPECT_EQ(fault.what, "missing") << fault.file;
+  }
 }
 
 TEST(ImportErrors, FailCleanlyWithOneMessage) {
@@ -184,8 +268,9 @@ TEST(ImportErrors, ALinkPlantedInTheFolderIsNotFollowed) {
   EXPECT_EQ(dir.Read("secret"), "not Genesis");
   EXPECT_TRUE(fs::is_symlink(dir.path() / "data" / ".GEN.TXT.new"));
   EXPECT_FALSE(fs::is_symlink(dir.path() / "data" / "GEN.TXT"));
-  EXPECT_EQ(FileNames(dir.path() / "data"),
-            (std::vector<std::string>{".GEN.TXT.new", "GEN.TXT", "MAT.TXT", "PSA.TXT"}));
+  EXPECT_EQ(
+      FileNames(dir.path() / "data"),
+      (std::vector<std::string>{".GEN.TXT.new", "GEN.TXT", "MAT.TXT", "PSA.TXT", "SIDE.DAT"}));
 }
 
 // A data folder reached through a link another user planted in a sticky shared folder is
@@ -698,7 +783,7 @@ class KingJames : public ::testing::Test {
     while (std::getline(text, line)) {
       EXPECT_EQ(line.back(), '\r');
       line.pop_back();
-      if (!lines.empty() && line[0] == kVerseMark) break;
+      if (!lines.empty() && line[0] == text::VerseMark) break;
       if (!lines.empty() || line.starts_with("\x1F" + reference + "  ")) lines.push_back(line);
     }
     return lines;
@@ -872,7 +957,7 @@ TEST_F(DamagedModule, IsRefusedAndNothingIsWritten) {
     const int status = Import(output);
     if (std::string_view(c.damage) == "the copy as installed") {
       EXPECT_EQ(status, 0) << output;
-      EXPECT_EQ(target_.Names().size(), 67u) << "the 66 books and their index";
+      EXPECT_EQ(target_.Names().size(), 68u) << "the 66 books, their index and side data";
       continue;
     }
     EXPECT_EQ(status, 1) << c.damage << ": " << output;

@@ -1,5 +1,5 @@
 # index_current(FILE OUT): OUT is true when FILE is an index of the words of the version
-# INDEX_VERSION, the one the importer writes (search/word_index_version.h, read when the build
+# INDEX_VERSION, the one the importer writes (text/word_index_version.h, read when the build
 # is configured). The index is written again only when it is not: a new importer of the same
 # format leaves the indexes as they are.
 function(index_current file out)

@@ -24,9 +24,10 @@
 #include "platform/places.h"
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
-#include "search/word_index.h"
 #include "settings/config_record.h"
+#include "text/side_data.h"
 #include "text/translations.h"
+#include "text/word_index_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
@@ -60,7 +61,7 @@ void PrintUsage(std::ostream& out) {
          "                 searcher's: veradyne.translations beside its settings)\n"
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
-         "  --check DIR    check the book files of DIR\n"
+         "  --check DIR    check the book files of DIR and their side data (SIDE.DAT)\n"
          "  --index DIR    write DIR/WORDS.IDX, which veradyne-find reads instead of every\n"
          "                 line (every import writes it too)\n"
          "  --write-config FILE DATAPATH  a settings file with that data path; with\n"
@@ -134,7 +135,9 @@ int Check(const std::string& directory) {
     }
   }
   std::cout << "Checked " << Count(report.books, "book") << " with "
-            << Count(report.verses, "verse") << ": ";
+            << Count(report.verses, "verse");
+  if (report.sideData) std::cout << " and side data of " << Count(report.sideVerses, "verse");
+  std::cout << ": ";
   if (report.faults.empty()) {
     std::cout << "no faults.\n";
     return 0;
@@ -146,7 +149,8 @@ int Check(const std::string& directory) {
 // The searcher's first settings record: DATAPATH as the data path, everything else empty, or
 // with firstStart every book marked and less as the viewer.
 int WriteConfig(const std::string& file, const std::string& dataPath, bool firstStart) {
-  if (dataPath.size() > String255::kCapacity) {
+  // The record's field holds what the searcher's data path holds.
+  if (dataPath.size() > decltype(settings::ConfigRecord::DataPath)::kCapacity) {
     std::cerr << "veradyne-import: the data path is longer than 255 characters\n";
     return 2;
   }
@@ -320,10 +324,10 @@ void PrintNearForms(const importer::Conversion& conversion) {
 // The index of DIR's book files beside them.
 int Index(std::string directory) {
   if (directory.empty() || directory.back() != '/') directory += '/';
-  const search::IndexWritten written = search::WriteWordIndex(directory);
+  const text::IndexWritten written = text::WriteWordIndex(directory);
   if (written.status != platform::kOk) {
     // A book that cannot be read, or the index that cannot be written.
-    const bool book = written.file != directory + search::kWordIndexName;
+    const bool book = written.file != directory + text::kWordIndexName;
     std::cerr << "veradyne-import: " << written.file << (book ? ": " : ": cannot be written: ")
               << written.error.message() << '\n';
     return 1;
@@ -350,6 +354,14 @@ int Import(const importer::ImportOptions& options, const std::string& listName) 
             << Count(report.verses, "verse") << " into " << options.directory << ".\n";
   if (report.emptyVerses > 0) {
     std::cout << "Left out " << Count(report.emptyVerses, "verse") << " without text.\n";
+  }
+  const importer::MarkupCounts& markup = report.markup;
+  if (markup.red + markup.added + markup.divine + markup.notes + markup.titles > 0) {
+    std::cout << "Kept in " << text::kSideDataName << ": " << markup.red << " words of Christ (in "
+              << Count(report.redSpans, "verse") << "), " << markup.added << " translators' words, "
+              << markup.divine << " divine names, " << Count(markup.notes, "note") << ", "
+              << Count(markup.titles, "title") << " (" << Count(report.headings, "heading") << ", "
+              << markup.canonicalTitles << " in the text).\n";
   }
   if (report.conversion.transliterated > 0) PrintNearForms(report.conversion);
   if (report.conversion.asciiLetters > 0) {

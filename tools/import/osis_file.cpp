@@ -25,7 +25,17 @@ Tag TagOf(const pugi::xml_node& node) {
   tag.canonical = std::string_view(node.attribute("canonical").value()) == "true";
   tag.empty = !node.first_child();
   tag.endMilestone = !node.attribute("eID").empty();
+  tag.startMilestone = !node.attribute("sID").empty();
+  tag.who = node.attribute("who").value();
   return tag;
+}
+
+// Whether the element stands in the document's header, which describes the work.
+bool InHeader(const pugi::xml_node& node) {
+  for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+    if (LocalName(up.name()) == "header") return true;
+  }
+  return false;
 }
 
 struct VerseId {
@@ -114,10 +124,14 @@ class OsisReader {
       verse_->Open(tag);
     } else if (title_) {
       titleText_.Open(tag);
-    } else if (tag.name == "title" && tag.canonical && !tag.empty) {
-      // A psalm title standing before its first verse opens that verse.
+    } else if (tag.name == "title" && !tag.empty && !InHeader(node)) {
+      // A psalm title standing before its first verse opens that verse; a heading stands on the
+      // side, before it.
       title_ = node;
       titleText_ = VerseText();
+      heading_ = !tag.canonical;
+      ++pendingCounts_.titles;
+      if (tag.canonical) ++pendingCounts_.canonicalTitles;
     }
   }
 
@@ -128,13 +142,19 @@ class OsisReader {
       return;
     }
     if (node == title_) {
-      const std::string text = titleText_.Finish();
-      if (!text.empty()) pendingTitle_ += text + " ";
+      std::string text = titleText_.Finish();
+      pendingCounts_ += titleText_.Counts();
+      if (!text.empty() && heading_) {
+        pendingHeadings_.push_back(std::move(text));
+      } else if (!text.empty()) {
+        pendingTitle_ += text + " ";
+      }
       title_ = pugi::xml_node();
       return;
     }
     const std::string_view name = LocalName(node.name());
-    if (name == "verse") return;
+    // An element without content closes as it opens, as a milestone does in a module's entry.
+    if (name == "verse" || !node.first_child()) return;
     if (verse_) {
       verse_->Close(name);
     } else if (title_) {
@@ -148,9 +168,13 @@ class OsisReader {
         stopped_ = true;
         return;
       }
-      book_ = SourceBook{id.book, {}};
+      book_ = SourceBook{id.book, {}, {}};
     }
     current_ = id;
+    book_.counts += pendingCounts_;
+    pendingCounts_ = MarkupCounts();
+    verseHeadings_ = std::move(pendingHeadings_);
+    pendingHeadings_.clear();
     verse_.emplace();
     verse_->Characters(pendingTitle_);
     pendingTitle_.clear();
@@ -159,7 +183,13 @@ class OsisReader {
   void EndVerse() {
     verseNode_ = pugi::xml_node();
     if (!verse_) return;
-    book_.verses.push_back(SourceVerse{current_.chapter, current_.verse, verse_->Finish()});
+    VerseMarkup markup;
+    std::string text = verse_->Finish(&markup);
+    markup.headings.insert(markup.headings.begin(), verseHeadings_.begin(), verseHeadings_.end());
+    verseHeadings_.clear();
+    book_.counts += verse_->Counts();
+    book_.verses.push_back(
+        SourceVerse{current_.chapter, current_.verse, std::move(text), std::move(markup)});
     verse_.reset();
   }
 
@@ -168,9 +198,13 @@ class OsisReader {
   VerseId current_;
   std::optional<VerseText> verse_;
   pugi::xml_node verseNode_;  // the verse element while a container verse is open
-  pugi::xml_node title_;      // a canonical title outside a verse, while it is read
+  pugi::xml_node title_;      // a title outside a verse, while it is read
   VerseText titleText_;
+  bool heading_ = false;  // the title read is not scripture
   std::string pendingTitle_;
+  std::vector<std::string> pendingHeadings_;  // before the verse that comes next
+  std::vector<std::string> verseHeadings_;    // before the verse being read
+  MarkupCounts pendingCounts_;                // of the titles before the verse that comes next
   bool stopped_ = false;
 };
 

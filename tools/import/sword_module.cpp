@@ -162,12 +162,30 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
     }
     return true;
   };
+  // The introductions of the module, its testaments, books and chapters are read too: their
+  // headings and notes stand before the verse that follows them.
+  if (auto* start = dynamic_cast<sword::VerseKey*>(module->getKey())) start->setIntros(true);
+  VerseMarkup introduction;
+  MarkupCounts introductionCounts;
   for (module->setPosition(sword::TOP); !module->popError(); module->increment()) {
     const auto* key = dynamic_cast<const sword::VerseKey*>(module->getKey());
     if (key == nullptr) break;
+    if (key->getBook() == 0 || key->getChapter() == 0 || key->getVerse() == 0) {
+      const int testament = static_cast<unsigned char>(key->getTestament());
+      const long place = key->getTestamentIndex();
+      if (!osis || !index.HasText(testament, place)) continue;
+      VerseMarkup markup;
+      PlainTextOfEntry(module->getRawEntry(), strongs, &markup, &introductionCounts);
+      for (VerseMarkup::Note& note : markup.notes) {
+        note.place = 0;
+        introduction.notes.push_back(std::move(note));
+      }
+      for (std::string& heading : markup.headings) introduction.headings.push_back(heading);
+      continue;
+    }
     if (key->getOSISBookName() != book.osisId) {
       if (!handOn()) return false;
-      book = SourceBook{key->getOSISBookName(), {}};
+      book = SourceBook{key->getOSISBookName(), {}, {}};
       count = BookCount{};
       count.verses = VersesOfBook(*key);
     }
@@ -178,9 +196,10 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
       return false;
     }
     std::string text;
+    VerseMarkup markup;
     if (index.HasText(testament, place)) {
       ++count.indexed;
-      text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs)
+      text = osis ? PlainTextOfEntry(module->getRawEntry(), strongs, &markup, &book.counts)
                   : CleanPlainText(module->stripText());
       if (!text.empty()) ++count.read;
       // More unread than a tenth of the book: the book fails whatever follows, and a damaged
@@ -190,7 +209,17 @@ bool ReadSwordModule(const std::string& name, const BookSink& sink, std::string&
         return false;
       }
     }
-    book.verses.push_back(SourceVerse{key->getChapter(), key->getVerse(), std::move(text)});
+    if (!introduction.headings.empty() || !introduction.notes.empty()) {
+      markup.headings.insert(markup.headings.begin(), introduction.headings.begin(),
+                             introduction.headings.end());
+      markup.notes.insert(markup.notes.begin(), introduction.notes.begin(),
+                          introduction.notes.end());
+      introduction = VerseMarkup();
+    }
+    book.counts += introductionCounts;
+    introductionCounts = MarkupCounts();
+    book.verses.push_back(
+        SourceVerse{key->getChapter(), key->getVerse(), std::move(text), std::move(markup)});
   }
   return handOn();
 }

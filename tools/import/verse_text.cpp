@@ -1,5 +1,6 @@
 #include "tools/import/verse_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -73,8 +74,18 @@ std::size_t ResidueLength(const std::u32string& text, std::size_t at) {
   return end - at;
 }
 
-std::string Clean(std::string_view utf8) {
-  std::u32string text = DecodeUtf8(utf8);
+// With `places` (byte offsets in utf8), each is moved to the same place in the text returned:
+// before the first character that comes from at or after it.
+std::string Clean(std::string_view utf8, std::vector<std::size_t>* places = nullptr) {
+  std::u32string text;
+  std::vector<std::size_t> byteOf;  // where each character of text begins in utf8
+  for (std::size_t at = 0; at < utf8.size();) {
+    byteOf.push_back(at);
+    text += NextCodePoint(utf8, at);
+  }
+  // Per character of marked and out: the character of text it comes from.
+  std::vector<std::size_t> markedFrom;
+  std::vector<std::size_t> outFrom;
   std::u32string marked;
   marked.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -82,12 +93,14 @@ std::string Clean(std::string_view utf8) {
     if (c == '\\') {
       if (const std::size_t n = ResidueLength(text, i); n > 0) {
         marked += kMarker;
+        markedFrom.push_back(i);
         i += n - 1;
         continue;
       }
     }
     if (IsInvisible(c)) continue;
     marked += (c == kParagraphMark || IsSpace(c)) ? U' ' : c;
+    markedFrom.push_back(i);
   }
 
   std::u32string out;
@@ -105,9 +118,30 @@ std::string Clean(std::string_view utf8) {
     }
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
+    outFrom.push_back(markedFrom[i]);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return EncodeUtf8(out);
+  while (!out.empty() && out.back() == ' ') {
+    out.pop_back();
+    outFrom.pop_back();
+  }
+  std::string cleaned = EncodeUtf8(out);
+  if (places == nullptr) return cleaned;
+  std::vector<std::size_t> outByte;  // where each character of out begins in cleaned
+  std::size_t at = 0;
+  for (const char32_t c : out) {
+    outByte.push_back(at);
+    std::string one;
+    platform::AppendUtf8(one, c);
+    at += one.size();
+  }
+  for (std::size_t& place : *places) {
+    const std::size_t from = static_cast<std::size_t>(
+        std::lower_bound(byteOf.begin(), byteOf.end(), place) - byteOf.begin());
+    const std::size_t k = static_cast<std::size_t>(
+        std::lower_bound(outFrom.begin(), outFrom.end(), from) - outFrom.begin());
+    place = k < outByte.size() ? outByte[k] : cleaned.size();
+  }
+  return cleaned;
 }
 
 }  // namespace
@@ -210,9 +244,70 @@ std::string StrongsTags(std::string_view lemma) {
   return tags;
 }
 
+MarkupCounts& MarkupCounts::operator+=(const MarkupCounts& other) {
+  red += other.red;
+  added += other.added;
+  divine += other.divine;
+  notes += other.notes;
+  titles += other.titles;
+  canonicalTitles += other.canonicalTitles;
+  return *this;
+}
+
+void VerseText::OpenSpan(text::SpanKind kind) {
+  const auto k = static_cast<std::size_t>(kind) - 1;
+  if (spanDepth_[k]++ == 0) spanStart_[k] = text_.size();
+}
+
+void VerseText::CloseSpan(text::SpanKind kind) {
+  const auto k = static_cast<std::size_t>(kind) - 1;
+  // One that opened in the entry before is not kept.
+  if (spanDepth_[k] > 0 && --spanDepth_[k] == 0)
+    spans_.push_back(RawSpan{kind, spanStart_[k], text_.size()});
+}
+
+// A note or a heading, dropped from the words, is gathered on the side.
+void VerseText::OpenSkipped(const Tag& tag) {
+  gathering_ = tag.name == "note" || tag.name == "title";
+  gathered_.clear();
+  catchWord_.clear();
+  gatheredPlace_ = text_.size();
+  noteKind_ =
+      tag.type == "crossReference" ? text::NoteKind::kCrossReference : text::NoteKind::kNote;
+  referenceDepth_ = 0;
+  annotationDepth_ = 0;
+  inCatchWord_ = false;
+}
+
+void VerseText::CloseSkipped() {
+  if (!gathering_) return;
+  gathering_ = false;
+  std::string words = Clean(gathered_);
+  if (words.empty()) return;
+  if (skipName_ == "note") {
+    notes_.push_back(
+        VerseMarkup::Note{noteKind_, std::move(words), gatheredPlace_, Clean(catchWord_)});
+  } else {
+    headings_.push_back(std::move(words));
+  }
+}
+
 void VerseText::Open(const Tag& tag) {
+  // Counted wherever they stand, as the module's text has them; kept only in the words.
+  if (!tag.empty || tag.startMilestone) {
+    if (tag.name == "note") ++counts_.notes;
+    if (tag.name == "title") ++counts_.titles;
+    if (tag.name == "q" && tag.who == "Jesus") ++counts_.red;
+    if (tag.name == "transChange") ++counts_.added;
+    if (tag.name == "divineName") ++counts_.divine;
+  }
   if (skipDepth_ > 0) {
     if (!tag.empty && tag.name == skipName_) ++skipDepth_;
+    if (!tag.empty && tag.name == "reference") {
+      ++referenceDepth_;
+      if (annotationDepth_ == 0 && tag.type == "annotateRef") annotationDepth_ = referenceDepth_;
+    }
+    if (!tag.empty && tag.name == "catchWord") inCatchWord_ = true;
     return;
   }
   if (strongs_ && tag.name == "w" && !tag.empty && !bookEnded_) {
@@ -220,17 +315,45 @@ void VerseText::Open(const Tag& tag) {
   }
   if (tag.name == "div" && tag.type == "book" && tag.endMilestone) bookEnded_ = true;
   if (tag.name == "divineName" && !tag.empty) ++divineName_;
+  if (!bookEnded_) {
+    const bool ofJesus = tag.who == "Jesus";
+    if (tag.name == "q" && !tag.empty) {
+      quotes_.push_back(ofJesus);
+      if (ofJesus) {
+        OpenSpan(text::SpanKind::kRed);
+      }
+    } else if (tag.name == "q" && ofJesus && tag.startMilestone) {
+      OpenSpan(text::SpanKind::kRed);
+    } else if (tag.name == "q" && tag.endMilestone && spanDepth_[0] > 0) {
+      CloseSpan(text::SpanKind::kRed);
+    } else if (tag.name == "transChange" && !tag.empty) {
+      OpenSpan(text::SpanKind::kAdded);
+    } else if (tag.name == "divineName" && !tag.empty) {
+      OpenSpan(text::SpanKind::kDivine);
+    } else if (tag.name == "title" && tag.canonical && !tag.empty) {
+      ++counts_.canonicalTitles;
+    }
+  }
   if (bookEnded_ || Contains(kInline, tag.name)) return;
   Separate();
   if (IsDropped(tag) && !tag.empty) {
     skipName_ = tag.name;
     skipDepth_ = 1;
+    OpenSkipped(tag);
   }
 }
 
 void VerseText::Close(std::string_view name) {
   if (skipDepth_ > 0) {
-    if (name == skipName_ && --skipDepth_ == 0) Separate();
+    if (name == "reference" && referenceDepth_ > 0) {
+      if (referenceDepth_ == annotationDepth_) annotationDepth_ = 0;
+      --referenceDepth_;
+    }
+    if (name == "catchWord") inCatchWord_ = false;
+    if (name == skipName_ && --skipDepth_ == 0) {
+      CloseSkipped();
+      Separate();
+    }
     return;
   }
   // An entry can close a divine name that opened in the verse before.
@@ -239,26 +362,78 @@ void VerseText::Close(std::string_view name) {
     if (!wordNumbers_.back().empty() && !bookEnded_) text_ += " " + wordNumbers_.back();
     wordNumbers_.pop_back();
   }
+  if (!bookEnded_) {
+    if (name == "q" && !quotes_.empty()) {
+      if (quotes_.back()) CloseSpan(text::SpanKind::kRed);
+      quotes_.pop_back();
+    } else if (name == "transChange") {
+      CloseSpan(text::SpanKind::kAdded);
+    } else if (name == "divineName") {
+      CloseSpan(text::SpanKind::kDivine);
+    }
+  }
   if (!bookEnded_ && !Contains(kInline, name)) Separate();
 }
 
 void VerseText::Characters(std::string_view utf8) {
-  if (skipDepth_ > 0 || bookEnded_) return;
+  if (skipDepth_ > 0) {
+    if (gathering_ && annotationDepth_ == 0 && !bookEnded_) gathered_ += utf8;
+    if (gathering_ && inCatchWord_ && !bookEnded_) catchWord_ += utf8;
+    return;
+  }
+  if (bookEnded_) return;
   const std::size_t start = text_.size();
   text_ += utf8;
-  // The divine name is printed in small capitals; in plain text it is written in capitals.
+  // The divine name is printed in small capitals; in plain text it is written in capitals, a
+  // possessive "'s" after it as the module writes it ("LORD's").
   if (divineName_ > 0) {
-    for (std::size_t i = start; i < text_.size(); ++i) {
+    std::size_t end = text_.size();
+    if (std::string_view(text_).substr(start).ends_with("'s") ||
+        std::string_view(text_).substr(start).ends_with("\u2019s")) {
+      --end;
+    }
+    for (std::size_t i = start; i < end; ++i) {
       text_[i] = platform::UpperChar(text_[i]);
     }
   }
 }
 
-std::string VerseText::Finish() const {
-  return Clean(text_);
+std::string VerseText::Finish(VerseMarkup* markup) const {
+  if (markup == nullptr) return Clean(text_);
+  *markup = VerseMarkup();
+  std::vector<std::size_t> places;
+  for (const RawSpan& span : spans_) {
+    places.push_back(span.start);
+    places.push_back(span.end);
+  }
+  // A span still open at the end of the entry goes on to it.
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (spanDepth_[k] == 0) continue;
+    places.push_back(spanStart_[k]);
+    places.push_back(text_.size());
+  }
+  for (const VerseMarkup::Note& note : notes_) places.push_back(note.place);
+  std::string words = Clean(text_, &places);
+  std::size_t i = 0;
+  for (const RawSpan& span : spans_) {
+    markup->spans.push_back({span.kind, places[i], places[i + 1]});
+    i += 2;
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (spanDepth_[k] == 0) continue;
+    markup->spans.push_back({static_cast<text::SpanKind>(k + 1), places[i], places[i + 1]});
+    i += 2;
+  }
+  for (const VerseMarkup::Note& note : notes_) {
+    markup->notes.push_back(note);
+    markup->notes.back().place = places[i++];
+  }
+  markup->headings = headings_;
+  return words;
 }
 
-std::string PlainTextOfEntry(std::string_view raw, bool strongs) {
+std::string PlainTextOfEntry(std::string_view raw, bool strongs, VerseMarkup* markup,
+                             MarkupCounts* counts) {
   VerseText verse(strongs);
   std::size_t at = 0;
   while (at < raw.size()) {
@@ -293,9 +468,12 @@ std::string PlainTextOfEntry(std::string_view raw, bool strongs) {
     tag.canonical = AttributeValue(attributes, "canonical") == "true";
     tag.endMilestone = !AttributeValue(attributes, "eID").empty();
     tag.lemma = AttributeValue(attributes, "lemma");
+    tag.who = AttributeValue(attributes, "who");
+    tag.startMilestone = !AttributeValue(attributes, "sID").empty();
     verse.Open(tag);
   }
-  return verse.Finish();
+  if (counts != nullptr) *counts += verse.Counts();
+  return verse.Finish(markup);
 }
 
 std::string CleanPlainText(std::string_view utf8) {

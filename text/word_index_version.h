@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-namespace search {
+namespace text {
 
 inline constexpr std::uint32_t kWordIndexVersion = 2;
 
-}  // namespace search
+}  // namespace text
