@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/disk_steps.h"
+#include "search/book_reader.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
+#include "search/tokenizer.h"
 #include "test_support/books.h"
 
 namespace search {
@@ -278,6 +280,39 @@ TEST(WordIndex, ACriterionNoLineCanMatchReadsNoBookWhateverItsSize) {
     EXPECT_EQ(through.found, whole.found) << criterion;
     EXPECT_EQ(files.bytes, read ? bookBytes : 0) << criterion;
   }
+}
+
+// The finder opens only the books BooksToOpen leaves: none for a criterion no line can match,
+// but a book changed since the index was made, which may hold the words now.
+TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
+  TempDir dir;
+  WriteIndexedBooks(dir);
+  const text::Library library = LibraryIn(dir);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+  const auto toOpen = [&](const char* criterion) {
+    TokenList tokens;
+    TokenizeCriterion(String255(criterion), tokens);
+    const std::unique_ptr<BookReader> reader = NewBookReader();
+    PrepareReader(*reader, tokens, 1, test_support::kNarrowing);
+    IndexTally tally;
+    const text::BookSelection open =
+        BooksToOpen(library, SelectionOf(kCodes), *index, *reader, tally);
+    std::vector<int> books;
+    for (int book = 1; book <= text::kBooks; ++book) {
+      if (open.Selected(book)) books.push_back(book);
+    }
+    EXPECT_EQ(tally.Use().narrowed, 3 - static_cast<int>(books.size())) << criterion;
+    return books;
+  };
+  EXPECT_EQ(toOpen("zebra"), std::vector<int>{});
+  EXPECT_EQ(toOpen("zebra & love"), std::vector<int>{});
+  EXPECT_EQ(toOpen("zebra | love"), (std::vector<int>{1, 2, 3}));
+  const std::filesystem::path exodus = dir.path() / "EXO.TXT";
+  std::filesystem::last_write_time(
+      exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));
+  EXPECT_EQ(toOpen("zebra"), std::vector<int>{2});
 }
 
 }  // namespace
