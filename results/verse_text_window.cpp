@@ -343,10 +343,11 @@ void DrawLine(const TextView& view, const TextLine& line) {
         if (marked[c] || view.numberMarks[line.verse].test(at) ||
             view.placeMarks[line.verse].test(at)) {
           roles[c] = tui::Role::PassageWord;
+        } else if (view.markupShown && view.addedMarks[line.verse].test(at)) {
+          // The translators' words inside the words of Christ stay apart from them.
+          roles[c] = tui::Role::PassageAdded;
         } else if (view.markupShown && view.redMarks[line.verse].test(at)) {
           roles[c] = tui::Role::PassageRed;
-        } else if (view.markupShown && view.addedMarks[line.verse].test(at)) {
-          roles[c] = tui::Role::PassageAdded;
         } else {
           roles[c] = tui::Role::PassageText;
         }
@@ -460,8 +461,8 @@ void WriteLineMarked(const search::TokenList& words, std::string_view text, std:
   for (std::size_t c = 0; c < length; ++c) {
     const std::uint8_t mark = marks != nullptr ? marks[start + c] : 0;
     roles[c] = marked[c]                  ? tui::Role::PassageWord
-               : (mark & kRedMark) != 0   ? tui::Role::PassageRed
                : (mark & kAddedMark) != 0 ? tui::Role::PassageAdded
+               : (mark & kRedMark) != 0   ? tui::Role::PassageRed
                                           : tui::Role::PassageText;
   }
   WriteInRoles(text.substr(start, length), roles);

@@ -349,12 +349,12 @@ std::string InColours(const Page& p, int row, std::uint16_t attr) {
 }
 
 // The side data beside the books: the words of Christ in light red, the translators' words in
-// light cyan (M switches both), headings above the verse, a verse with notes marked, and O
-// lists its notes.
+// light cyan also inside them (M switches both), headings above the verse, a verse with notes
+// marked, and O lists its notes.
 TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   text::SideDataWriter writer;
   text::VerseSide& first = writer.Verse({1, 1, 1});
-  first.spans = {{text::SpanKind::kRed, 0, 16}, {text::SpanKind::kAdded, 17, 3}};
+  first.spans = {{text::SpanKind::kRed, 0, 20}, {text::SpanKind::kAdded, 17, 3}};
   first.headings = {"The Creation"};
   first.notes = {{text::NoteKind::kNote, "Heb. first", 7, 9},
                  {text::NoteKind::kCrossReference, "Joh 1:1", 0, 0}};

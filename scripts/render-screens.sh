@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the screens a user meets first into docs/ as SVG pictures, from the real program's
 # page on the headless backend (build/tools/screens/render-screens), on the King James text, and
-# the side-by-side window on the three translations of BUILD_DIR/share/, and the lexicon window
-# on the King James text with its Strong's numbers (BUILD_DIR/kjv-strongs/).
+# the side-by-side window on the three translations of BUILD_DIR/share/, the lexicon window on
+# the King James text with its Strong's numbers (BUILD_DIR/kjv-strongs/), and the text window's
+# red letters and notes from the side data.
 #   scripts/render-screens.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -69,4 +69,15 @@ int CountTokens(const TokenList& list) {
   return n;
 }
 
+bool TokenizePlainCriterion(std::string_view criterion, TokenList& list) {
+  String255 plain(criterion);
+  base::TrimSpaces(plain, plain);
+  if (plain.size() == 0) {
+    list.entries[0] = Token{};  // the terminator alone
+    return false;
+  }
+  TokenizeCriterion(plain, list);
+  return true;
+}
+
 }  // namespace search

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/short_string.h"
 
@@ -35,6 +36,11 @@ std::int32_t MinPositive(std::int32_t a, std::int32_t b);
 
 // Pre: criterion is not empty and has no leading or trailing spaces.
 void TokenizeCriterion(String255 criterion, TokenList& list);
+
+// A criterion of any length as the plain language takes it: its first 255 characters, the
+// blanks around them trimmed, cut into tokens. False, with an empty list, when only blanks are
+// left.
+bool TokenizePlainCriterion(std::string_view criterion, TokenList& list);
 
 // Number of tokens before the terminator.
 int CountTokens(const TokenList& list);

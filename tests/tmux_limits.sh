@@ -14,11 +14,21 @@ if ldd "$binary" 2>/dev/null | grep -q -e libasan -e libtsan; then
   exit 77
 fi
 
-limits="ulimit -v 60000"
-(($(id -u) != 0)) && limits+=" && ulimit -u 4"
-tmux_ new-session -d -s session -x 80 -y 25 \
-  "cd '$work' && unset COMSPEC LESS && export TERM=tmux-256color LANG=C.UTF-8 && $limits &&
-   ./veradyne; echo \$? >status; echo PROMPT; sleep 120"
+# 60,000 KiB, as ulimit -v 60000 gives. The limits are set by prlimit on the program alone: the
+# count of processes is this user's, so a shell under it could not start the program while the
+# user's other tests run.
+limits="--as=61440000"
+(($(id -u) != 0)) && limits+=" --nproc=4"
+cat >"$work/limited.sh" <<SCRIPT
+#!/usr/bin/env bash
+cd '$work' && unset COMSPEC LESS && export TERM=tmux-256color LANG=C.UTF-8
+prlimit $limits ./veradyne
+echo \$? >status
+echo PROMPT
+sleep 120
+SCRIPT
+chmod +x "$work/limited.sh"
+tmux_ new-session -d -s session -x 80 -y 25 "$work/limited.sh"
 tmux_ set-option -t session status off >/dev/null
 
 wait_for "Select Books to Search" || exit 1

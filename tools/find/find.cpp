@@ -152,9 +152,7 @@ std::string NoSettingsHint() {
 }
 
 // Whether two words, or a word and a bracket, stand side by side without an operator.
-bool LacksAnOperator(const String255& criterion) {
-  search::TokenList tokens;
-  search::TokenizeCriterion(criterion, tokens);
+bool LacksAnOperator(const search::TokenList& tokens) {
   const int count = search::CountTokens(tokens);
   for (int i = 1; i < count; ++i) {
     const bool ends = tokens[i].Kind == search::kWord || tokens[i].Code == search::kClose;
@@ -620,13 +618,6 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
-// The criterion as the plain language takes it: its first 255 characters, trimmed.
-String255 PlainCriterion(const std::string& criterion) {
-  String255 plain(criterion);
-  base::TrimSpaces(plain, plain);
-  return plain;
-}
-
 // The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
 // files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
@@ -972,8 +963,7 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
     return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
   }
   if (!request.extended) {
-    const String255 plain = PlainCriterion(request.criterion);
-    return WriteNotesList(SettingsName(), &plain, nullptr, output, error);
+    return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
   const search::extended::ParseError parsed =
@@ -1087,12 +1077,11 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
   search::TokenList tokens;
   if (!request->extended) {
-    const String255 plain = PlainCriterion(request->criterion);
-    search::TokenizeCriterion(plain, tokens);
-    if (search::EvaluateCriterion(tokens) == search::kInvalid) {
+    if (!search::TokenizePlainCriterion(request->criterion, tokens) ||
+        search::EvaluateCriterion(tokens) == search::kInvalid) {
       error.Append("veradyne-find: invalid search criterion '" +
-                   platform::Cp437ToLocale(plain.view(), platform::LocaleCharset()) +
-                   (LacksAnOperator(plain)
+                   platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
+                   (LacksAnOperator(tokens)
                         ? "': put & or | between the words\n"
                         : "': make sure that the brackets match and every & and | stands "
                           "between two terms\n"));

@@ -44,20 +44,20 @@ std::string AsWindowText(std::string_view text, bool exactCase) {
 
 }  // namespace
 
-int WriteNotesList(const std::string& settingsName, const String255* plain,
+int WriteNotesList(const std::string& settingsName, const std::string* plain,
                    const search::extended::Criterion* extended, OutputStream& out,
                    OutputStream& error) {
   search::TokenList tokens;
-  if (plain != nullptr) search::TokenizeCriterion(*plain, tokens);
+  const bool worded = plain != nullptr && search::TokenizePlainCriterion(*plain, tokens);
   const settings::Notes notes = settings::ReadNotes(settings::NotesFileName(settingsName));
   TellProblems(notes.problems, error);
   bool any = false;
   for (const settings::VerseNote& note : notes.notes) {
     if (plain != nullptr) {
-      const search::Answer answer = PlainHolds(tokens, note.text);
+      const search::Answer answer = worded ? PlainHolds(tokens, note.text) : search::kInvalid;
       if (answer == search::kInvalid) {
         error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(plain->view(), platform::LocaleCharset()) +
+                     platform::Cp437ToLocale(*plain, platform::LocaleCharset()) +
                      "': make sure that the brackets match and every & and | stands between "
                      "two terms\n");
         return kError;

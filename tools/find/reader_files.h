@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/short_string.h"
 #include "platform/calendar.h"
 #include "search/extended_criterion.h"
 #include "text/reference.h"
@@ -33,7 +32,7 @@ int TodaysReading(const std::string& settingsName, const platform::Date& date, b
 // those whose text the criterion holds in, plain (`plain`, not null) or extended (`extended`,
 // not null), as a verse's text would. 0 when it printed any, 1 for none, 2 for a plain
 // criterion that is not valid (said on error).
-int WriteNotesList(const std::string& settingsName, const String255* plain,
+int WriteNotesList(const std::string& settingsName, const std::string* plain,
                    const search::extended::Criterion* extended, OutputStream& out,
                    OutputStream& error);
 

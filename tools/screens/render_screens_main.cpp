@@ -39,6 +39,9 @@ constexpr Scene kScenes[] = {
     {"side-by-side.svg", "A<Enter>1<Enter>world & loved & only<Enter>W", true},
     {"strongs-lexicon.svg", "A<Enter>3<Enter><Lt>G0026> & <Lt>G4102><Enter>TL", false,
      "kjv-strongs/"},
+    // What the side data keeps: the words of Christ and the translators' words, the notes.
+    {"red-letters.svg", "RMat 5:3-10<Enter>"},
+    {"notes-window.svg", "RGen 1:6-8<Enter>O"},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
