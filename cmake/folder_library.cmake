@@ -23,6 +23,9 @@
 # veradyne_program(<name> SOURCES files... [DEPS libs...])
 #   A program, written to the top of the build directory and installed into bin/.
 #
+# veradyne_static_runtime(<program>)
+#   Links the program with the static C++ run-time when VERADYNE_STATIC_RUNTIME is on.
+#
 # veradyne_tool(<name> SOURCES files... [DEPS libs...])
 #   A program the build or the repository's scripts use, left in its folder, not installed.
 #
@@ -73,6 +76,12 @@ function(veradyne_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+function(veradyne_static_runtime name)
+  if(VERADYNE_STATIC_RUNTIME)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 function(veradyne_tool name)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,6 +16,19 @@
 
 namespace platform {
 
+template <typename T>
+void ZeroedArray<T>::Assign(std::size_t count) {
+  items_.reset();
+  size_ = 0;
+  if (count == 0) return;
+  items_.reset(static_cast<T*>(std::calloc(count, sizeof(T))));
+  if (items_ == nullptr) throw std::bad_alloc();
+  size_ = count;
+}
+
+template class ZeroedArray<std::uint8_t>;
+template class ZeroedArray<std::uint32_t>;
+
 // A handle is the block's first unit plus one, so that 0 stays nil. Free runs are poisoned
 // under AddressSanitizer, so that a write through a released block is caught where it happens.
 
@@ -25,10 +39,10 @@ Arena::Arena(std::uint32_t bytes, std::uint32_t unit) : unit_(unit) {
 void Arena::Reset(std::uint32_t bytes) {
   VERADYNE_UNPOISON(bytes_.data(), bytes_.size());
   units_ = bytes / unit_;
-  bytes_.assign(std::size_t{units_} * unit_, 0);
-  used_.assign(units_, 0);
+  bytes_.Assign(std::size_t{units_} * unit_);
+  used_.Assign(units_);
   free_.clear();
-  runsOfSize_.assign(std::size_t{units_} + 1, 0);
+  runsOfSize_.Assign(std::size_t{units_} + 1);
   sizesHeld_.assign(std::size_t{units_} / 64 + 1, 0);
   largest_ = 0;
   if (units_ > 0) {

@@ -3,12 +3,36 @@
 // sizes; handle 0 is nil.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace platform {
+
+// An array of zeros as the system hands out fresh memory: a page is first touched when it is
+// written, so an arena costs a process only the pages its blocks use.
+template <typename T>
+class ZeroedArray {
+ public:
+  // `count` zeros in place of what was held; throws std::bad_alloc when refused.
+  void Assign(std::size_t count);
+  T* data() { return items_.get(); }
+  const T* data() const { return items_.get(); }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t at) { return items_.get()[at]; }
+  const T& operator[](std::size_t at) const { return items_.get()[at]; }
+
+ private:
+  struct Free {
+    void operator()(T* items) const { std::free(items); }
+  };
+  std::unique_ptr<T, Free> items_;
+  std::size_t size_ = 0;
+};
 
 class Arena {
  public:
@@ -31,12 +55,12 @@ class Arena {
  private:
   std::uint32_t unit_;
   std::uint32_t units_ = 0;
-  std::vector<std::uint8_t> bytes_;
-  std::vector<std::uint32_t> used_;  // by first unit: unit count of a block, or 0
+  ZeroedArray<std::uint8_t> bytes_;
+  ZeroedArray<std::uint32_t> used_;  // by first unit: unit count of a block, or 0
   // Free runs, end (one past the last unit) -> first unit: a block taken from the front of a
   // run, the common case, changes only the mapped value and no tree node.
   std::map<std::uint32_t, std::uint32_t> free_;
-  std::vector<std::uint32_t> runsOfSize_;  // by unit count: how many free runs have it
+  ZeroedArray<std::uint32_t> runsOfSize_;  // by unit count: how many free runs have it
   std::vector<std::uint64_t> sizesHeld_;   // one bit per unit count whose runsOfSize_ is not 0
   std::uint32_t largest_ = 0;              // the highest unit count held, 0 with no free run
 

@@ -256,6 +256,17 @@ int StampOf(const File& file, FileStamp& stamp) {
   return kOk;
 }
 
+int StampOfFile(std::string_view dosName, FileStamp& stamp) {
+  stamp = {};
+  if (DeviceNamed(dosName) != Device::kNone) return kAccessDenied;
+  struct stat info;
+  if (::stat(HostPath(dosName).c_str(), &info) != 0) return kFileNotFound;
+  if (!S_ISREG(info.st_mode)) return kAccessDenied;
+  stamp.size = static_cast<std::uint64_t>(info.st_size);
+  stamp.changed = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+  return kOk;
+}
+
 int WriteBytes(File& file, const void* data, std::size_t count) {
   if (!IsOpen(file)) return kInvalidHandle;
   if (file.discard) return kOk;

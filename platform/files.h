@@ -76,6 +76,8 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 int StampOf(const File& file, FileStamp& stamp);
+// The stamp of the regular file of that name, without opening it; a device has none.
+int StampOfFile(std::string_view dosName, FileStamp& stamp);
 int WriteBytes(File& file, const void* data, std::size_t count);
 // The system's error behind a DOS code that an open, read, write or close of `file` answered:
 // the errno of the step that failed ("No space left on device", "Read-only file system"), or

@@ -153,6 +153,12 @@ bool MayHold(BookReader& reader, std::uint32_t seen) {
   return known == 2;
 }
 
+// Lines without a word matter only to the progress line, to a criterion that looks at every
+// line, and after a match left out.
+bool MayNarrow(const BookReader& reader) {
+  return reader.plan.narrow && !reader.plan.countLines && !reader.allLines && !reader.wholeVerses;
+}
+
 bool WindowHolds(BookReader& reader) {
   std::uint32_t seen = 0;
   for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
@@ -430,6 +436,10 @@ std::unique_ptr<BookReader> NewBookReader() {
   return reader;
 }
 
+bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
+  return MayNarrow(reader) && !MayHold(reader, wordsInAnyLine);
+}
+
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
                    const SearchPlan& plan) {
   std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
@@ -470,11 +480,8 @@ bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& win
   reader.countedTo = 0;
   reader.progressLine = 0;
   reader.matchCount = 0;
-  // Lines without a word matter only to the progress line, to a criterion that looks at every
-  // line, and after a match left out.
   StretchReading* stretches = source.Stretches();
-  if (stretches != nullptr && reader.plan.narrow && !reader.plan.countLines && !reader.allLines &&
-      !reader.wholeVerses) {
+  if (stretches != nullptr && MayNarrow(reader)) {
     stretches->NarrowTo(reader.scan, reader.verses,
                         [&reader](std::uint32_t words) { return MayHold(reader, words); });
   }

@@ -72,6 +72,11 @@ struct BookReader {
 // A reader of its own for a run or a thread, on the heap (its answers take 32 KiB).
 std::unique_ptr<BookReader> NewBookReader();
 
+// For a prepared reader: whether a source that reads only around the lines holding its words
+// may leave a book unread whose lines hold no more of them than `wordsInAnyLine` (bit w: word
+// w), no window of it being able to match.
+bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine);
+
 // Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
                    const SearchPlan& plan);

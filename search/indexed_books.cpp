@@ -20,6 +20,25 @@ IndexUse IndexTally::Use() const {
   return use_;
 }
 
+text::BookSelection BooksToOpen(const text::Library& library, const text::BookSelection& selection,
+                                const WordIndex& index, BookReader& reader, IndexTally& tally) {
+  text::BookSelection open = selection;
+  int unread = 0;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    platform::FileStamp stamp;
+    std::uint32_t words = 0;
+    if (selection.Selected(book) &&
+        platform::StampOfFile(library.FileOf(book), stamp) == platform::kOk &&
+        index.WordsInAnyLine(book, stamp, reader.scan, words) && NeedsNoReading(reader, words)) {
+      open.flag[book - 1] = 0;
+      ++unread;
+    }
+  }
+  const std::lock_guard<std::mutex> lock(tally.mutex_);
+  tally.use_.narrowed += unread;
+  return open;
+}
+
 IndexedBooks::IndexedBooks(BookBytes& books, const WordIndex& index, IndexTally& tally,
                            IndexEconomy economy)
     : books_(books), index_(index), tally_(tally), economy_(economy) {}
@@ -49,7 +68,13 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
-  if (books_.StampOpenBook(stamp) == platform::kOk) {
+  const bool stamped = books_.StampOpenBook(stamp) == platform::kOk;
+  std::uint32_t anyLine = 0;
+  if (stamped && index_.WordsInAnyLine(book_, stamp, scan, anyLine) && !mayHold(anyLine)) {
+    // Whatever its size, a book in none of whose windows the words can match is not read.
+    lines_.clear();
+    lines = BookLines::kListed;
+  } else if (stamped) {
     lines =
         stamp.size < economy_.smallestBook
             ? BookLines::kTooMany

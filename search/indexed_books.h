@@ -12,9 +12,12 @@
 #include <mutex>
 #include <vector>
 
+#include "search/book_reader.h"
 #include "search/line_source.h"
 #include "search/verse_window.h"
 #include "search/word_index.h"
+#include "text/book_table.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -50,9 +53,17 @@ class IndexTally {
 
  private:
   friend class IndexedBooks;
+  friend text::BookSelection BooksToOpen(const text::Library&, const text::BookSelection&,
+                                         const WordIndex&, BookReader&, IndexTally&);
   mutable std::mutex mutex_;
   IndexUse use_;
 };
+
+// The books of `selection` a search by the prepared reader through the index needs to open:
+// a book the index knows as its file now is, in none of whose lines the words can match, is
+// left out, and counted as read only around those lines.
+text::BookSelection BooksToOpen(const text::Library& library, const text::BookSelection& selection,
+                                const WordIndex& index, BookReader& reader, IndexTally& tally);
 
 class IndexedBooks final : public LineSource, public StretchReading {
  public:

@@ -94,6 +94,8 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
 
 bool WordIndex::ReadVocabulary() const {
   std::vector<std::uint8_t>& vocabulary = vocabulary_;
+  // Room for the padding from the start, so that adding it moves nothing.
+  vocabulary.reserve(vocabularyBytes_ + kScanPadding);
   if (!ReadPart(file_, vocabularyAt_, vocabularyBytes_, vocabulary) ||
       vocabularyHash_ != text::IndexHash(vocabulary.data(), vocabulary.size()) ||
       static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
@@ -140,6 +142,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   }
   for (std::uint32_t token = 0; token < tokenCount_; ++token) {
     if (set->words[token] != 0) set->numbers.push_back(token);
+    set->anyToken |= set->words[token];
   }
   tokensFor_ = key;
   tokens_ = std::move(set);
@@ -147,6 +150,16 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   std::vector<std::uint8_t>().swap(vocabulary_);
   vocabularyRead_ = false;
   return tokens_;
+}
+
+bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
+                               std::uint32_t& words) const {
+  const BookPart& part = books_[book - 1];
+  if (!part.covered || !(part.stamp == stamp)) return false;
+  const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
+  if (tokens == nullptr) return false;
+  words = tokens->anyToken;
+  return true;
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,

@@ -57,6 +57,13 @@ class WordIndex {
                          std::uint64_t mostLines, std::vector<WordLine>& lines,
                          std::uint64_t& longestLine) const;
 
+  // The words of the scan that stand in some line of the indexed books (bit w: word w), when
+  // the index knows book k (1 to 66) as `stamp` says its file is now: a criterion that these
+  // words cannot satisfy is found in no line of it, which is then not read at all. False when
+  // the index does not know the book or its vocabulary does not check.
+  bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
+                      std::uint32_t& words) const;
+
   using BookPart = text::word_index::BookPart;
 
  private:
@@ -66,6 +73,7 @@ class WordIndex {
   struct TokenSet {
     std::vector<std::uint16_t> words;
     std::vector<std::uint32_t> numbers;
+    std::uint32_t anyToken = 0;  // the words some token holds
   };
   // Worked out once per criterion, shared by every thread; nil when the vocabulary does not
   // check.

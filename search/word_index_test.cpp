@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/disk_steps.h"
+#include "search/book_reader.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
+#include "search/tokenizer.h"
 #include "test_support/books.h"
 
 namespace search {
@@ -224,6 +227,92 @@ TEST(WordIndex, ABookChangedSinceOrNotInTheIndexIsReadWhole) {
     EXPECT_TRUE(use.changed[1] && use.changed[3]) << criterion;
     EXPECT_FALSE(use.changed[0] || use.changed[2]) << criterion;
   }
+}
+
+// The books' files, counting the bytes read from them.
+class CountedBooks final : public BookBytes {
+ public:
+  explicit CountedBooks(const text::Library& library) : files_(library) {}
+  int Open(int book) override { return files_.Open(book); }
+  int Read(char* into, std::size_t room, std::size_t& got) override {
+    const int status = files_.Read(into, room, got);
+    bytes += got;
+    return status;
+  }
+  void Close() override { files_.Close(); }
+  int StampOpenBook(platform::FileStamp& stamp) override { return files_.StampOpenBook(stamp); }
+  int ReadAt(std::uint64_t at, char* into, std::size_t room, std::size_t& got) override {
+    const int status = files_.ReadAt(at, into, room, got);
+    bytes += got;
+    return status;
+  }
+  std::uint64_t bytes = 0;
+
+ private:
+  BookFiles files_;
+};
+
+// Books too small to be read in stretches are still not read at all for a criterion whose words
+// the vocabulary says cannot match in any line.
+TEST(WordIndex, ACriterionNoLineCanMatchReadsNoBookWhateverItsSize) {
+  TempDir dir;
+  WriteIndexedBooks(dir);
+  const text::Library library = LibraryIn(dir);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+  std::uint64_t bookBytes = 0;
+  for (const std::string& code : kCodes) bookBytes += dir.Read(code + ".TXT").size();
+  const struct {
+    const char* criterion;
+    bool read;
+  } kCases[] = {{"zebra", false}, {"zebra & love", false}, {"zebra | love", true}, {"love", true}};
+  for (const auto& [criterion, read] : kCases) {
+    test_support::ReferenceSink whole;
+    SearchCriterion(library, SelectionOf(kCodes), String255(criterion), 1, test_support::kNarrowing,
+                    whole);
+    CountedBooks files(library);
+    IndexTally tally;
+    IndexedBooks books(files, *index, tally);
+    test_support::ReferenceSink through;
+    SearchCriterion(books, SelectionOf(kCodes), String255(criterion), 1, test_support::kNarrowing,
+                    through);
+    EXPECT_EQ(through.found, whole.found) << criterion;
+    EXPECT_EQ(files.bytes, read ? bookBytes : 0) << criterion;
+  }
+}
+
+// The finder opens only the books BooksToOpen leaves: none for a criterion no line can match,
+// but a book changed since the index was made, which may hold the words now.
+TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
+  TempDir dir;
+  WriteIndexedBooks(dir);
+  const text::Library library = LibraryIn(dir);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+  const auto toOpen = [&](const char* criterion) {
+    TokenList tokens;
+    TokenizeCriterion(String255(criterion), tokens);
+    const std::unique_ptr<BookReader> reader = NewBookReader();
+    PrepareReader(*reader, tokens, 1, test_support::kNarrowing);
+    IndexTally tally;
+    const text::BookSelection open =
+        BooksToOpen(library, SelectionOf(kCodes), *index, *reader, tally);
+    std::vector<int> books;
+    for (int book = 1; book <= text::kBooks; ++book) {
+      if (open.Selected(book)) books.push_back(book);
+    }
+    EXPECT_EQ(tally.Use().narrowed, 3 - static_cast<int>(books.size())) << criterion;
+    return books;
+  };
+  EXPECT_EQ(toOpen("zebra"), std::vector<int>{});
+  EXPECT_EQ(toOpen("zebra & love"), std::vector<int>{});
+  EXPECT_EQ(toOpen("zebra | love"), (std::vector<int>{1, 2, 3}));
+  const std::filesystem::path exodus = dir.path() / "EXO.TXT";
+  std::filesystem::last_write_time(
+      exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));
+  EXPECT_EQ(toOpen("zebra"), std::vector<int>{2});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/locale_text.h"
 #include "platform/places.h"
 #include "platform/platform.h"
+#include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "platform/text_lines.h"
 #include "search/book_pool.h"
@@ -56,8 +57,9 @@ constexpr const char* kUsage =
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
-    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one a\n"
-    "                          processor); the answer is the same\n"
+    "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
+    "                          for each 4 MiB of books, at most one a processor); the\n"
+    "                          answer is the same\n"
     "  -b, --books=BOOKS       books to search: codes, names, ranges and groups, such as\n"
     "                          GEN,EXO,MAT or Psalms,MAT-JOH,Paul or NT (default all 66)\n"
     "  -d, --data=DATADIR      directory of the book files (default the searcher's data path)\n"
@@ -976,6 +978,14 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
   return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
 }
 
+// Without -j: a thread for each 4 MiB of books, at most one a processor. A thread costs more
+// to start than it saves on a smaller reading: the whole text, 4.3 MB, is read sooner on one.
+unsigned ThreadsToRead(std::uint64_t bookBytes) {
+  constexpr std::uint64_t kBytesPerThread = std::uint64_t{4} << 20;
+  const std::uint64_t wanted = std::max<std::uint64_t>(1, bookBytes / kBytesPerThread);
+  return static_cast<unsigned>(std::min<std::uint64_t>(wanted, platform::ProcessorsAvailable()));
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -1092,18 +1102,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
-  // Each translation's books opened when its turn comes, the first's before anything is printed.
-  auto books = std::make_unique<OpenedBooks>(libraries.front(), selection);
+  // Each translation's books opened when its turn comes, the first's before anything is printed;
+  // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
-    if (i > 0) books = std::make_unique<OpenedBooks>(libraries[i], selection);
-    if (const int book = books->FirstUnopened(); book != 0) {
-      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
-      if (request->sources.empty()) error.Append(NoSettingsHint());
-      return kError;
-    }
-    if (i == 0) writer.Begin();
-    writer.ForTranslation(labelled ? translations[i].name : "");
-    NameForFormat(*request, translations[i], listed.list);
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;
@@ -1118,6 +1119,21 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
       }
     }
     search::IndexTally tally;
+    text::BookSelection toRead = selection;
+    if (index != nullptr) {
+      const std::unique_ptr<search::BookReader> reader = search::NewBookReader();
+      prepare(*reader);
+      toRead = search::BooksToOpen(libraries[i], selection, *index, *reader, tally);
+    }
+    const auto books = std::make_unique<OpenedBooks>(libraries[i], toRead);
+    if (const int book = books->FirstUnopened(); book != 0) {
+      error.Append(UnreadableBook(libraries[i], book, books->OpenError()));
+      if (request->sources.empty()) error.Append(NoSettingsHint());
+      return kError;
+    }
+    if (i == 0) writer.Begin();
+    writer.ForTranslation(labelled ? translations[i].name : "");
+    NameForFormat(*request, translations[i], listed.list);
     const text::Library& library = libraries[i];
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
@@ -1125,7 +1141,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                           request->output, verses, prepare);
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
-        selection, request->threads, make,
+        toRead, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,
         [&writer](int book, search::BookOutput& printed) { return writer.HandOn(book, printed); });
     if (request->verbose && index != nullptr) {
       error.Append(IndexUseText(libraries[i], tally.Use()));

@@ -8,6 +8,10 @@ OpenedBooks::OpenedBooks(const text::Library& library, const text::BookSelection
     const int opened =
         platform::OpenFile(files_[book - 1], library.FileOf(book), platform::OpenMode::kRead);
     open_[book - 1] = opened == platform::kOk;
+    std::uint32_t size = 0;
+    if (opened == platform::kOk && platform::FileSize(files_[book - 1], size) == platform::kOk) {
+      bytes_ += size;
+    }
     if (opened != platform::kOk) {
       firstUnopened_ = book;
       openError_ = opened;

@@ -25,6 +25,8 @@ class OpenedBooks {
   // The first selected book whose file did not open, or 0; its DOS error code.
   int FirstUnopened() const { return firstUnopened_; }
   int OpenError() const { return openError_; }
+  // The bytes of the books opened.
+  std::uint64_t Bytes() const { return bytes_; }
 
   // One thread's reading of the books.
   class Source final : public search::BookBytes {
@@ -47,6 +49,7 @@ class OpenedBooks {
   bool open_[text::kBooks] = {};
   int firstUnopened_ = 0;
   int openError_ = platform::kOk;
+  std::uint64_t bytes_ = 0;
 };
 
 }  // namespace find
