@@ -13,16 +13,10 @@ namespace shell {
 namespace {
 
 using platform::HeadlessBackend;
+using test_support::kLoveInGenesis;
 using test_support::RunProgram;
 using test_support::TempDir;
 using test_support::WriteDataDirAndConfig;
-
-constexpr const char* kGenesis =
-    "Genesis\r\n"
-    "\x1FGEN 1:1  In the beginning God created love.\r\n"
-    "\x1FGEN 1:2  And the earth was without form.\r\n"
-    "\x1FGEN 1:3  And LOVE was there\r\n"
-    "and light.\r\n";
 
 // The ten rows of the results list while it is shown, else nothing.
 std::string ResultRows(const HeadlessBackend& s) {
@@ -45,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(History, KeptThroughASignalAndARestartAndRunAgainWithTheSameAnswer) {
   TempDir dir;
   WriteDataDirAndConfig(dir);
-  dir.Write("data/GEN.TXT", kGenesis);
+  dir.Write("data/GEN.TXT", kLoveInGenesis);
   const std::string data = (dir.path() / "data").string() + "/";
 
   // Genesis, "love" in one verse; then "light" within two, and a SIGTERM while its results are
@@ -85,7 +79,7 @@ TEST(History, KeptThroughASignalAndARestartAndRunAgainWithTheSameAnswer) {
 TEST(History, HoldsAtMostItsCapTheNewestLastAndPassesOverADamagedLine) {
   TempDir dir;
   WriteDataDirAndConfig(dir);
-  dir.Write("data/GEN.TXT", kGenesis);
+  dir.Write("data/GEN.TXT", kLoveInGenesis);
   const std::string data = (dir.path() / "data").string() + "/";
   std::string history = "damaged\n";
   for (std::size_t i = 1; i <= settings::kHistoryCap; ++i) {

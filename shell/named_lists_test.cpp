@@ -10,21 +10,15 @@ namespace shell {
 namespace {
 
 using platform::HeadlessBackend;
+using test_support::kLoveInGenesis;
 using test_support::RunProgram;
 using test_support::TempDir;
 using test_support::WriteDataDirAndConfig;
 
-constexpr const char* kGenesis =
-    "Genesis\r\n"
-    "\x1FGEN 1:1  In the beginning God created love.\r\n"
-    "\x1FGEN 1:2  And the earth was without form.\r\n"
-    "\x1FGEN 1:3  And LOVE was there\r\n"
-    "and light.\r\n";
-
 TEST(NamedLists, NKeepsTheListAndLBrowsesItAgainWithItsCriterion) {
   TempDir dir;
   WriteDataDirAndConfig(dir);
-  dir.Write("data/GEN.TXT", kGenesis);
+  dir.Write("data/GEN.TXT", kLoveInGenesis);
   dir.Write("veradyne.lists", "Old\tGEN 1:2\t1\tnone\t\nbroken\n");
   HeadlessBackend first;
   first.Type("<Space><Enter>1<Enter>love<Enter>NLove<Enter><Esc><Esc>");

@@ -10,21 +10,15 @@ namespace shell {
 namespace {
 
 using platform::HeadlessBackend;
+using test_support::kLoveInGenesis;
 using test_support::RunProgram;
 using test_support::TempDir;
 using test_support::WriteDataDirAndConfig;
 
-constexpr const char* kGenesis =
-    "Genesis\r\n"
-    "\x1FGEN 1:1  In the beginning God created love.\r\n"
-    "\x1FGEN 1:2  And the earth was without form.\r\n"
-    "\x1FGEN 1:3  And LOVE was there\r\n"
-    "and light.\r\n";
-
 TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
   TempDir dir;
   WriteDataDirAndConfig(dir);
-  dir.Write("data/GEN.TXT", kGenesis);
+  dir.Write("data/GEN.TXT", kLoveInGenesis);
   HeadlessBackend screen;
   // Genesis only, one verse, "love"; then the browser, Esc, Backspace, the browser again.
   screen.Type("<Space><Enter>1<Enter>love<Enter><Down><Esc><BkSp><Esc><Esc>");
@@ -58,11 +52,11 @@ TEST(Session, SearchesBrowsesAndComesBackWithBackspace) {
 // Ctrl+C, which neither screen gives another meaning, ends the program from the book list and
 // from the results as Esc ends it from the book list: with the settings kept.
 TEST(Session, CtrlCEndsTheProgramFromEitherScreenKeepingTheSettings) {
-  for (const char* keys : {"<Space><Enter>1<Enter>love<Enter><^C>",
-                           "<Space><Enter>1<Enter>love<Enter><Esc><^C>"}) {
+  for (const char* keys :
+       {"<Space><Enter>1<Enter>love<Enter><^C>", "<Space><Enter>1<Enter>love<Enter><Esc><^C>"}) {
     TempDir dir;
     WriteDataDirAndConfig(dir);
-    dir.Write("data/GEN.TXT", kGenesis);
+    dir.Write("data/GEN.TXT", kLoveInGenesis);
     HeadlessBackend screen;
     screen.Type(keys);
     ASSERT_EQ(RunProgram(dir, screen), 0) << keys;

@@ -19,6 +19,14 @@ std::filesystem::path ConfigPath(const TempDir& dir);
 // A settings record whose data path is <dir>/data/ (with a GEN.TXT there), so that Enter in
 // the book selection dialog is accepted.
 void WriteDataDirAndConfig(const TempDir& dir);
+// A Genesis of three verses whose first and third hold "love" (the third over two lines), for a
+// search through the whole program.
+inline constexpr const char* kLoveInGenesis =
+    "Genesis\r\n"
+    "\x1FGEN 1:1  In the beginning God created love.\r\n"
+    "\x1FGEN 1:2  And the earth was without form.\r\n"
+    "\x1FGEN 1:3  And LOVE was there\r\n"
+    "and light.\r\n";
 // Runs the real program headless from a fresh start as <dir>/veradyne with `arguments`
 // (without the program name), its self-check off. Returns the exit code.
 int RunProgram(const TempDir& dir, platform::HeadlessBackend& screen,
