@@ -5,23 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "platform/cp437.h"
-#include "platform/key_codes.h"
 #include "platform/near_forms.h"
 #include "platform/utf8.h"
 #include "results/passage_frame.h"
 #include "text/lexicon.h"
 #include "tui/colours.h"
-#include "tui/dialog.h"
-#include "tui/read_whole_key.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
 namespace results {
 namespace {
-
-using namespace platform::key;
 
 // Where the text window stands, so that it covers it whole.
 using namespace passage;
@@ -112,13 +106,6 @@ void DrawLine(const LexiconLine& line) {
   tui::WriteText(text.substr(0, kTextWidth));
 }
 
-void Draw(const std::vector<LexiconLine>& lines, int scroll, tui::Window& window) {
-  tui::ActivateWindow(window);
-  DrawLines(scroll, static_cast<int>(lines.size()),
-            [&lines](int index) { DrawLine(lines[static_cast<std::size_t>(index)]); });
-  tui::DeactivateWindow(window);
-}
-
 }  // namespace
 
 std::string Cp437OfUtf8(std::string_view utf8) {
@@ -149,22 +136,9 @@ std::string Cp437OfUtf8(std::string_view utf8) {
 
 bool ShowLexicon(std::string_view dataPath, std::span<const ShortString<7>> numbers) {
   const std::vector<LexiconLine> lines = LinesOf(dataPath, numbers);
-  const tui::CursorHidden noCursor;  // the window takes no typing
-  tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
-  tui::SetWindowTitle("Strong's Numbers", tui::Role::Title, window);
-  int scroll = 0;
-  for (;;) {
-    Draw(lines, scroll, window);
-    const tui::Key key = tui::ReadWholeKey();
-    if (key.extended) {
-      scroll = Scrolled(scroll, key.code, static_cast<int>(lines.size()));
-    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'L') {
-      break;
-    }
-  }
-  tui::CloseWindow(window);
-  return true;
+  return ShowScrollingLines(
+      "Strong's Numbers", 'L', static_cast<int>(lines.size()),
+      [&lines](int index) { DrawLine(lines[static_cast<std::size_t>(index)]); });
 }
 
 }  // namespace results

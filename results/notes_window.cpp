@@ -2,19 +2,14 @@
 
 #include <string_view>
 
-#include "base/text.h"
-#include "platform/key_codes.h"
 #include "results/passage_frame.h"
 #include "results/verse_text_window.h"
 #include "tui/colours.h"
-#include "tui/read_whole_key.h"
 #include "tui/screen.h"
 #include "tui/window.h"
 
 namespace results {
 namespace {
-
-using namespace platform::key;
 
 // Where the text window stands, so that it covers it whole.
 using namespace passage;
@@ -49,35 +44,18 @@ std::vector<NoteLine> LinesOf(std::span<const ModuleNotes> verses) {
   return lines;
 }
 
-void Draw(const std::vector<NoteLine>& lines, int scroll, tui::Window& window) {
-  tui::ActivateWindow(window);
-  DrawLines(scroll, static_cast<int>(lines.size()), [&lines](int index) {
-    const NoteLine& line = lines[static_cast<std::size_t>(index)];
-    tui::SetColors(line.reference ? tui::Role::PassageHeading : tui::Role::PassageText);
-    tui::WriteText(std::string_view(line.text).substr(0, kTextWidth));
-  });
-  tui::DeactivateWindow(window);
+void DrawLine(const NoteLine& line) {
+  tui::SetColors(line.reference ? tui::Role::PassageHeading : tui::Role::PassageText);
+  tui::WriteText(std::string_view(line.text).substr(0, kTextWidth));
 }
 
 }  // namespace
 
 bool ShowNotes(std::span<const ModuleNotes> verses) {
   const std::vector<NoteLine> lines = LinesOf(verses);
-  tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
-  tui::SetWindowTitle("Notes", tui::Role::Title, window);
-  int scroll = 0;
-  for (;;) {
-    Draw(lines, scroll, window);
-    const tui::Key key = tui::ReadWholeKey();
-    if (key.extended) {
-      scroll = Scrolled(scroll, key.code, static_cast<int>(lines.size()));
-    } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == 'O') {
-      break;
-    }
-  }
-  tui::CloseWindow(window);
-  return true;
+  return ShowScrollingLines("Notes", 'O', static_cast<int>(lines.size()), [&lines](int index) {
+    DrawLine(lines[static_cast<std::size_t>(index)]);
+  });
 }
 
 }  // namespace results

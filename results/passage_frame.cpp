@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/key_codes.h"
 #include "tui/colours.h"
+#include "tui/dialog.h"
+#include "tui/read_whole_key.h"
 #include "tui/screen.h"
 
 namespace results::passage {
@@ -62,6 +65,29 @@ void DrawLines(int scroll, int lineCount, const std::function<void(int index)>& 
   tui::WriteChar(scroll > 0 ? kMoreAbove : ' ');
   tui::WriteChar(' ');
   tui::WriteChar(scroll < LastScroll(lineCount) ? kMoreBelow : ' ');
+}
+
+bool ShowScrollingLines(std::string_view title, char closeLetter, int lineCount,
+                        const std::function<void(int index)>& drawLine) {
+  const tui::CursorHidden noCursor;  // the window takes no typing
+  tui::Window window;
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
+  tui::SetWindowTitle(title, tui::Role::Title, window);
+  int scroll = 0;
+  for (;;) {
+    tui::ActivateWindow(window);
+    DrawLines(scroll, lineCount, drawLine);
+    tui::DeactivateWindow(window);
+    const tui::Key key = tui::ReadWholeKey();
+    if (key.extended) {
+      scroll = Scrolled(scroll, key.code, lineCount);
+    } else if (key.code == platform::key::kEsc ||
+               base::UpperChar(static_cast<char>(key.code)) == closeLetter) {
+      break;
+    }
+  }
+  tui::CloseWindow(window);
+  return true;
 }
 
 void TitleWithReference(search::FoundList head, std::int32_t current, tui::Window& window) {

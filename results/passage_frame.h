@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "search/found_list.h"
 #include "tui/window.h"
@@ -31,6 +32,13 @@ int Scrolled(int scroll, std::uint8_t scan, int lineCount);
 // Draws the window's text rows from line `scroll` on, each by drawLine(index) from its text
 // column (the row is blanked first), then the arrows. Pre: the window is active.
 void DrawLines(int scroll, int lineCount, const std::function<void(int index)>& drawLine);
+
+// A window of the frame that only shows lines (the lexicon's, the notes'): titled, no cursor,
+// its `lineCount` lines drawn by drawLine(index) and scrolled by the arrows and pages until Esc
+// or `closeLetter` (in capitals). The page beneath comes back as it was. False when the window
+// found no memory for its saved background.
+bool ShowScrollingLines(std::string_view title, char closeLetter, int lineCount,
+                        const std::function<void(int index)>& drawLine);
 
 // Titles the window with the reference of the list's entry `current` (from 0).
 void TitleWithReference(search::FoundList head, std::int32_t current, tui::Window& window);
