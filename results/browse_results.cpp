@@ -38,6 +38,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"  L (in the text)", "Strong's lexicon"},
     {"  O, M (in the text)", "Notes; red letters on/off"},
     {"  E (in the text)", "Your note on the verse"},
+    {"  PgUp PgDn (in the text)", "Read on before or after"},
+    {"  A (in the text)", "The chapter from verse 1"},
     {"W (also in T and R)", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},
     {"  F (in T and W)", "Copy, reference first"},

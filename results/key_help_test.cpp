@@ -46,17 +46,17 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
      L (in the text)           Strong's lexicon               
      O, M (in the text)        Notes; red letters on/off      
      E (in the text)           Your note on the verse         
+     PgUp PgDn (in the text)   Read on before or after        
+     A (in the text)           The chapter from verse 1       
    W (also in T and R)         The verses side by side        
-     C (in T and W)            Copy, reference after          
+     C (in T and W)            Copy, reference after         ▀
      F (in T and W)            Copy, reference first          
-   N                           Keep the list under a name    ▀
+   N                           Keep the list under a name     
    B                           Bars: references per book      
    R                           Look up a reference            
    Esc                         Done                           
-   Ctrl+C                      End the program                
-   F1, ?                       This help                      
                                                               
-                                                              
+                                                         ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 
 )") << w[help].Drawn(10, 1, 71, 25);
     }

@@ -89,7 +89,25 @@ struct TextView {
   std::vector<std::string> titles[text::kPassageVerses];
   std::vector<text::VerseNote> moduleNotes[text::kPassageVerses];
   bool markupShown;  // the words of Christ and the translators' words in their colours
+  // The verses read: the first and how many; the match's at first, PgUp and PgDn read on.
+  ShortString<11> first;
+  std::uint8_t count;
+  // The match's verses by their lines in the book file, the recorded one first; they stay
+  // marked wherever the reading goes.
+  ShortString<11> recorded;
+  std::uint32_t matchLines[text::kPassageVerses];
+  int matchCount;
 };
+
+bool InMatch(const TextView& view, int verse) {
+  const std::uint32_t line = view.passage.Verses[verse].LineNumber;
+  return std::find(view.matchLines, view.matchLines + view.matchCount, line) !=
+         view.matchLines + view.matchCount;
+}
+
+bool IsRecorded(const TextView& view, int verse) {
+  return view.matchCount > 0 && view.passage.Verses[verse].LineNumber == view.matchLines[0];
+}
 
 void AddLine(TextView& view, LineKind kind, int verse, std::size_t start, std::size_t length) {
   if (view.lineCount == kMaxLines) return;
@@ -187,7 +205,7 @@ void TakeNumbers(TextView& view) {
   }
 }
 
-// The places of the extended criterion's terms in the passage, its verses taken one after the
+// The places of the extended criterion's terms in the match's verses, taken one after the
 // other as the search takes the lines of a window.
 void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   for (auto& marks : view.placeMarks) marks.reset();
@@ -195,6 +213,7 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   std::string text = "\n";
   std::size_t starts[text::kPassageVerses] = {};
   for (int v = 0; v < view.passage.VerseCount; ++v) {
+    if (!InMatch(view, v)) continue;
     starts[v] = text.size();
     for (const char c : view.passage.Verses[v].text()) {
       text += criterion->exactCase ? c : base::UpperChar(c);
@@ -205,6 +224,7 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
     if (search::extended::Negated(*criterion, t)) continue;
     search::extended::ForEachPlace(*criterion, t, text, [&](search::extended::Span place) {
       for (int v = 0; v < view.passage.VerseCount; ++v) {
+        if (!InMatch(view, v)) continue;
         const std::size_t end = starts[v] + view.passage.Verses[v].TextLength;
         for (std::size_t i = std::max(place.from, starts[v]); i < std::min(place.to, end); ++i) {
           view.placeMarks[v].set(i - starts[v]);
@@ -255,23 +275,36 @@ void ReadSide(TextView& view, const FoundText& found) {
   }
 }
 
-void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
-  search::FoundList cursor = found.head;
-  search::SkipFound(cursor, current);
-  const std::string_view reference = search::NodeAt(cursor)->Reference.view();
-  const std::string_view fileName = found.library->FileOf(found.library->BookNamedBy(reference));
+std::string_view BookFileOf(const FoundText& found, std::string_view reference) {
+  return found.library->FileOf(found.library->BookNamedBy(reference));
+}
+
+// What the window keeps of the verses just read into its passage.
+void TakePassage(TextView& view, const FoundText& found) {
+  ReadSide(view, found);
+  TakeNumbers(view);
+  MarkPlaces(view, found.extended);
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    view.notes[v].Assign(found.notes != nullptr
+                             ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
+                             : std::string());
+  }
+}
+
+// Reads the verses view.first and view.count name; at the entry's first reading, the match's.
+void ReadVerses(TextView& view, const FoundText& found) {
+  const std::string_view fileName = BookFileOf(found, view.first.view());
   view.message.Assign("");
   for (auto& titles : view.titles) titles.clear();
-  switch (text::ReadPassage(fileName, reference, found.verses, view.passage)) {
+  switch (text::ReadPassage(fileName, view.first.view(), view.count, view.passage)) {
     case text::PassageOutcome::kFound:
-      ReadSide(view, found);
-      TakeNumbers(view);
-      MarkPlaces(view, found.extended);
-      for (int v = 0; v < view.passage.VerseCount; ++v) {
-        view.notes[v].Assign(found.notes != nullptr
-                                 ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
-                                 : std::string());
+      // At the entry's first reading, the verses read are the match's.
+      if (view.matchCount == 0) {
+        for (int v = 0; v < view.passage.VerseCount; ++v) {
+          view.matchLines[view.matchCount++] = view.passage.Verses[v].LineNumber;
+        }
       }
+      TakePassage(view, found);
       break;
     case text::PassageOutcome::kNoFile:
       view.message.Assign("The book file cannot be opened: ");
@@ -287,6 +320,55 @@ void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
       break;
   }
   LayOut(view);
+}
+
+void ReadEntry(TextView& view, const FoundText& found, std::int32_t current) {
+  search::FoundList cursor = found.head;
+  search::SkipFound(cursor, current);
+  view.recorded.Assign(search::NodeAt(cursor)->Reference.view());
+  view.first = view.recorded;
+  view.count = found.verses;
+  view.matchCount = 0;
+  ReadVerses(view, found);
+}
+
+enum class Reading : std::uint8_t { kAfter, kBefore, kChapter };
+
+// PgDn past the last verse shown, PgUp before the first and the chapter key: the verses read
+// instead of those shown; those shown stay where the book holds no more.
+void ReadOn(TextView& view, const FoundText& found, Reading reading) {
+  if (!view.message.empty()) return;
+  const auto read = std::make_unique<text::VersePassage>();
+  const text::VersePassage& shown = view.passage;
+  text::PassageOutcome outcome = text::PassageOutcome::kNoVerse;
+  if (reading == Reading::kChapter) {
+    const std::size_t colon = view.recorded.view().find(':');
+    if (colon == std::string_view::npos) return;
+    ShortString<11> verseOne(view.recorded.view().substr(0, colon + 1));
+    verseOne.Append("1");
+    outcome = text::ReadPassage(BookFileOf(found, verseOne.view()), verseOne.view(),
+                                text::kPassageVerses, *read);
+  } else if (reading == Reading::kAfter) {
+    const std::string_view last = shown.Verses[shown.VerseCount - 1].Reference.view();
+    outcome = text::ReadPassage(BookFileOf(found, last), last, text::kPassageVerses, *read);
+    // The last verse shown is read again first.
+    if (read->VerseCount > 0) {
+      std::copy(read->Verses + 1, read->Verses + read->VerseCount, read->Verses);
+      --read->VerseCount;
+    }
+  } else {
+    const std::string_view first = shown.Verses[0].Reference.view();
+    outcome = text::ReadVersesBefore(BookFileOf(found, first), first, text::kPassageVerses, *read);
+  }
+  if (outcome != text::PassageOutcome::kFound || read->VerseCount == 0) return;
+  view.passage = *read;
+  view.first = view.passage.Verses[0].Reference;
+  view.count = view.passage.VerseCount;
+  for (auto& titles : view.titles) titles.clear();
+  TakePassage(view, found);
+  LayOut(view);
+  // Read back, the text goes on from its foot.
+  if (reading == Reading::kBefore) view.scroll = Scrolled(0, kEnd, view.lineCount);
 }
 
 // Marks the characters of line [start, start + length) of text that belong to a criterion
@@ -326,7 +408,7 @@ void DrawLine(const TextView& view, const TextLine& line) {
     }
     case LineKind::kHeading: {
       tui::SetColors(tui::Role::PassageHeading);
-      String255 heading(line.verse == 0 ? std::string_view(&kRecordedMark, 1) : " ");
+      String255 heading(IsRecorded(view, line.verse) ? std::string_view(&kRecordedMark, 1) : " ");
       heading.Append(" ");
       heading.Append(verse.Reference.view());
       // A verse with notes is marked; O shows them.
@@ -382,8 +464,14 @@ void Draw(const TextView& view, tui::Window& window) {
   tui::DeactivateWindow(window);
 }
 
-void Scroll(TextView& view, std::uint8_t scan) {
-  view.scroll = Scrolled(view.scroll, scan, view.lineCount);
+// Scrolls the text; PgDn at its foot and PgUp at its top read on in the book.
+void Scroll(TextView& view, const FoundText& found, std::uint8_t scan) {
+  const int scroll = Scrolled(view.scroll, scan, view.lineCount);
+  if (scroll == view.scroll && (scan == kPgDn || scan == kPgUp)) {
+    ReadOn(view, found, scan == kPgDn ? Reading::kAfter : Reading::kBefore);
+    return;
+  }
+  view.scroll = scroll;
 }
 
 // E: the note on the recorded verse written or changed in a field that scrolls over the foot
@@ -391,7 +479,7 @@ void Scroll(TextView& view, std::uint8_t scan) {
 // a window found no memory.
 bool EditNote(const TextView& view, const FoundText& found) {
   if (found.notes == nullptr || !view.message.empty()) return true;
-  const std::string_view reference = view.passage.Verses[0].Reference.view();
+  const std::string_view reference = view.recorded.view();
   tui::Window dialog;
   std::string title = "Note on ";
   title.append(reference);
@@ -399,7 +487,7 @@ bool EditNote(const TextView& view, const FoundText& found) {
                        {tui::Role::DialogBright, tui::Role::ResultsShadow}, title, dialog)) {
     return false;
   }
-  String255 note = view.notes[0];
+  String255 note(found.notes->NoteOn(reference));
   tui::FieldPlace place;
   tui::Key stoppedBy{};
   const tui::FieldEnd end =
@@ -508,14 +596,18 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   view->showNumbers = false;
   view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;
-  bool fresh = false;    // the text must be read again
+  bool opening = true;   // the entry's match is read
+  bool fresh = false;    // the verses shown must be read again
   bool noticed = false;  // the title holds a notice until the next key
   for (;;) {
-    if (shown != list.Current || fresh) {
+    if (shown != list.Current || opening) {
       shown = list.Current;
-      fresh = false;
+      opening = false;
       TitleWithReference(found.head, list.Current, window);
       ReadEntry(*view, found, list.Current);
+    } else if (fresh) {
+      fresh = false;
+      ReadVerses(*view, found);
     }
     Draw(*view, window);
     const tui::Key key = tui::ReadWholeKey();
@@ -528,7 +620,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
       tui::MoveInList(list, key.code == kLeft ? kUp : kDown);
       if (shown != list.Current) drawList();
     } else if (key.extended) {
-      Scroll(*view, key.code);
+      Scroll(*view, found, key.code);
     } else if (key.code == kEsc || letter == 'T') {
       break;
     } else if (letter == 'W' && !found.translations.empty()) {
@@ -537,6 +629,8 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
         tui::CloseWindow(window);
         return false;
       }
+    } else if (letter == 'A') {
+      ReadOn(*view, found, Reading::kChapter);
     } else if (letter == 'N') {
       view->showNumbers = !view->showNumbers;
       fresh = true;

@@ -17,14 +17,16 @@
 namespace results {
 
 // Shows the text of the list's highlighted entry until Esc or T. Up, Down, PgUp, PgDn, Home
-// and End scroll the text; Left and Right move the list's highlight as Up and Down move it in
-// the list, call drawList, and the text follows. In a text with Strong's numbers, N shows or
-// hides them (hidden at first, a searched number marks its word) and L lists them with their
-// definitions. From the side data beside the books, the words of Christ are red and the words
-// the translators added cyan (M switches both off and on), the headings before a verse stand
-// above it, a verse with notes is marked with * after its reference, and O lists the notes of
-// the verses shown. The screen under the window is put back as it was. False when a window found no
-// memory for its saved background.
+// and End scroll the text, PgDn past the last verse reading on into the book's next verses and
+// PgUp at the top into those before (the match's verses stay marked), and A shows the chapter
+// of the recorded verse from its verse 1; Left and Right move the list's highlight as Up and
+// Down move it in the list, call drawList, and the text follows from its match. In a text with
+// Strong's numbers, N shows or hides them (hidden at first, a searched number marks its word) and L
+// lists them with their definitions. From the side data beside the books, the words of Christ are
+// red and the words the translators added cyan (M switches both off and on), the headings before a
+// verse stand above it, a verse with notes is marked with * after its reference, and O lists the
+// notes of the verses shown. The screen under the window is put back as it was. False when a window
+// found no memory for its saved background.
 bool ShowFoundText(const FoundText& found, tui::ListModel& list,
                    const std::function<void()>& drawList);
 

@@ -243,6 +243,52 @@ TEST_F(TextWindow, ArrowsAndPagesScrollALongText) {
   EXPECT_EQ(shots[9].Text(74, 22, 3), "\x18  ");
 }
 
+// The references heading the verses of a picture, the recorded one behind its mark.
+std::vector<std::string> Headings(const std::vector<std::string>& rows) {
+  std::vector<std::string> headings;
+  for (const std::string& row : rows) {
+    if (row.starts_with("\x10 GEN") || row.starts_with("  GEN")) headings.push_back(row);
+  }
+  return headings;
+}
+
+TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
+  // Each run: the keys after T, and the verses shown after each of them.
+  struct Case {
+    std::string reference;
+    std::string keys;
+    std::vector<std::vector<std::string>> shown;
+  };
+  const std::vector<Case> cases = {
+      // PgDn past the match reads the verses after it; at the book's end it stays.
+      {"GEN 1:1",
+       "<PgDn><PgDn><PgUp>",
+       {{"  GEN 1:2", "  GEN 1:3"}, {"  GEN 1:2", "  GEN 1:3"}, {"\x10 GEN 1:1"}}},
+      // PgUp before the first verse reads back; at the book's start it stays.
+      {"GEN 1:3", "<PgUp><PgUp>", {{"  GEN 1:1", "  GEN 1:2"}, {"  GEN 1:1", "  GEN 1:2"}}},
+      // A (or a) shows the chapter from its verse 1, the recorded verse marked.
+      {"GEN 1:3", "a", {{"  GEN 1:1", "  GEN 1:2", "\x10 GEN 1:3"}}},
+      {"GEN 1:2", "<PgDn>A", {{"  GEN 1:3"}, {"  GEN 1:1", "\x10 GEN 1:2", "  GEN 1:3"}}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::string keys = "T" + c.keys + "<Esc><Esc>";
+    const std::vector<Page> shots = Run({c.reference}, keys, 1, "earth");
+    ASSERT_EQ(shots.size(), c.shown.size() + 3) << keys;
+    EXPECT_EQ(Headings(TextRows(shots[1])), std::vector<std::string>{"\x10 " + c.reference});
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      EXPECT_EQ(Headings(TextRows(shots[i + 2])), c.shown[i]) << keys << " after key " << i;
+    }
+  }
+}
+
+TEST_F(TextWindow, ReadOnTheMatchsWordsStayMarked) {
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "T<PgDn><Esc><Esc>", 1, "earth");
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_EQ(TextRows(shots[2])[1], "And the earth was without form, and void; and");
+  EXPECT_EQ(Marked(shots[2], kTop + 1), "        earth");
+}
+
 TEST_F(TextWindow, LeftAndRightMoveTheListAndTheTextFollows) {
   const std::vector<Page> shots =
       Run({"GEN 1:1", "GEN 1:2", "GEN 1:3"}, "T<Right><Right><Right><Left><Esc><Esc>", 1, "");

@@ -1,5 +1,7 @@
 #include "text/verse_passage.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "text/verse_line.h"
@@ -128,6 +130,50 @@ PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference
       fileName, std::span(&recorded, 1), n, &passage,
       [&read](std::string_view, PassageOutcome outcome, const VersePassage&) { read = outcome; });
   return read;
+}
+
+PassageOutcome ReadVersesBefore(std::string_view fileName, std::string_view reference,
+                                std::uint8_t n, VersePassage& passage) {
+  passage.VerseCount = 0;
+  const ShortString<11> recorded(reference);
+  platform::File file;
+  if (platform::OpenFile(file, fileName, platform::OpenMode::kRead) != platform::kOk) {
+    return PassageOutcome::kNoFile;
+  }
+  const int kept = n < 1 ? 1 : (n < kPassageVerses ? n : kPassageVerses);
+  // The last verses read, in a ring over the passage's verses; `next` is the oldest when full.
+  int next = 0;
+  int held = 0;
+  bool started = false;  // a verse is being read into the ring
+  PassageOutcome outcome = PassageOutcome::kNoVerse;
+  char text[255];
+  std::uint32_t lineNumber = 0;
+  while (recorded.size() == reference.size() && !platform::AtEndOfText(file)) {
+    std::uint8_t length = 0;
+    if (platform::ReadTextLine(file, text, length) != platform::kOk) {
+      outcome = PassageOutcome::kReadFailed;
+      break;
+    }
+    ++lineNumber;
+    const std::string_view line(text, length);
+    if (length == 0 || line[0] != VerseMark) {
+      if (started) AppendPiece(passage.Verses[(next + kept - 1) % kept], line);
+      continue;
+    }
+    if (VerseReference(line.substr(0, kStoredLength)).substr(0, 11) == recorded.view()) {
+      outcome = PassageOutcome::kFound;
+      break;
+    }
+    StartVerse(passage.Verses[next], line, lineNumber);
+    next = (next + 1) % kept;
+    held = std::min(held + 1, kept);
+    started = true;
+  }
+  platform::CloseFile(file);
+  if (outcome != PassageOutcome::kFound) return outcome;
+  if (held == kept) std::rotate(passage.Verses, passage.Verses + next, passage.Verses + kept);
+  passage.VerseCount = static_cast<std::uint8_t>(held);
+  return outcome;
 }
 
 }  // namespace text

@@ -46,6 +46,12 @@ enum class PassageOutcome : std::uint8_t {
 PassageOutcome ReadPassage(std::string_view fileName, std::string_view reference, std::uint8_t n,
                            VersePassage& passage);
 
+// Reads the book file to the first verse-start line whose reference is the recorded one and
+// takes the n verses of the file before that verse (fewer where the file begins sooner; none
+// when the verse is its first). Pre: 1 <= n <= kPassageVerses.
+PassageOutcome ReadVersesBefore(std::string_view fileName, std::string_view reference,
+                                std::uint8_t n, VersePassage& passage);
+
 // Receives one reference with what was read for it; the passage is meaningful only when the
 // outcome is kFound, and only during the call.
 using PassageSink = std::function<void(std::string_view reference, PassageOutcome outcome,
