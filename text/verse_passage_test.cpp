@@ -80,6 +80,35 @@ TEST_F(Passage, TakesTheRecordedVerseAndTheNextOnesWithTheirLines) {
   }
 }
 
+TEST_F(Passage, TheVersesBeforeOneAreReadBackInTheirOrder) {
+  WriteBook(dir_, "TST", kBook);
+  const Verse first{"TST 1:1", 2, "In the beginning was the Word."};
+  const Verse second{"TST 1:2", 6, "Second."};
+  const Verse third{"TST 1:3", 7, "Third."};
+  struct Case {
+    std::string reference;
+    std::uint8_t n;
+    std::vector<Verse> verses;
+  };
+  const Case cases[] = {
+      {"TST 1:4", 2, {second, third}},
+      {"TST 1:4", 3, {first, second, third}},
+      // The book begins before the n verses.
+      {"TST 1:3", 9, {first, second}},
+      {"TST 1:1", 9, {}},
+  };
+  const std::string file = (dir_.path() / "TST.TXT").string();
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadVersesBefore(file, c.reference, c.n, *passage_), PassageOutcome::kFound)
+        << c.reference;
+    EXPECT_EQ(Verses(), c.verses) << c.reference << " n " << +c.n;
+  }
+  EXPECT_EQ(ReadVersesBefore(file, "TST 9:9", 2, *passage_), PassageOutcome::kNoVerse);
+  EXPECT_EQ(passage_->VerseCount, 0);
+  EXPECT_EQ(ReadVersesBefore((dir_.path() / "NOB.TXT").string(), "TST 1:2", 2, *passage_),
+            PassageOutcome::kNoFile);
+}
+
 TEST_F(Passage, LinesEndAsTheSearchReadsThem) {
   // CR alone, LF alone, CR LF; character 26 ends the text.
   WriteBook(dir_, "TST",
