@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reading what was found, on the imported King James text in tmux at 80 x 25: search
 # "jesus & wept" within 3 verses, open the text window on JOH 11:33, scroll it, move the list
-# under it, close it; then view the book with a stand-in viewer given "+%L", which must get
-# the line of the verse in JOH.TXT. Every wait is bounded.
+# under it, read on past the match and back, show its chapter, close it; then view the book
+# with a stand-in viewer given "+%L", which must get the line of the verse in JOH.TXT. Every
+# wait is bounded.
 # Usage: tmux_reading.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -36,6 +37,16 @@ wait_for "sepulchre" || exit 1
 screen | grep -qF "Jesus wept." && fail "the text did not follow the highlight"
 keys Left
 wait_for "Jesus wept." || exit 1
+# PgDn past the match reads on into JOH 11:36, PgUp at the top reads back into the verses
+# before it, and A shows the chapter from its verse 1.
+keys NPage
+wait_for "Behold how he loved him" || exit 1
+screen | grep -qF "Jesus wept." && fail "PgDn did not read on past the match"
+keys PPage
+wait_for "Jesus wept." || exit 1
+screen | grep -qF "Behold how he loved him" && fail "PgUp did not read back before the first verse"
+keys a
+wait_for "Now a certain man was sick" || exit 1
 keys Escape
 wait_for "View Book" || exit 1
 [[ "$(screen)" == "$before" ]] || fail "closing the text window did not give back the screen"
