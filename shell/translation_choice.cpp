@@ -27,9 +27,6 @@ constexpr const char* kWindowTitle = "Translations";
 constexpr const char* kKingJames = "kjv";
 constexpr const char* kTitleStart = "Veradyne Bible Text Searcher (";
 constexpr unsigned kInvalidPathPauseMs = 500;
-// A data path holds 72 characters, so that a book's file name (the path, its code and ".TXT")
-// fits the 79 the book selection keeps.
-constexpr std::size_t kLongestDataPath = 72;
 
 constexpr tui::Rect kWindowRect = {4, 5, 76, 19};
 constexpr tui::WindowStyle kWindowStyle = {tui::Role::List, tui::Role::BooksShadow};
@@ -192,7 +189,7 @@ TranslationChoice ChooseTranslation(String255& dataPath, const text::Translation
     const text::Translation& chosen = translations[static_cast<std::size_t>(list.Current - 1)];
     // The path is proven as Enter in the book selection proves it, by the first book's file.
     // A folder longer than the data path holds (the finder and W read it) is said so.
-    if (chosen.dataPath.size() > kLongestDataPath) {
+    if (chosen.dataPath.size() > text::kLongestTableDataPath) {
       tui::FlashTitle(window, "Path Too Long", kInvalidPathPauseMs);
       continue;
     }

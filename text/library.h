@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ namespace text {
 // case changed), the book's code (1 to 66) and ".TXT"; whole, however long the path.
 std::string BookFileName(std::string_view dataPath, int book);
 
+// The longest data path whose book names the book table holds whole: 79 characters less a code
+// and ".TXT". The searcher's path field and D take no longer one.
+inline constexpr std::size_t kLongestTableDataPath = 79 - 7;
+
 class Library {
  public:
   // The current directory: every file is the bare code and ".TXT".
@@ -26,7 +31,7 @@ class Library {
   // The full name of book k's file (1 to 66), BookFileName's.
   const std::string& FileOf(int book) const { return files_[static_cast<std::size_t>(book - 1)]; }
   // The name as the book selection and the viewer command line hold it: at most 79
-  // characters, so a data path of more than 72 characters cuts every name short.
+  // characters, so a data path longer than kLongestTableDataPath cuts every name short.
   ShortString<79> TableFileOf(int book) const { return ShortString<79>(FileOf(book)); }
   // The book (1 to 66) whose code the reference begins with: the first of books 1 to 65 whose
   // code equals the reference's first three characters exactly, else book 66.

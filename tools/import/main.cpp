@@ -25,6 +25,7 @@
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
 #include "settings/config_record.h"
+#include "text/library.h"
 #include "text/side_data.h"
 #include "text/translations.h"
 #include "text/word_index_file.h"
@@ -185,23 +186,21 @@ std::string ListedPath(const std::string& directory) {
   return path;
 }
 
-// The searcher's data path holds 72 characters (a book's file name adds seven more).
-constexpr std::size_t kLongestDataPath = 72;
-
 // A folder longer than the searcher's data path holds is imported and listed (the finder and W
 // read a folder of any length), with a note that the searcher's P and D cannot choose it and a
 // shorter place that serves both. Refusing it would also refuse a package built in a deep folder.
 void NoteALongFolder(const std::string& directory) {
   const std::string path = ListedPath(directory);
-  if (path.size() <= kLongestDataPath) return;
+  if (path.size() <= text::kLongestTableDataPath) return;
   const std::string leaf = std::filesystem::path(path).parent_path().filename().string();
   const char* home = std::getenv("HOME");
   const std::string shorter =
       home != nullptr && *home == '/' ? std::string(home) + "/bibles/" + leaf : "";
   std::cerr << "veradyne-import: note: " << path << " is " << path.size()
-            << " characters long, and the searcher's data path holds at most " << kLongestDataPath
+            << " characters long, and the searcher's data path holds at most "
+            << text::kLongestTableDataPath
             << " with its closing /: veradyne-find and W read it, P and D cannot choose it";
-  if (!shorter.empty() && shorter.size() < kLongestDataPath) {
+  if (!shorter.empty() && shorter.size() < text::kLongestTableDataPath) {
     std::cerr << "; a shorter place serves both, such as " << shorter;
   }
   std::cerr << "\n";
