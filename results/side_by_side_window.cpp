@@ -225,16 +225,6 @@ bool IsListed(const FoundText& found) {
   return false;
 }
 
-// The searched translation's short name: its name in the list, else its folder's name.
-std::string SearchedShortName(const FoundText& found) {
-  for (const ListedText& translation : found.translations) {
-    if (IsSearched(found, translation)) return translation.name;
-  }
-  std::string name(found.library->DataPath());
-  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-  return name.substr(name.find_last_of("/\\") + 1);
-}
-
 void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   view.textUsed = 0;
   view.lineCount = 0;

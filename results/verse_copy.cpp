@@ -75,15 +75,17 @@ std::string CitedName(std::string_view shortName) {
   return name;
 }
 
-std::string SearchedName(const FoundText& found) {
+std::string SearchedShortName(const FoundText& found) {
   for (const ListedText& translation : found.translations) {
-    if (translation.library.SameBooksAs(*found.library)) {
-      return CitedName(translation.name);
-    }
+    if (translation.library.SameBooksAs(*found.library)) return translation.name;
   }
   std::string name(found.library->DataPath());
   while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
-  return CitedName(name.substr(name.find_last_of("/\\") + 1));
+  return name.substr(name.find_last_of("/\\") + 1);
+}
+
+std::string SearchedName(const FoundText& found) {
+  return CitedName(SearchedShortName(found));
 }
 
 bool HandOnVerses(const std::vector<std::string>& lines, tui::Window& window) {

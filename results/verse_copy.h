@@ -29,8 +29,9 @@ std::string SpanOfVerses(std::string_view first, std::string_view last);
 // their reference with the translation's name (none when empty). Pre: verses not empty.
 std::string CiteVerses(std::span<const text::PassageVerse> verses, std::string_view translation,
                        CiteForm form);
-// The name a citation gives the searched translation: its short name in the list, else its
-// folder's, in capitals.
+// The searched translation's short name: its name in the list, else its folder's name.
+std::string SearchedShortName(const FoundText& found);
+// The name a citation gives the searched translation: its short name in capitals.
 std::string SearchedName(const FoundText& found);
 // The short name of a listed translation in capitals.
 std::string CitedName(std::string_view shortName);
