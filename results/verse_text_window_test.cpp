@@ -53,7 +53,10 @@ class TextWindow : public ::testing::Test {
   }
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
                         std::uint8_t verses, const std::string& criterion) {
-    const String255 words(criterion);
+    return Run(references, keys, verses, search::FoundBy::Plain(criterion));
+  }
+  std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
+                        std::uint8_t verses, const search::FoundBy& words) {
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
@@ -164,8 +167,38 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
 }
 
 // A list that took every byte of memory still leaves T what it needs to read its verses.
+TEST_F(TextWindow, ThePlacesMarkedAreThoseTheSearchFoundInTheLinesItRead) {
+  // The verse's line runs past column 80: its last "light" was not read.
+  dir_.Write("data/gen.txt", kMark +
+                                 "GEN 1:1  Let there be light: and there was light, and God saw "
+                                 "the light, and it was good light.\r\n");
+  struct Case {
+    search::FoundBy criterion;
+    std::vector<std::string> marked;  // the text rows
+  };
+  const std::vector<Case> cases = {
+      {search::FoundBy::Plain("light"),
+       {std::string(13, ' ') + "light" + std::string(16, ' ') + "light",
+        std::string(12, ' ') + "light"}},
+      {search::FoundBy::Plain("THE"),
+       {"    the" + std::string(17, ' ') + "the", "        the"}},
+      {search::FoundBy::Extended("=the", false), {"", "        the"}},
+      {search::FoundBy::Extended("=The", true), {"", ""}},
+      {search::FoundBy::Extended("\"saw the\" | !there", false), {"", "    saw the"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 1, c.criterion);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(TextRows(shots[1])[1], "Let there be light: and there was light, and");
+    EXPECT_EQ(TextRows(shots[1])[2], "God saw the light, and it was good light.");
+    EXPECT_EQ(Marked(shots[1], kTop + 1), c.marked[0]) << c.criterion.criterion();
+    EXPECT_EQ(Marked(shots[1], kTop + 2), c.marked[1]) << c.criterion.criterion();
+  }
+}
+
 TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
-  const String255 words("light");
+  const search::FoundBy words = search::FoundBy::Plain("light");
   String255 viewer;
   screen_.Type("T<Esc><Esc>");
   std::int32_t listed = 0;

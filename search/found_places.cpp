@@ -1,0 +1,42 @@
+#include "search/found_places.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "text/verse_line.h"
+
+namespace search {
+
+void ForEachFoundPlace(
+    const extended::Criterion& criterion, std::span<const ReadLine> lines,
+    const std::function<void(std::size_t line, std::size_t from, std::size_t to)>& mark) {
+  constexpr std::size_t kWindowLines = 40;
+  const std::size_t count = std::min(lines.size(), kWindowLines);
+  // Per line: where its searched text begins in the line and in the window's text.
+  std::size_t inLine[kWindowLines] = {};
+  std::size_t inText[kWindowLines] = {};
+  std::size_t length[kWindowLines] = {};
+  const auto text = std::make_unique<extended::WindowText>();
+  extended::StartWindowText(*text);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = lines[i].text.substr(0, text::kStoredLength);
+    const std::string_view searched = extended::SearchedText(criterion, line, lines[i].verseStart);
+    inLine[i] = searched.empty() ? 0 : static_cast<std::size_t>(searched.data() - line.data());
+    inText[i] = text->length;
+    length[i] = searched.size();
+    extended::AppendWindowLine(*text, criterion, line, lines[i].verseStart);
+  }
+  for (int t = 0; t < criterion.termCount; ++t) {
+    if (extended::Negated(criterion, t)) continue;
+    extended::ForEachPlace(criterion, t, text->view(), [&](extended::Span place) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t from = std::max(place.from, inText[i]);
+        const std::size_t to = std::min(place.to, inText[i] + length[i]);
+        if (from < to) mark(i, inLine[i] + from - inText[i], inLine[i] + to - inText[i]);
+      }
+      return true;
+    });
+  }
+}
+
+}  // namespace search
