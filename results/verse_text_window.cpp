@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/io_error_dialog.h"
