@@ -180,8 +180,7 @@ TEST_F(TextWindow, ThePlacesMarkedAreThoseTheSearchFoundInTheLinesItRead) {
       {search::FoundBy::Plain("light"),
        {std::string(13, ' ') + "light" + std::string(16, ' ') + "light",
         std::string(12, ' ') + "light"}},
-      {search::FoundBy::Plain("THE"),
-       {"    the" + std::string(17, ' ') + "the", "        the"}},
+      {search::FoundBy::Plain("THE"), {"    the" + std::string(17, ' ') + "the", "        the"}},
       {search::FoundBy::Extended("=the", false), {"", "        the"}},
       {search::FoundBy::Extended("=The", true), {"", ""}},
       {search::FoundBy::Extended("\"saw the\" | !there", false), {"", "    saw the"}},
@@ -315,6 +314,35 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
   }
 }
 
+TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
+  // Within 3 verses from GEN 1:1: the verses up to the one that completed the match, read again
+  // with what found the list; all 3 for a list no criterion found, where it no longer holds, or
+  // for a criterion with a !.
+  struct Case {
+    search::FoundBy criterion;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {search::FoundBy::Plain("beginning"), {"\x10 GEN 1:1"}},
+      {search::FoundBy::Plain("spirit & beginning"), {"\x10 GEN 1:1", "  GEN 1:2"}},
+      {search::FoundBy::Plain("gen & light"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      // With a !, the whole window.
+      {search::FoundBy::Extended("=earth & !light", false),
+       {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {search::FoundBy::Extended("\"earth and\"", false), {"\x10 GEN 1:1", "  GEN 1:2"}},
+      {search::FoundBy(), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {search::FoundBy::Plain("zebra"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({"GEN 1:1"}, "TN<Esc><Esc>", 3, c.criterion);
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(Headings(TextRows(shots[1])), c.shown) << c.criterion.criterion();
+    // Read again (N), the same verses.
+    EXPECT_EQ(shots[2], shots[1]) << c.criterion.criterion();
+  }
+}
+
 TEST_F(TextWindow, ReadOnTheMatchsWordsStayMarked) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "T<PgDn><Esc><Esc>", 1, "earth");
   ASSERT_EQ(shots.size(), 4u);
@@ -440,7 +468,7 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   std::string problem;
   ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
 
-  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven");
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven & deep");
   ASSERT_EQ(shots.size(), 8u);
   const Page& p = shots[1];
   EXPECT_EQ(TextRows(p), Rows({"   The Creation", "\x10 GEN 1:1 *",

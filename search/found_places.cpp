@@ -3,15 +3,31 @@
 #include <algorithm>
 #include <memory>
 
+#include "search/verse_window.h"
 #include "text/verse_line.h"
 
 namespace search {
 
+std::size_t LinesToHold(const extended::Criterion& criterion, std::span<const ReadLine> lines) {
+  const std::size_t count = std::min<std::size_t>(lines.size(), kWindowLines);
+  const auto text = std::make_unique<extended::WindowText>();
+  extended::StartWindowText(*text);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (criterion.negates && i > 0 && lines[i].verseStart &&
+        extended::Holds(criterion, text->view())) {
+      return i;
+    }
+    extended::AppendWindowLine(*text, criterion, lines[i].text.substr(0, text::kStoredLength),
+                               lines[i].verseStart);
+    if (!criterion.negates && extended::Holds(criterion, text->view())) return i + 1;
+  }
+  return count > 0 && criterion.negates && extended::Holds(criterion, text->view()) ? count : 0;
+}
+
 void ForEachFoundPlace(
     const extended::Criterion& criterion, std::span<const ReadLine> lines,
     const std::function<void(std::size_t line, std::size_t from, std::size_t to)>& mark) {
-  constexpr std::size_t kWindowLines = 40;
-  const std::size_t count = std::min(lines.size(), kWindowLines);
+  const std::size_t count = std::min<std::size_t>(lines.size(), kWindowLines);
   // Per line: where its searched text begins in the line and in the window's text.
   std::size_t inLine[kWindowLines] = {};
   std::size_t inText[kWindowLines] = {};

@@ -11,7 +11,10 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
+#include "search/extended_search.h"
 #include "search/found_list_sink.h"
+#include "search/found_places.h"
+#include "search/plain_criterion.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
@@ -153,6 +156,83 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
     ASSERT_LE(line, lines.size());
     EXPECT_EQ(lines[line - 1].substr(0, 12),
               std::string(1, text::VerseMark) + references[i] + "  ");
+  }
+}
+
+// Every match's recorded and completing verses, book by book.
+class MatchRecords final : public SearchSink {
+ public:
+  MatchTaken WindowMatched(const Match& match, const MatchLines&) override {
+    matches[match.book].push_back(match);
+    return MatchTaken::kTaken;
+  }
+  std::vector<Match> matches[text::kBooks + 1];
+};
+
+// Reading each match's verses again, the recorded one and the n - 1 after it, the criterion
+// holds first at a line of the verse that completed the match: what the text window shows.
+void ExpectReadingAgainFindsTheCompletingVerses(const Bible& bible, const MatchRecords& records,
+                                                const extended::Criterion& criterion,
+                                                std::uint8_t n, const std::string& named) {
+  const auto slots = std::make_unique<text::VersePassage[]>(n);
+  std::size_t checked = 0;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::vector<Match>& matches = records.matches[book];
+    std::vector<ShortString<11>> references;
+    for (const Match& match : matches) references.push_back(match.reference);
+    std::size_t at = 0;
+    text::ReadPassages(
+        bible.library.FileOf(book), references, n, slots.get(),
+        [&](std::string_view reference, text::PassageOutcome outcome,
+            const text::VersePassage& passage) {
+          const Match& match = matches[at++];
+          ASSERT_EQ(outcome, text::PassageOutcome::kFound) << reference;
+          std::vector<ReadLine> lines;
+          std::vector<int> verseOf;
+          for (int v = 0; v < passage.VerseCount; ++v) {
+            const text::PassageVerse& verse = passage.Verses[v];
+            for (int l = 0; l < verse.LineCount; ++l) {
+              lines.push_back(
+                  {std::string_view(verse.Lines[l].Head, verse.Lines[l].Length), l == 0});
+              verseOf.push_back(v);
+            }
+          }
+          const std::size_t taken = LinesToHold(criterion, lines);
+          ASSERT_GT(taken, 0u) << named << ": " << reference;
+          EXPECT_EQ(passage.Verses[verseOf[taken - 1]].Reference.view(), match.completing.view())
+              << named << " at " << +n << ": " << reference;
+          ++checked;
+        });
+    EXPECT_EQ(at, matches.size());
+  }
+  std::printf("%s at %d verses: %zu matches read again\n", named.c_str(), n, checked);
+}
+
+TEST_P(Kjv, ReadingAMatchsVersesAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  TokenList tokens;
+  TokenizeCriterion(String255(GetParam()), tokens);
+  auto criterion = std::make_unique<extended::Criterion>();
+  PlainAsExtended(tokens, *criterion);
+  for (const std::uint8_t n : {std::uint8_t{2}, std::uint8_t{5}}) {
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchCriterion(bible.library, AllBooks(), String255(GetParam()), n, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, n, GetParam());
+  }
+}
+
+TEST(KjvExtended, ReadingAMatchsVersesAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  for (const char* typed : {"=love & brother*", "\"the lord\" & god*", "*eth & \"and he\""}) {
+    auto criterion = std::make_unique<extended::Criterion>();
+    ASSERT_FALSE(extended::ParseCriterion(typed, false, *criterion).failed()) << typed;
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchExtended(bible.library, AllBooks(), *criterion, 3, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, 3, typed);
   }
 }
 
