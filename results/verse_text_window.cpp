@@ -72,8 +72,8 @@ struct TextView {
   bool showNumbers;  // a tagged text's Strong's numbers shown; hidden, they leave their words
   // Per verse: the characters of a word whose number the criterion names.
   std::bitset<text::kVerseTextCapacity> numberMarks[text::kPassageVerses];
-  // Per verse of the match: the characters the places of the criterion's terms stand on (not
-  // those under a !), as the text is shown; and as the book file holds it, tags and all.
+  // Per verse: the characters the places of the criterion's terms stand on (not those under a
+  // !), as the text is shown; and as the book file holds it, tags and all.
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
   FoundMarks foundMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];

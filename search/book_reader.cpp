@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/text.h"
 #include "search/found_list.h"
 #include "search/plain_criterion.h"
 
@@ -118,7 +117,7 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The extended criterion over the held lines' verse text.
+// The criterion over the held lines, as it looks at them.
 bool TextHolds(BookReader& reader) {
   extended::StartWindowText(reader.text);
   for (int j = 0; j < reader.heldCount; ++j) {
