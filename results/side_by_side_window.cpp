@@ -260,6 +260,8 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   const std::string_view fileName = found.library->FileOf(book);
   const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
                          text::PassageOutcome::kFound;
+  // The verses the match read, as T shows them.
+  if (matchRead) view.searched.VerseCount = MatchVerses(view.searched, found);
   if (!matchRead) {
     // The file changed since the search: the recorded reference alone is looked up in each.
     view.searched.VerseCount = 1;

@@ -86,7 +86,8 @@ class SideBySide : public ::testing::Test {
 
   TempDir dir_;
   std::vector<ListedText> texts_;
-  search::FoundBy foundBy_ = search::FoundBy::Plain("two | dos");
+  // It holds in the verses the tests show: LUK 17:35 to 17:37 within 3 verses, each verse alone.
+  search::FoundBy foundBy_ = search::FoundBy::Plain("two & answered | dos");
   RecordingBackend screen_;
 };
 

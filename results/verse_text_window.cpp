@@ -268,28 +268,6 @@ void TakePassage(TextView& view, const FoundText& found) {
   }
 }
 
-// How many of the passage's verses, the recorded one first, the search read for its match: up to
-// the verse whose line completed it, the verses read again with the criterion; all of them
-// when no criterion found the list, or it no longer holds in them (the file has changed). A
-// criterion with a ! is judged on whole windows, and one that slid past the match before held
-// verses before the recorded one: its match may need all of them, so all are shown.
-std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found) {
-  const search::extended::Criterion* criterion =
-      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
-  if (criterion == nullptr || criterion->negates) return passage.VerseCount;
-  std::vector<search::ReadLine> lines;
-  std::vector<std::uint8_t> verseOf;
-  for (int v = 0; v < passage.VerseCount; ++v) {
-    const text::PassageVerse& verse = passage.Verses[v];
-    for (int l = 0; l < verse.LineCount; ++l) {
-      lines.push_back({std::string_view(verse.Lines[l].Head, verse.Lines[l].Length), l == 0});
-      verseOf.push_back(static_cast<std::uint8_t>(v));
-    }
-  }
-  const std::size_t taken = search::LinesToHold(*criterion, lines);
-  return taken == 0 ? passage.VerseCount : static_cast<std::uint8_t>(verseOf[taken - 1] + 1);
-}
-
 // Reads the verses view.first and view.count name; at the entry's first reading, the match's.
 void ReadVerses(TextView& view, const FoundText& found) {
   const std::string_view fileName = BookFileOf(found, view.first.view());
@@ -540,6 +518,23 @@ void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const
     const std::size_t last = std::min<std::size_t>(b, std::size_t{line->From} + line->Count);
     for (std::size_t c = first; c < last; ++c) marks[v].set(line->At + c - line->From);
   });
+}
+
+std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found) {
+  const search::extended::Criterion* criterion =
+      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
+  if (criterion == nullptr || criterion->negates) return passage.VerseCount;
+  std::vector<search::ReadLine> lines;
+  std::vector<std::uint8_t> verseOf;
+  for (int v = 0; v < passage.VerseCount; ++v) {
+    const text::PassageVerse& verse = passage.Verses[v];
+    for (int l = 0; l < verse.LineCount; ++l) {
+      lines.push_back({std::string_view(verse.Lines[l].Head, verse.Lines[l].Length), l == 0});
+      verseOf.push_back(static_cast<std::uint8_t>(v));
+    }
+  }
+  const std::size_t taken = search::LinesToHold(*criterion, lines);
+  return taken == 0 ? passage.VerseCount : static_cast<std::uint8_t>(verseOf[taken - 1] + 1);
 }
 
 void ForEachShownFound(const FoundMarks& marks, std::string_view tagged, bool keepTags,

@@ -55,6 +55,13 @@ using FoundMarks = std::bitset<text::kVerseTextCapacity>;
 // window (search::ForEachFoundPlace); none when no criterion found it.
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks);
+// How many of the passage's verses, the recorded one first, the search read for its match: up to
+// the verse whose line completed it, the verses read again with the criterion that found the
+// list (search::LinesToHold); all of them when none found it, or it no longer holds in them (the
+// file has changed). A criterion with a ! is judged on whole windows, and one that slid past
+// the match before held verses before the recorded one: its match may need all of them, so all
+// are counted.
+std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found);
 // The marked characters of a verse's tagged text as it is shown (its tags kept or hidden), each
 // run given as [from, to) in the text shown.
 void ForEachShownFound(const FoundMarks& marks, std::string_view tagged, bool keepTags,

@@ -20,6 +20,7 @@ const std::string kMark(1, '\x1f');
 std::vector<std::string> Places(const extended::Criterion& criterion,
                                 const std::vector<std::string>& lines) {
   std::vector<ReadLine> read;
+  read.reserve(lines.size());
   for (const std::string& line : lines) read.push_back({line, line.starts_with(kMark)});
   std::vector<std::string> places;
   ForEachFoundPlace(criterion, read, [&](std::size_t line, std::size_t from, std::size_t to) {

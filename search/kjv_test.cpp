@@ -179,6 +179,7 @@ void ExpectReadingAgainFindsTheCompletingVerses(const Bible& bible, const MatchR
   for (int book = 1; book <= text::kBooks; ++book) {
     const std::vector<Match>& matches = records.matches[book];
     std::vector<ShortString<11>> references;
+    references.reserve(matches.size());
     for (const Match& match : matches) references.push_back(match.reference);
     std::size_t at = 0;
     text::ReadPassages(
