@@ -523,18 +523,16 @@ void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const
 std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found) {
   const search::extended::Criterion* criterion =
       found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
-  if (criterion == nullptr || criterion->negates) return passage.VerseCount;
-  std::vector<search::ReadLine> lines;
-  std::vector<std::uint8_t> verseOf;
+  if (criterion == nullptr || passage.VerseCount == 0) return passage.VerseCount;
+  const std::string_view recorded = passage.Verses[0].Reference.view();
+  const ShortString<11> completing = search::CompletingVerse(
+      *found.library, found.library->BookNamedBy(recorded), *criterion, found.verses, recorded);
   for (int v = 0; v < passage.VerseCount; ++v) {
-    const text::PassageVerse& verse = passage.Verses[v];
-    for (int l = 0; l < verse.LineCount; ++l) {
-      lines.push_back({std::string_view(verse.Lines[l].Head, verse.Lines[l].Length), l == 0});
-      verseOf.push_back(static_cast<std::uint8_t>(v));
+    if (passage.Verses[v].Reference.view() == completing.view()) {
+      return static_cast<std::uint8_t>(v + 1);
     }
   }
-  const std::size_t taken = search::LinesToHold(*criterion, lines);
-  return taken == 0 ? passage.VerseCount : static_cast<std::uint8_t>(verseOf[taken - 1] + 1);
+  return passage.VerseCount;
 }
 
 void ForEachShownFound(const FoundMarks& marks, std::string_view tagged, bool keepTags,

@@ -56,11 +56,9 @@ using FoundMarks = std::bitset<text::kVerseTextCapacity>;
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks);
 // How many of the passage's verses, the recorded one first, the search read for its match: up to
-// the verse whose line completed it, the verses read again with the criterion that found the
-// list (search::LinesToHold); all of them when none found it, or it no longer holds in them (the
-// file has changed). A criterion with a ! is judged on whole windows, and one that slid past
-// the match before held verses before the recorded one: its match may need all of them, so all
-// are counted.
+// the verse whose line completed it, the book read again with the criterion that found the
+// list (search::CompletingVerse); all of them when none found it, or the book no longer gives
+// the match (the file has changed).
 std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found);
 // The marked characters of a verse's tagged text as it is shown (its tags kept or hidden), each
 // run given as [from, to) in the text shown.

@@ -315,27 +315,39 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
 }
 
 TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
-  // Within 3 verses from GEN 1:1: the verses up to the one that completed the match, read again
-  // with what found the list; all 3 for a list no criterion found, where it no longer holds, or
-  // for a criterion with a !.
+  // The verses from the recorded one to the one that completed the match, the book read again
+  // with what found the list; all n for a list no criterion found, or where the book no longer
+  // gives the match.
   struct Case {
+    std::string reference;
+    std::uint8_t n;
     search::FoundBy criterion;
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {search::FoundBy::Plain("beginning"), {"\x10 GEN 1:1"}},
-      {search::FoundBy::Plain("spirit & beginning"), {"\x10 GEN 1:1", "  GEN 1:2"}},
-      {search::FoundBy::Plain("gen & light"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
-      // With a !, the whole window.
-      {search::FoundBy::Extended("=earth & !light", false),
+      {"GEN 1:1", 3, search::FoundBy::Plain("beginning"), {"\x10 GEN 1:1"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("spirit & beginning"), {"\x10 GEN 1:1", "  GEN 1:2"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Plain("gen & light"),
        {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
-      {search::FoundBy::Extended("\"earth and\"", false), {"\x10 GEN 1:1", "  GEN 1:2"}},
-      {search::FoundBy(), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
-      {search::FoundBy::Plain("zebra"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Extended("=earth & !light", false), {"\x10 GEN 1:1"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Extended("\"earth and\"", false),
+       {"\x10 GEN 1:1", "  GEN 1:2"}},
+      // The window that held slid past GEN 1:1, whose "beginning" kept it from holding sooner:
+      // GEN 1:2 alone would hold, but the search judged GEN 1:2 and 1:3.
+      {"GEN 1:2",
+       2,
+       search::FoundBy::Extended("=earth & !beginning", false),
+       {"\x10 GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy(), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("zebra"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
   };
   for (const Case& c : cases) {
     screen_.waits.clear();
-    const std::vector<Page> shots = Run({"GEN 1:1"}, "TN<Esc><Esc>", 3, c.criterion);
+    const std::vector<Page> shots = Run({c.reference}, "TN<Esc><Esc>", c.n, c.criterion);
     ASSERT_EQ(shots.size(), 4u);
     EXPECT_EQ(Headings(TextRows(shots[1])), c.shown) << c.criterion.criterion();
     // Read again (N), the same verses.

@@ -3,25 +3,47 @@
 #include <algorithm>
 #include <memory>
 
+#include "search/book_reader.h"
+#include "search/line_source.h"
+#include "search/search_run.h"
+#include "search/search_sink.h"
 #include "search/verse_window.h"
 #include "text/verse_line.h"
 
 namespace search {
 
-std::size_t LinesToHold(const extended::Criterion& criterion, std::span<const ReadLine> lines) {
-  const std::size_t count = std::min<std::size_t>(lines.size(), kWindowLines);
-  const auto text = std::make_unique<extended::WindowText>();
-  extended::StartWindowText(*text);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (criterion.negates && i > 0 && lines[i].verseStart &&
-        extended::Holds(criterion, text->view())) {
-      return i;
-    }
-    extended::AppendWindowLine(*text, criterion, lines[i].text.substr(0, text::kStoredLength),
-                               lines[i].verseStart);
-    if (!criterion.negates && extended::Holds(criterion, text->view())) return i + 1;
+namespace {
+
+// Takes the book's matches up to the one that records the reference, and keeps its completing
+// verse.
+class CompletingSink final : public SearchSink {
+ public:
+  explicit CompletingSink(std::string_view reference) : reference_(reference) {}
+  MatchTaken WindowMatched(const Match& match, const MatchLines& /*lines*/) override {
+    if (match.reference.view() != reference_) return MatchTaken::kTaken;
+    completing = match.completing;
+    return MatchTaken::kStop;
   }
-  return count > 0 && criterion.negates && extended::Holds(criterion, text->view()) ? count : 0;
+  ShortString<11> completing;
+
+ private:
+  std::string_view reference_;
+};
+
+}  // namespace
+
+ShortString<11> CompletingVerse(const text::Library& library, int book,
+                                const extended::Criterion& criterion, std::uint8_t n,
+                                std::string_view reference) {
+  BookFiles files(library);
+  const std::unique_ptr<BookReader> reader = NewBookReader();
+  const auto window = std::make_unique<VerseWindow>();
+  CompletingSink sink(reference);
+  SearchBook(
+      book, files, *reader,
+      [&](BookReader& prepared) { PrepareExtendedReader(prepared, criterion, n, SearchPlan()); },
+      *window, sink);
+  return sink.completing;
 }
 
 void ForEachFoundPlace(

@@ -1,7 +1,8 @@
-// Where a criterion's terms stand in the lines a match read, for the windows that mark what was
-// found: the lines read as the search reads a window (each line's first 80 characters, its
-// verse text or the line whole as the criterion looks at it, folded as the criterion folds),
-// through the one ForEachPlace that the search's evaluation also uses.
+// What the windows that show a match need of the engine: the verse that completed it, and where
+// a criterion's terms stand in the lines a match read, for marking what was found: the lines read
+// as the search reads a window (each line's first 80 characters, its verse text or the line whole
+// as the criterion looks at it, folded as the criterion folds), through the one ForEachPlace that
+// the search's evaluation also uses.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,9 @@
 #include <span>
 #include <string_view>
 
+#include "base/short_string.h"
 #include "search/extended_criterion.h"
+#include "text/library.h"
 
 namespace search {
 
@@ -27,14 +30,12 @@ void ForEachFoundPlace(
     const extended::Criterion& criterion, std::span<const ReadLine> lines,
     const std::function<void(std::size_t line, std::size_t from, std::size_t to)>& mark);
 
-// How many of the lines a window that begins with lines[0] takes before the criterion holds in
-// it, the lines entering one at a time as the search reads them (a criterion with a ! judged
-// only once a verse is complete: before the next verse start enters, or after the last line);
-// 0 when it does not hold in them. At most the first 40 lines are looked at. The search's
-// answer for a criterion without a !: with the recorded verse's lines first, the line that
-// completed its match (a window that began before the recorded verse and did not hold would
-// have held sooner without them). A ! can fail in such a window and hold without its first
-// verses, so for one the search's window need not begin with the recorded verse.
-std::size_t LinesToHold(const extended::Criterion& criterion, std::span<const ReadLine> lines);
+// The verse that completed the match recorded as `reference` in book k of the library: the
+// book read again as the search read it (a reader of its own, the criterion and n verses, 1 to
+// 9), up to the first match that records that reference; empty when none does (the file has
+// changed since, or the list was not the search's whole answer). Outside the arena.
+ShortString<11> CompletingVerse(const text::Library& library, int book,
+                                const extended::Criterion& criterion, std::uint8_t n,
+                                std::string_view reference);
 
 }  // namespace search

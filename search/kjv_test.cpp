@@ -169,47 +169,27 @@ class MatchRecords final : public SearchSink {
   std::vector<Match> matches[text::kBooks + 1];
 };
 
-// Reading each match's verses again, the recorded one and the n - 1 after it, the criterion
-// holds first at a line of the verse that completed the match: what the text window shows.
+// Reading a match's book again as the search read it gives the verse that completed the match:
+// what the text window shows. The first matches of each book (each read stops at its match).
 void ExpectReadingAgainFindsTheCompletingVerses(const Bible& bible, const MatchRecords& records,
                                                 const extended::Criterion& criterion,
                                                 std::uint8_t n, const std::string& named) {
-  const auto slots = std::make_unique<text::VersePassage[]>(n);
+  constexpr std::size_t kFirstMatches = 4;
   std::size_t checked = 0;
   for (int book = 1; book <= text::kBooks; ++book) {
     const std::vector<Match>& matches = records.matches[book];
-    std::vector<ShortString<11>> references;
-    references.reserve(matches.size());
-    for (const Match& match : matches) references.push_back(match.reference);
-    std::size_t at = 0;
-    text::ReadPassages(
-        bible.library.FileOf(book), references, n, slots.get(),
-        [&](std::string_view reference, text::PassageOutcome outcome,
-            const text::VersePassage& passage) {
-          const Match& match = matches[at++];
-          ASSERT_EQ(outcome, text::PassageOutcome::kFound) << reference;
-          std::vector<ReadLine> lines;
-          std::vector<int> verseOf;
-          for (int v = 0; v < passage.VerseCount; ++v) {
-            const text::PassageVerse& verse = passage.Verses[v];
-            for (int l = 0; l < verse.LineCount; ++l) {
-              lines.push_back(
-                  {std::string_view(verse.Lines[l].Head, verse.Lines[l].Length), l == 0});
-              verseOf.push_back(v);
-            }
-          }
-          const std::size_t taken = LinesToHold(criterion, lines);
-          ASSERT_GT(taken, 0u) << named << ": " << reference;
-          EXPECT_EQ(passage.Verses[verseOf[taken - 1]].Reference.view(), match.completing.view())
-              << named << " at " << +n << ": " << reference;
-          ++checked;
-        });
-    EXPECT_EQ(at, matches.size());
+    for (std::size_t m = 0; m < matches.size() && m < kFirstMatches; ++m) {
+      EXPECT_EQ(
+          CompletingVerse(bible.library, book, criterion, n, matches[m].reference.view()).view(),
+          matches[m].completing.view())
+          << named << " at " << +n << ": " << matches[m].reference.view();
+      ++checked;
+    }
   }
   std::printf("%s at %d verses: %zu matches read again\n", named.c_str(), n, checked);
 }
 
-TEST_P(Kjv, ReadingAMatchsVersesAgainFindsTheVerseThatCompletedIt) {
+TEST_P(Kjv, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
   const Bible& bible = TheBible();
   if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
   TokenList tokens;
@@ -224,10 +204,11 @@ TEST_P(Kjv, ReadingAMatchsVersesAgainFindsTheVerseThatCompletedIt) {
   }
 }
 
-TEST(KjvExtended, ReadingAMatchsVersesAgainFindsTheVerseThatCompletedIt) {
+TEST(KjvExtended, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
   const Bible& bible = TheBible();
   if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
-  for (const char* typed : {"=love & brother*", "\"the lord\" & god*", "*eth & \"and he\""}) {
+  for (const char* typed :
+       {"=love & brother*", "\"the lord\" & !=god", "*eth & \"and he\"", "shepherd & !sheep"}) {
     auto criterion = std::make_unique<extended::Criterion>();
     ASSERT_FALSE(extended::ParseCriterion(typed, false, *criterion).failed()) << typed;
     platform::ResetArenas();
