@@ -723,8 +723,9 @@ bool CanonicalNumbers(std::string_view text, std::string& out, std::string_view&
   const auto dash = [&](std::size_t after) {
     std::string_view rest = text.substr(after);
     SkipBlanks(rest);
-    if (BeginsWithBook(rest) && (rest.size() < 3 || !SameIgnoringCase(rest.substr(0, 3), "end") ||
-                                 (rest.size() > 3 && IsLetter(rest[3])))) {
+    const bool toTheEnd = rest.size() >= 3 && SameIgnoringCase(rest.substr(0, 3), "end") &&
+                          (rest.size() == 3 || !IsLetter(rest[3]));
+    if (BeginsWithBook(rest) && !toTheEnd) {
       other = rest;
       return true;
     }
@@ -872,8 +873,8 @@ std::string NoBookCalled(std::string_view name) {
   return "'" + std::string(name) + "' could be " + books;
 }
 
-// The book at the front of an item and the numbers behind it: a name, its length in item, and
-// whether the numbers follow a dot directly, as OSIS writes a chapter ("Jude.1").
+// The book at the front of an item, the numbers behind it, and whether they follow a dot
+// directly, as OSIS writes a chapter ("Jude.1").
 struct BookAtFront {
   int book = 0;
   std::string_view numbers;
