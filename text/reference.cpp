@@ -766,7 +766,7 @@ bool CanonicalNumbers(std::string_view text, std::string& out, std::string_view&
       std::size_t end = i;
       for (; end < text.size() && IsLetter(text[end]); ++end) word += Lower(text[end]);
       const bool known = IsRangeWord(word) || IsVerseWord(word) || IsChapterWord(word) ||
-                         (word == "end" && last == Last::kDash);
+                         (word == "end" && (last == Last::kDash || last == Last::kColon));
       std::size_t nameEnd = end;
       while (nameEnd < text.size() && IsDigit(text[nameEnd])) ++nameEnd;
       if (!known && blankBefore && last == Last::kNumber &&
@@ -782,7 +782,7 @@ bool CanonicalNumbers(std::string_view text, std::string& out, std::string_view&
           last = Last::kColon;
           colonOnThisSide = true;
         }
-      } else if (word == "end" && last == Last::kDash) {
+      } else if (word == "end" && (last == Last::kDash || last == Last::kColon)) {
         out += "end";
         last = Last::kNumber;
       } else if (!IsChapterWord(word)) {
@@ -837,8 +837,9 @@ bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, bo
   std::optional<std::uint16_t> d;
   if (!text.empty() && text.front() == ':') {
     text.remove_prefix(1);
-    d = TakeNumber(text);
+    d = text == "end" ? std::optional<std::uint16_t>(kLastOne) : TakeNumber(text);
     if (!d) return false;
+    if (*d == kLastOne) text = {};  // to the end of the chapter
   }
   if (!text.empty()) return false;
   if (d) {
@@ -1003,6 +1004,10 @@ bool ParseItem(std::string_view given, char separator, Context& context,
 }
 
 void AppendRange(std::string& out, std::uint16_t chapter, std::uint16_t verse, bool withChapter) {
+  if (verse == kLastOne) {
+    out += std::to_string(chapter) + ":end";  // from a verse to the end of a chapter
+    return;
+  }
   if (withChapter) out += std::to_string(chapter);
   if (verse != kLastOne) {
     if (withChapter) out += ':';

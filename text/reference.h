@@ -33,7 +33,7 @@ struct VerseSpan {
 };
 
 // The span written with our code: "JOH 3:16", "JOH 3:16-18", "GEN 1:31-2:3", "PSA 23", "JUD",
-// "MAL 4:6-end" (to the end of the book).
+// "MAL 4:6-end" (to the end of the book), "GEN 1:31-2:end" (to the end of a chapter).
 std::string SpanText(const VerseSpan& span);
 
 // Reads a list of references joined by ";" or ",": codes, English and Spanish names and their

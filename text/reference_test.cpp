@@ -179,6 +179,9 @@ TEST(References, ReadThemAsTheyArePasted) {
       {"Joel-Amos", "JOE; AMO"},
       {"Hag 2:23-Mal 1:1", "HAG 2:23-end; ZEC; MAL 1:1"},
       {"MAL 4:6-end", "MAL 4:6-end"},
+      {"John.17.2-John.17", "JOH 17:2-17:end"},
+      {"JOH 17:2-17:end", "JOH 17:2-17:end"},
+      {"Gen 1:31-2:end", "GEN 1:31-2:end"},
       {"Juan 3:16", "JOH 3:16"},
       {"G\u00e9nesis 1:1", "GEN 1:1"},
       {"G\x82nesis 1:1", "GEN 1:1"},  // typed in code page 437
