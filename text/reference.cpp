@@ -918,7 +918,8 @@ bool NumberedBooks(std::string_view item, std::vector<VerseSpan>& spans) {
   if (rest.empty() || rest.front() < '1' || rest.front() > '3') return false;
   const char lastDigit = rest.front();
   const std::string_view name = Trimmed(rest.substr(1));
-  if (name.empty() || !IsLetter(name.front()) || name.find_first_of("0123456789:") != name.npos) {
+  if (name.empty() || !IsLetter(name.front()) ||
+      name.find_first_of("0123456789:") != std::string_view::npos) {
     return false;
   }
   const int first = BookNamed(std::string(1, item[0]) + " " + std::string(name));

@@ -48,17 +48,17 @@ std::string SpanText(const VerseSpan& span);
 // number is another verse of its chapter ("John 3:16,18"), otherwise a chapter ("Ps 23; 24").
 // False with a message naming the item for an unknown book, a beginning of several books' names
 // (with them) or an item that is not a reference.
-bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::string& problem);
+bool ParseReferences(std::string_view given, std::vector<VerseSpan>& spans, std::string& problem);
 
 // The book a name gives: one of our codes, an English or Spanish name or usual abbreviation, an
 // OSIS identifier; any letter case and accents, blanks and dots as people write them ("1 John",
 // "I Jn.", "1. Cor", "IISam", "St. John", "Song of Solomon", "Génesis"); a beginning of the names
 // of one book only ("1 Chronicle", "Thessalonian"). 1 to 66, or 0 for none.
-int BookNamed(std::string_view name);
+int BookNamed(std::string_view given);
 
 // The books a name could be: the one BookNamed gives, else those whose names it begins ("Jo":
 // Joshua, Job, Joel, Jonah, John), in catalogue order; none for a name of none.
-std::vector<int> BooksANameCouldBe(std::string_view name);
+std::vector<int> BooksANameCouldBe(std::string_view given);
 
 // The book a partly typed name leads to: the one BookNamed gives, else the first whose title
 // begins with the text (letter case aside). 0 for none.
