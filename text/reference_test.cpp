@@ -304,6 +304,8 @@ TEST(BookGroups, MarkTheirBooks) {
       {"PS", "PSA"},
       {"GEN,EXO,MAT", "GEN-EXO,MAT"},
       {"Gospels,Rev", "MAT-JOH,REV"},
+      {"Juan-Hechos,Salmos", "PSA,JOH-ACT"},
+      {"IISam,1 Chronicle", "SA2,CH1"},
       {"JOH-MAT", "!no book or group called 'JOH-MAT'"},
       {"Hezekiah", "!no book or group called 'Hezekiah'"},
       {",", "!no book codes in ','"},
