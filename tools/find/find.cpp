@@ -691,13 +691,14 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
 }
 
 // The words from `first` on joined by blanks when they read as a reference with numbers ("john
-// 3:16"), which no verse's text holds; empty otherwise.
+// 3:16"), which no verse's text holds, and hold no phrase; empty otherwise.
 std::string ReadsAsAReference(const ArgumentVector& words, int first) {
   std::string text;
   for (int i = first; i < words.argc(); ++i) text += (i > first ? " " : "") + words[i];
   std::vector<text::VerseSpan> spans;
   std::string problem;
-  if (text.find_first_of("0123456789") == std::string::npos ||
+  // A phrase in quotes is the extended language's, whatever its words.
+  if (text.find_first_of("0123456789") == std::string::npos || text.find('"') != text.npos ||
       !text::ParseReferences(text, spans, problem)) {
     return {};
   }

@@ -624,6 +624,7 @@ TEST_F(FindTool, MessagesSayWhatToDo) {
        {"veradyne-find: 'john 3:16' reads as a reference; to look up a verse: --ref 'john "
         "3:16'\n"}},
       {{"-b", "GEN", "-d", Data(), "-x", "Jn 3:16-18"}, {"to look up a verse: --ref 'Jn 3:16-18'"}},
+      {{"-b", "GEN", "-d", Data(), "-x", "\"psalm 23\" 1"}, {"put & or | between"}},
       {{"-b", "GEN", "-d", Data(), "love & (brother"}, {"make sure that the brackets match"}},
       {{"-b", "GEN", "love"},
        {"GEN.TXT: No such file or directory\n", hint,
