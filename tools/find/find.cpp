@@ -641,24 +641,14 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
-// Whether a word of the criterion is one of the extended language's operators of distance
-// ("NEAR/3", "BEFORE").
-bool IsDistanceOperator(std::string_view word) {
-  word = word.substr(0, word.find('/'));
-  return word == "NEAR" || word == "BEFORE";
-}
-
 // Whether two words of the command line are joined by what they hold: the first ends with an
 // operator or an opening bracket, or the second begins with an operator or a closing one.
 bool JoinedByAnOperator(std::string_view before, std::string_view after) {
   before = Trimmed(before);
   after = Trimmed(after);
   if (before.empty() || after.empty()) return true;
-  const std::string_view lastWord = before.substr(before.find_last_of(' ') + 1);
-  const std::string_view firstWord = after.substr(0, after.find(' '));
   return std::string_view("&|(!").find(before.back()) != std::string_view::npos ||
-         std::string_view("&|)").find(after.front()) != std::string_view::npos ||
-         IsDistanceOperator(lastWord) || IsDistanceOperator(firstWord);
+         std::string_view("&|)").find(after.front()) != std::string_view::npos;
 }
 
 // The words from `first` on as one criterion: each word as written, several words all of them
