@@ -160,6 +160,13 @@ int CloseFile(File& file, std::error_code* why) {
   return status;
 }
 
+void AbandonFile(File& file) {
+  file.held = File::Held::kNone;
+  file.heldBytes.clear();
+  file.writeFailed = true;
+  CloseFile(file);
+}
+
 std::error_code SystemError(const File& file, int dosError) {
   int error = file.systemError;
   if (error == 0) {

@@ -58,6 +58,8 @@ int OpenFile(File& file, std::string_view dosName, OpenMode mode);
 // For a created file: kOk only when every byte reached the disk and replaced the old file.
 // `why`, when given, gets the system's error of the first step that failed (SystemError).
 int CloseFile(File& file, std::error_code* why = nullptr);
+// For a created file: closes it, leaving the file it would replace as it was.
+void AbandonFile(File& file);
 // Size in bytes of an open file.
 int FileSize(File& file, std::uint32_t& size);
 // Reads up to `count` bytes; `got` tells how many came.

@@ -52,13 +52,19 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
     return damaged("cannot be read");
   }
   std::vector<std::uint8_t> header;
-  if (stamp.size < kHeaderBytes || !ReadPart(index->file_, 0, kHeaderBytes, header)) {
+  if (stamp.size < kStartBytes + kHeaderBytes || !ReadPart(index->file_, 0, kStartBytes, header)) {
+    return damaged("too short to be an index");
+  }
+  if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return damaged("not an index");
+  if (Get32(header.data() + 8) != text::kWordIndexVersion) {
+    return damaged("an index of another version");
+  }
+  if (!ReadPart(index->file_, stamp.size - kHeaderBytes, kHeaderBytes, header)) {
     return damaged("too short to be an index");
   }
   const std::uint8_t* const head = header.data();
-  if (std::memcmp(head, kMagic, sizeof kMagic) != 0) return damaged("not an index");
-  if (Get32(head + 8) != text::kWordIndexVersion) return damaged("an index of another version");
-  if (Get64(head + kHeaderBytes - 8) != text::IndexHash(head, kHeaderBytes - 8)) {
+  if (std::memcmp(head, kMagic, sizeof kMagic) != 0 ||
+      Get64(head + kHeaderBytes - 8) != text::IndexHash(head, kHeaderBytes - 8)) {
     return damaged("its header is damaged");
   }
   const auto inFile = [&](std::uint64_t from, std::uint64_t size) {
@@ -68,10 +74,18 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
   index->vocabularyAt_ = Get64(head + 16);
   index->vocabularyBytes_ = Get64(head + 24);
   index->vocabularyHash_ = Get64(head + 32);
+  index->setsAt_ = Get64(head + 40);
+  index->setHashesAt_ = Get64(head + 56);
+  index->setHashesHash_ = Get64(head + 64);
   if (!inFile(index->vocabularyAt_, index->vocabularyBytes_)) {
     return damaged("its vocabulary is cut");
   }
-  const std::uint8_t* part = head + 40;
+  if (Get64(head + 48) != std::uint64_t{index->tokenCount_} * kBookSetBytes ||
+      !inFile(index->setsAt_, Get64(head + 48)) ||
+      !inFile(index->setHashesAt_, std::uint64_t{index->SetBlocks()} * 8)) {
+    return damaged("its books of the tokens are cut");
+  }
+  const std::uint8_t* part = head + kBookPartsAt;
   for (BookPart& book : index->books_) {
     book.stamp.size = Get64(part);
     book.stamp.changed = static_cast<std::int64_t>(Get64(part + 8));
@@ -142,14 +156,52 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   }
   for (std::uint32_t token = 0; token < tokenCount_; ++token) {
     if (set->words[token] != 0) set->numbers.push_back(token);
-    set->anyToken |= set->words[token];
   }
-  tokensFor_ = key;
-  tokens_ = std::move(set);
   // Read again for another criterion: a search has one, and its memory is better spent.
   std::vector<std::uint8_t>().swap(vocabulary_);
   vocabularyRead_ = false;
+  if (!ReadBooksOfTokens(*set)) {
+    // Not trusted again.
+    vocabularyRead_ = true;
+    vocabularySound_ = false;
+    return nullptr;
+  }
+  tokensFor_ = key;
+  tokens_ = std::move(set);
   return tokens_;
+}
+
+bool WordIndex::ReadBooksOfTokens(TokenSet& set) const {
+  if (set.numbers.empty()) return true;
+  std::vector<std::uint8_t> hashes;
+  if (!ReadPart(file_, setHashesAt_, std::uint64_t{SetBlocks()} * 8, hashes) ||
+      text::IndexHash(hashes.data(), hashes.size()) != setHashesHash_) {
+    return false;
+  }
+  std::vector<std::uint8_t> block;
+  std::uint32_t blockRead = ~std::uint32_t{0};
+  for (const std::uint32_t token : set.numbers) {
+    const std::uint32_t b = token / kBookSetBlockTokens;
+    if (b != blockRead) {
+      const std::uint32_t first = b * kBookSetBlockTokens;
+      const std::uint64_t tokens = std::min(kBookSetBlockTokens, tokenCount_ - first);
+      if (!ReadPart(file_, setsAt_ + std::uint64_t{first} * kBookSetBytes, tokens * kBookSetBytes,
+                    block) ||
+          text::IndexHash(block.data(), block.size()) !=
+              Get64(hashes.data() + 8 * std::size_t{b})) {
+        return false;
+      }
+      blockRead = b;
+    }
+    const std::uint8_t* const books =
+        block.data() + std::size_t{token - b * kBookSetBlockTokens} * kBookSetBytes;
+    for (int k = 0; k < text::kBooks; ++k) {
+      if ((books[k / 8] >> (k % 8)) & 1) {
+        set.inBook[k] = static_cast<std::uint16_t>(set.inBook[k] | set.words[token]);
+      }
+    }
+  }
+  return true;
 }
 
 bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
@@ -158,7 +210,7 @@ bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const
   if (!part.covered || !(part.stamp == stamp)) return false;
   const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
   if (tokens == nullptr) return false;
-  words = tokens->anyToken;
+  words = tokens->inBook[book - 1];
   return true;
 }
 

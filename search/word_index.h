@@ -57,10 +57,10 @@ class WordIndex {
                          std::uint64_t mostLines, std::vector<WordLine>& lines,
                          std::uint64_t& longestLine) const;
 
-  // The words of the scan that stand in some line of the indexed books (bit w: word w), when
-  // the index knows book k (1 to 66) as `stamp` says its file is now: a criterion that these
-  // words cannot satisfy is found in no line of it, which is then not read at all. False when
-  // the index does not know the book or its vocabulary does not check.
+  // The words of the scan that stand in some line of book k (1 to 66) (bit w: word w), when the
+  // index knows it as `stamp` says its file is now: a criterion that these words cannot satisfy
+  // is found in no line of it, which is then not read at all. False when the index does not
+  // know the book or its vocabulary does not check.
   bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                       std::uint32_t& words) const;
 
@@ -73,7 +73,7 @@ class WordIndex {
   struct TokenSet {
     std::vector<std::uint16_t> words;
     std::vector<std::uint32_t> numbers;
-    std::uint32_t anyToken = 0;  // the words some token holds
+    std::uint16_t inBook[text::kBooks] = {};  // per book, the words some token of it holds
   };
   // Worked out once per criterion, shared by every thread; nil when the vocabulary does not
   // check.
@@ -82,11 +82,18 @@ class WordIndex {
   platform::File file_;  // read from a place only, by any thread at once
   std::uint64_t vocabularyAt_ = 0, vocabularyBytes_ = 0, vocabularyHash_ = 0;
   std::uint32_t tokenCount_ = 0;
+  std::uint64_t setsAt_ = 0, setHashesAt_ = 0, setHashesHash_ = 0;
+  std::uint32_t SetBlocks() const {
+    return (tokenCount_ + text::word_index::kBookSetBlockTokens - 1) /
+           text::word_index::kBookSetBlockTokens;
+  }
   BookPart books_[text::kBooks];
 
   // The vocabulary is read when a book first asks for its lines, and let go once its tokens
   // are known; false when it does not check.
   bool ReadVocabulary() const;
+  // Adds to `set` the books of the tokens it holds; false when their part does not check.
+  bool ReadBooksOfTokens(TokenSet& set) const;
 
   mutable std::mutex tokensMutex_;  // for the vocabulary and the tokens
   mutable bool vocabularyRead_ = false;

@@ -131,25 +131,26 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   const std::string sound = WriteIndexedBooks(dir);
   const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
-  // The header ends where the vocabulary begins: its place is the header's third field.
-  std::size_t header = 0;
-  for (std::size_t i = 8; i-- > 0;) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
-  ASSERT_LT(header, sound.size());
+  // The file begins with its magic and version, and ends with the header.
+  const std::size_t header = sound.size() - text::word_index::kHeaderBytes;
+  const auto inHeader = [&](std::size_t at) {
+    return at < text::word_index::kStartBytes || at >= header;
+  };
   std::string problem;
-  for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
+  for (std::size_t at = 0; at < sound.size(); at += at < header ? 1 : 97) {
     std::string damaged = sound;
     damaged[at] = static_cast<char>(damaged[at] ^ (at % 3 == 0 ? 0x80 : 0x01));
     dir.Write(kWordIndexName, damaged);
     IndexUse use;
     ASSERT_EQ(AnswersThroughIndex(library, use, problem), expected) << "byte " << at << " changed";
     const bool foundOut = !problem.empty() || use.damaged[0] || use.damaged[1] || use.damaged[2];
-    if (at < header) {
+    if (inHeader(at)) {
       EXPECT_TRUE(foundOut) << "byte " << at << " of the header changed";
     }
   }
   const std::pair<std::size_t, const char*> cuts[] = {{0, "too short to be an index"},
                                                       {100, "too short to be an index"},
-                                                      {sound.size() - 1, "a book's part is cut"}};
+                                                      {sound.size() - 1, "its header is damaged"}};
   for (const auto& [size, why] : cuts) {
     dir.Write(kWordIndexName, sound.substr(0, size));
     IndexUse use;
@@ -170,13 +171,21 @@ bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::
 }
 
 // An index forged with hashes that agree: the reader stays within the file and the books, and
-// ends, whatever the tables say. A lie can hide lines, not make them: every reference found is
-// one the books give, once and in its order.
+// ends, whatever the tables say. A lie can hide lines, not make them: every reference found in
+// windows of one verse is one the books give, once and in its order. In windows of several, a
+// hidden line can move where a window begins, so that a window the whole reading passed over
+// within an earlier match is found: its reference is still a verse of the books, once and in
+// its order.
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
   const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
+  // Every verse: each line of a verse's mark holds its reference.
+  test_support::ReferenceSink verses;
+  SearchCriterion(library, SelectionOf(kCodes), String255("1:"), 1, test_support::kNarrowing,
+                  verses);
+  ASSERT_EQ(verses.found.size(), 3 * 60u);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
     forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
@@ -187,7 +196,7 @@ TEST(WordIndex, AForgedIndexIsReadSafely) {
         AnswersThroughIndex(library, use, problem);
     ASSERT_EQ(answers.size(), expected.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
-      EXPECT_TRUE(LeavesOutOnly(answers[i], expected[i]))
+      EXPECT_TRUE(LeavesOutOnly(answers[i], i % 2 == 0 ? expected[i] : verses.found))
           << "byte " << at << " forged, " << kCriteria[i / 2] << " at " << (i % 2 == 0 ? 1 : 3)
           << " verses: " << testing::PrintToString(answers[i]);
     }
@@ -283,7 +292,8 @@ TEST(WordIndex, ACriterionNoLineCanMatchReadsNoBookWhateverItsSize) {
 }
 
 // The finder opens only the books BooksToOpen leaves: none for a criterion no line can match,
-// but a book changed since the index was made, which may hold the words now.
+// only those whose lines may hold the words together, and a book changed since the index was
+// made, which may hold the words now.
 TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
   TempDir dir;
   WriteIndexedBooks(dir);
@@ -309,6 +319,11 @@ TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
   EXPECT_EQ(toOpen("zebra"), std::vector<int>{});
   EXPECT_EQ(toOpen("zebra & love"), std::vector<int>{});
   EXPECT_EQ(toOpen("zebra | love"), (std::vector<int>{1, 2, 3}));
+  // Each book's code stands in its own verses' first lines only.
+  EXPECT_EQ(toOpen("exo"), std::vector<int>{2});
+  EXPECT_EQ(toOpen("gen | lev"), (std::vector<int>{1, 3}));
+  EXPECT_EQ(toOpen("gen & exo"), std::vector<int>{});
+  EXPECT_EQ(toOpen("exo & love"), std::vector<int>{2});
   const std::filesystem::path exodus = dir.path() / "EXO.TXT";
   std::filesystem::last_write_time(
       exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));
