@@ -159,6 +159,83 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   }
 }
 
+// A book longer than the pieces the writer reads it in (1 MiB), with a CR LF cut between two
+// pieces and lines across the next: the lines the index gives for a word are those holding it,
+// and the search through it finds what reading every line finds.
+TEST(WordIndex, ABookReadInPiecesIsIndexedAsAWhole) {
+  TempDir dir;
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::string> verses;
+  std::string book;
+  const auto add = [&](const std::string& verse) {
+    verses.push_back(verse);
+    book += test_support::Verses("GEN", {verse});
+    book.replace(book.size() - verse.size() - 5, 1, std::to_string(verses.size()));
+  };
+  while (book.size() < kPiece - 200) {
+    add(verses.size() % 5 == 0 ? "love thy brother\r\nof charity" : "and the lord spake");
+  }
+  // The next verse's CR ends the first piece; love begins the line after its LF.
+  const std::string head =
+      std::string(1, text::VerseMark) + "GEN 1:" + std::to_string(verses.size() + 1) + "  hope ";
+  add("hope " + std::string(kPiece - 1 - book.size() - head.size(), 'a'));
+  ASSERT_EQ(book.substr(kPiece - 1, 2), "\r\n");
+  while (book.size() < 2 * kPiece + kPiece / 3) {
+    add(verses.size() % 3 == 0 ? "love and hope" : "of charity\r\nand faith");
+  }
+  ASSERT_EQ(book, test_support::Verses("GEN", verses));
+  WriteBook(dir, "GEN", book);
+  const text::Library library = LibraryIn(dir);
+  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+
+  // The lines whose first 80 characters hold LOVE, by a reading of the text.
+  std::vector<std::uint32_t> holding;
+  for (std::size_t start = 0; start < book.size();) {
+    std::size_t end = book.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = book.size();
+    if (book.substr(start, std::min<std::size_t>(end - start, 80)).find("love") !=
+        std::string::npos) {
+      holding.push_back(static_cast<std::uint32_t>(start));
+    }
+    start = end + (book.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  ASSERT_GT(holding.size(), 1000u);
+  TokenList tokens;
+  TokenizeCriterion(String255("love"), tokens);
+  const std::unique_ptr<BookReader> reader = NewBookReader();
+  PrepareReader(*reader, tokens, 1, test_support::kNarrowing);
+  platform::FileStamp stamp;
+  ASSERT_EQ(platform::StampOfFile(library.FileOf(1), stamp), platform::kOk);
+  std::vector<WordIndex::WordLine> lines;
+  std::uint64_t longestLine = 0;
+  ASSERT_EQ(index->LinesHolding(1, stamp, reader->scan, ~std::uint64_t{0}, lines, longestLine),
+            BookLines::kListed);
+  std::vector<std::uint32_t> listed;
+  for (const WordIndex::WordLine& line : lines) listed.push_back(line.start);
+  EXPECT_EQ(listed, holding);
+  // The longest line is the one ending at the cut, with its CR LF.
+  EXPECT_EQ(longestLine, kPiece + 1 - (book.rfind('\n', kPiece - 2) + 1));
+
+  for (const char* criterion : {"love", "hope & charity", "faith | brother"}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
+      test_support::ReferenceSink whole;
+      SearchCriterion(library, SelectionOf({"GEN"}), String255(criterion), n,
+                      test_support::kNarrowing, whole);
+      EXPECT_EQ(test_support::SearchThroughIndex(library,
+                                                 [&](LineSource& books, SearchSink& sink) {
+                                                   SearchCriterion(books, SelectionOf({"GEN"}),
+                                                                   String255(criterion), n,
+                                                                   test_support::kNarrowing, sink);
+                                                 }),
+                whole.found)
+          << criterion << " at " << int{n} << " verses";
+    }
+  }
+}
+
 // Whether `part` is `whole` with some of its references left out, the others in their order.
 bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
   auto next = whole.begin();

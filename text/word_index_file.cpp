@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,70 @@ void PutVarint(std::string& out, std::uint64_t value) {
   }
   out.push_back(static_cast<char>(value));
 }
+
+// The lists of one book's tokens, in chunks of slabs kept from book to book, so that the
+// memory is that of the longest book's lists however many books there are.
+class ListChunks {
+ public:
+  static constexpr std::size_t kChunkBytes = 64;
+  static constexpr std::size_t kChunkData = kChunkBytes - 4;  // then the next chunk's number
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+  // A list: its bytes, its first and last chunks.
+  struct List {
+    std::uint64_t bytes = 0;
+    std::uint32_t first = kNone, last = kNone;
+  };
+  void Append(List& list, std::uint64_t value) {
+    std::uint8_t bytes[10];
+    std::size_t size = 0;
+    while (value >= 0x80) {
+      bytes[size++] = static_cast<std::uint8_t>((value & 0x7F) | 0x80);
+      value >>= 7;
+    }
+    bytes[size++] = static_cast<std::uint8_t>(value);
+    for (std::size_t k = 0; k < size; ++k) {
+      const std::size_t fill = list.bytes % kChunkData;
+      if (fill == 0) {
+        const std::uint32_t chunk = NewChunk();
+        if (list.last == kNone) {
+          list.first = chunk;
+        } else {
+          std::memcpy(Chunk(list.last) + kChunkData, &chunk, 4);
+        }
+        list.last = chunk;
+      }
+      Chunk(list.last)[fill] = bytes[k];
+      ++list.bytes;
+    }
+  }
+  // The list's bytes appended to `out`.
+  void AppendTo(const List& list, std::string& out) const {
+    std::uint32_t chunk = list.first;
+    for (std::uint64_t left = list.bytes; left > 0;) {
+      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunkData));
+      out.append(reinterpret_cast<const char*>(Chunk(chunk)), size);
+      left -= size;
+      std::memcpy(&chunk, Chunk(chunk) + kChunkData, 4);
+    }
+  }
+  // Every list let go, the slabs kept.
+  void Clear() { used_ = 0; }
+
+ private:
+  static constexpr std::size_t kSlabChunks = 16 * 1024;
+  std::uint8_t* Chunk(std::uint32_t chunk) const {
+    return slabs_[chunk / kSlabChunks].get() + (chunk % kSlabChunks) * kChunkBytes;
+  }
+  std::uint32_t NewChunk() {
+    if (used_ == slabs_.size() * kSlabChunks) {
+      slabs_.push_back(std::make_unique<std::uint8_t[]>(kSlabChunks * kChunkBytes));
+    }
+    return static_cast<std::uint32_t>(used_++);
+  }
+  std::vector<std::unique_ptr<std::uint8_t[]>> slabs_;
+  std::size_t used_ = 0;
+};
 
 // The vocabulary so far, each token numbered in the order first seen, found through a table
 // of its own (a token is hashed as its letters are folded); and per token what the book being
@@ -72,9 +137,10 @@ class Vocabulary {
   struct BookList {
     std::uint64_t count = 0;
     std::uint32_t last = 0;
-    std::string list;
+    ListChunks::List list;
   };
   std::vector<BookList> lists_;
+  ListChunks chunks_;
 
  private:
   const char* Token(std::uint32_t number) const { return tokens_.data() + starts_[number]; }
@@ -119,11 +185,11 @@ void TokensOfLine(const char* line, std::size_t length, std::uint32_t start, Voc
     Vocabulary::BookList& list = vocabulary.lists_[number];
     if (list.count == 0) {
       seen.push_back(number);
-      PutVarint(list.list, start);
+      vocabulary.chunks_.Append(list.list, start);
     } else if (list.last == start) {
       continue;
     } else {
-      PutVarint(list.list, start - list.last);
+      vocabulary.chunks_.Append(list.list, start - list.last);
     }
     ++list.count;
     list.last = start;
@@ -183,41 +249,38 @@ bool TokensOfBook(platform::File& file, std::uint64_t size, Vocabulary& vocabula
   }
 }
 
-// A book's table into `table`, its lists after it into `lists`: the block starts, then per
-// token its number (the step from the last, which a block begins one before), its count of
-// lines, and either its short list or the bytes and the last line of its list in `lists`.
+// A book's table into `table`: the block starts, then per token its number (the step from the
+// last, which a block begins one before), its count of lines, and either its short list or the
+// bytes and the last line of its list, which follow the table (`listBytes` in all).
 void EncodeBook(std::vector<std::uint32_t>& seen, Vocabulary& vocabulary, int book,
-                std::string& table, std::string& lists, std::uint32_t& entryCount) {
+                std::string& table, std::uint64_t& listBytes, std::uint32_t& entryCount) {
   std::sort(seen.begin(), seen.end());
-  lists.clear();
+  listBytes = 0;
   std::string starts;
   std::string entries;
   std::int64_t previous = -1;
   for (const std::uint32_t token : seen) {
-    Vocabulary::BookList& list = vocabulary.lists_[token];
+    const Vocabulary::BookList& list = vocabulary.lists_[token];
     vocabulary.books_[token][static_cast<std::size_t>(book - 1) / 8] |=
         static_cast<std::uint8_t>(1u << ((book - 1) % 8));
     if (entryCount % kBlockTokens == 0) {
       Put32(starts, token);
       Put32(starts, static_cast<std::uint32_t>(entries.size()));
-      Put32(starts, static_cast<std::uint32_t>(lists.size()));
+      Put32(starts, static_cast<std::uint32_t>(listBytes));
       previous = static_cast<std::int64_t>(token) - 1;
     }
     PutVarint(entries, static_cast<std::uint64_t>(token - previous));
     previous = token;
     PutVarint(entries, list.count);
     if (list.count <= kInlineLines) {
-      entries += list.list;
+      vocabulary.chunks_.AppendTo(list.list, entries);
     } else {
-      PutVarint(entries, list.list.size());
+      PutVarint(entries, list.list.bytes);
       PutVarint(entries, list.last);
-      lists += list.list;
+      listBytes += list.list.bytes;
     }
     ++entryCount;
-    Vocabulary::BookList().list.swap(list.list);
-    list = Vocabulary::BookList();
   }
-  seen.clear();
   table = starts + entries;
 }
 
@@ -226,9 +289,13 @@ class IndexOut {
  public:
   explicit IndexOut(platform::File& file) : file_(file) {}
   void Add(const std::string& bytes) {
-    buffer_ += bytes;
     at_ += bytes.size();
-    if (buffer_.size() >= kBookPiece) Flush();
+    if (buffer_.size() + bytes.size() < kBookPiece) {
+      buffer_ += bytes;
+      return;
+    }
+    Flush();
+    if (status_ == platform::kOk) status_ = platform::WriteBytes(file_, bytes.data(), bytes.size());
   }
   int Flush() {
     if (status_ == platform::kOk && !buffer_.empty()) {
@@ -313,7 +380,6 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
   std::vector<std::uint32_t> seen;
   BookPart parts[kBooks];
   std::string entries;
-  std::string lists;
   for (int book = 1; book <= kBooks; ++book) {
     BookPart& part = parts[book - 1];
     const std::string name = BookFileName(dataPath, book);
@@ -335,19 +401,32 @@ IndexWritten WriteWordIndex(std::string_view dataPath) {
     // A book too long for its line starts is left out.
     if (!read) {
       for (const std::uint32_t token : seen) vocabulary.lists_[token] = Vocabulary::BookList();
+      vocabulary.chunks_.Clear();
       seen.clear();
       continue;
     }
-    EncodeBook(seen, vocabulary, book, entries, lists, part.entryCount);
+    EncodeBook(seen, vocabulary, book, entries, part.postingsBytes, part.entryCount);
     part.covered = true;
     part.entriesAt = file.At();
     part.entriesBytes = entries.size();
     part.entriesHash =
         IndexHash(reinterpret_cast<const std::uint8_t*>(entries.data()), entries.size());
     part.postingsAt = part.entriesAt + entries.size();
-    part.postingsBytes = lists.size();
     file.Add(entries);
+    // The long lists, then every list let go.
+    std::string lists;
+    for (const std::uint32_t token : seen) {
+      Vocabulary::BookList& list = vocabulary.lists_[token];
+      if (list.count > kInlineLines) vocabulary.chunks_.AppendTo(list.list, lists);
+      if (lists.size() >= kBookPiece) {
+        file.Add(lists);
+        lists.clear();
+      }
+      list = Vocabulary::BookList();
+    }
     file.Add(lists);
+    vocabulary.chunks_.Clear();
+    seen.clear();
     ++written.books;
   }
 
