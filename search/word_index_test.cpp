@@ -124,6 +124,19 @@ TEST(WordIndex, AFullDiskIsNamedAndLeavesNoIndex) {
   EXPECT_FALSE(std::filesystem::exists(written.file));
 }
 
+// A book that cannot be read stops the write, which names it: the index there is left as it
+// was, though the books before it were written.
+TEST(WordIndex, ABookThatCannotBeReadIsNamedAndLeavesTheIndexAsItWas) {
+  TempDir dir;
+  const std::string sound = WriteIndexedBooks(dir);
+  std::filesystem::remove(dir.path() / "EXO.TXT");
+  std::filesystem::create_directory(dir.path() / "EXO.TXT");
+  const IndexWritten written = WriteWordIndex(LibraryIn(dir));
+  EXPECT_NE(written.status, platform::kOk);
+  EXPECT_EQ(written.file, (dir.path() / "EXO.TXT").string());
+  EXPECT_EQ(dir.Read(kWordIndexName), sound);
+}
+
 // Every byte of the index changed in turn: the answers stay those of the books, and a change
 // to the header, the vocabulary or a book's table is found out.
 TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
