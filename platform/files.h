@@ -69,6 +69,29 @@ int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got);
 int ReadBytesAt(const File& file, std::uint64_t at, void* data, std::size_t count,
                 std::size_t& got);
 
+// Bytes of a regular file mapped to be read, for as long as the value lives: no copy is made,
+// and only the pages looked at are read. The file must not be cut short meanwhile (files here
+// are replaced whole, never cut).
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  ~MappedBytes() { Release(); }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  void Release();
+
+ private:
+  friend int MapBytes(const File& file, std::uint64_t at, std::size_t count, MappedBytes& bytes);
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  void* map_ = nullptr;
+  std::size_t mapSize_ = 0;
+};
+// Maps `count` bytes from byte `at` of a regular file, all of which it holds.
+int MapBytes(const File& file, std::uint64_t at, std::size_t count, MappedBytes& bytes);
+
 // What tells one version of a file from another without reading it: its size and the time of
 // its last change.
 struct FileStamp {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace text::word_index;
 
-// A book's table is read this much at a time (a multiple of 8, as its hash takes it).
+// A book's table is read this much at a time (a multiple of 32, as its hash takes it).
 constexpr std::uint64_t kTablePiece = 16 * 1024;
 
 }  // namespace
@@ -77,7 +77,8 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
   index->setsAt_ = Get64(head + 40);
   index->setHashesAt_ = Get64(head + 56);
   index->setHashesHash_ = Get64(head + 64);
-  if (!inFile(index->vocabularyAt_, index->vocabularyBytes_)) {
+  if (index->vocabularyBytes_ > stamp.size ||
+      !inFile(index->vocabularyAt_, index->vocabularyBytes_ + kScanPadding)) {
     return damaged("its vocabulary is cut");
   }
   if (Get64(head + 48) != std::uint64_t{index->tokenCount_} * kBookSetBytes ||
@@ -107,19 +108,15 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
 }
 
 bool WordIndex::ReadVocabulary() const {
-  std::vector<std::uint8_t>& vocabulary = vocabulary_;
-  // Room for the padding from the start, so that adding it moves nothing.
-  vocabulary.reserve(vocabularyBytes_ + kScanPadding);
-  if (!ReadPart(file_, vocabularyAt_, vocabularyBytes_, vocabulary) ||
-      vocabularyHash_ != text::IndexHash(vocabulary.data(), vocabulary.size()) ||
-      static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
-                                          std::uint8_t{kTokenEnd})) != tokenCount_ ||
-      (!vocabulary.empty() && vocabulary.back() != kTokenEnd)) {
+  // Mapped with the word scan's room after it, which the file holds (Open): its vector loops
+  // read past the end.
+  if (platform::MapBytes(file_, vocabularyAt_, vocabularyBytes_ + kScanPadding, vocabulary_) !=
+      platform::kOk) {
     return false;
   }
-  // Room for the word scan's vector loops, which read past the end.
-  vocabulary.resize(vocabulary.size() + kScanPadding, 0);
-  return true;
+  const std::uint8_t* const vocabulary = vocabulary_.data();
+  return vocabularyHash_ == text::IndexHash(vocabulary, vocabularyBytes_) &&
+         (vocabularyBytes_ == 0 || vocabulary[vocabularyBytes_ - 1] == kTokenEnd);
 }
 
 std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordScan& scan) const {
@@ -141,7 +138,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   // The words are looked for as a book's lines are read, all at once; a token's words are
   // those that stand anywhere in it.
   const char* const text = reinterpret_cast<const char*>(vocabulary_.data());
-  const std::size_t size = vocabulary_.size() - kScanPadding;
+  const std::size_t size = vocabularyBytes_;
   std::size_t counted = 0;  // the tokens ended before `countedTo`
   std::size_t countedTo = 0;
   for (std::size_t from = 0; from < size;) {
@@ -158,7 +155,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
     if (set->words[token] != 0) set->numbers.push_back(token);
   }
   // Read again for another criterion: a search has one, and its memory is better spent.
-  std::vector<std::uint8_t>().swap(vocabulary_);
+  vocabulary_.Release();
   vocabularyRead_ = false;
   if (!ReadBooksOfTokens(*set)) {
     // Not trusted again.

@@ -89,8 +89,9 @@ class WordIndex {
   }
   BookPart books_[text::kBooks];
 
-  // The vocabulary is read when a book first asks for its lines, and let go once its tokens
-  // are known; false when it does not check.
+  // The vocabulary is mapped when a book first asks for its lines, and let go once its tokens
+  // are known; false when it does not check. The tokens it holds are counted as the words are
+  // found in it; a forged count only hides tokens.
   bool ReadVocabulary() const;
   // Adds to `set` the books of the tokens it holds; false when their part does not check.
   bool ReadBooksOfTokens(TokenSet& set) const;
@@ -98,8 +99,8 @@ class WordIndex {
   mutable std::mutex tokensMutex_;  // for the vocabulary and the tokens
   mutable bool vocabularyRead_ = false;
   mutable bool vocabularySound_ = false;
-  mutable std::vector<std::uint8_t> vocabulary_;  // and the word scan's room after it
-  mutable std::string tokensFor_;                 // the words the set was worked out for
+  mutable platform::MappedBytes vocabulary_;  // and the word scan's room after it
+  mutable std::string tokensFor_;             // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;
 };
 

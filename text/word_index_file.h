@@ -118,29 +118,44 @@ class VarintReader {
   const std::uint8_t* end_;
 };
 
-// IndexHash of bytes that come in pieces, every piece but the last a multiple of 8 bytes.
+// IndexHash of bytes that come in pieces, every piece but the last a multiple of 32 bytes:
+// four lanes, each taking every fourth 8 bytes, so that their multiplications overlap.
 class IndexHasher {
  public:
-  explicit IndexHasher(std::size_t size) : hash_(0x9E3779B97F4A7C15ull ^ size) {}
+  explicit IndexHasher(std::size_t size)
+      : lanes_{kSeed ^ size, kSeed + 1, kSeed + 2, kSeed + 3}, size_(size) {}
   void Add(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes + at, 8);
-      hash_ = (hash_ ^ word) * kMultiplier;
-      hash_ ^= hash_ >> 29;
+    for (; at + 32 <= size; at += 32) Mix(bytes + at);
+    if (size > at) {
+      std::uint8_t tail[32] = {};
+      std::memcpy(tail, bytes + at, size - at);
+      Mix(tail);
     }
-    if (size > at) std::memcpy(&tail_, bytes + at, size - at);
   }
   std::uint64_t Finish() const {
-    const std::uint64_t hash = (hash_ ^ tail_) * kMultiplier;
-    return hash ^ (hash >> 32);
+    std::uint64_t hash = size_;
+    for (const std::uint64_t lane : lanes_) {
+      hash = (hash ^ lane) * kMultiplier;
+      hash ^= hash >> 32;
+    }
+    return hash;
   }
 
  private:
+  static constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
   static constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-  std::uint64_t hash_;
-  std::uint64_t tail_ = 0;
+  void Mix(const std::uint8_t* block) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, block + 8 * lane, 8);
+      std::uint64_t& hash = lanes_[lane];
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+  }
+  std::uint64_t lanes_[4];
+  std::size_t size_;
 };
 
 }  // namespace word_index
