@@ -212,8 +212,8 @@ bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                                  std::uint64_t mostLines, std::vector<WordLine>& lines,
-                                  std::uint64_t& longestLine) const {
+                                  const LinesWanted& wanted, std::uint64_t mostLines,
+                                  std::vector<WordLine>& lines, std::uint64_t& longestLine) const {
   lines.clear();
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
@@ -271,6 +271,16 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
   };
   std::vector<List> lists;
   std::uint64_t asked = 0;
+  bool tooMany = false;  // with `near`: more lines kept than mostLines
+  // Whether a line is near enough to one of `near`.
+  const auto isNear = [&wanted](std::uint64_t start) {
+    const std::vector<WordLine>& near = *wanted.near;
+    const auto next = std::lower_bound(near.begin(), near.end(), start,
+                                       [&wanted](const WordLine& line, std::uint64_t at) {
+                                         return line.start + wanted.reach < at;
+                                       });
+    return next != near.end() && next->start <= start + wanted.reach;
+  };
   // Steps one list's values: false when one is zero, or leaves the book.
   const auto take = [&](VarintReader& values, std::uint64_t count, std::uint16_t words,
                         std::uint64_t& start) {
@@ -281,7 +291,9 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
         return false;
       }
       start += value;
-      if (words != 0) lines.push_back({static_cast<std::uint32_t>(start), words});
+      if (words == 0 || tooMany || (wanted.near != nullptr && !isNear(start))) continue;
+      lines.push_back({static_cast<std::uint32_t>(start), words});
+      tooMany = wanted.near != nullptr && lines.size() > mostLines;
     }
     return true;
   };
@@ -300,8 +312,8 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       }
       token += delta;
       if (token >= next.token) return BookLines::kDamaged;
-      const std::uint16_t words = tokens->words[token];
-      if (words != 0) {
+      const auto words = static_cast<std::uint16_t>(tokens->words[token] & wanted.words);
+      if (words != 0 && wanted.near == nullptr) {
         asked += lineCount;
         if (asked > mostLines) return BookLines::kTooMany;
       }
@@ -357,6 +369,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       return BookLines::kDamaged;
     }
   }
+  if (tooMany) return BookLines::kTooMany;
   // One entry a line, with the words of all its tokens.
   std::sort(lines.begin(), lines.end(),
             [](const WordLine& a, const WordLine& b) { return a.start < b.start; });

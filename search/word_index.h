@@ -49,13 +49,21 @@ class WordIndex {
     std::uint32_t start;
     std::uint16_t words;
   };
+  // Which lines are wanted: those holding the words in `words` (bit w: word w), and with
+  // `near` only those that lie within `reach` bytes of one of its lines (ascending).
+  struct LinesWanted {
+    std::uint16_t words = 0xFFFF;
+    const std::vector<WordLine>* near = nullptr;
+    std::uint64_t reach = 0;
+  };
   // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
-  // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
-  // bytes of its longest line with its line end. kTooMany when they are more than `mostLines`
-  // (counted before any is kept). The answer is the same for every thread asking at once.
+  // word of the scan that is wanted, for the book's file as `stamp` says it is now;
+  // `longestLine` gets the bytes of its longest line with its line end. kTooMany when they are
+  // more than `mostLines` (counted before any is kept, or with `near` as they are kept). The
+  // answer is the same for every thread asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                         std::uint64_t mostLines, std::vector<WordLine>& lines,
-                         std::uint64_t& longestLine) const;
+                         const LinesWanted& wanted, std::uint64_t mostLines,
+                         std::vector<WordLine>& lines, std::uint64_t& longestLine) const;
 
   // The words of the scan that stand in some line of book k (1 to 66) (bit w: word w), when the
   // index knows it as `stamp` says its file is now: a criterion that these words cannot satisfy

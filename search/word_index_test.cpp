@@ -224,7 +224,7 @@ TEST(WordIndex, ABookReadInPiecesIsIndexedAsAWhole) {
   ASSERT_EQ(platform::StampOfFile(library.FileOf(1), stamp), platform::kOk);
   std::vector<WordIndex::WordLine> lines;
   std::uint64_t longestLine = 0;
-  ASSERT_EQ(index->LinesHolding(1, stamp, reader->scan, ~std::uint64_t{0}, lines, longestLine),
+  ASSERT_EQ(index->LinesHolding(1, stamp, reader->scan, {}, ~std::uint64_t{0}, lines, longestLine),
             BookLines::kListed);
   std::vector<std::uint32_t> listed;
   for (const WordIndex::WordLine& line : lines) listed.push_back(line.start);
