@@ -226,8 +226,9 @@ TEST(WordIndex, ABookReadInPiecesIsIndexedAsAWhole) {
   std::uint64_t longestLine = 0;
   ASSERT_EQ(index->LinesHolding(1, stamp, reader->scan, {}, ~std::uint64_t{0}, lines, longestLine),
             BookLines::kListed);
-  std::vector<std::uint32_t> listed;
-  for (const WordIndex::WordLine& line : lines) listed.push_back(line.start);
+  std::vector<std::uint32_t> listed(lines.size());
+  std::transform(lines.begin(), lines.end(), listed.begin(),
+                 [](const WordIndex::WordLine& line) { return line.start; });
   EXPECT_EQ(listed, holding);
   // The longest line is the one ending at the cut, with its CR LF.
   EXPECT_EQ(longestLine, kPiece + 1 - (book.rfind('\n', kPiece - 2) + 1));
