@@ -697,8 +697,8 @@ std::string ReadsAsAReference(const ArgumentVector& words, int first) {
   std::vector<text::VerseSpan> spans;
   std::string problem;
   // A phrase in quotes is the extended language's, whatever its words.
-  if (text.find_first_of("0123456789") == std::string::npos || text.find('"') != text.npos ||
-      !text::ParseReferences(text, spans, problem)) {
+  if (text.find_first_of("0123456789") == std::string::npos ||
+      text.find('"') != std::string::npos || !text::ParseReferences(text, spans, problem)) {
     return {};
   }
   return text;
