@@ -371,8 +371,9 @@ bool TakeReferences(std::string_view text, const std::string& where, Request& re
 }
 
 // The references of a file, one a line, with CR LF or LF line ends; "-" is standard input. A
-// line's text from a tab on is passed over, so what --text prints reads back. Empty lines are
-// passed over, and the message on a line that is no reference is kept.
+// line's text from a tab on is passed over, so what --text prints reads back, over several
+// translations too. Empty lines are passed over, and the message on a line that is no
+// reference is kept.
 bool TakeReferenceFile(const std::string& name, Request& request, std::string& error) {
   std::string bytes;
   std::string why;
@@ -409,12 +410,20 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = line.substr(0, line.find('\t'));  // the reference of a line of --text
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    // A line that names no verse is told, and the others' verses are printed.
+    // The reference of a line of --text is its first field, or its second behind the name of a
+    // translation. A line that names no verse is told, and the others' verses are printed.
+    const std::size_t tab = line.find('\t');
+    const std::string where = shown + ":" + std::to_string(number);
     std::string unread;
-    if (!TakeReferences(line, shown + ":" + std::to_string(number), request, unread)) {
-      request.unreadLines.push_back(unread);
+    if (!TakeReferences(line.substr(0, tab), where, request, unread)) {
+      const std::string_view second =
+          tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+      std::string again;
+      if (second.find('\t') == std::string_view::npos ||
+          !TakeReferences(second.substr(0, second.find('\t')), where, request, again)) {
+        request.unreadLines.push_back(unread);
+      }
     }
   }
   return true;
@@ -688,8 +697,8 @@ std::string ReadsAsAReference(const ArgumentVector& words, int first) {
   std::vector<text::VerseSpan> spans;
   std::string problem;
   // A phrase in quotes is the extended language's, whatever its words.
-  if (text.find_first_of("0123456789") == std::string::npos || text.find('"') != text.npos ||
-      !text::ParseReferences(text, spans, problem)) {
+  if (text.find_first_of("0123456789") == std::string::npos ||
+      text.find('"') != std::string::npos || !text::ParseReferences(text, spans, problem)) {
     return {};
   }
   return text;
