@@ -7,118 +7,141 @@
 namespace search::extended {
 namespace {
 
-// A place and the numbers of its first and last words (word 1 is the text's first).
-struct WordPlace {
-  Span span;
-  std::uint32_t first;
-  std::uint32_t last;
-};
+// Word starts: a letter after a non-letter or at the start of the text. The words of a place are
+// never counted from the text's start: only the starts between two places are walked over.
+bool StartsWord(std::string_view text, std::size_t p) {
+  return IsLetter(text[p]) && (p == 0 || !IsLetter(text[p - 1]));
+}
 
-// Per place of the text, the number of words begun at it or before it.
-std::vector<std::uint32_t> WordNumbers(std::string_view text) {
-  std::vector<std::uint32_t> numbers(text.size() + 1);
-  std::uint32_t count = 0;
-  bool inWord = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool letter = IsLetter(text[i]);
-    if (letter && !inWord) ++count;
-    inWord = letter;
-    numbers[i] = count;
+// The first word start after p, or the text's end.
+std::size_t NextWordStart(std::string_view text, std::size_t p) {
+  std::size_t q = p + 1;
+  while (q < text.size() && !StartsWord(text, q)) ++q;
+  return std::min(q, text.size());
+}
+
+// The start of the word that place p counts as (its own, or the one before it), or npos when
+// no word begins at p or before it.
+std::size_t OwnWordStart(std::string_view text, std::size_t p) {
+  for (std::size_t q = p + 1; q-- > 0;) {
+    if (StartsWord(text, q)) return q;
   }
-  numbers[text.size()] = count;
-  return numbers;
+  return std::string_view::npos;
 }
 
-std::vector<WordPlace> PlacesOf(const Criterion& criterion, int t, std::string_view text,
-                                const std::vector<std::uint32_t>& numbers) {
-  std::vector<WordPlace> places;
-  ForEachTermPlace(criterion, t, text, [&](Span span) {
-    const std::size_t last = span.to > span.from ? span.to - 1 : span.from;
-    places.push_back({span, numbers[span.from], numbers[last]});
-    return true;
-  });
-  return places;
+// The start of the word `words` words before the one starting at q, or 0 when there are fewer.
+std::size_t WordStartBefore(std::string_view text, std::size_t q, int words) {
+  for (; words > 0 && q > 0; --words) {
+    q = OwnWordStart(text, q - 1);
+    if (q == std::string_view::npos) return 0;
+  }
+  return q;
 }
 
-// Per word number k, how many of the places have `which` (first or last) word before k.
-std::vector<std::uint32_t> CountsBefore(const std::vector<WordPlace>& places,
-                                        std::uint32_t WordPlace::*which, std::uint32_t words) {
-  std::vector<std::uint32_t> counts(words + 2, 0);
-  for (const WordPlace& place : places) ++counts[place.*which + 1];
-  for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += counts[k - 1];
-  return counts;
+// Where the n words after the word that place p counts as lie: [from, to) holds every place
+// whose word is 1 to n words after p's.
+struct Reach {
+  std::size_t from;
+  std::size_t to;
+};
+Reach WordsAfter(std::string_view text, std::size_t p, int n) {
+  const std::size_t from = NextWordStart(text, p);
+  std::size_t to = from;
+  for (int k = 0; k < n && to < text.size(); ++k) to = NextWordStart(text, to);
+  return {from, to};
+}
+// [from, to) holds every place whose word is 1 to n words before the word p counts as.
+Reach WordsBefore(std::string_view text, std::size_t p, int n) {
+  const std::size_t own = OwnWordStart(text, p);
+  if (own == std::string_view::npos) return {0, 0};
+  return {WordStartBefore(text, own, n), own};
 }
 
-// How many of the counted words stand in [from, to], cut to the words of the text.
-std::uint32_t CountIn(const std::vector<std::uint32_t>& counts, std::int64_t from,
-                      std::int64_t to) {
-  const auto top = static_cast<std::int64_t>(counts.size()) - 2;
-  from = std::max<std::int64_t>(from, 0);
-  to = std::min(to, top);
-  if (from > to) return 0;
-  return counts[static_cast<std::size_t>(to + 1)] - counts[static_cast<std::size_t>(from)];
+// Whether a place of `sorted` lies in the reach.
+bool AnyIn(const std::vector<std::size_t>& sorted, Reach reach) {
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), reach.from);
+  return at != sorted.end() && *at < reach.to;
 }
 
-// The two terms' places and which of them have a partner within reach.
-class Pairing {
- public:
-  Pairing(const Criterion& criterion, const Node& node, std::string_view text)
-      : numbers_(WordNumbers(text)),
-        left_(PlacesOf(criterion, node.left, text, numbers_)),
-        right_(left_.empty() ? std::vector<WordPlace>()
-                             : PlacesOf(criterion, node.right, text, numbers_)),
-        distance_(node.distance),
-        eitherOrder_(node.kind == NodeKind::kNear) {
-    const std::uint32_t words = numbers_.back();
-    leftLasts_ = CountsBefore(left_, &WordPlace::last, words);
-    rightFirsts_ = CountsBefore(right_, &WordPlace::first, words);
-    if (eitherOrder_) {
-      leftFirsts_ = CountsBefore(left_, &WordPlace::first, words);
-      rightLasts_ = CountsBefore(right_, &WordPlace::last, words);
+// A term's places, and where they begin and their last characters stand, sorted.
+struct TermPlaces {
+  std::vector<Span> places;
+  std::vector<std::size_t> froms;
+  std::vector<std::size_t> lasts;
+
+  static std::size_t LastOf(Span span) { return span.to > span.from ? span.to - 1 : span.from; }
+
+  void Take(const Criterion& criterion, int t, std::string_view text) {
+    places.clear();
+    // One pointer caught: the function holds it without a block of its own.
+    ForEachTermPlace(criterion, t, text, [this](Span span) {
+      places.push_back(span);
+      return true;
+    });
+    froms.clear();
+    lasts.clear();
+    for (const Span span : places) {
+      froms.push_back(span.from);
+      lasts.push_back(LastOf(span));
     }
+    std::sort(froms.begin(), froms.end());
+    std::sort(lasts.begin(), lasts.end());
   }
-
-  // Whether a left place has a right one within reach.
-  bool LeftPaired(const WordPlace& place) const {
-    const std::int64_t last = place.last;
-    const std::int64_t first = place.first;
-    return CountIn(rightFirsts_, last + 1, last + distance_) > 0 ||
-           (eitherOrder_ && CountIn(rightLasts_, first - distance_, first - 1) > 0);
-  }
-  bool RightPaired(const WordPlace& place) const {
-    const std::int64_t last = place.last;
-    const std::int64_t first = place.first;
-    return CountIn(leftLasts_, first - distance_, first - 1) > 0 ||
-           (eitherOrder_ && CountIn(leftFirsts_, last + 1, last + distance_) > 0);
-  }
-
-  const std::vector<WordPlace>& left() const { return left_; }
-  const std::vector<WordPlace>& right() const { return right_; }
-
- private:
-  std::vector<std::uint32_t> numbers_;
-  std::vector<WordPlace> left_;
-  std::vector<WordPlace> right_;
-  std::int64_t distance_;
-  bool eitherOrder_;
-  std::vector<std::uint32_t> leftLasts_, rightFirsts_, leftFirsts_, rightLasts_;
 };
+
+// The two terms' places, kept for the next window on this thread.
+struct Pairing {
+  TermPlaces left;
+  TermPlaces right;
+  std::string_view text;
+  int distance = 0;
+  bool eitherOrder = false;
+
+  // False when a term has no place at all.
+  bool Take(const Criterion& criterion, const Node& node, std::string_view within) {
+    text = within;
+    distance = node.distance;
+    eitherOrder = node.kind == NodeKind::kNear;
+    left.Take(criterion, node.left, text);
+    if (left.places.empty()) return false;
+    right.Take(criterion, node.right, text);
+    return !right.places.empty();
+  }
+  // Whether a place of the left term has one of the right within reach: after it, or (NEAR)
+  // before it.
+  bool LeftPaired(Span place) const {
+    return AnyIn(right.froms, WordsAfter(text, TermPlaces::LastOf(place), distance)) ||
+           (eitherOrder && AnyIn(right.lasts, WordsBefore(text, place.from, distance)));
+  }
+  bool RightPaired(Span place) const {
+    return AnyIn(left.lasts, WordsBefore(text, place.from, distance)) ||
+           (eitherOrder &&
+            AnyIn(left.froms, WordsAfter(text, TermPlaces::LastOf(place), distance)));
+  }
+};
+
+Pairing& ThreadPairing() {
+  thread_local Pairing pairing;
+  return pairing;
+}
 
 }  // namespace
 
 bool NearHolds(const Criterion& criterion, const Node& node, std::string_view text) {
-  const Pairing pairing(criterion, node, text);
-  return std::any_of(pairing.left().begin(), pairing.left().end(),
-                     [&pairing](const WordPlace& place) { return pairing.LeftPaired(place); });
+  Pairing& pairing = ThreadPairing();
+  if (!pairing.Take(criterion, node, text)) return false;
+  return std::any_of(pairing.left.places.begin(), pairing.left.places.end(),
+                     [&pairing](Span place) { return pairing.LeftPaired(place); });
 }
 
 void ForEachNearPlace(const Criterion& criterion, const Node& node, int t, std::string_view text,
                       const std::function<bool(Span)>& each) {
-  const Pairing pairing(criterion, node, text);
+  Pairing pairing;
+  if (!pairing.Take(criterion, node, text)) return;
   const bool left = node.left == t;
-  for (const WordPlace& place : left ? pairing.left() : pairing.right()) {
+  for (const Span place : left ? pairing.left.places : pairing.right.places) {
     const bool paired = left ? pairing.LeftPaired(place) : pairing.RightPaired(place);
-    if (paired && !each(place.span)) return;
+    if (paired && !each(place)) return;
   }
 }
 
