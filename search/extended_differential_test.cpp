@@ -239,8 +239,10 @@ TEST(ExtendedDifferential, NearAndBeforeGiveThePlainEvaluationsAnswersAndPhrases
     };
     const std::string first = lettered();
     const std::string second = lettered();
-    const std::string phrase = "\"" + first + " " + second + "\"";
-    const std::string before = "=" + first + " BEFORE/1 =" + second;
+    std::string phrase = "\"";
+    phrase.append(first).append(" ").append(second).append("\"");
+    std::string before = "=";
+    before.append(first).append(" BEFORE/1 =").append(second);
     const bool exactCase = generate.Chance(30);
     std::vector<std::string> atOne;
     for (std::uint8_t n = 1; n <= 9; ++n) {

@@ -445,7 +445,7 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kWithin: {
       Request listed;
       if (!TakeReferenceFile(value, listed, error)) return false;
-      p.request.within = std::make_shared<const VerseList>(std::move(listed.spans));
+      p.request.within = std::make_shared<const VerseList>(listed.spans);
       return true;
     }
     case kStats:

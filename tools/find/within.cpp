@@ -6,7 +6,7 @@
 
 namespace find {
 
-VerseList::VerseList(std::vector<text::VerseSpan> spans) : byBook_(text::kBooks) {
+VerseList::VerseList(const std::vector<text::VerseSpan>& spans) : byBook_(text::kBooks) {
   for (const text::VerseSpan& span : spans) {
     if (span.book >= 1 && span.book <= text::kBooks) {
       byBook_[static_cast<std::size_t>(span.book - 1)].push_back(span);

@@ -12,7 +12,7 @@ namespace find {
 
 class VerseList {
  public:
-  explicit VerseList(std::vector<text::VerseSpan> spans);
+  explicit VerseList(const std::vector<text::VerseSpan>& spans);
   // Whether the verse `reference` ("JOH 3:16") of book k (1 to 66) is in the list.
   bool Holds(int book, std::string_view reference) const;
   // The selection without the books the list has no verse of.
