@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "results/browse_results.h"
 #include "search/extended_criterion.h"
+#include "search/found_by.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "search_screens/run_extended_search.h"
@@ -43,19 +44,18 @@ struct ProgramState {
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
-  // The found list was read from a saved list: no criterion found it.
-  bool ListLoaded = false;
+  // What found the list: the criterion of a search, or none for a list read from a file.
+  search::FoundBy FoundBy;
   // Of the saved list read, the lines the found list could not hold.
   std::int32_t UnreadLines = 0;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
   // The extended criterion offered by the next extended search, kept in its own file, and the
-  // last one given, parsed: when it found the list, its places are what the results highlight.
+  // last one given, parsed for its search.
   search_screens::ExtendedChoice Extended;
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
-  bool FoundByExtended = false;
   // Whether T shows the words of Christ and the translators' words in their colours, kept in
   // its own file beside the settings.
   bool MarkupShown = true;
@@ -64,17 +64,13 @@ struct ProgramState {
   std::vector<results::ListedText> ListedTexts;
 };
 
-// A list set aside for a search inside it (I or X in the results), with what it was found
-// by, for Backspace to show again.
+// A list set aside for a search inside it (I or X in the results), with what found it, for
+// Backspace to show again.
 struct WiderList {
   search::FoundList head = memory::kNil;
   std::uint8_t verseCount = 0;
-  bool listLoaded = false;
   std::int32_t unreadLines = 0;
-  bool foundByExtended = false;
-  String255 criterion;
-  search_screens::ExtendedChoice extended;
-  std::unique_ptr<search::extended::Criterion> parsed;
+  search::FoundBy foundBy;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -103,18 +99,18 @@ void EndRun(ProgramState& state, const text::Library& library,
 // A search that ran, kept in the history file at once, so that a program killed later keeps
 // it; the damaged lines the file held are said on standard error at the end.
 void Remember(const ProgramState& state, const text::Library& library,
-              const search_screens::RunResult& run, bool extended) {
+              const search_screens::RunResult& run) {
   if (!run.searched || run.search.outcome != search::SearchOutcome::kSearched) return;
   const std::string file = HistoryFile();
   if (file.empty()) return;
   settings::PastSearch past;
-  past.extended = extended;
-  past.exactCase = extended && state.Extended.exactCase;
+  past.extended = state.FoundBy.language() == search::FoundBy::Language::kExtended;
+  past.exactCase = state.FoundBy.exactCase();
   past.verses = run.verseCount;
   past.found = static_cast<std::uint32_t>(search::CountFound(state.FoundHead));
   past.books = state.CurrentSelection;
   past.dataPath = std::string(library.DataPath());
-  past.criterion = extended ? state.Extended.criterion.str() : state.RememberedCriterion.str();
+  past.criterion = state.FoundBy.criterion();
   std::vector<std::string> problems;
   settings::RecordSearch(file, past, problems);
   for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
@@ -124,8 +120,8 @@ void Search(ProgramState& state, const text::Library& library) {
   const search_screens::RunResult run = search_screens::RunSearch(
       library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   EndRun(state, library, run);
-  state.FoundByExtended = false;
-  Remember(state, library, run, false);
+  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view());
+  Remember(state, library, run);
 }
 
 // The file of the last extended criterion, beside the settings file; empty when there is none.
@@ -158,12 +154,14 @@ void SearchExtended(ProgramState& state, const text::Library& library) {
       search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
                                         state.Extended, *state.ExtendedCriterion, given);
   EndRun(state, library, run);
-  state.FoundByExtended = given;
+  state.FoundBy =
+      given ? search::FoundBy::Extended(state.Extended.criterion.view(), state.Extended.exactCase)
+            : search::FoundBy();
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
   }
-  Remember(state, library, run, true);
+  Remember(state, library, run);
 }
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
@@ -186,26 +184,25 @@ void SearchAgain(ProgramState& state, const text::Library& library,
                                          past.verses, state.RememberedCriterion);
   }
   EndRun(state, library, run);
-  state.FoundByExtended = past.extended;
-  Remember(state, library, run, past.extended);
+  state.FoundBy = past.extended ? search::FoundBy::Extended(past.criterion, past.exactCase)
+                                : search::FoundBy::Plain(past.criterion);
+  Remember(state, library, run);
 }
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
 // words or places marked, the criterion offered by the next search of its language.
 void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
   state.VerseCount = list.verses;
-  state.ListLoaded = list.criterion.empty();
-  state.FoundByExtended = false;
-  if (state.ListLoaded) return;
+  state.FoundBy = search::FoundBy();
+  if (list.criterion.empty()) return;
   if (!list.extended) {
     state.RememberedCriterion.Assign(list.criterion);
+    state.FoundBy = search::FoundBy::Plain(list.criterion);
     return;
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  state.FoundByExtended =
-      !search::extended::ParseCriterion(list.criterion, list.exactCase, *state.ExtendedCriterion)
-           .failed();
+  state.FoundBy = search::FoundBy::Extended(list.criterion, list.exactCase);
 }
 
 // The shown list set aside, and a search inside it into a new one; a search that was not run
@@ -216,12 +213,8 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
   WiderList& set = wider.emplace_back();
   set.head = state.FoundHead;
   set.verseCount = state.VerseCount;
-  set.listLoaded = state.ListLoaded;
   set.unreadLines = state.UnreadLines;
-  set.foundByExtended = state.FoundByExtended;
-  set.criterion = state.RememberedCriterion;
-  set.extended = state.Extended;
-  set.parsed = std::make_unique<search::extended::Criterion>(*state.ExtendedCriterion);
+  set.foundBy = state.FoundBy;
   std::unordered_set<std::string> listed;
   text::BookSelection books{};
   for (search::FoundList node = set.head; node != memory::kNil; node = search::NodeAt(node)->Next) {
@@ -252,9 +245,10 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
     wider.pop_back();
     return;
   }
-  state.ListLoaded = false;
   state.UnreadLines = 0;
-  state.FoundByExtended = extended;
+  state.FoundBy = extended ? search::FoundBy::Extended(state.Extended.criterion.view(),
+                                                       state.Extended.exactCase)
+                           : search::FoundBy::Plain(state.RememberedCriterion.view());
 }
 
 // Backspace: the search inside a list undone, the list shown again as it was found.
@@ -263,12 +257,8 @@ void BackToWider(ProgramState& state, std::vector<WiderList>& wider) {
   search::FreeFoundList(state.FoundHead);
   state.FoundHead = set.head;
   state.VerseCount = set.verseCount;
-  state.ListLoaded = set.listLoaded;
   state.UnreadLines = set.unreadLines;
-  state.FoundByExtended = set.foundByExtended;
-  state.RememberedCriterion = set.criterion;
-  state.Extended = set.extended;
-  *state.ExtendedCriterion = *set.parsed;
+  state.FoundBy = set.foundBy;
   wider.pop_back();
 }
 
@@ -354,7 +344,6 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended ||
         outcome == SelectOutcome::Again) {
       search::FreeFoundList(state.FoundHead);
-      state.ListLoaded = false;
       state.UnreadLines = 0;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
@@ -369,26 +358,20 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {
-      // A saved list holds one verse a line.
-      state.ListLoaded = true;
+      // A saved list holds one verse a line, and no criterion found it.
+      state.FoundBy = search::FoundBy();
       state.VerseCount = 1;
       outcome = SelectOutcome::Found;
     }
     std::vector<WiderList> wider;
     while (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                               state.ListLoaded ? nullptr : &state.RememberedCriterion,
+      results::FoundText found{state.FoundHead, &library, state.VerseCount, &state.FoundBy,
                                state.ListedTexts};
-      if (state.FoundByExtended && !state.ListLoaded) {
-        found.extended = state.ExtendedCriterion.get();
-      }
-      found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      found.unreadLines = state.FoundBy.found() ? 0 : state.UnreadLines;
       const bool markupShown = state.MarkupShown;
       found.markupShown = &state.MarkupShown;
       found.notes = &notes;
-      NamedListKeeper keeper(
-          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
-          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
+      NamedListKeeper keeper(state.VerseCount, state.FoundBy);
       found.keeper = &keeper;
       found.insideWider = !wider.empty();
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
