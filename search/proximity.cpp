@@ -130,6 +130,11 @@ Pairing& ThreadPairing() {
 bool NearHolds(const Criterion& criterion, const Node& node, std::string_view text) {
   Pairing& pairing = ThreadPairing();
   if (!pairing.Take(criterion, node, text)) return false;
+  // Each place looked at walks the words around it: the term with fewer places is walked from.
+  if (pairing.right.places.size() < pairing.left.places.size()) {
+    return std::any_of(pairing.right.places.begin(), pairing.right.places.end(),
+                       [&pairing](Span place) { return pairing.RightPaired(place); });
+  }
   return std::any_of(pairing.left.places.begin(), pairing.left.places.end(),
                      [&pairing](Span place) { return pairing.LeftPaired(place); });
 }
