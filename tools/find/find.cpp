@@ -27,6 +27,7 @@
 #include "search/indexed_books.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
+#include "search/within_sink.h"
 #include "search/word_index.h"
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
@@ -40,6 +41,7 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/within.h"
 
 namespace find {
 namespace {
@@ -93,6 +95,9 @@ constexpr const char* kUsage =
     "                          standard input), such as a saved list or what --ref prints (a\n"
     "                          line's text from a tab on is passed over); a line naming no\n"
     "                          verse is said on standard error, the others printed, exit 1\n"
+    "      --within=FILE       search only the verses of a file of references, as --refs\n"
+    "                          reads them (- for standard input): the matches whose verse\n"
+    "                          is listed\n"
     "      --references        only the references, one a line (the form of a search)\n"
     "      --stats             instead of the references, CODE, a tab and the count of each\n"
     "                          book with any; with --json an object per book\n"
@@ -108,8 +113,9 @@ constexpr const char* kUsage =
     "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
-    "                          verses), !term none in the verses; & and |, from the left;\n"
-    "                          ( ) group\n"
+    "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
+    "                          either order), a BEFORE/n b (in order), !term none in the\n"
+    "                          verses; & and |, from the left; ( ) group\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
@@ -223,6 +229,7 @@ struct Request {
   bool exactCase = false;                // --case
   std::vector<text::VerseSpan> spans;    // --ref and --refs, in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
+  std::shared_ptr<const VerseList> within;  // --within: the verses searched
   Output output;                         // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
@@ -266,6 +273,7 @@ enum LongOnly : int {
   kFootnotes,
   kPlain,
   kReferencesOnly,
+  kWithin,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -285,6 +293,7 @@ constexpr ::option kOptions[] = {
     {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
+    {"within", required_argument, nullptr, kWithin},
     {"stats", no_argument, nullptr, kStats},
     {"strongs", no_argument, nullptr, kStrongs},
     {"define", required_argument, nullptr, kDefine},
@@ -464,6 +473,17 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.action = Action::kLookUp;
       return option == kRef ? TakeReferences(value, "", p.request, error)
                             : TakeReferenceFile(value, p.request, error);
+    case kWithin: {
+      Request listed;
+      if (!TakeReferenceFile(value, listed, error)) return false;
+      // Searched inside a list it only partly read, a search would answer for other verses.
+      if (!listed.unreadLines.empty()) {
+        error = listed.unreadLines.front();
+        return false;
+      }
+      p.request.within = std::make_shared<const VerseList>(listed.spans);
+      return true;
+    }
     case kStats:
       p.request.output.stats = true;
       return true;
@@ -726,6 +746,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return std::nullopt;
   }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
+  if (p.request.within && p.request.action != Action::kSearch) {
+    error = Usage("--within goes with a search");
+    return std::nullopt;
+  }
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
     if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
@@ -903,21 +927,24 @@ class FindWorker final : public search::PoolWorker {
  public:
   FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
              search::IndexTally& tally, const std::string& label, const Output& output,
-             std::uint8_t verses, const search::PrepareReading& prepare)
+             std::uint8_t verses, const search::PrepareReading& prepare, const VerseList* within)
       : library_(library),
         label_(label),
         files_(books),
         reader_(search::NewBookReader()),
         window_(std::make_unique<search::VerseWindow>()),
         printer_(output, verses),
-        prepare_(prepare) {
+        prepare_(prepare),
+        within_(printer_, [within](int book, std::string_view reference) {
+          return within == nullptr || within->Holds(book, reference);
+        }) {
     if (index != nullptr) indexed_.emplace(files_, *index, tally);
   }
   search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
     printer_.Start(library_, label_, output, &turn);
     search::LineSource& source =
         indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
-    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, within_);
   }
 
  private:
@@ -929,6 +956,7 @@ class FindWorker final : public search::PoolWorker {
   std::unique_ptr<search::VerseWindow> window_;
   BookPrinter printer_;
   const search::PrepareReading& prepare_;
+  search::WithinSink within_;  // the printer, past the verses --within leaves out
 };
 
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
@@ -1145,7 +1173,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
-  const text::BookSelection selection = BooksToSearch(*request);
+  text::BookSelection selection = BooksToSearch(*request);
+  if (request->within) request->within->LimitBooks(selection);
   for (const Translation& translation : translations) {
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
@@ -1229,7 +1258,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
       return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
-                                          request->output, verses, prepare);
+                                          request->output, verses, prepare, request->within.get());
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
         toRead, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,
