@@ -58,7 +58,7 @@ std::string TopicsFileIn(std::string_view directory) {
 std::string TopicsFileFor(std::string_view dataPath) {
   const std::string folder = WithSeparator(dataPath);
   for (const std::string& place : {folder, FolderAbove(folder)}) {
-    const std::string file = place + std::string(kTopicsName);
+    std::string file = place + std::string(kTopicsName);
     if (platform::NameExists(file)) return file;
   }
   return {};

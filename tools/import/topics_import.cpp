@@ -265,6 +265,7 @@ bool ImportTopics(const std::string& directory, TopicsReport& report, std::strin
   }
   report.topics = static_cast<long>(topics.size());
   std::vector<text::NamedList> gathered;
+  gathered.reserve(topics.size());
   for (auto& [name, topic] : topics) gathered.push_back(std::move(topic));
   const std::string file = text::TopicsFileIn(directory);
   std::string problem;
