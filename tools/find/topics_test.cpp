@@ -67,9 +67,9 @@ TEST_F(FindTopics, ATopicsVersesArePrintedInItsOrderInEveryForm) {
     std::vector<std::string> form;
     std::string output;
   } cases[] = {
-      {{}, "GEN 1:1\nGEN 1:2\nJOH 1:3\n"},
+      {{}, "GEN 1:1\tIn the beginning\nGEN 1:2\tvoid\nJOH 1:3\tmade\n"},
+      {{"--references"}, "GEN 1:1\nGEN 1:2\nJOH 1:3\n"},
       {{"--count"}, "3\n"},
-      {{"--text"}, "GEN 1:1\tIn the beginning\nGEN 1:2\tvoid\nJOH 1:3\tmade\n"},
       {{"--format", "%t (%r)"}, "In the beginning (GEN 1:1)\nvoid (GEN 1:2)\nmade (JOH 1:3)\n"},
   };
   for (const auto& c : cases) {

@@ -164,7 +164,8 @@ TEST_F(InstalledTopics, TheFinderListsATopicsVersesInTheOrderOfItsEntry) {
   for (const std::string name : {"AARON", "FAITH"}) {
     std::string output;
     const std::string lower = name == "FAITH" ? "faith" : name;
-    ASSERT_EQ(RunCommand(std::string(VERADYNE_FIND_PROGRAM) + " -d " + Kjv() + " --topic " + lower,
+    ASSERT_EQ(RunCommand(std::string(VERADYNE_FIND_PROGRAM) + " --references -d " + Kjv() +
+                             " --topic " + lower,
                          output),
               0)
         << output;
