@@ -41,8 +41,8 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
-#include "tools/find/within.h"
 #include "tools/find/topic_lists.h"
+#include "tools/find/within.h"
 
 namespace find {
 namespace {
@@ -242,8 +242,8 @@ struct Request {
   std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
-  std::string topic;                     // --topic: its references are looked up
-  Output output;                         // the form of what is printed
+  std::string topic;                        // --topic: its references are looked up
+  Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
   unsigned threads = 0;                 // -j; 0: one a processor
