@@ -58,6 +58,8 @@ struct FoundText {
   // Whether T shows the words of Christ and the translators' words in their colours; M switches
   // it. nullptr: shown, and M switches it for the window alone.
   bool* markupShown = nullptr;
+  // The folder of the commentaries, which K in T and W shows and X reads; empty: none.
+  std::string commentaries = {};
 };
 
 }  // namespace results

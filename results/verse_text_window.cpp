@@ -12,6 +12,7 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
+#include "results/commentary_window.h"
 #include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/notes_window.h"
@@ -623,6 +624,13 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
         notes.push_back({verse.Reference.str(), std::string(verse.text()), view->moduleNotes[v]});
       }
       if (!ShowNotes(notes)) {
+        tui::CloseWindow(window);
+        return false;
+      }
+    } else if (letter == 'K' || letter == 'X') {
+      const std::string reference = ReferenceAt(found.head, list.Current);
+      if (!(letter == 'K' ? ShowCommentaryOn(found, reference)
+                          : ShowCrossReferences(found, reference))) {
         tui::CloseWindow(window);
         return false;
       }
