@@ -76,11 +76,11 @@ class InstalledCommentary : public ::testing::Test {
 TEST_F(InstalledCommentary, CountsAreTheModules) {
   const struct {
     const char* name;
-    long entries, keys, kept, references;
+    long entries, keys, kept, references, links;
   } cases[] = {
-      {"Scofield", 4223, 4223, 3214, 9642},
-      {"TDavid", 302, 302, 151, 7104},
-      {"MHCC", 5304, 29975, 4059, 1204},
+      {"Scofield", 4223, 4223, 3214, 9642, 9636},
+      {"TDavid", 302, 302, 151, 7104, 7077},
+      {"MHCC", 5304, 29975, 4059, 1204, 1200},
   };
   for (const auto& c : cases) {
     CommentaryReport report;
@@ -91,6 +91,7 @@ TEST_F(InstalledCommentary, CountsAreTheModules) {
     EXPECT_EQ(report.kept, c.kept) << c.name;
     EXPECT_EQ(data->EntryCount(), static_cast<std::uint32_t>(c.kept)) << c.name;
     EXPECT_EQ(report.references, c.references) << c.name;
+    EXPECT_EQ(report.links, c.links) << c.name;
   }
 }
 
