@@ -100,7 +100,8 @@ class TestamentReader {
     for (int i = 0; i < 3; ++i) {
       std::string why;
       const std::string name = Name(letters, lasts[i]);
-      switch (ReadRegularFile(dataPath_ + "/" + name, *into[i], why)) {
+      const ReadResult result = ReadRegularFile(dataPath_ + "/" + name, *into[i], why);
+      switch (result) {
         case ReadResult::kRead:
           if (i < 2 && into[i]->size() > kIndexLimit) {
             Fail(name + " is larger than any index");
@@ -111,7 +112,7 @@ class TestamentReader {
           if (missing++ == 0) firstMissing = name;
           break;
         default:
-          Fail(name + " " + why);
+          Fail(name + (result == ReadResult::kNotRegular ? " is " : " ") + why);
           return ReadResult::kUnreadable;
       }
     }

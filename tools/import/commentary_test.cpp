@@ -234,18 +234,24 @@ TEST_F(DamagedCommentary, IsRefusedAndTheOldFileKept) {
   const struct {
     const char* damage;
     std::function<void()> apply;
+    const char* what;  // what the message says is wrong
   } cases[] = {
-      {"the copy as installed", [] {}},
-      {"a truncated ot.bzz", [&] { fs::resize_file(data / "ot.bzz", 100000); }},
-      {"a truncated nt.bzv", [&] { fs::resize_file(data / "nt.bzv", 8000); }},
-      {"a random ot.bzs", [&] { Randomize(data / "ot.bzs", 24); }},
-      {"a random nt.bzv", [&] { Randomize(data / "nt.bzv", 25); }},
-      {"a random ot.bzz", [&] { Randomize(data / "ot.bzz", 26); }},
+      {"the copy as installed", [] {}, ""},
+      {"a truncated ot.bzz", [&] { fs::resize_file(data / "ot.bzz", 100000); },
+       "ot.bzz is shorter than its index says"},
+      {"a truncated nt.bzv", [&] { fs::resize_file(data / "nt.bzv", 8000); },
+       "nt.bzv holds 8000 bytes"},
+      {"a random ot.bzs", [&] { Randomize(data / "ot.bzs", 24); }, "ot.bz"},
+      {"a random nt.bzv", [&] { Randomize(data / "nt.bzv", 25); },
+       "nt.bzv points outside the module's text"},
+      {"a random ot.bzz", [&] { Randomize(data / "ot.bzz", 26); },
+       "ot.bzz holds a block that does not uncompress"},
       {"a FIFO for ot.bzv",
        [&] {
          fs::remove(data / "ot.bzv");
          ASSERT_EQ(::mkfifo((data / "ot.bzv").c_str(), 0600), 0);
-       }},
+       },
+       "ot.bzv is not a regular file (a FIFO)"},
   };
   for (const auto& c : cases) {
     Restore();
