@@ -192,6 +192,7 @@ std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
 BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
   b.found = found;
+  b.found.viewerCommand = &viewerCommand;
   b.viewerCommand = &viewerCommand;
   if (b.found.head == memory::kNil) {
     return ShowNoneFound() ? BrowseEnd::kBack : BrowseEnd::kOutOfMemory;
@@ -204,8 +205,9 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
   // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
-  const auto leaves = [](tui::Key k) {
-    return !k.extended && (k.code == kEsc || k.code == kCtrlC);
+  const auto leaves = [&b](tui::Key k) {
+    return !k.extended && (k.code == kEsc || k.code == kCtrlC ||
+                           (b.found.crossReferenced && k.code == kBackspace));
   };
   do {
     DrawList(b);

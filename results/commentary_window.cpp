@@ -6,7 +6,9 @@
 
 #include "base/text.h"
 #include "platform/key_codes.h"
+#include "results/browse_results.h"
 #include "results/passage_frame.h"
+#include "search/found_list.h"
 #include "text/side_data.h"
 #include "text/text_wrap.h"
 #include "text/verse_lookup.h"
@@ -145,6 +147,31 @@ bool ShowVerses(const FoundText& found, const text::VerseRange& range) {
   return ShowLines(text::RangeText(range), 'X', lines);
 }
 
+// The verses of a cross reference in the results browser, over the windows beneath, until Esc
+// or Backspace; in a browser X opened, or where the list cannot take them, in a window.
+bool BrowseVerses(const FoundText& found, const text::VerseRange& range) {
+  if (found.viewerCommand == nullptr || found.crossReferenced) return ShowVerses(found, range);
+  const text::VerseSpan span = text::SpanOfRange(range);
+  search::FoundList head = memory::kNil;
+  search::FoundList tail = memory::kNil;
+  if (!search::AppendVerses(found.library->FileOf(span.book), span, head, tail) ||
+      head == memory::kNil) {
+    search::FreeFoundList(head);
+    return ShowVerses(found, range);
+  }
+  FoundText verses = found;
+  verses.head = head;
+  verses.verses = 1;
+  verses.criterion = nullptr;
+  verses.extended = nullptr;
+  verses.unreadLines = 0;
+  verses.crossReferenced = true;
+  // Ctrl+C there leaves it as Esc does: the program ends from the first list.
+  const BrowseEnd end = BrowseResults(verses, *found.viewerCommand);
+  search::FreeFoundList(head);
+  return end != BrowseEnd::kOutOfMemory;
+}
+
 }  // namespace
 
 std::string ReferenceAt(search::FoundList head, std::int32_t current) {
@@ -229,7 +256,7 @@ bool ShowCrossReferences(const FoundText& found, std::string_view reference) {
   }
   int chosen = 0;
   const std::function<bool(int)> open = [&](int line) {
-    return ShowVerses(found, references[static_cast<std::size_t>(line)].verses);
+    return BrowseVerses(found, references[static_cast<std::size_t>(line)].verses);
   };
   return ChooseLine(title, 'X', rows, chosen, &open) != Chosen::kNoMemory;
 }

@@ -25,8 +25,9 @@ std::vector<text::CrossReferenceSource> CrossReferenceSourcesOf(const FoundText&
 bool ShowCommentaryOn(const FoundText& found, std::string_view reference);
 
 // X: the verses the verse cites and those citing it, a line each with where it comes from;
-// Enter shows the verses of the highlighted one, Esc returns to the list, Esc or X closes it.
-// False when a window found no memory for its saved background.
+// Enter opens the results browser on the verses of the highlighted one (from a browser X opened,
+// a window of them), Esc or Backspace returns to the list, Esc or X closes it. False when a
+// window found no memory for its saved background.
 bool ShowCrossReferences(const FoundText& found, std::string_view reference);
 
 }  // namespace results

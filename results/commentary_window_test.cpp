@@ -94,24 +94,33 @@ class ExplainedVerse : public ::testing::Test {
 };
 
 // In T on GEN 1:3, X lists GEN 1:1 that it cites and GEN 1:2 whose commentary cites it; Enter
-// shows GEN 1:1, Esc the list again, Esc the text again.
-TEST_F(ExplainedVerse, XListsTheCrossReferencesAndEnterShowsOne) {
-  const std::vector<Page> shots = Run("GEN 1:3", "TX\r\x1b\x1b\x1b\x1b");
-  ASSERT_GE(shots.size(), 6u);
-  const Page& list = shots[2];
-  EXPECT_EQ(Title(list), "Cross references of GEN 1:3");
-  EXPECT_EQ(TextRows(list, 3), (std::vector<std::string>{"GEN 1:1         cited     text",
-                                                         "GEN 1:2         cites it  ONE", ""}));
-  EXPECT_TRUE(list.AllAttr(kLeft, 5, kWidth, list.Attr(kLeft, 5)));
-  EXPECT_NE(list.Attr(kLeft, 5), list.Attr(kLeft, 6)) << "the first line is highlighted";
-  const Page& verse = shots[3];
-  EXPECT_EQ(Title(verse), "GEN 1:1");
-  EXPECT_EQ(TextRows(verse, 3),
-            (std::vector<std::string>{"GEN 1:1", "In the beginning God created the heaven and the",
-                                      "earth."}));
-  EXPECT_EQ(shots[4].Rows(), list.Rows());
-  EXPECT_EQ(shots[5].Rows(), shots[1].Rows());
-  EXPECT_EQ(shots[5].Attrs(), shots[1].Attrs());
+// opens the results browser on GEN 1:1, whose T shows it; Esc or Backspace gives back the list,
+// Esc the text.
+TEST_F(ExplainedVerse, XListsTheCrossReferencesAndEnterBrowsesOne) {
+  for (const char* back : {"\x1b", "\b"}) {
+    screen_.waits.clear();
+    const std::vector<Page> shots =
+        Run("GEN 1:3", std::string("TX\rT\x1b") + back + "\x1b\x1b\x1b");
+    ASSERT_EQ(shots.size(), 9u);
+    const Page& list = shots[2];
+    EXPECT_EQ(Title(list), "Cross references of GEN 1:3");
+    EXPECT_EQ(TextRows(list, 3), (std::vector<std::string>{"GEN 1:1         cited     text",
+                                                           "GEN 1:2         cites it  ONE", ""}));
+    EXPECT_TRUE(list.AllAttr(kLeft, 5, kWidth, list.Attr(kLeft, 5)));
+    EXPECT_NE(list.Attr(kLeft, 5), list.Attr(kLeft, 6)) << "the first line is highlighted";
+    const Page& browser = shots[3];
+    EXPECT_EQ(browser.Text(5, 3, 21), shots[1].Text(5, 3, 21)) << "1 Found, as the first list";
+    EXPECT_EQ(shots[0].Text(10, 7, 8), "GEN 1:3 ");
+    EXPECT_EQ(browser.Text(10, 7, 8), "GEN 1:1 ");
+    EXPECT_EQ(Title(shots[4]), "GEN 1:1");
+    EXPECT_EQ(TextRows(shots[4], 2),
+              (std::vector<std::string>{"\x10 GEN 1:1",
+                                        "In the beginning God created the heaven and the"}));
+    EXPECT_EQ(shots[5].Rows(), browser.Rows());
+    EXPECT_EQ(shots[6].Rows(), list.Rows()) << (*back == '\b' ? "Backspace" : "Esc");
+    EXPECT_EQ(shots[7].Rows(), shots[1].Rows());
+    EXPECT_EQ(shots[7].Attrs(), shots[1].Attrs());
+  }
 }
 
 // K with one commentary opens its entry, titled with the range; with two a list comes first.
