@@ -165,6 +165,7 @@ bool BrowseVerses(const FoundText& found, const text::VerseRange& range) {
   verses.criterion = nullptr;
   verses.extended = nullptr;
   verses.unreadLines = 0;
+  verses.keeper = nullptr;  // its keeper would keep the list with the search that found the first
   verses.crossReferenced = true;
   // Ctrl+C there leaves it as Esc does: the program ends from the first list.
   const BrowseEnd end = BrowseResults(verses, *found.viewerCommand);
