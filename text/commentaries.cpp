@@ -26,7 +26,7 @@ std::string CommentariesBeside(const std::string& listFile) {
 }
 
 std::string CommentariesFolder(const std::string& besideName) {
-  const std::string own = CommentariesBeside(TranslationsFileName(besideName));
+  std::string own = CommentariesBeside(TranslationsFileName(besideName));
   const std::string installed = platform::InstalledDataDirectory();
   if (installed.empty() || !Commentaries(own).empty()) return own;
   return installed + std::string(kFolder);

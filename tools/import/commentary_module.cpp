@@ -99,7 +99,7 @@ class TestamentReader {
     std::string firstMissing;
     for (int i = 0; i < 3; ++i) {
       std::string why;
-      const std::string name = Name(letters, lasts[i]);
+      std::string name = Name(letters, lasts[i]);
       const ReadResult result = ReadRegularFile(dataPath_ + "/" + name, *into[i], why);
       switch (result) {
         case ReadResult::kRead:
@@ -112,7 +112,7 @@ class TestamentReader {
           if (missing++ == 0) firstMissing = name;
           break;
         default:
-          Fail(name + (result == ReadResult::kNotRegular ? " is " : " ") + why);
+          Fail(name.append(result == ReadResult::kNotRegular ? " is " : " ").append(why));
           return ReadResult::kUnreadable;
       }
     }
