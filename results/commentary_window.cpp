@@ -117,7 +117,9 @@ bool ShowEntries(const text::Commentary& commentary, const text::VerseKey& key) 
     const text::RangeEntry* narrowest = &entries.front();
     for (const text::RangeEntry& entry : entries) {
       if (!lines.empty()) lines.push_back({false, ""});
-      AddWrapped(lines, entry.text);
+      text::WrapParagraphs(entry.text, kTextWidth, [&](std::size_t start, std::size_t length) {
+        lines.push_back({false, entry.text.substr(start, length)});
+      });
       if (narrowest->range.first < entry.range.first) narrowest = &entry;
     }
     title += " on " + text::RangeText(narrowest->range);

@@ -1,5 +1,7 @@
 #include "text/text_wrap.h"
 
+#include <algorithm>
+
 namespace text {
 
 void WrapText(std::string_view text, int width,
@@ -20,6 +22,17 @@ void WrapText(std::string_view text, int width,
     }
     line(pos, end - pos);
     pos = next;
+  }
+}
+
+void WrapParagraphs(std::string_view text, int width,
+                    const std::function<void(std::size_t start, std::size_t length)>& line) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (at != 0) line(at, 0);
+    WrapText(text.substr(at, end - at), width,
+             [&](std::size_t start, std::size_t length) { line(at + start, length); });
+    at = end + 1;
   }
 }
 

@@ -12,4 +12,9 @@ namespace text {
 void WrapText(std::string_view text, int width,
               const std::function<void(std::size_t start, std::size_t length)>& line);
 
+// The same for each paragraph of text (its lines, '\n' between), an empty line (length 0)
+// between paragraphs.
+void WrapParagraphs(std::string_view text, int width,
+                    const std::function<void(std::size_t start, std::size_t length)>& line);
+
 }  // namespace text

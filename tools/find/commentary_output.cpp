@@ -64,7 +64,7 @@ int WriteCommentary(const std::string& folder, const std::string& name,
     }
     for (const text::RangeEntry& entry : entries) {
       std::string lines = any ? "\n" : "";
-      text::WrapText(entry.text, width, [&](std::size_t start, std::size_t length) {
+      text::WrapParagraphs(entry.text, width, [&](std::size_t start, std::size_t length) {
         lines += Shown(std::string_view(entry.text).substr(start, length)) + "\n";
       });
       output.Append(lines);

@@ -55,7 +55,7 @@ class Commentaries : public ::testing::Test {
     commentary.AddEntry({{{43, 3, 1}, {43, 3, 21}},
                          "Verses 1-21 Nicodemus came by night to "
                          "learn of him who was the light."});
-    commentary.AddEntry({{kJohn316, kJohn316}, "The gospel in one verse."});
+    commentary.AddEntry({{kJohn316, kJohn316}, "The gospel\nin one verse."});
     commentary.Verse(kJohn316).links.push_back({{45, 5, 8}, {45, 5, 8}});
     Write(commentary, text::CommentaryFile(Folder(), "test"));
     text::SideDataWriter translation("one");
@@ -90,7 +90,8 @@ TEST_F(Commentaries, AreListedWithTheirTitles) {
   EXPECT_NE(none.error.find("veradyne-import --comments"), std::string::npos) << none.error;
 }
 
-// Every entry holding the verse, in the order of their ranges, wrapped to the width; a verse
+// Every entry holding the verse, in the order of their ranges, each paragraph wrapped to the
+// width, a blank line between paragraphs and between entries; a verse
 // without one answers 1, a commentary not there 2 with the names there are.
 TEST_F(Commentaries, AnEntryIsPrintedWrappedForEachVerse) {
   const struct {
@@ -100,7 +101,7 @@ TEST_F(Commentaries, AnEntryIsPrintedWrappedForEachVerse) {
   } cases[] = {
       {"test", "Joh 3:16", 30, kFound,
        "Verses 1-21 Nicodemus came by\nnight to learn of him who was\nthe light.\n\n"
-       "The gospel in one verse.\n"},
+       "The gospel\n\nin one verse.\n"},
       {"TEST", "JOH 3:2", 80, kFound,
        "Verses 1-21 Nicodemus came by night to learn of him who was the light.\n"},
       {"test", "JOH 4:1", 80, kNothingFound, ""},

@@ -1,5 +1,6 @@
 #include "tools/import/commentary_import.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -52,25 +53,56 @@ std::string ReferenceList(std::string_view osisRef) {
 
 }  // namespace
 
-std::string CommentaryText(const std::string& raw) {
-  // A reference's words are part of a commentary's text, where a Bible's are a note's: its tags
-  // go, its words stay.
+// Whether a paragraph begins before the tag `tag` (from its '<'), or after it (`after`): at a
+// division or paragraph, a title, a line of verse, a chapter.
+bool BreaksParagraph(std::string_view tag, bool& after) {
+  after = tag.starts_with("</title");
+  for (const std::string_view name :
+       {"<div", "<p>", "<p ", "</p", "<title", "<l>", "<l ", "<lb", "<lg", "</lg", "<chapter"}) {
+    if (tag.starts_with(name)) return true;
+  }
+  return after;
+}
+
+// One paragraph's words: a reference's tags go and its words stay, as they are part of a
+// commentary's text where a Bible's are a note's; its titles before its words.
+std::string ParagraphText(std::string_view raw) {
   std::string kept;
   std::size_t at = 0;
-  for (std::size_t tag = raw.find('<'); tag != std::string::npos; tag = raw.find('<', at)) {
+  for (std::size_t tag = raw.find('<'); tag != std::string_view::npos; tag = raw.find('<', at)) {
     const std::size_t end = raw.find('>', tag);
-    if (end == std::string::npos) break;
-    const std::string_view name = std::string_view(raw).substr(tag, end - tag);
+    if (end == std::string_view::npos) break;
+    const std::string_view name = raw.substr(tag, end - tag);
     const bool reference = name.starts_with("<reference") || name.starts_with("</reference");
-    kept.append(raw, at, (reference ? tag : end + 1) - at);
+    kept.append(raw.substr(at, (reference ? tag : end + 1) - at));
     at = end + 1;
   }
-  kept.append(raw, at, std::string::npos);
+  kept.append(raw.substr(std::min(at, raw.size())));
   VerseMarkup markup;
   const std::string words = PlainTextOfEntry(kept, false, &markup);
   std::string text;
   for (const std::string& heading : markup.headings) text += heading + " ";
-  return text + words;
+  text += words;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string CommentaryText(const std::string& raw) {
+  std::string text;
+  std::size_t start = 0;
+  const auto paragraph = [&](std::size_t end) {
+    const std::string words = ParagraphText(std::string_view(raw).substr(start, end - start));
+    if (!words.empty()) text += (text.empty() ? "" : "\n") + words;
+    start = end;
+  };
+  for (std::size_t tag = raw.find('<'); tag != std::string::npos; tag = raw.find('<', tag + 1)) {
+    bool after = false;
+    if (!BreaksParagraph(std::string_view(raw).substr(tag), after)) continue;
+    const std::size_t end = raw.find('>', tag);
+    paragraph(after && end != std::string::npos ? end + 1 : tag);
+  }
+  paragraph(raw.size());
+  return text;
 }
 
 bool ImportCommentary(const CommentaryInfo& module, const std::string& file,
@@ -92,7 +124,15 @@ bool ImportCommentary(const CommentaryInfo& module, const std::string& file,
   for (const CommentaryEntry& entry : read.entries) {
     const std::string words = CommentaryText(entry.raw);
     if (!words.empty()) {
-      writer.AddEntry(text::RangeEntry{entry.range, ToCodePage437(words, false, conversion)});
+      // Each paragraph on its own: the conversion keeps no line end.
+      std::string converted;
+      for (std::size_t at = 0; at < words.size();) {
+        const std::size_t end = std::min(words.find('\n', at), words.size());
+        if (!converted.empty()) converted += '\n';
+        converted += ToCodePage437(std::string_view(words).substr(at, end - at), false, conversion);
+        at = end + 1;
+      }
+      writer.AddEntry(text::RangeEntry{entry.range, std::move(converted)});
       ++report.kept;
     }
     for (const std::string& cited : CitedReferences(entry.raw)) {

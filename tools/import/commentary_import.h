@@ -16,7 +16,8 @@ struct CommentaryReport {
   long links = 0;          // of them, those that name verses of the 66 books
 };
 
-// The entry's words without markup, its titles before them, single-spaced (UTF-8).
+// The entry's words without markup, single-spaced, a paragraph a line (its divisions, titles and
+// lines of verse each beginning one), in UTF-8.
 std::string CommentaryText(const std::string& raw);
 
 // Writes the commentary into `file`, replacing it whole; a module found damaged leaves the file

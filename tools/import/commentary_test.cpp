@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,12 +105,13 @@ TEST_F(InstalledCommentary, AVerseInsideARangeShowsItsEntry) {
     const char* range;  // of the entry whose text begins with `start`
     const char* start;
   } cases[] = {
-      {"MHCC", {43, 3, 16}, "JOH 3:1-21", "Chapter 3 Chapter Outline Christ's discourse"},
-      {"MHCC", {43, 3, 22}, "JOH 3:22-36", "Verses 22-36 John was fully satisfied"},
-      {"MHCC", {1, 1, 1}, "GEN 1:1-2", "Genesis Chapter 1 Chapter Outline"},
-      {"TDavid", {19, 23, 4}, "PSA 23:1-6", "Psalm 23 OVERVIEW"},
-      {"TDavid", {19, 119, 176}, "PSA 119:1-176", "Psalms 119 TITLE."},
-      {"Scofield", {43, 3, 16}, "JOH 3:16", "perish (Greek - "},
+      {"MHCC", {43, 3, 16}, "JOH 3:1-21",
+       "Chapter 3\nChapter Outline\nChrist's discourse with Nicodemus. (1-21)\n"},
+      {"MHCC", {43, 3, 22}, "JOH 3:22-36", "Verses 22-36\nJohn was fully satisfied"},
+      {"MHCC", {1, 1, 1}, "GEN 1:1-2", "Genesis\nGenesis is a name taken from the Greek"},
+      {"TDavid", {19, 23, 4}, "PSA 23:1-6", "Psalm 23 OVERVIEW\n"},
+      {"TDavid", {19, 119, 176}, "PSA 119:1-176", "Psalms 119\nTITLE.\n"},
+      {"Scofield", {43, 3, 16}, "JOH 3:16", "perish\n(Greek - "},
       {"Scofield", {43, 3, 17}, "JOH 3:17", ""},
   };
   for (const auto& c : cases) {
@@ -140,7 +142,8 @@ TEST_F(InstalledCommentary, TheTextIsTheRawEntrysWithoutMarkup) {
   for (const CommentaryEntry& entry : read.entries) {
     if (text::RangeText(entry.range) != "JOH 3:1-21" || entry.raw.size() < 1000) continue;
     const std::string plain = WithoutTags(entry.raw);
-    const std::string kept = CommentaryText(entry.raw);
+    std::string kept = CommentaryText(entry.raw);
+    std::replace(kept.begin(), kept.end(), '\n', ' ');
     const std::size_t words = plain.find("Verses 1-8");
     ASSERT_NE(words, std::string::npos) << plain.substr(0, 200);
     EXPECT_NE(kept.find(plain.substr(words, 300)), std::string::npos) << kept.substr(0, 400);
