@@ -164,8 +164,7 @@ bool BrowseVerses(const FoundText& found, const text::VerseRange& range) {
   FoundText verses = found;
   verses.head = head;
   verses.verses = 1;
-  verses.criterion = nullptr;
-  verses.extended = nullptr;
+  verses.foundBy = nullptr;
   verses.unreadLines = 0;
   verses.keeper = nullptr;  // its keeper would keep the list with the search that found the first
   verses.crossReferenced = true;

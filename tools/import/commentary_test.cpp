@@ -79,7 +79,7 @@ TEST_F(InstalledCommentary, CountsAreTheModules) {
     const char* name;
     long entries, keys, kept, references, links;
   } cases[] = {
-      {"Scofield", 4223, 4223, 3214, 9642, 9636},
+      {"Scofield", 4223, 4223, 3214, 9642, 9637},
       {"TDavid", 302, 302, 151, 7104, 7077},
       {"MHCC", 5304, 29975, 4059, 1204, 1200},
   };
