@@ -49,21 +49,19 @@ bool ShowLines(std::string_view title, char closeLetter, const std::vector<Line>
                             [&](int index) { DrawLine(lines[static_cast<std::size_t>(index)]); });
 }
 
-enum class Chosen { kLine, kClosed, kNoMemory };
-
 // A list of the frame with a highlighted line: Up, Down, PgUp, PgDn, Home and End move it, Enter
-// chooses it (`chosen`), Esc or `closeLetter` closes the list. With `open`, Enter hands it the
-// line and the list stays, until Esc.
-Chosen ChooseLine(std::string_view title, char closeLetter, const std::vector<std::string>& rows,
-                  int& chosen, const std::function<bool(int)>* open = nullptr) {
+// hands it to `open` and the list stays, Esc or `closeLetter` closes it. False when a window
+// found no memory.
+bool ChooseLines(std::string_view title, char closeLetter, const std::vector<std::string>& rows,
+                 const std::function<bool(int)>& open) {
   const tui::CursorHidden noCursor;
   tui::Window window;
-  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return Chosen::kNoMemory;
+  if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
   tui::SetWindowTitle(title, tui::Role::Title, window);
   const int count = static_cast<int>(rows.size());
   int current = 0;
   int scroll = 0;
-  Chosen outcome = Chosen::kClosed;
+  bool held = true;
   for (;;) {
     scroll = std::clamp(scroll, std::max(0, current - kTextRows + 1), current);
     tui::ActivateWindow(window);
@@ -84,21 +82,14 @@ Chosen ChooseLine(std::string_view title, char closeLetter, const std::vector<st
                                     : current + page;
       current = std::clamp(current, 0, std::max(0, count - 1));
     } else if (key.code == kEnter && count > 0) {
-      chosen = current;
-      if (open == nullptr) {
-        outcome = Chosen::kLine;
-        break;
-      }
-      if (!(*open)(current)) {
-        outcome = Chosen::kNoMemory;
-        break;
-      }
+      held = open(current);
+      if (!held) break;
     } else if (key.code == kEsc || base::UpperChar(static_cast<char>(key.code)) == closeLetter) {
       break;
     }
   }
   tui::CloseWindow(window);
-  return outcome;
+  return held;
 }
 
 // The entries holding the verse, each wrapped, a blank line between; the title names the
@@ -227,11 +218,9 @@ bool ShowCommentaryOn(const FoundText& found, std::string_view reference) {
     const std::unique_ptr<text::SideData> data = text::SideData::Open(commentary.file, problem);
     rows.push_back(commentary.name + "  " + (data != nullptr ? data->Source() : problem));
   }
-  int chosen = 0;
-  const std::function<bool(int)> open = [&](int line) {
+  return ChooseLines("Commentaries", 'K', rows, [&](int line) {
     return ShowEntries(commentaries[static_cast<std::size_t>(line)], key);
-  };
-  return ChooseLine("Commentaries", 'K', rows, chosen, &open) != Chosen::kNoMemory;
+  });
 }
 
 bool ShowCrossReferences(const FoundText& found, std::string_view reference) {
@@ -256,11 +245,9 @@ bool ShowCrossReferences(const FoundText& found, std::string_view reference) {
     std::vector<Line> lines{{false, "The verse has no cross references."}};
     return ShowLines(title, 'X', lines);
   }
-  int chosen = 0;
-  const std::function<bool(int)> open = [&](int line) {
+  return ChooseLines(title, 'X', rows, [&](int line) {
     return BrowseVerses(found, references[static_cast<std::size_t>(line)].verses);
-  };
-  return ChooseLine(title, 'X', rows, chosen, &open) != Chosen::kNoMemory;
+  });
 }
 
 }  // namespace results
