@@ -152,5 +152,19 @@ TEST_F(Commentaries, ADamagedFileIsTrouble) {
   EXPECT_NE(printed.error.find(dir_.Name("one.dat")), std::string::npos) << printed.error;
 }
 
+// --comment reads the entries of the verses of --ref, and goes with nothing else.
+TEST(CommentaryOption, GoesWithRef) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--comment", "MHCC"},
+        std::vector<std::string>{"--comment", "MHCC", "love"}}) {
+    const Printed printed = Print(
+        [&](OutputStream& out, OutputStream& err) { return FindReferences(arguments, out, err); });
+    EXPECT_EQ(printed.code, kError);
+    EXPECT_EQ(printed.error,
+              "veradyne-find: --comment goes with --ref\nTry 'veradyne-find --help' "
+              "for more information.\n");
+  }
+}
+
 }  // namespace
 }  // namespace find
