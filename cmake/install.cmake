@@ -6,6 +6,7 @@
 #   share/veradyne/kjv-strongs/  the King James text with its Strong's numbers, and the lexicon
 #   share/veradyne/veradyne.translations  the list of them (paths relative to it)
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
+#   share/veradyne/comments/  the commentaries, a side data file each, which they all read
 #   share/doc/veradyne/       the copyright notice
 #   share/bash-completion/completions/  completion of the four programs' options and words
 
@@ -37,6 +38,8 @@ foreach(name kjv web rv1909 kjv-strongs)
           OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX" PATTERN "WORDS.IDX"
           PATTERN "SIDE.DAT")
 endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/comments/ DESTINATION ${installed_data}/comments
+        OPTIONAL FILES_MATCHING PATTERN "*.DAT")
 install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
         OPTIONAL)
 install(CODE "
