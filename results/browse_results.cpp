@@ -48,6 +48,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"N", "Keep the list under a name"},
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
+    {"I, X", "Search inside this list"},
+    {"Backspace", "Back to the wider list"},
     {"Esc", "Done"},
     {"Ctrl+C", "End the program"},
     {"F1, ?", "This help"},
@@ -204,10 +206,14 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return BrowseEnd::kOutOfMemory;
   tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
-  // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
+  // Ctrl+C, a key the screen gives no other meaning, ends the program from here; I and X leave
+  // for a search inside the list, Backspace for the list it was found in. A list X opened on a
+  // cross reference searches nothing, and Backspace gives back the cross references.
   const auto leaves = [&b](tui::Key k) {
-    return !k.extended && (k.code == kEsc || k.code == kCtrlC ||
-                           (b.found.crossReferenced && k.code == kBackspace));
+    const bool inside = !b.found.crossReferenced && (k.code == 'I' || k.code == 'X');
+    const bool back = b.found.insideWider || b.found.crossReferenced;
+    return !k.extended &&
+           (k.code == kEsc || k.code == kCtrlC || inside || (k.code == kBackspace && back));
   };
   do {
     DrawList(b);
@@ -223,7 +229,18 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   } while (!leaves(key));
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
-  return key.code == kCtrlC ? BrowseEnd::kEndProgram : BrowseEnd::kBack;
+  switch (key.code) {
+    case kCtrlC:
+      return BrowseEnd::kEndProgram;
+    case 'I':
+      return BrowseEnd::kSearchInside;
+    case 'X':
+      return BrowseEnd::kSearchInsideExtended;
+    case kBackspace:
+      return BrowseEnd::kWider;
+    default:
+      return BrowseEnd::kBack;
+  }
 }
 
 }  // namespace results
