@@ -123,6 +123,15 @@ TEST_F(ExplainedVerse, XListsTheCrossReferencesAndEnterBrowsesOne) {
   }
 }
 
+// The browser X opens searches nothing inside its list: I and X are passed over there.
+TEST_F(ExplainedVerse, TheBrowserOnACrossReferenceSearchesNothing) {
+  const std::vector<Page> shots = Run("GEN 1:3", "TX\rIX\b\x1b\x1b\x1b");
+  ASSERT_EQ(shots.size(), 9u);
+  EXPECT_EQ(shots[4].Rows(), shots[3].Rows());
+  EXPECT_EQ(shots[5].Rows(), shots[3].Rows());
+  EXPECT_EQ(shots[6].Rows(), shots[2].Rows());
+}
+
 // K with one commentary opens its entry, titled with the range; with two a list comes first.
 TEST_F(ExplainedVerse, KShowsTheCommentarysEntryWithItsRange) {
   std::vector<Page> shots = Run("GEN 1:2", "TK\x1b\x1b\x1b");
