@@ -43,6 +43,7 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/topic_lists.h"
 #include "tools/find/within.h"
 
 namespace find {
@@ -59,6 +60,8 @@ constexpr const char* kUsage =
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [FORM] --topic NAME\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --topics | --topics-of REFERENCE\n"
     "       veradyne-find --comments | --comment NAME --ref REFERENCE\n"
     "       veradyne-find [-d DATADIR]... [-t NAME]... --xrefs REFERENCE\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
@@ -103,6 +106,13 @@ constexpr const char* kUsage =
     "                          reads them (- for standard input): the matches whose verse\n"
     "                          is listed\n"
     "      --references        only the references, one a line (the form of a search)\n"
+    "      --topic=NAME        the verses of a topic of Nave's Topical Bible (FAITH, aaron),\n"
+    "                          in its order, printed as --ref prints them; an unknown name\n"
+    "                          gives status 1 and the nearest names\n"
+    "      --topics            the names of the topics, a line each\n"
+    "      --topics-of=REFERENCE  the topics citing the verses of a reference, a line each\n"
+    "                          (the topics are TOPICS.DAT in DATADIR or the folder above it,\n"
+    "                          written by veradyne-import --topics or --all)\n"
     "      --stats             instead of the references, CODE, a tab and the count of each\n"
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
@@ -221,6 +231,8 @@ enum class Action : std::uint8_t {
   kGroupsList,
   kTranslationsList,
   kDefine,
+  kTopicsList,
+  kTopicsOf,
   kHelp,
   kVersion,
 };
@@ -240,10 +252,11 @@ struct Request {
   std::string criterion;                 // as given, in code page 437, uncut; not only blanks
   bool extended = false;                 // -x: the extended language
   bool exactCase = false;                // --case
-  std::vector<text::VerseSpan> spans;    // --ref and --refs, in the order given
+  std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
-  Output output;                         // the form of what is printed
+  std::string topic;                        // --topic: its references are looked up
+  Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
   unsigned threads = 0;                 // -j; 0: one a processor
@@ -288,6 +301,9 @@ enum LongOnly : int {
   kPlain,
   kReferencesOnly,
   kWithin,
+  kTopic,
+  kTopics,
+  kTopicsOfOption,
   kCommentsList,
   kComment,
   kXrefs,
@@ -329,6 +345,9 @@ constexpr ::option kOptions[] = {
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
     {"notes", no_argument, nullptr, kNotes},
+    {"topic", required_argument, nullptr, kTopic},
+    {"topics", no_argument, nullptr, kTopics},
+    {"topics-of", required_argument, nullptr, kTopicsOfOption},
     {"comments", no_argument, nullptr, kCommentsList},
     {"comment", required_argument, nullptr, kComment},
     {"xrefs", required_argument, nullptr, kXrefs},
@@ -502,6 +521,22 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
         return false;
       }
       p.request.within = std::make_shared<const VerseList>(listed.spans);
+      return true;
+    }
+    case kTopic:
+      p.request.action = Action::kLookUp;
+      p.request.topic = value;
+      return true;
+    case kTopics:
+      p.request.action = Action::kTopicsList;
+      return true;
+    case kTopicsOfOption: {
+      p.request.action = Action::kTopicsOf;
+      std::string problem;
+      if (!text::ParseReferences(value, p.request.spans, problem)) {
+        error = "veradyne-find: in --topics-of '" + value + "': " + problem + "\n";
+        return false;
+      }
       return true;
     }
     case kStats:
@@ -786,9 +821,17 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     }
     return p.request;
   }
-  if (!p.request.commentary.empty() && p.request.action != Action::kLookUp) {
+  if (!p.request.commentary.empty() &&
+      (p.request.action != Action::kLookUp || p.request.spans.empty())) {
     error = Usage("--comment goes with --ref");
     return std::nullopt;
+  }
+  if (p.request.action == Action::kTopicsList || p.request.action == Action::kTopicsOf) {
+    if (::optind < words.argc()) {
+      error = Usage("--topics and --topics-of take no criterion: '" + words[::optind] + "'");
+      return std::nullopt;
+    }
+    return p.request;
   }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
@@ -800,6 +843,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
+    if (!p.request.topic.empty() && !p.request.spans.empty()) {
+      error = Usage("--topic does not go with --ref or --refs");
+      return std::nullopt;
+    }
     if (::optind < words.argc()) {
       error =
           Usage("a search criterion does not go with --ref or --refs: '" + words[::optind] + "'");
@@ -1010,6 +1057,14 @@ LexiconFolders LexiconFoldersOf(const Request& request,
   return folders;
 }
 
+// Where the topics are looked for: the translations named, else the searcher's data path and
+// then each listed translation's, as for the lexicon.
+std::vector<std::string> TopicFoldersOf(const Request& request,
+                                        const std::vector<Translation>& translations,
+                                        const text::TranslationList& listed) {
+  return LexiconFoldersOf(request, translations, listed).dataPaths;
+}
+
 // The name %T of --format gives a translation's verses: its short name, or for the searcher's
 // data path the name of its entry in the list, else its folder's.
 void NameForFormat(const Request& request, const Translation& translation,
@@ -1208,6 +1263,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kSearch:
     case Action::kLookUp:
     case Action::kDefine:
+    case Action::kTopicsList:
+    case Action::kTopicsOf:
       break;
   }
   if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
@@ -1242,6 +1299,23 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
                             output, error);
+  }
+  if (request->action == Action::kTopicsList) {
+    return WriteTopicNames(TopicFoldersOf(*request, translations, listed.list), output, error);
+  }
+  if (request->action == Action::kTopicsOf) {
+    return WriteTopicsCiting(TopicFoldersOf(*request, translations, listed.list),
+                             translations.front().dataPath, request->spans, output, error);
+  }
+  Request withTopic;
+  if (!request->topic.empty()) {
+    withTopic = *request;
+    if (const int code = TopicReferences(TopicFoldersOf(*request, translations, listed.list),
+                                         request->topic, withTopic.spans, error);
+        code != kFound) {
+      return code;
+    }
+    request = &withTopic;
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
