@@ -32,11 +32,13 @@
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
 #include "text/book_table.h"
+#include "text/commentaries.h"
 #include "text/library.h"
 #include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
+#include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
@@ -60,6 +62,8 @@ constexpr const char* kUsage =
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "       veradyne-find [-d DATADIR]... [-t NAME]... [FORM] --topic NAME\n"
     "       veradyne-find [-d DATADIR | -t NAME] --topics | --topics-of REFERENCE\n"
+    "       veradyne-find --comments | --comment NAME --ref REFERENCE\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... --xrefs REFERENCE\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
@@ -145,6 +149,13 @@ constexpr const char* kUsage =
     "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
     "                          tab and a note a line; with a criterion (-x: extended) only\n"
     "                          the notes it holds in\n"
+    "      --comments          the imported commentaries (veradyne-import --comments): name\n"
+    "                          and title\n"
+    "      --comment=NAME      with --ref: the commentary's entry on the verse, plain text\n"
+    "                          wrapped to the terminal\n"
+    "      --xrefs=REFERENCE   the verses the verse cites (cited) and those citing it\n"
+    "                          (citing), a tab and where each comes from: the listed\n"
+    "                          translations (or those of -d and -t) and the commentaries\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Several words after the options are all of them ('jesus wept' as two words is\n"
@@ -214,6 +225,8 @@ enum class Action : std::uint8_t {
   kToday,
   kVerseOfTheDay,
   kNotes,
+  kComments,
+  kCrossReferences,
   kBooksList,
   kGroupsList,
   kTranslationsList,
@@ -253,6 +266,7 @@ struct Request {
   int days = 0;                         // --days
   std::optional<platform::Date> start;  // --start; none: today
   std::optional<platform::Date> date;   // --date; none: today
+  std::string commentary;               // --comment: with --ref, its entries
 };
 
 // The long options; the short ones are their first letters.
@@ -290,6 +304,9 @@ enum LongOnly : int {
   kTopic,
   kTopics,
   kTopicsOfOption,
+  kCommentsList,
+  kComment,
+  kXrefs,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -331,6 +348,9 @@ constexpr ::option kOptions[] = {
     {"topic", required_argument, nullptr, kTopic},
     {"topics", no_argument, nullptr, kTopics},
     {"topics-of", required_argument, nullptr, kTopicsOfOption},
+    {"comments", no_argument, nullptr, kCommentsList},
+    {"comment", required_argument, nullptr, kComment},
+    {"xrefs", required_argument, nullptr, kXrefs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -522,6 +542,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStats:
       p.request.output.stats = true;
       return true;
+    case kCommentsList:
+      p.request.action = Action::kComments;
+      return true;
+    case kComment:
+      p.request.commentary = value;
+      return true;
+    case kXrefs:
+      p.request.action = Action::kCrossReferences;
+      return TakeReferences(value, "", p.request, error);
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -791,6 +820,11 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
       return std::nullopt;
     }
     return p.request;
+  }
+  if (!p.request.commentary.empty() &&
+      (p.request.action != Action::kLookUp || p.request.spans.empty())) {
+    error = Usage("--comment goes with --ref");
+    return std::nullopt;
   }
   if (p.request.action == Action::kTopicsList || p.request.action == Action::kTopicsOf) {
     if (::optind < words.argc()) {
@@ -1159,6 +1193,38 @@ unsigned ThreadsToRead(std::uint64_t bookBytes) {
   return static_cast<unsigned>(std::min<std::uint64_t>(wanted, platform::ProcessorsAvailable()));
 }
 
+// The commentaries that go with the searcher's list of translations.
+std::string CommentariesFolder() {
+  return text::CommentariesFolder(text::TranslationsBesideName(SettingsName()));
+}
+
+// Where --xrefs looks: the side data of the translations of -d and -t, or without them of every
+// listed translation and the searcher's data path; then each commentary's.
+// False with a message for a translation the list does not have.
+bool CrossReferenceSources(const Request& request, std::vector<text::CrossReferenceSource>& sources,
+                           OutputStream& error) {
+  const Listed listed = ReadListed();
+  std::vector<Translation> translations;
+  if (request.sources.empty()) {
+    const std::string configured = ConfiguredDataPath();
+    if (!configured.empty() && text::TranslationAtPath(listed.list, configured) == nullptr) {
+      translations.push_back(Translation{NameOfDirectory(listed.list, configured), configured});
+    }
+    for (const text::Translation& entry : listed.list) {
+      translations.push_back(Translation{entry.name, entry.dataPath});
+    }
+  } else if (!TranslationsToSearch(request, listed, translations, error)) {
+    return false;
+  }
+  for (const Translation& translation : translations) {
+    sources.push_back({translation.name, text::SideDataFile(translation.dataPath)});
+  }
+  for (const text::Commentary& commentary : text::Commentaries(CommentariesFolder())) {
+    sources.push_back({commentary.name, commentary.file});
+  }
+  return true;
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -1185,6 +1251,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                               request->start.value_or(platform::Today()), output, error);
     case Action::kNotes:
       return ListNotes(*request, output, error);
+    case Action::kComments:
+      return WriteCommentariesList(CommentariesFolder(), output, error);
+    case Action::kCrossReferences: {
+      std::vector<text::CrossReferenceSource> sources;
+      if (!CrossReferenceSources(*request, sources, error)) return kError;
+      return WriteCrossReferences(sources, request->spans, output, error);
+    }
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
@@ -1265,6 +1338,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
   }
 
+  if (request->action == Action::kLookUp && !request->commentary.empty()) {
+    return WriteCommentary(CommentariesFolder(), request->commentary, request->spans,
+                           platform::StandardOutputColumns(), output, error);
+  }
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, listed.list, output, error);
   }
