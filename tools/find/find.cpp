@@ -109,6 +109,8 @@ constexpr const char* kUsage =
     "      --topic=NAME        the verses of a topic of Nave's Topical Bible (FAITH, aaron),\n"
     "                          in its order, printed as --ref prints them; an unknown name\n"
     "                          gives status 1 and the nearest names\n"
+    "      --within-topic=NAME search only the verses of a topic, as --within searches those\n"
+    "                          of a file ('--within-topic faith grace')\n"
     "      --topics            the names of the topics, a line each\n"
     "      --topics-of=REFERENCE  the topics citing the verses of a reference, a line each\n"
     "                          (the topics are TOPICS.DAT in DATADIR or the folder above it,\n"
@@ -256,6 +258,7 @@ struct Request {
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
   std::string topic;                        // --topic: its references are looked up
+  std::string withinTopic;                  // --within-topic: its verses are searched
   Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
@@ -304,6 +307,7 @@ enum LongOnly : int {
   kTopic,
   kTopics,
   kTopicsOfOption,
+  kWithinTopic,
   kCommentsList,
   kComment,
   kXrefs,
@@ -348,6 +352,7 @@ constexpr ::option kOptions[] = {
     {"topic", required_argument, nullptr, kTopic},
     {"topics", no_argument, nullptr, kTopics},
     {"topics-of", required_argument, nullptr, kTopicsOfOption},
+    {"within-topic", required_argument, nullptr, kWithinTopic},
     {"comments", no_argument, nullptr, kCommentsList},
     {"comment", required_argument, nullptr, kComment},
     {"xrefs", required_argument, nullptr, kXrefs},
@@ -526,6 +531,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kTopic:
       p.request.action = Action::kLookUp;
       p.request.topic = value;
+      return true;
+    case kWithinTopic:
+      p.request.withinTopic = value;
       return true;
     case kTopics:
       p.request.action = Action::kTopicsList;
@@ -825,6 +833,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   if (p.request.within && p.request.action != Action::kSearch) {
     error = Usage("--within goes with a search");
+    return std::nullopt;
+  }
+  if (!p.request.withinTopic.empty() && (p.request.within || p.request.action != Action::kSearch)) {
+    error = Usage("--within-topic goes with a search, and not with --within");
     return std::nullopt;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
@@ -1328,6 +1340,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
         code != kFound) {
       return code;
     }
+    request = &withTopic;
+  }
+  if (!request->withinTopic.empty()) {
+    withTopic = *request;
+    std::vector<text::VerseSpan> spans;
+    if (const int code = TopicReferences(TopicFoldersOf(*request, translations, listed.list),
+                                         request->withinTopic, spans, error);
+        code != kFound) {
+      return code;
+    }
+    withTopic.within = std::make_shared<const VerseList>(spans);
     request = &withTopic;
   }
   std::vector<text::Library> libraries;

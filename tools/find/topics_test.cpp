@@ -113,6 +113,28 @@ TEST_F(FindTopics, NamesTopicsAndTheTopicsOfAVerse) {
   }
 }
 
+TEST_F(FindTopics, ASearchWithinATopicFindsOnlyItsVerses) {
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    std::string output;
+  } cases[] = {
+      {{"--within-topic", "creation", "the"}, kFound, "GEN 1:1\n"},
+      {{"--within-topic", "Word of God", "the"}, kFound, "JOH 1:1\n"},
+      {{"--within-topic", "creation", "-x", "=made | =void"}, kFound, "GEN 1:2\nJOH 1:3\n"},
+      {{"--within-topic", "word of god", "with"}, kNothingFound, ""},
+      {{"--within-topic", "creaton", "the"}, kNothingFound, ""},
+      {{"--within-topic", "creation", "--ref", "GEN 1:1"}, kError, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-d", Kjv(), "-b", "GEN,JOH"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Answer answer = Find(arguments);
+    EXPECT_EQ(answer.code, c.code) << c.arguments[1] << ": " << answer.error;
+    EXPECT_EQ(answer.output, c.output) << c.arguments[1];
+  }
+}
+
 TEST_F(FindTopics, WithoutTopicsOrWithDamagedOnesTheAnswerIsTrouble) {
   TempDir elsewhere;
   elsewhere.Write("GEN.TXT", Verses("GEN", {"In the beginning"}));
