@@ -16,6 +16,16 @@ using search::extended::Criterion;
 using search::extended::NodeKind;
 using search::extended::TermKind;
 
+// Whether a word begins with a to z and a colon, as a field's name does.
+bool LooksLikeAField(std::string_view word) {
+  std::size_t colon = 0;
+  while (colon < word.size() && ((word[colon] >= 'a' && word[colon] <= 'z') ||
+                                 (word[colon] >= 'A' && word[colon] <= 'Z'))) {
+    ++colon;
+  }
+  return colon > 0 && colon + 1 < word.size() && word[colon] == ':';
+}
+
 // The tree as a criterion, every group in parentheses.
 std::string Print(const Criterion& c, int n) {
   const auto& node = c.nodes[n];
@@ -26,17 +36,21 @@ std::string Print(const Criterion& c, int n) {
       for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
         words += (w > term.firstWord ? " " : "") + std::string(c.Word(w));
       }
+      const std::string field = term.field == search::extended::Field::kNone
+                                    ? ""
+                                    : std::string(search::extended::InfoOf(term.field).name) + ":";
       switch (term.kind) {
         case TermKind::kAnywhere:
-          return words;
+          // "*red:x*" is the word red:x anywhere; without its stars it would be a field's term.
+          return field.empty() && LooksLikeAField(words) ? "*" + words + "*" : field + words;
         case TermKind::kWhole:
-          return "=" + words;
+          return field + "=" + words;
         case TermKind::kStart:
-          return words + "*";
+          return field + words + "*";
         case TermKind::kEnd:
-          return "*" + words;
+          return field + "*" + words;
         case TermKind::kPhrase:
-          return "\"" + words + "\"";
+          return field + "\"" + words + "\"";
       }
       return words;
     }

@@ -128,16 +128,23 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The extended criterion over the held lines' verse text.
+// The extended criterion over the held lines' verse text, and its fields' view of them.
 bool TextHolds(BookReader& reader) {
   const bool exactCase = reader.extended->exactCase;
+  const std::uint32_t fields = reader.fieldValues == nullptr ? 0 : reader.extended->fields;
   extended::StartWindowText(reader.text);
+  if (fields != 0) extended::StartFieldWindow(reader.fieldWindow, fields);
   for (int j = 0; j < reader.heldCount; ++j) {
     const WindowLine& line = reader.held[j];
-    extended::AppendWindowLine(reader.text, std::string_view(line.text, line.length),
-                               line.verseStart, exactCase);
+    const std::string_view text(line.text, line.length);
+    if (fields != 0) {
+      extended::AddFieldLine(reader.fieldWindow, *reader.fieldValues, fields, text, line.verseStart,
+                             reader.text.length, exactCase);
+    }
+    extended::AppendWindowLine(reader.text, text, line.verseStart, exactCase);
   }
-  return extended::Holds(*reader.extended, reader.text.view());
+  return extended::Holds(*reader.extended, reader.text.view(),
+                         fields != 0 ? &reader.fieldWindow : nullptr);
 }
 
 // Whether a window holding just these words may match: for an extended criterion its text then
@@ -455,9 +462,10 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const SearchPlan& plan) {
+                           const SearchPlan& plan, const extended::FieldValues* fieldValues) {
   reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
+  reader.fieldValues = fieldValues;
   extended::PrepareBound(criterion, reader.bound);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;

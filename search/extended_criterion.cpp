@@ -85,6 +85,7 @@ class Parser {
     term.firstWord = static_cast<std::uint8_t>(firstWord);
     term.wordCount = static_cast<std::uint8_t>(out_.wordCount - firstWord);
     term.column = current_.column;
+    term.field = Field::kNone;
   }
 
   bool Phrase() {
@@ -111,10 +112,43 @@ class Parser {
     return true;
   }
 
+  // A field's name and a colon, then its operand: a phrase or a word as it would stand alone.
+  bool FieldTerm(std::size_t from, std::size_t colon) {
+    const std::string_view name = text_.substr(from, colon - from);
+    const Field field = FieldNamed(name);
+    if (field == Field::kNone) {
+      return Fail(current_.column,
+                  "there is no field " + std::string(name) + ": the fields are " + FieldNames());
+    }
+    const std::size_t operand = colon + 1;
+    const bool formed =
+        operand < at_ ? WordTerm(operand, text_.substr(operand, at_ - operand)) : Phrase();
+    if (!formed) return false;
+    out_.terms[out_.termCount].field = field;
+    out_.fields |= 1u << static_cast<unsigned>(field);
+    current_.source = text_.substr(from, at_ - from);
+    return true;
+  }
+
   bool Word() {
     const std::size_t from = at_;
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
     const std::string_view run = text_.substr(from, at_ - from);
+    std::size_t colon = 0;
+    while (colon < run.size() &&
+           ((run[colon] >= 'a' && run[colon] <= 'z') || (run[colon] >= 'A' && run[colon] <= 'Z'))) {
+      ++colon;
+    }
+    // A word that ends in a colon ("LORD:") is a word.
+    const bool operand = colon + 1 < run.size() || (at_ < text_.size() && text_[at_] == '"');
+    if (colon > 0 && colon < run.size() && run[colon] == ':' && operand) {
+      return FieldTerm(from, from + colon);
+    }
+    return WordTerm(from, run);
+  }
+
+  // A word term, `run` standing at `from`.
+  bool WordTerm(std::size_t from, std::string_view run) {
     current_.source = run;
     std::size_t first = 0;
     std::size_t last = run.size();
@@ -286,9 +320,33 @@ void EachPlace(const Criterion& criterion, int t, std::string_view text, Each ea
   }
 }
 
-bool Stands(const Criterion& criterion, int t, std::string_view text) {
+// The places of term t, a field's term in its field: inside the spans, or in the texts.
+template <typename Each>
+void EachFieldPlace(const Criterion& criterion, int t, std::string_view text,
+                    const FieldWindow* fields, Each each) {
+  const Field field = criterion.terms[t].field;
+  if (field == Field::kNone) {
+    EachPlace(criterion, t, text, each);
+    return;
+  }
+  if (fields == nullptr) return;
+  if (InfoOf(field).shape == FieldShape::kTexts) {
+    EachPlace(criterion, t, fields->texts[static_cast<std::size_t>(field)], each);
+    return;
+  }
+  const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(field));
+  const std::vector<std::uint8_t>& inside = fields->inside;
+  EachPlace(criterion, t, text, [&](Span place) {
+    for (std::size_t c = place.from; c < place.to; ++c) {
+      if (IsLetter(text[c]) && (c >= inside.size() || (inside[c] & bit) == 0)) return true;
+    }
+    return each(place);
+  });
+}
+
+bool Stands(const Criterion& criterion, int t, std::string_view text, const FieldWindow* fields) {
   bool found = false;
-  EachPlace(criterion, t, text, [&found](Span) {
+  EachFieldPlace(criterion, t, text, fields, [&found](Span) {
     found = true;
     return false;
   });
@@ -297,20 +355,22 @@ bool Stands(const Criterion& criterion, int t, std::string_view text) {
 
 // known: per term, 0 not looked for yet, 1 absent, 2 present.
 bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
-              std::uint8_t* known) {
+              const FieldWindow* fields, std::uint8_t* known) {
   const Node& node = criterion.nodes[n];
   switch (node.kind) {
     case NodeKind::kTerm:
-      if (known[node.left] == 0) known[node.left] = Stands(criterion, node.left, text) ? 2 : 1;
+      if (known[node.left] == 0) {
+        known[node.left] = Stands(criterion, node.left, text, fields) ? 2 : 1;
+      }
       return known[node.left] == 2;
     case NodeKind::kNot:
-      return !Evaluate(criterion, node.left, text, known);
+      return !Evaluate(criterion, node.left, text, fields, known);
     case NodeKind::kAnd:
-      return Evaluate(criterion, node.left, text, known) &&
-             Evaluate(criterion, node.right, text, known);
+      return Evaluate(criterion, node.left, text, fields, known) &&
+             Evaluate(criterion, node.right, text, fields, known);
     case NodeKind::kOr:
-      return Evaluate(criterion, node.left, text, known) ||
-             Evaluate(criterion, node.right, text, known);
+      return Evaluate(criterion, node.left, text, fields, known) ||
+             Evaluate(criterion, node.right, text, fields, known);
   }
   return false;
 }
@@ -364,6 +424,7 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
   base::UpperCopy(criterion.text, criterion.folded);
   criterion.exactCase = exactCase;
   criterion.negates = false;
+  criterion.fields = 0;
   criterion.root = 0;
   criterion.nodeCount = 0;
   criterion.termCount = 0;
@@ -402,14 +463,14 @@ void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart
   window.length = static_cast<std::size_t>(out - window.text);
 }
 
-bool Holds(const Criterion& criterion, std::string_view text) {
+bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow* fields) {
   std::uint8_t known[kMaxTerms] = {};
-  return Evaluate(criterion, criterion.root, text, known);
+  return Evaluate(criterion, criterion.root, text, fields, known);
 }
 
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
-                  const std::function<bool(Span)>& each) {
-  EachPlace(criterion, t, text, each);
+                  const std::function<bool(Span)>& each, const FieldWindow* fields) {
+  EachFieldPlace(criterion, t, text, fields, each);
 }
 
 bool Negated(const Criterion& criterion, int t) {
@@ -427,6 +488,11 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
   for (int t = 0; t < criterion.termCount; ++t) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
+    // Its words stand beside the lines, not in them: any line may bring them.
+    if (term.field != Field::kNone && InfoOf(term.field).shape == FieldShape::kTexts) {
+      bound.complete = false;
+      continue;
+    }
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
       const ShortString<15> key(
           criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length));

@@ -2,8 +2,9 @@
 // left to right, grouped by parentheses, negated by !. A term is a word anywhere in the text
 // (word), a whole word (=word), the start of a word (word*), the end of a word (*word), or a
 // phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
-// across line and verse ends). Terms are looked for in the verse text of the window only: the
-// mark and reference that begin a verse line are not text.
+// across line and verse ends), or any of these limited to a field (FIELD:operand, as red:kingdom
+// or note:"heb. expansion": search/field_terms.h). Terms are looked for in the verse text of the
+// window only: the mark and reference that begin a verse line are not text.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "search/field_terms.h"
 
 namespace search::extended {
 
@@ -35,6 +37,7 @@ struct Term {
   std::uint8_t firstWord;  // in Criterion::words
   std::uint8_t wordCount;  // 1, but for a phrase
   std::uint8_t column;     // where the term begins, from 1
+  Field field;             // kNone: the verse text, anywhere
 };
 
 enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr };
@@ -55,6 +58,7 @@ struct Criterion {
   std::uint8_t nodeCount;
   std::uint8_t termCount;
   std::uint8_t wordCount;
+  std::uint32_t fields;  // bit f: a term of Field f stands in it
   Node nodes[kMaxNodes];
   Term terms[kMaxTerms];
   TermWord words[kMaxPhraseWords];
@@ -110,18 +114,22 @@ struct Span {
   std::size_t to;
 };
 
-// Whether the criterion holds in the window's text.
-bool Holds(const Criterion& criterion, std::string_view text);
+// Whether the criterion holds in the window's text, its field terms in the fields' view of the
+// window (none without one).
+bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow* fields = nullptr);
 // Every place where term t stands in text (lines of verse text with a line end between them,
-// folded unless case counts), in order; stops when `each` answers false.
+// folded unless case counts), in order; stops when `each` answers false. A spans field's term
+// stands only inside its spans, and a texts field's term in the field's texts, whose places
+// these are then.
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
-                  const std::function<bool(Span)>& each);
+                  const std::function<bool(Span)>& each, const FieldWindow* fields = nullptr);
 // Whether a ! stands above term t (an odd number of them): its places are not what matched.
 bool Negated(const Criterion& criterion, int t);
 
 // The criterion's words that must be present for it to hold, as the word scan looks for them:
 // upper case, at most their first 15 characters (a word that stands in a line has its first 15
-// characters there too); and per term, the scan words it needs. Terms under a ! need none.
+// characters there too); and per term, the scan words it needs. Terms under a ! need none, nor
+// do terms of a texts field, whose words are not in the lines.
 inline constexpr int kMaxScanWords = 15;
 struct ScanBound {
   int wordCount = 0;

@@ -37,6 +37,7 @@
 #include "text/translations.h"
 #include "text/verse_lookup.h"
 #include "tools/find/definitions.h"
+#include "tools/find/field_values.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
@@ -1091,11 +1092,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // The printer takes every match: the index may narrow the reading.
   const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
+  // What the field terms look in: each translation's own, the reader's notes in all.
+  const std::vector<settings::VerseNote> notes =
+      request->extended ? NotesForFields(*extended, SettingsName(), error)
+                        : std::vector<settings::VerseNote>();
+  std::unique_ptr<search::extended::FieldValues> fieldValues;
   const search::PrepareReading prepare =
       request->extended
-          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
-              search::PrepareExtendedReader(reader, *extended, verses, plan);
-            })
+          ? search::PrepareReading(
+                [&extended, verses, &plan, &fieldValues](search::BookReader& reader) {
+                  search::PrepareExtendedReader(reader, *extended, verses, plan, fieldValues.get());
+                })
           : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
               search::PrepareReader(reader, tokens, verses, plan);
             });
@@ -1105,6 +1112,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // Each translation's books opened when its turn comes, the first's before anything is printed;
   // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
+    if (request->extended && extended->fields != 0) {
+      fieldValues = std::make_unique<search::extended::FieldValues>();
+      if (!FieldValuesFor(*extended, libraries[i], notes, *fieldValues, error)) return kError;
+    }
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;

@@ -1,0 +1,189 @@
+// Field terms on the imported King James text and World English Bible: the engine, as the
+// searcher reads (one thread, the found list), through the index and on threads as the finder
+// reads, against the plain extended search with the fields worked out plainly from the side
+// data, verse by verse.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/arena.h"
+#include "search/book_reader.h"
+#include "search/extended_plain.h"
+#include "search/extended_search.h"
+#include "search/field_terms.h"
+#include "search/found_list_sink.h"
+#include "search/word_index.h"
+#include "test_support/books.h"
+#include "text/reference.h"
+#include "text/side_data.h"
+#include "text/verse_line.h"
+
+namespace search::extended {
+namespace {
+
+struct Translation {
+  text::Library library;
+  std::vector<std::vector<std::string>> books;
+  std::unique_ptr<text::SideData> side;
+  FieldValues values;  // every field the side data holds
+  std::map<text::VerseKey, text::VerseSide> verses;
+};
+
+// Read once for all criteria; without books when the translation is not imported.
+Translation& TranslationNamed(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<Translation>> read;
+  std::unique_ptr<Translation>& t = read[name];
+  if (t != nullptr) return *t;
+  t = std::make_unique<Translation>();
+  const std::filesystem::path dir = std::filesystem::path(VERADYNE_TRANSLATIONS) / name;
+  if (!std::filesystem::exists(dir / "SIDE.DAT")) return *t;
+  t->library = text::Library((dir / "").string());
+  std::string problem;
+  t->side = text::SideData::Open(text::SideDataFile(t->library.DataPath()), problem);
+  EXPECT_NE(t->side, nullptr) << problem;
+  if (t->side == nullptr) return *t;
+  EXPECT_TRUE(AddSideData(*t->side, ~0u, t->values, problem)) << problem;
+  EXPECT_TRUE(t->side->ForEachVerse(
+      [&](const text::VerseKey& key, const text::VerseSide& side) { t->verses[key] = side; },
+      problem));
+  for (int k = 1; k <= text::kBooks; ++k)
+    t->books.push_back(plain::ReadLines(t->library.FileOf(k)));
+  return *t;
+}
+
+std::string Trim(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(" \t");
+  if (from == std::string::npos) return "";
+  return s.substr(from, s.find_last_not_of(" \t") + 1 - from);
+}
+
+// The fields of a window worked out plainly: each verse's text is its lines' words joined by
+// blanks, its spans mark characters of that text, and each line's characters are found in it.
+// A line whose verse starts before the window has none.
+plain::extended::WindowFields PlainFields(const Translation& t, const plain::Window& w,
+                                          bool exactCase) {
+  plain::extended::WindowFields fields;
+  const text::VerseSide* side = nullptr;
+  std::string verseText;
+  for (const std::string& line : w.lines) {
+    std::string text = line;
+    if (plain::IsStart(line)) {
+      text::VerseKey key;
+      const std::size_t pair = line.find("  ", 1);
+      text = pair == std::string::npos ? "" : line.substr(pair + 2);
+      side = nullptr;
+      verseText.clear();
+      if (text::KeyOfReference(line.substr(1, line.find("  ", 1) - 1), key)) {
+        const auto found = t.verses.find(key);
+        if (found != t.verses.end()) side = &found->second;
+      }
+      if (side != nullptr) {
+        const auto add = [&](search::extended::Field f, const std::string& s) {
+          fields.texts[static_cast<std::size_t>(f)].push_back(exactCase ? s : plain::Upper(s));
+        };
+        for (const text::VerseNote& note : side->notes) add(Field::kNote, note.text);
+        for (const std::string& heading : side->headings) add(Field::kTitle, heading);
+      }
+    }
+    std::vector<std::uint32_t> inside(text.size(), 0);
+    const std::string words = Trim(text);
+    if (side != nullptr && !words.empty()) {
+      const std::size_t start = verseText.empty() ? 0 : verseText.size() + 1;
+      verseText += (verseText.empty() ? "" : " ") + words;
+      const std::size_t lead = text.find(words);
+      for (const text::TextSpan& span : side->spans) {
+        const Field f = span.kind == text::SpanKind::kRed     ? Field::kRed
+                        : span.kind == text::SpanKind::kAdded ? Field::kAdded
+                                                              : Field::kDivine;
+        for (std::size_t c = 0; c < words.size(); ++c) {
+          if (start + c >= span.start && start + c < std::size_t{span.start} + span.length) {
+            inside[lead + c] |= 1u << static_cast<unsigned>(f);
+          }
+        }
+      }
+    }
+    fields.inside.push_back(inside);
+  }
+  return fields;
+}
+
+text::BookSelection BooksNamed(const char* books) {
+  text::BookSelection selection;
+  std::string problem;
+  EXPECT_TRUE(text::SelectNamedBooks(books, selection, problem)) << books << ": " << problem;
+  return selection;
+}
+
+struct Case {
+  const char* translation;
+  const char* books;
+  const char* criterion;
+};
+
+class FieldsOnTexts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FieldsOnTexts, TheEngineFindsWhatThePlainSearchFinds) {
+  const Case c = GetParam();
+  Translation& t = TranslationNamed(c.translation);
+  if (t.books.empty()) GTEST_SKIP() << c.translation << " is not imported";
+  auto criterion = std::make_unique<Criterion>();
+  ASSERT_FALSE(ParseCriterion(c.criterion, false, *criterion).failed()) << c.criterion;
+  const text::BookSelection selection = BooksNamed(c.books);
+  std::vector<std::vector<std::string>> books;
+  for (int k = 1; k <= text::kBooks; ++k) {
+    if (selection.Selected(k)) books.push_back(t.books[static_cast<std::size_t>(k - 1)]);
+  }
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (std::uint8_t n = 1; n <= 9; ++n) {
+    std::vector<std::string> expected;
+    for (const auto& lines : books) {
+      plain::extended::SearchLines(lines, n, *criterion, expected, [&](const plain::Window& w) {
+        return PlainFields(t, w, criterion->exactCase);
+      });
+    }
+    // The searcher's reading.
+    FoundList head = memory::kNil;
+    FoundListSink records(head);
+    ASSERT_EQ(SearchExtended(t.library, selection, *criterion, n, SearchPlan(), records, &t.values)
+                  .outcome,
+              SearchOutcome::kSearched);
+    EXPECT_EQ(test_support::References(head), expected) << c.criterion << " at " << +n;
+    FreeFoundList(head);
+    // The finder's: through the index, on three threads.
+    const PrepareReading prepare = [&](BookReader& reader) {
+      PrepareExtendedReader(reader, *criterion, n, test_support::kNarrowing, &t.values);
+    };
+    std::string problem;
+    const std::unique_ptr<const WordIndex> index = WordIndex::Open(t.library, problem);
+    ASSERT_NE(index, nullptr) << problem;
+    EXPECT_EQ(test_support::PooledSearch(t.library, selection, 3, prepare, index.get()), expected)
+        << c.criterion << " at " << +n << " on threads through the index";
+    std::printf("%s %s in %s at %d verses: %zu references\n", c.translation, c.criterion, c.books,
+                n, expected.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Criteria, FieldsOnTexts,
+    ::testing::Values(Case{"kjv", "GEN-REV", "red:kingdom & red:heaven"},
+                      Case{"kjv", "MAT-ACT", "red:\"kingdom of heaven\" | red:=verily"},
+                      Case{"kjv", "MAT", "red:\"blessed are\" & !added:are"},
+                      Case{"kjv", "GEN-REV", "note:heb & =lord"},
+                      Case{"kjv", "GEN-REV", "title:=aleph | title:\"book of\""},
+                      Case{"kjv", "ROM-REV", "added:=is & !added:=was"},
+                      Case{"kjv", "PSA-PRO", "divine:lord & \"my god\""},
+                      Case{"kjv", "JOH", "(red:father | jesus) & !red:love"},
+                      Case{"kjv", "RUT-SA1", "note:=or & added:the*"},
+                      Case{"web", "GEN-REV", "red:kingdom & red:heaven"},
+                      Case{"web", "LUK-JOH", "red:amen* | red:\"most certainly\""},
+                      Case{"web", "GEN-EXO", "note:\"or,\" & !note:hebrew"},
+                      Case{"web", "PSA", "title:=book & =blessed"}),
+    [](const auto& param) { return std::to_string(param.index); });
+
+}  // namespace
+}  // namespace search::extended
