@@ -86,6 +86,8 @@ struct TextView {
   // translators added, the headings before it and its notes.
   std::bitset<text::kVerseTextCapacity> redMarks[text::kPassageVerses];
   std::bitset<text::kVerseTextCapacity> addedMarks[text::kPassageVerses];
+  // Per verse and character, bit f: it lies in a span of the extended criterion's Field f.
+  std::vector<std::uint8_t> fieldMarks[text::kPassageVerses];
   std::vector<std::string> titles[text::kPassageVerses];
   std::vector<text::VerseNote> moduleNotes[text::kPassageVerses];
   bool markupShown;  // the words of Christ and the translators' words in their colours
@@ -206,32 +208,47 @@ void TakeNumbers(TextView& view) {
 }
 
 // The places of the extended criterion's terms in the match's verses, taken one after the
-// other as the search takes the lines of a window.
+// other as the search takes the lines of a window; a field's term only inside its spans, and
+// none of a field that stands beside the text (the notes).
 void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
   for (auto& marks : view.placeMarks) marks.reset();
   if (criterion == nullptr) return;
   std::string text = "\n";
+  search::extended::FieldWindow fields;
+  fields.inside.push_back(0);
   std::size_t starts[text::kPassageVerses] = {};
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     if (!InMatch(view, v)) continue;
     starts[v] = text.size();
-    for (const char c : view.passage.Verses[v].text()) {
-      text += criterion->exactCase ? c : base::UpperChar(c);
+    const std::string_view verse = view.passage.Verses[v].text();
+    for (std::size_t c = 0; c < verse.size(); ++c) {
+      text += criterion->exactCase ? verse[c] : base::UpperChar(verse[c]);
+      fields.inside.push_back(c < view.fieldMarks[v].size() ? view.fieldMarks[v][c] : 0);
     }
     text += '\n';
+    fields.inside.push_back(0);
   }
   for (int t = 0; t < criterion->termCount; ++t) {
-    if (search::extended::Negated(*criterion, t)) continue;
-    search::extended::ForEachPlace(*criterion, t, text, [&](search::extended::Span place) {
-      for (int v = 0; v < view.passage.VerseCount; ++v) {
-        if (!InMatch(view, v)) continue;
-        const std::size_t end = starts[v] + view.passage.Verses[v].TextLength;
-        for (std::size_t i = std::max(place.from, starts[v]); i < std::min(place.to, end); ++i) {
-          view.placeMarks[v].set(i - starts[v]);
-        }
-      }
-      return true;
-    });
+    const search::extended::Field field = criterion->terms[t].field;
+    if (search::extended::Negated(*criterion, t) ||
+        (field != search::extended::Field::kNone &&
+         search::extended::InfoOf(field).shape == search::extended::FieldShape::kTexts)) {
+      continue;
+    }
+    search::extended::ForEachPlace(
+        *criterion, t, text,
+        [&](search::extended::Span place) {
+          for (int v = 0; v < view.passage.VerseCount; ++v) {
+            if (!InMatch(view, v)) continue;
+            const std::size_t end = starts[v] + view.passage.Verses[v].TextLength;
+            for (std::size_t i = std::max(place.from, starts[v]); i < std::min(place.to, end);
+                 ++i) {
+              view.placeMarks[v].set(i - starts[v]);
+            }
+          }
+          return true;
+        },
+        &fields);
   }
 }
 
@@ -241,6 +258,7 @@ void ReadSide(TextView& view, const FoundText& found) {
   for (int v = 0; v < text::kPassageVerses; ++v) {
     view.redMarks[v].reset();
     view.addedMarks[v].reset();
+    view.fieldMarks[v].clear();
     view.titles[v].clear();
     view.moduleNotes[v].clear();
   }
@@ -257,6 +275,11 @@ void ReadSide(TextView& view, const FoundText& found) {
     const std::vector<std::size_t> to = text::ShownPlaces(verse.text(), view.showNumbers);
     const auto at = [&](std::size_t place) { return to[std::min(place, verse.text().size())]; };
     for (const text::TextSpan& span : side.spans) {
+      const auto bit = static_cast<std::uint8_t>(
+          1u << static_cast<unsigned>(search::extended::FieldOfSpan(span.kind)));
+      const std::size_t end = at(std::size_t{span.start} + span.length);
+      if (view.fieldMarks[v].size() < end) view.fieldMarks[v].resize(end, 0);
+      for (std::size_t c = at(span.start); c < end; ++c) view.fieldMarks[v][c] |= bit;
       // The divine name is in capitals already.
       if (span.kind == text::SpanKind::kDivine) continue;
       auto& marks = span.kind == text::SpanKind::kRed ? view.redMarks[v] : view.addedMarks[v];

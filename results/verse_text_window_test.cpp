@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "memory/blocks.h"
 #include "platform/arena.h"
 #include "results/browse_results.h"
+#include "search/extended_criterion.h"
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
@@ -52,7 +54,8 @@ class TextWindow : public ::testing::Test {
     return dos;
   }
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
-                        std::uint8_t verses, const std::string& criterion) {
+                        std::uint8_t verses, const std::string& criterion,
+                        const search::extended::Criterion* extended = nullptr) {
     const String255 words(criterion);
     String255 viewer;
     screen_.Type(keys);
@@ -60,7 +63,9 @@ class TextWindow : public ::testing::Test {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      BrowseResults({head, &library_, verses, &words}, viewer);
+      FoundText found{head, &library_, verses, &words};
+      found.extended = extended;
+      BrowseResults(found, viewer);
       search::FreeFoundList(head);
       return 0;
     });
@@ -427,6 +432,27 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   EXPECT_EQ(TextRows(shots[4]), Rows({"GEN 1:1", "  beginning: Heb. first", "  See Joh 1:1"}));
   EXPECT_EQ(shots[4].Text(29, 4, 49), std::string(22, ' ') + "Notes" + std::string(22, ' '));
   EXPECT_EQ(shots[5], p);
+}
+
+// A field's term is marked only inside its field's words; one that stands beside the text, in
+// the notes, marks nothing.
+TEST_F(TextWindow, AFieldsTermIsMarkedOnlyInsideItsField) {
+  text::SideDataWriter writer;
+  text::VerseSide& first = writer.Verse({1, 1, 1});
+  first.spans = {{text::SpanKind::kRed, 0, 16}};  // "In the beginning"
+  first.notes = {{text::NoteKind::kNote, "Heb. heaven", 0, 0}};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
+  auto criterion = std::make_unique<search::extended::Criterion>();
+  ASSERT_FALSE(
+      search::extended::ParseCriterion("red:=the | note:heaven | =earth", false, *criterion)
+          .failed());
+
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 1, "", criterion.get());
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1])[1], "In the beginning God created the heaven and the");
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "   the");
+  EXPECT_EQ(Marked(shots[1], kTop + 2), "earth");
 }
 
 TEST_F(TextWindow, AVerseWithoutNumbersListsNone) {

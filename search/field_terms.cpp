@@ -82,23 +82,24 @@ const FieldValues::VerseValues* FieldValues::Of(std::uint32_t key) const {
   return found == verses_.end() ? nullptr : &found->second;
 }
 
+Field FieldOfSpan(text::SpanKind kind) {
+  switch (kind) {
+    case text::SpanKind::kRed:
+      return Field::kRed;
+    case text::SpanKind::kAdded:
+      return Field::kAdded;
+    case text::SpanKind::kDivine:
+      return Field::kDivine;
+  }
+  return Field::kNone;
+}
+
 bool AddSideData(text::SideData& data, std::uint32_t wanted, FieldValues& values,
                  std::string& problem) {
-  const auto spanField = [](text::SpanKind kind) {
-    switch (kind) {
-      case text::SpanKind::kRed:
-        return Field::kRed;
-      case text::SpanKind::kAdded:
-        return Field::kAdded;
-      case text::SpanKind::kDivine:
-        return Field::kDivine;
-    }
-    return Field::kNone;
-  };
   return data.ForEachVerse(
       [&](const text::VerseKey& key, const text::VerseSide& side) {
         for (const text::TextSpan& span : side.spans) {
-          const Field field = spanField(span.kind);
+          const Field field = FieldOfSpan(span.kind);
           if ((wanted & Bit(field)) != 0) values.AddSpan(field, key, span.start, span.length);
         }
         if ((wanted & Bit(Field::kNote)) != 0) {

@@ -86,6 +86,9 @@ class FieldValues {
   std::array<bool, kFieldCount> has_ = {};
 };
 
+// The spans field of a kind of span of the side data.
+Field FieldOfSpan(text::SpanKind kind);
+
 // Adds what the side data holds of the fields among `wanted` (bit f: Field f): spans, notes and
 // headings. False with `problem` when the file is damaged.
 bool AddSideData(text::SideData& data, std::uint32_t wanted, FieldValues& values,

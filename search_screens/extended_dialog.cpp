@@ -40,6 +40,15 @@ void WriteMessage(std::string_view message) {
   WriteAt(kFieldColumn, kMessageRow, row);
 }
 
+// "Fields: red: added: ... mynote:, as red:kingdom", from the table of fields.
+std::string FieldsLine() {
+  std::string line = "Fields:";
+  for (const search::extended::FieldInfo& info : search::extended::kFields) {
+    line += " " + std::string(info.name) + ":";
+  }
+  return line + ", as red:kingdom";
+}
+
 }  // namespace
 
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
@@ -52,6 +61,7 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteAt(3, 6, "Terms: love anywhere, =love the whole word, love* its start, *love its end");
   WriteAt(3, 7, "\"love of money\" a phrase, also across verses; !love: none in the window.");
   WriteAt(3, 8, "& means and, | means or, taken from the left, so use ()'s when mixing.");
+  WriteAt(3, 9, FieldsLine());
   tui::SetColors(tui::Role::DialogHeading);
   WriteAt(33, 10, "Examples");
   WriteExample(12, "\"love of money\"", "    these words in this order, also across two verses");

@@ -137,12 +137,21 @@ void LoadExtended(ProgramState& state) {
   state.Extended.exactCase = memory.exactCase;
 }
 
+// What mynote: terms look in: the reader's notes as they are now.
+search::extended::FieldValues NotesAsField(const NotesFile& notes) {
+  search::extended::FieldValues values;
+  for (const settings::VerseNote& note : notes.Notes()) {
+    values.AddTextOn(search::extended::Field::kMyNote, note.reference, note.text);
+  }
+  return values;
+}
+
 // A search with an extended criterion; one given is written to its file at once, silently.
-void SearchExtended(ProgramState& state, const text::Library& library) {
+void SearchExtended(ProgramState& state, const text::Library& library, const NotesFile& notes) {
   bool given = false;
-  const search_screens::RunResult run =
-      search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                        state.Extended, *state.ExtendedCriterion, given);
+  const search_screens::RunResult run = search_screens::RunExtendedSearch(
+      library, state.CurrentSelection, state.FoundHead, state.Extended, *state.ExtendedCriterion,
+      given, NotesAsField(notes));
   EndRun(state, library, run);
   state.FoundByExtended = given;
   if (!given) return;
@@ -154,7 +163,7 @@ void SearchExtended(ProgramState& state, const text::Library& library) {
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
 void SearchAgain(ProgramState& state, const text::Library& library,
-                 const settings::PastSearch& past) {
+                 const settings::PastSearch& past, const NotesFile& notes) {
   search_screens::RunResult run;
   if (past.extended) {
     state.Extended.criterion.Assign(past.criterion);
@@ -165,7 +174,8 @@ void SearchAgain(ProgramState& state, const text::Library& library,
       return;
     }
     run = search_screens::RunGivenExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                                 past.verses, *state.ExtendedCriterion);
+                                                 past.verses, *state.ExtendedCriterion,
+                                                 NotesAsField(notes));
   } else {
     state.RememberedCriterion.Assign(past.criterion);
     run = search_screens::RunGivenSearch(library, state.CurrentSelection, state.FoundHead,
@@ -274,9 +284,9 @@ int VeradyneMain() {
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
       } else if (outcome == SelectOutcome::Extended) {
-        SearchExtended(state, library);
+        SearchExtended(state, library, notes);
       } else {
-        SearchAgain(state, library, again);
+        SearchAgain(state, library, again, notes);
       }
     }
     if (outcome == SelectOutcome::Named) {
