@@ -193,9 +193,9 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
 // criterion, and a match records and empties the window. A criterion with a ! is evaluated only
 // when the window's newest verse is complete: before a verse start enters, and at the end.
 // Field terms look in what `fieldsOf` says of each window (nothing without it).
-using FieldsOf = std::function<WindowFields(const Window&)>;
+using WindowFieldsOf = std::function<WindowFields(const Window&)>;
 inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
-                        std::vector<std::string>& found, const FieldsOf& fieldsOf = {}) {
+                        std::vector<std::string>& found, const WindowFieldsOf& fieldsOf = {}) {
   const auto judge = [&c, &found, &fieldsOf](Window& w) {
     if (w.lines.empty()) return;
     const WindowFields fields = fieldsOf ? fieldsOf(w) : WindowFields();

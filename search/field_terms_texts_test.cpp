@@ -15,6 +15,7 @@
 #include "search/book_reader.h"
 #include "search/extended_plain.h"
 #include "search/extended_search.h"
+#include "search/field_plain.h"
 #include "search/field_terms.h"
 #include "search/found_list_sink.h"
 #include "search/word_index.h"
@@ -31,7 +32,7 @@ struct Translation {
   std::vector<std::vector<std::string>> books;
   std::unique_ptr<text::SideData> side;
   FieldValues values;  // every field the side data holds
-  std::map<text::VerseKey, text::VerseSide> verses;
+  std::map<text::VerseKey, plain::extended::PlainVerse> verses;
 };
 
 // Read once for all criteria; without books when the translation is not imported.
@@ -49,67 +50,11 @@ Translation& TranslationNamed(const std::string& name) {
   if (t->side == nullptr) return *t;
   EXPECT_TRUE(AddSideData(*t->side, ~0u, t->values, problem)) << problem;
   EXPECT_TRUE(t->side->ForEachVerse(
-      [&](const text::VerseKey& key, const text::VerseSide& side) { t->verses[key] = side; },
+      [&](const text::VerseKey& key, const text::VerseSide& side) { t->verses[key].side = side; },
       problem));
   for (int k = 1; k <= text::kBooks; ++k)
     t->books.push_back(plain::ReadLines(t->library.FileOf(k)));
   return *t;
-}
-
-std::string Trim(const std::string& s) {
-  const std::size_t from = s.find_first_not_of(" \t");
-  if (from == std::string::npos) return "";
-  return s.substr(from, s.find_last_not_of(" \t") + 1 - from);
-}
-
-// The fields of a window worked out plainly: each verse's text is its lines' words joined by
-// blanks, its spans mark characters of that text, and each line's characters are found in it.
-// A line whose verse starts before the window has none.
-plain::extended::WindowFields PlainFields(const Translation& t, const plain::Window& w,
-                                          bool exactCase) {
-  plain::extended::WindowFields fields;
-  const text::VerseSide* side = nullptr;
-  std::string verseText;
-  for (const std::string& line : w.lines) {
-    std::string text = line;
-    if (plain::IsStart(line)) {
-      text::VerseKey key;
-      const std::size_t pair = line.find("  ", 1);
-      text = pair == std::string::npos ? "" : line.substr(pair + 2);
-      side = nullptr;
-      verseText.clear();
-      if (text::KeyOfReference(line.substr(1, line.find("  ", 1) - 1), key)) {
-        const auto found = t.verses.find(key);
-        if (found != t.verses.end()) side = &found->second;
-      }
-      if (side != nullptr) {
-        const auto add = [&](search::extended::Field f, const std::string& s) {
-          fields.texts[static_cast<std::size_t>(f)].push_back(exactCase ? s : plain::Upper(s));
-        };
-        for (const text::VerseNote& note : side->notes) add(Field::kNote, note.text);
-        for (const std::string& heading : side->headings) add(Field::kTitle, heading);
-      }
-    }
-    std::vector<std::uint32_t> inside(text.size(), 0);
-    const std::string words = Trim(text);
-    if (side != nullptr && !words.empty()) {
-      const std::size_t start = verseText.empty() ? 0 : verseText.size() + 1;
-      verseText += (verseText.empty() ? "" : " ") + words;
-      const std::size_t lead = text.find(words);
-      for (const text::TextSpan& span : side->spans) {
-        const Field f = span.kind == text::SpanKind::kRed     ? Field::kRed
-                        : span.kind == text::SpanKind::kAdded ? Field::kAdded
-                                                              : Field::kDivine;
-        for (std::size_t c = 0; c < words.size(); ++c) {
-          if (start + c >= span.start && start + c < std::size_t{span.start} + span.length) {
-            inside[lead + c] |= 1u << static_cast<unsigned>(f);
-          }
-        }
-      }
-    }
-    fields.inside.push_back(inside);
-  }
-  return fields;
 }
 
 text::BookSelection BooksNamed(const char* books) {
@@ -143,7 +88,7 @@ TEST_P(FieldsOnTexts, TheEngineFindsWhatThePlainSearchFinds) {
     std::vector<std::string> expected;
     for (const auto& lines : books) {
       plain::extended::SearchLines(lines, n, *criterion, expected, [&](const plain::Window& w) {
-        return PlainFields(t, w, criterion->exactCase);
+        return plain::extended::FieldsOf(t.verses, w, criterion->exactCase);
       });
     }
     // The searcher's reading.
