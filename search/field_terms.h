@@ -6,7 +6,10 @@
 // - texts: texts beside a verse (its notes, its headings, the reader's own note); the term
 //   stands in the texts of the window's verses, taken as lines of their own.
 // A field is added by a row of kFields and the values a caller gives it (FieldValues); a
-// criterion with a field term finds nothing where its field has no values.
+// criterion with a field term finds nothing where its field has no values. A field that names
+// sets of verses (a topic) is a texts field whose every verse of a set is given the set's name.
+// Where a caller fills the values: AddSideData for the side data's fields; the finder and the
+// shell add the reader's notes.
 #pragma once
 
 #include <array>

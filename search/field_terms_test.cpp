@@ -109,7 +109,7 @@ plain::extended::WindowFields PlainFields(bool exactCase) {
   for (std::size_t c = 0; c < 6; ++c) two[c] = red;
   for (std::size_t c = 14; c < 18; ++c) two[c] = divine;
   fields.inside = {one, two, std::vector<std::uint32_t>(12, 0)};
-  const auto fold = [exactCase](std::string s) { return exactCase ? s : plain::Upper(s); };
+  const auto fold = [exactCase](const std::string& s) { return exactCase ? s : plain::Upper(s); };
   fields.texts[static_cast<std::size_t>(Field::kNote)] = {fold("Heb. expansion"),
                                                           fold("Or, reign")};
   fields.texts[static_cast<std::size_t>(Field::kTitle)] = {fold("The Creation")};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct Case {
   const char* books;
   const char* criterion;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.translation << " " << c.books << " " << c.criterion;
+}
 
 class FieldsOnTexts : public ::testing::TestWithParam<Case> {};
 
