@@ -16,6 +16,18 @@ struct Piece {
   std::string_view source;  // as typed
 };
 
+// The length of the a-to-z name that begins the run when a colon and an operand follow it
+// (in the run, or a quote right after it), else 0.
+std::size_t NameBeforeColon(std::string_view run, bool quoteAfter) {
+  std::size_t colon = 0;
+  while (colon < run.size() &&
+         ((run[colon] >= 'a' && run[colon] <= 'z') || (run[colon] >= 'A' && run[colon] <= 'Z'))) {
+    ++colon;
+  }
+  const bool operand = colon + 1 < run.size() || (colon + 1 == run.size() && quoteAfter);
+  return colon > 0 && colon < run.size() && run[colon] == ':' && operand ? colon : 0;
+}
+
 bool IsDelimiter(char c) {
   return c == ' ' || c == '&' || c == '|' || c == '(' || c == ')' || c == '!' || c == '"';
 }
@@ -134,15 +146,18 @@ class Parser {
     const std::size_t from = at_;
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
     const std::string_view run = text_.substr(from, at_ - from);
-    std::size_t colon = 0;
-    while (colon < run.size() &&
-           ((run[colon] >= 'a' && run[colon] <= 'z') || (run[colon] >= 'A' && run[colon] <= 'Z'))) {
-      ++colon;
-    }
     // A word that ends in a colon ("LORD:") is a word.
-    const bool operand = colon + 1 < run.size() || (at_ < text_.size() && text_[at_] == '"');
-    if (colon > 0 && colon < run.size() && run[colon] == ':' && operand) {
+    const bool quoted = at_ < text_.size() && text_[at_] == '"';
+    if (const std::size_t colon = NameBeforeColon(run, quoted); colon > 0) {
       return FieldTerm(from, from + colon);
+    }
+    // A sign before a field's name belongs to its operand.
+    if (const std::size_t colon = NameBeforeColon(run.substr(1), false);
+        (run.front() == '=' || run.front() == '*') && colon > 0 &&
+        FieldNamed(run.substr(1, colon)) != Field::kNone) {
+      return Fail(current_.column, "put the " + std::string(1, run.front()) +
+                                       " after the colon: " + std::string(run.substr(1, colon)) +
+                                       ":" + run.front() + std::string(run.substr(colon + 2)));
     }
     return WordTerm(from, run);
   }

@@ -29,7 +29,8 @@ TEST(FieldTerms, AFieldNameAndAColonLimitAnyTermThatStandsAlone) {
       // A word that ends in a colon, or that begins with another sign, is a word.
       {"LORD:", Field::kNone, TermKind::kAnywhere, "LORD:"},
       {"3:16", Field::kNone, TermKind::kAnywhere, "3:16"},
-      {"=red:x", Field::kNone, TermKind::kWhole, "red:x"},
+      {"=redx:x", Field::kNone, TermKind::kWhole, "redx:x"},
+      {"*note:", Field::kNone, TermKind::kEnd, "note:"},
   };
   for (const auto& c : kCases) {
     auto parsed = std::make_unique<Criterion>();
@@ -58,6 +59,8 @@ TEST(FieldTerms, AFieldNameAndAColonLimitAnyTermThatStandsAlone) {
       {"red:=", "put a word right after the =, at column 1"},
       {"red:\"kingdom", "close the quote with another \", at column 1"},
       {"red:kingdom heaven", "put & or | between red:kingdom and heaven, at column 13"},
+      {"love | =red:father", "put the = after the colon: red:=father, at column 8"},
+      {"*Note:heb*", "put the * after the colon: Note:*heb*, at column 1"},
   };
   for (const auto& c : kErrors) {
     auto parsed = std::make_unique<Criterion>();
