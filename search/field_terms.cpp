@@ -13,6 +13,11 @@ constexpr std::uint32_t Bit(Field field) {
   return 1u << static_cast<unsigned>(field);
 }
 
+// A window's characters keep the spans fields in a byte each.
+static_assert(std::ranges::all_of(kFields, [](const FieldInfo& info) {
+  return info.shape != FieldShape::kSpans || static_cast<unsigned>(info.field) < 8;
+}));
+
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
