@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     search::extended::StartWindowText(*text);
     search::plain::Window w;
     for (const std::string& line : lines) {
-      search::extended::AppendWindowLine(*text, line, line[0] == '\x1f', exactCase);
+      search::extended::AppendWindowLine(*text, *parsed, line, line[0] == '\x1f');
       w.lines.push_back(line);
     }
     const bool fast = search::extended::Holds(*parsed, text->view());

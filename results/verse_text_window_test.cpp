@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "memory/blocks.h"
 #include "platform/arena.h"
 #include "results/browse_results.h"
-#include "search/extended_criterion.h"
 #include "test_support/books.h"
 #include "test_support/fresh_kit.h"
 #include "test_support/recording_backend.h"
@@ -54,18 +52,18 @@ class TextWindow : public ::testing::Test {
     return dos;
   }
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
-                        std::uint8_t verses, const std::string& criterion,
-                        const search::extended::Criterion* extended = nullptr) {
-    const String255 words(criterion);
+                        std::uint8_t verses, const std::string& criterion) {
+    return Run(references, keys, verses, search::FoundBy::Plain(criterion));
+  }
+  std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
+                        std::uint8_t verses, const search::FoundBy& words) {
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, &library_, verses, &words};
-      found.extended = extended;
-      BrowseResults(found, viewer);
+      BrowseResults({head, &library_, verses, &words}, viewer);
       search::FreeFoundList(head);
       return 0;
     });
@@ -169,8 +167,37 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
 }
 
 // A list that took every byte of memory still leaves T what it needs to read its verses.
+TEST_F(TextWindow, ThePlacesMarkedAreThoseTheSearchFoundInTheLinesItRead) {
+  // The verse's line runs past column 80: its last "light" was not read.
+  dir_.Write("data/gen.txt", kMark +
+                                 "GEN 1:1  Let there be light: and there was light, and God saw "
+                                 "the light, and it was good light.\r\n");
+  struct Case {
+    search::FoundBy criterion;
+    std::vector<std::string> marked;  // the text rows
+  };
+  const std::vector<Case> cases = {
+      {search::FoundBy::Plain("light"),
+       {std::string(13, ' ') + "light" + std::string(16, ' ') + "light",
+        std::string(12, ' ') + "light"}},
+      {search::FoundBy::Plain("THE"), {"    the" + std::string(17, ' ') + "the", "        the"}},
+      {search::FoundBy::Extended("=the", false), {"", "        the"}},
+      {search::FoundBy::Extended("=The", true), {"", ""}},
+      {search::FoundBy::Extended("\"saw the\" | !there", false), {"", "    saw the"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 1, c.criterion);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(TextRows(shots[1])[1], "Let there be light: and there was light, and");
+    EXPECT_EQ(TextRows(shots[1])[2], "God saw the light, and it was good light.");
+    EXPECT_EQ(Marked(shots[1], kTop + 1), c.marked[0]) << c.criterion.criterion();
+    EXPECT_EQ(Marked(shots[1], kTop + 2), c.marked[1]) << c.criterion.criterion();
+  }
+}
+
 TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
-  const String255 words("light");
+  const search::FoundBy words = search::FoundBy::Plain("light");
   String255 viewer;
   screen_.Type("T<Esc><Esc>");
   std::int32_t listed = 0;
@@ -284,6 +311,47 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
     for (std::size_t i = 0; i < c.shown.size(); ++i) {
       EXPECT_EQ(Headings(TextRows(shots[i + 2])), c.shown[i]) << keys << " after key " << i;
     }
+  }
+}
+
+TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
+  // The verses from the recorded one to the one that completed the match, the book read again
+  // with what found the list; all n for a list no criterion found, or where the book no longer
+  // gives the match.
+  struct Case {
+    std::string reference;
+    std::uint8_t n;
+    search::FoundBy criterion;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"GEN 1:1", 3, search::FoundBy::Plain("beginning"), {"\x10 GEN 1:1"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("spirit & beginning"), {"\x10 GEN 1:1", "  GEN 1:2"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Plain("gen & light"),
+       {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Extended("=earth & !light", false), {"\x10 GEN 1:1"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Extended("\"earth and\"", false),
+       {"\x10 GEN 1:1", "  GEN 1:2"}},
+      // The window that held slid past GEN 1:1, whose "beginning" kept it from holding sooner:
+      // GEN 1:2 alone would hold, but the search judged GEN 1:2 and 1:3.
+      {"GEN 1:2",
+       2,
+       search::FoundBy::Extended("=earth & !beginning", false),
+       {"\x10 GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy(), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("zebra"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({c.reference}, "TN<Esc><Esc>", c.n, c.criterion);
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(Headings(TextRows(shots[1])), c.shown) << c.criterion.criterion();
+    // Read again (N), the same verses.
+    EXPECT_EQ(shots[2], shots[1]) << c.criterion.criterion();
   }
 }
 
@@ -412,7 +480,7 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   std::string problem;
   ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
 
-  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven");
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven & deep");
   ASSERT_EQ(shots.size(), 8u);
   const Page& p = shots[1];
   EXPECT_EQ(TextRows(p), Rows({"   The Creation", "\x10 GEN 1:1 *",
@@ -443,12 +511,10 @@ TEST_F(TextWindow, AFieldsTermIsMarkedOnlyInsideItsField) {
   first.notes = {{text::NoteKind::kNote, "Heb. heaven", 0, 0}};
   std::string problem;
   ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
-  auto criterion = std::make_unique<search::extended::Criterion>();
-  ASSERT_FALSE(
-      search::extended::ParseCriterion("red:=the | note:heaven | =earth", false, *criterion)
-          .failed());
 
-  const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 1, "", criterion.get());
+  const std::vector<Page> shots =
+      Run({"GEN 1:1"}, "T<Esc><Esc>", 1,
+          search::FoundBy::Extended("red:=the | note:heaven | =earth", false));
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(TextRows(shots[1])[1], "In the beginning God created the heaven and the");
   EXPECT_EQ(Marked(shots[1], kTop + 1), "   the");

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/text.h"
-#include "search/evaluator.h"
 #include "search/found_list.h"
+#include "search/plain_criterion.h"
 
 namespace search {
 namespace {
@@ -32,16 +31,6 @@ PieceLine LineBefore(const char* text, std::size_t floor, std::size_t start) {
   std::size_t end = start - 1;
   if (text[end] == text::kLineFeed && end > floor && text[end - 1] == text::kCarriageReturn) --end;
   return {LineStartBefore(text, floor, end), end, 0};
-}
-
-char Evaluate(const BookReader& reader, std::uint32_t seen) {
-  TokenList work;
-  std::memcpy(&work, &reader.pattern, sizeof(TokenList));
-  int w = 0;
-  for (int i = 1; work[i].Kind != kTerminator; ++i) {
-    if (work[i].Kind == kWord) work[i].Matched = ((seen >> w++) & 1u) != 0 ? 1 : 0;
-  }
-  return ReduceCriterion(work);
 }
 
 // The lines ended before `at` in the whole book. Pre: at is not before the last place asked.
@@ -128,9 +117,8 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The extended criterion over the held lines' verse text, and its fields' view of them.
+// The criterion over the held lines, as it looks at them, and its fields' view of them.
 bool TextHolds(BookReader& reader) {
-  const bool exactCase = reader.extended->exactCase;
   const std::uint32_t fields = reader.fieldValues == nullptr ? 0 : reader.extended->fields;
   extended::StartWindowText(reader.text);
   if (fields != 0) extended::StartFieldWindow(reader.fieldWindow, fields);
@@ -139,9 +127,9 @@ bool TextHolds(BookReader& reader) {
     const std::string_view text(line.text, line.length);
     if (fields != 0) {
       extended::AddFieldLine(reader.fieldWindow, *reader.fieldValues, fields, text, line.verseStart,
-                             reader.text.length, exactCase);
+                             reader.text.length, reader.extended->exactCase);
     }
-    extended::AppendWindowLine(reader.text, text, line.verseStart, exactCase);
+    extended::AppendWindowLine(reader.text, *reader.extended, text, line.verseStart);
   }
   return extended::Holds(*reader.extended, reader.text.view(),
                          fields != 0 ? &reader.fieldWindow : nullptr);
@@ -152,10 +140,7 @@ bool TextHolds(BookReader& reader) {
 bool MayHold(BookReader& reader, std::uint32_t seen) {
   std::uint8_t& known = reader.answer[seen];
   if (known == 0) {
-    const bool holds = reader.extended != nullptr
-                           ? extended::BoundHolds(*reader.extended, reader.bound, seen)
-                           : Evaluate(reader, seen) == 'T';
-    known = holds ? 2 : 1;
+    known = extended::BoundHolds(*reader.extended, reader.bound, seen) ? 2 : 1;
   }
   return known == 2;
 }
@@ -170,7 +155,7 @@ bool WindowHolds(BookReader& reader) {
   std::uint32_t seen = 0;
   for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
   if (!MayHold(reader, seen)) return false;
-  return reader.extended == nullptr || TextHolds(reader);
+  return reader.wordsDecide || TextHolds(reader);
 }
 
 // Lines past LineCount have no meaning, and are left as they are.
@@ -449,24 +434,16 @@ bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
                    const SearchPlan& plan) {
-  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
-  ShortString<15> words[kMaxWords];
-  int count = 0;
-  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
-  }
-  reader.extended = nullptr;
-  reader.allLines = false;
-  reader.wholeVerses = false;
-  PrepareScan(reader, words, count, n, plan);
+  PlainAsExtended(tokens, reader.plain);
+  PrepareExtendedReader(reader, reader.plain, n, plan);
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
                            const SearchPlan& plan, const extended::FieldValues* fieldValues) {
-  reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
   reader.fieldValues = fieldValues;
   extended::PrepareBound(criterion, reader.bound);
+  reader.wordsDecide = WordsDecide(criterion);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
   PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan);

@@ -439,6 +439,7 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
   base::UpperCopy(criterion.text, criterion.folded);
   criterion.exactCase = exactCase;
   criterion.negates = false;
+  criterion.wholeLines = false;
   criterion.fields = 0;
   criterion.root = 0;
   criterion.nodeCount = 0;
@@ -470,10 +471,15 @@ std::string_view VerseText(std::string_view line, bool verseStart) {
   return pair == std::string_view::npos ? std::string_view() : line.substr(pair + 2);
 }
 
-void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase) {
-  const std::string_view text = VerseText(line, verseStart);
+std::string_view SearchedText(const Criterion& criterion, std::string_view line, bool verseStart) {
+  return criterion.wholeLines ? line : VerseText(line, verseStart);
+}
+
+void AppendWindowLine(WindowText& window, const Criterion& criterion, std::string_view line,
+                      bool verseStart) {
+  const std::string_view text = SearchedText(criterion, line, verseStart);
   char* out = window.text + window.length;
-  for (const char c : text) *out++ = exactCase ? c : base::UpperChar(c);
+  for (const char c : text) *out++ = criterion.exactCase ? c : base::UpperChar(c);
   *out++ = '\n';
   window.length = static_cast<std::size_t>(out - window.text);
 }

@@ -58,6 +58,9 @@ struct Criterion {
   std::uint8_t nodeCount;
   std::uint8_t termCount;
   std::uint8_t wordCount;
+  // Terms are looked for in the lines whole, a verse start's mark and reference too, as the
+  // plain language looks for its words (plain_criterion.h); else in the verse text only.
+  bool wholeLines;
   std::uint32_t fields;  // bit f: a term of Field f stands in it
   Node nodes[kMaxNodes];
   Term terms[kMaxTerms];
@@ -102,11 +105,15 @@ struct WindowText {
 };
 
 void StartWindowText(WindowText& window);
-// Pre: line is at most 80 characters, and the window holds fewer than 40 lines.
-void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase);
+// The line's text as the criterion looks at it, folded unless case counts. Pre: line is at most
+// 80 characters, and the window holds fewer than 40 lines.
+void AppendWindowLine(WindowText& window, const Criterion& criterion, std::string_view line,
+                      bool verseStart);
 // A line's verse text: a verse start's after the first pair of spaces that follows its mark
 // (none without such a pair), every other line whole.
 std::string_view VerseText(std::string_view line, bool verseStart);
+// What of a line the criterion looks at: the line whole or its verse text, a part of `line`.
+std::string_view SearchedText(const Criterion& criterion, std::string_view line, bool verseStart);
 
 // Where a term stands in a text: [from, to), a phrase as a whole.
 struct Span {

@@ -105,7 +105,7 @@ bool FastHolds(const std::vector<std::string>& lines, const std::string& criteri
   auto text = std::make_unique<WindowText>();
   StartWindowText(*text);
   for (const std::string& line : lines) {
-    AppendWindowLine(*text, line, !line.empty() && line[0] == '\x1f', exactCase);
+    AppendWindowLine(*text, *parsed, line, !line.empty() && line[0] == '\x1f');
   }
   return Holds(*parsed, text->view());
 }

@@ -95,7 +95,7 @@ bool EngineHolds(const Criterion& c, const FieldValues* values) {
     if (values != nullptr) {
       AddFieldLine(fields, *values, c.fields, line, start, text->length, c.exactCase);
     }
-    AppendWindowLine(*text, line, start, c.exactCase);
+    AppendWindowLine(*text, c, line, start);
   }
   return Holds(c, text->view(), values != nullptr ? &fields : nullptr);
 }

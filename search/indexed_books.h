@@ -43,7 +43,7 @@ struct IndexEconomy {
   std::uint64_t smallestBook = 512 * 1024;
   // A book whose words stand in more lines is read whole, so that a thread keeps at most this
   // many of them whatever the book's size (0: no bound).
-  std::uint64_t mostLines = 4096;
+  std::uint64_t mostLines = 32768;
 };
 
 // What the index did, summed over the sources of one search (one a thread).
@@ -91,6 +91,11 @@ class IndexedBooks final : public LineSource, public StretchReading {
   // lines back, hold words that may.
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
                              std::uint64_t longestLine, const WordsMayHold& mayHold);
+  // The lines holding words. With words that every window that may match holds, only the lines
+  // of the longest that have a line of each of the others within a window's reach, and the
+  // lines of the other words within reach of those.
+  BookLines ListLines(const WordScan& scan, const WordsMayHold& mayHold,
+                      const platform::FileStamp& stamp, std::uint64_t& longestLine);
   void PlanStretches();
   // The most lines holding the words that are worth going to in a book of this size.
   std::uint64_t MostLines(std::uint64_t bookBytes) const;
@@ -105,8 +110,9 @@ class IndexedBooks final : public LineSource, public StretchReading {
   int book_ = 0;
   int verses_ = 1;  // N
   bool narrowed_ = false;
-  std::vector<WordIndex::WordLine> lines_;  // holding a word
-  std::vector<std::uint32_t> starts_;       // of those where a window may match
+  std::vector<WordIndex::WordLine> lines_;   // holding a word
+  std::vector<WordIndex::WordLine> others_;  // of the words not needed, near the needed one's
+  std::vector<std::uint32_t> starts_;        // of those where a window may match
   std::vector<Stretch> stretches_;
   std::size_t next_ = 0;  // the stretch being read
   std::uint64_t at_ = 0;  // where in it

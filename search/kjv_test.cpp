@@ -11,7 +11,10 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
+#include "search/extended_search.h"
 #include "search/found_list_sink.h"
+#include "search/found_places.h"
+#include "search/plain_criterion.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
@@ -153,6 +156,65 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
     ASSERT_LE(line, lines.size());
     EXPECT_EQ(lines[line - 1].substr(0, 12),
               std::string(1, text::VerseMark) + references[i] + "  ");
+  }
+}
+
+// Every match's recorded and completing verses, book by book.
+class MatchRecords final : public SearchSink {
+ public:
+  MatchTaken WindowMatched(const Match& match, const MatchLines&) override {
+    matches[match.book].push_back(match);
+    return MatchTaken::kTaken;
+  }
+  std::vector<Match> matches[text::kBooks + 1];
+};
+
+// Reading a match's book again as the search read it gives the verse that completed the match:
+// what the text window shows. The first matches of each book (each read stops at its match).
+void ExpectReadingAgainFindsTheCompletingVerses(const Bible& bible, const MatchRecords& records,
+                                                const extended::Criterion& criterion,
+                                                std::uint8_t n, const std::string& named) {
+  constexpr std::size_t kFirstMatches = 4;
+  std::size_t checked = 0;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::vector<Match>& matches = records.matches[book];
+    for (std::size_t m = 0; m < matches.size() && m < kFirstMatches; ++m) {
+      EXPECT_EQ(
+          CompletingVerse(bible.library, book, criterion, n, matches[m].reference.view()).view(),
+          matches[m].completing.view())
+          << named << " at " << +n << ": " << matches[m].reference.view();
+      ++checked;
+    }
+  }
+  std::printf("%s at %d verses: %zu matches read again\n", named.c_str(), n, checked);
+}
+
+TEST_P(Kjv, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  TokenList tokens;
+  TokenizeCriterion(String255(GetParam()), tokens);
+  auto criterion = std::make_unique<extended::Criterion>();
+  PlainAsExtended(tokens, *criterion);
+  for (const std::uint8_t n : {std::uint8_t{2}, std::uint8_t{5}}) {
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchCriterion(bible.library, AllBooks(), String255(GetParam()), n, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, n, GetParam());
+  }
+}
+
+TEST(KjvExtended, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  for (const char* typed :
+       {"=love & brother*", "\"the lord\" & !=god", "*eth & \"and he\"", "shepherd & !sheep"}) {
+    auto criterion = std::make_unique<extended::Criterion>();
+    ASSERT_FALSE(extended::ParseCriterion(typed, false, *criterion).failed()) << typed;
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchExtended(bible.library, AllBooks(), *criterion, 3, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, 3, typed);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "results/browse_results.h"
 #include "search/extended_criterion.h"
+#include "search/found_by.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "search_screens/run_extended_search.h"
@@ -42,19 +43,18 @@ struct ProgramState {
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
-  // The found list was read from a saved list: no criterion found it.
-  bool ListLoaded = false;
+  // What found the list: the criterion of a search, or none for a list read from a file.
+  search::FoundBy FoundBy;
   // Of the saved list read, the lines the found list could not hold.
   std::int32_t UnreadLines = 0;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
   // The extended criterion offered by the next extended search, kept in its own file, and the
-  // last one given, parsed: when it found the list, its places are what the results highlight.
+  // last one given, parsed for its search.
   search_screens::ExtendedChoice Extended;
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
-  bool FoundByExtended = false;
   // Whether T shows the words of Christ and the translators' words in their colours, kept in
   // its own file beside the settings.
   bool MarkupShown = true;
@@ -89,18 +89,18 @@ void EndRun(ProgramState& state, const text::Library& library,
 // A search that ran, kept in the history file at once, so that a program killed later keeps
 // it; the damaged lines the file held are said on standard error at the end.
 void Remember(const ProgramState& state, const text::Library& library,
-              const search_screens::RunResult& run, bool extended) {
+              const search_screens::RunResult& run) {
   if (!run.searched || run.search.outcome != search::SearchOutcome::kSearched) return;
   const std::string file = HistoryFile();
   if (file.empty()) return;
   settings::PastSearch past;
-  past.extended = extended;
-  past.exactCase = extended && state.Extended.exactCase;
+  past.extended = state.FoundBy.language() == search::FoundBy::Language::kExtended;
+  past.exactCase = state.FoundBy.exactCase();
   past.verses = run.verseCount;
   past.found = static_cast<std::uint32_t>(search::CountFound(state.FoundHead));
   past.books = state.CurrentSelection;
   past.dataPath = std::string(library.DataPath());
-  past.criterion = extended ? state.Extended.criterion.str() : state.RememberedCriterion.str();
+  past.criterion = state.FoundBy.criterion();
   std::vector<std::string> problems;
   settings::RecordSearch(file, past, problems);
   for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
@@ -110,8 +110,8 @@ void Search(ProgramState& state, const text::Library& library) {
   const search_screens::RunResult run = search_screens::RunSearch(
       library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   EndRun(state, library, run);
-  state.FoundByExtended = false;
-  Remember(state, library, run, false);
+  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view());
+  Remember(state, library, run);
 }
 
 // The file of the last extended criterion, beside the settings file; empty when there is none.
@@ -153,12 +153,14 @@ void SearchExtended(ProgramState& state, const text::Library& library, const Not
       library, state.CurrentSelection, state.FoundHead, state.Extended, *state.ExtendedCriterion,
       given, NotesAsField(notes));
   EndRun(state, library, run);
-  state.FoundByExtended = given;
+  state.FoundBy =
+      given ? search::FoundBy::Extended(state.Extended.criterion.view(), state.Extended.exactCase)
+            : search::FoundBy();
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
   }
-  Remember(state, library, run, true);
+  Remember(state, library, run);
 }
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
@@ -182,26 +184,25 @@ void SearchAgain(ProgramState& state, const text::Library& library,
                                          past.verses, state.RememberedCriterion);
   }
   EndRun(state, library, run);
-  state.FoundByExtended = past.extended;
-  Remember(state, library, run, past.extended);
+  state.FoundBy = past.extended ? search::FoundBy::Extended(past.criterion, past.exactCase)
+                                : search::FoundBy::Plain(past.criterion);
+  Remember(state, library, run);
 }
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
 // words or places marked, the criterion offered by the next search of its language.
 void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
   state.VerseCount = list.verses;
-  state.ListLoaded = list.criterion.empty();
-  state.FoundByExtended = false;
-  if (state.ListLoaded) return;
+  state.FoundBy = search::FoundBy();
+  if (list.criterion.empty()) return;
   if (!list.extended) {
     state.RememberedCriterion.Assign(list.criterion);
+    state.FoundBy = search::FoundBy::Plain(list.criterion);
     return;
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  state.FoundByExtended =
-      !search::extended::ParseCriterion(list.criterion, list.exactCase, *state.ExtendedCriterion)
-           .failed();
+  state.FoundBy = search::FoundBy::Extended(list.criterion, list.exactCase);
 }
 
 // Set aside while memory is plentiful, for the way out when it is gone.
@@ -279,7 +280,6 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended ||
         outcome == SelectOutcome::Again) {
       search::FreeFoundList(state.FoundHead);
-      state.ListLoaded = false;
       state.UnreadLines = 0;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
@@ -294,25 +294,19 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {
-      // A saved list holds one verse a line.
-      state.ListLoaded = true;
+      // A saved list holds one verse a line, and no criterion found it.
+      state.FoundBy = search::FoundBy();
       state.VerseCount = 1;
       outcome = SelectOutcome::Found;
     }
     if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                               state.ListLoaded ? nullptr : &state.RememberedCriterion,
+      results::FoundText found{state.FoundHead, &library, state.VerseCount, &state.FoundBy,
                                state.ListedTexts};
-      if (state.FoundByExtended && !state.ListLoaded) {
-        found.extended = state.ExtendedCriterion.get();
-      }
-      found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      found.unreadLines = state.FoundBy.found() ? 0 : state.UnreadLines;
       const bool markupShown = state.MarkupShown;
       found.markupShown = &state.MarkupShown;
       found.notes = &notes;
-      NamedListKeeper keeper(
-          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
-          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
+      NamedListKeeper keeper(state.VerseCount, state.FoundBy);
       found.keeper = &keeper;
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
       if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();

@@ -2,7 +2,8 @@
 # Several translations in the searcher, in tmux at 80 x 25, on the imported King James, World
 # English and Reina-Valera texts: D and Esc give back the screen as it was; D chooses the World
 # English Bible, which the banner line then names; the King James banner is exact; the
-# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog; W shows a verse in the
+# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog, and R reads its book names
+# ("Juan 3:16", "Génesis 1:1"); W shows a verse in the
 # three, one under another, says where the World English Bible lacks LUK 17:36, follows the
 # list's highlight with Left and Right, and closes to the identical page. Every wait is bounded.
 # With VERADYNE_TRANSLATIONS_DUMP set, the W window on JOH 3:16 is written there.
@@ -49,6 +50,22 @@ type_text "corazón & mana"
 keys Enter
 wait_for "8 Found" 60 || exit 1
 screen | grep -qF "PRO 4:23" || fail "'corazón & mana' did not find PRO 4:23 in the Reina-Valera"
+keys Escape
+wait_for "Select Books to Search" || exit 1
+# R reads the Spanish book names, with the accents typed in UTF-8.
+keys r
+wait_for "Look Up a Reference" || exit 1
+type_text "Juan 3:16"
+keys Enter
+wait_for "Porque de tal manera amó Dios al mundo" || exit 1
+screen | grep -qF "JOH 3:16" || fail "R 'Juan 3:16' does not show JOH 3:16"
+keys Escape
+wait_for "Select Books to Search" || exit 1
+keys r
+wait_for "Look Up a Reference" || exit 1
+type_text "Génesis 1:1"
+keys Enter
+wait_for "EN el principio crió Dios los cielos y la" || exit 1
 keys Escape
 wait_for "Select Books to Search" || exit 1
 

@@ -19,9 +19,20 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// Adds one line's words to the verse's text, a blank between it and what stands before.
-void AppendPiece(PassageVerse& verse, std::string_view piece) {
-  piece = Trimmed(piece);
+// Adds one line's words behind `from` to the verse's text, a blank between them and what
+// stands before, and keeps the line and where its words went.
+void AppendLine(PassageVerse& verse, std::string_view line, std::size_t from) {
+  PassageLine* kept = nullptr;
+  if (verse.LineCount < kMostPassageLines) {
+    kept = &verse.Lines[verse.LineCount++];
+    const std::string_view head = line.substr(0, kStoredLength);
+    head.copy(kept->Head, head.size());
+    kept->Length = static_cast<std::uint8_t>(head.size());
+    kept->From = 0;
+    kept->At = 0;
+    kept->Count = 0;
+  }
+  std::string_view piece = Trimmed(from < line.size() ? line.substr(from) : std::string_view());
   if (piece.empty() || verse.Cut) return;
   std::size_t room = kVerseTextCapacity - verse.TextLength;
   if (verse.TextLength > 0) {
@@ -36,6 +47,11 @@ void AppendPiece(PassageVerse& verse, std::string_view piece) {
     piece = piece.substr(0, room);
     verse.Cut = true;
   }
+  if (kept != nullptr) {
+    kept->From = static_cast<std::uint8_t>(piece.data() - line.data());
+    kept->At = verse.TextLength;
+    kept->Count = static_cast<std::uint8_t>(piece.size());
+  }
   piece.copy(verse.Text + verse.TextLength, piece.size());
   verse.TextLength = static_cast<std::uint16_t>(verse.TextLength + piece.size());
 }
@@ -46,10 +62,10 @@ void StartVerse(PassageVerse& verse, std::string_view line, std::uint32_t lineNu
   verse.LineNumber = lineNumber;
   verse.Cut = false;
   verse.TextLength = 0;
+  verse.LineCount = 0;
   // The text begins behind the reference's two spaces; a line without them is text after the
   // mark.
-  const std::size_t behind = reference.empty() ? 1 : reference.size() + 3;
-  AppendPiece(verse, behind < line.size() ? line.substr(behind) : std::string_view());
+  AppendLine(verse, line, reference.empty() ? 1 : reference.size() + 3);
 }
 
 }  // namespace
@@ -92,7 +108,7 @@ void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> re
     if (length == 0 || line[0] != VerseMark) {
       for (int i = 0; i < open; ++i) {
         VersePassage& passage = slots[slotOf(i)];
-        AppendPiece(passage.Verses[passage.VerseCount - 1], line);
+        AppendLine(passage.Verses[passage.VerseCount - 1], line, 0);
       }
       continue;
     }
@@ -157,7 +173,7 @@ PassageOutcome ReadVersesBefore(std::string_view fileName, std::string_view refe
     ++lineNumber;
     const std::string_view line(text, length);
     if (length == 0 || line[0] != VerseMark) {
-      if (started) AppendPiece(passage.Verses[(next + kept - 1) % kept], line);
+      if (started) AppendLine(passage.Verses[(next + kept - 1) % kept], line, 0);
       continue;
     }
     if (VerseReference(line.substr(0, kStoredLength)).substr(0, 11) == recorded.view()) {

@@ -444,7 +444,7 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   }
   const Result json = RunTool({"-d", Data(), "-b", "GEN", "--json", "-x", "\"of money\""});
   EXPECT_NE(json.output.find("\"reference\": \"GEN 1:2\""), std::string::npos) << json.output;
-  const Result malformed = RunTool({"-d", Data(), "-b", "GEN", "-x", "love", "of"});
+  const Result malformed = RunTool({"-d", Data(), "-b", "GEN", "-x", "love of"});
   EXPECT_EQ(malformed.code, kError);
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
@@ -579,6 +579,35 @@ TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
   EXPECT_EQ(r.output, "GEN 1:3\n");
 }
 
+// Several words after the options are all of them, unless operators stand between them.
+TEST_F(FindTool, SeveralWordsAreAllOfThem) {
+  WriteBook(books_, "GEN", Verses("GEN", {"jesus wept", "love of money", "brotherly love"}));
+  const struct {
+    std::vector<std::string> words;
+    const char* criterion;
+    const char* output;
+  } cases[] = {
+      {{"jesus", "wept"}, "jesus & wept", "GEN 1:1\n"},
+      {{"love", "brother"}, "love & brother", "GEN 1:3\n"},
+      {{"love", "|", "wept"}, "love | wept", "GEN 1:1\nGEN 1:2\nGEN 1:3\n"},
+      {{"love &", "money"}, "love & money", "GEN 1:2\n"},
+      {{"love", "(money | brother)"}, "love & (money | brother)", "GEN 1:2\nGEN 1:3\n"},
+      {{"-x", "=love", "money*"}, "=love & money*", "GEN 1:2\n"},
+      {{"-x", "love", "!brother"}, "love & !brother", "GEN 1:2\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> several = {"-d", Data(), "-b", "GEN"};
+    several.insert(several.end(), c.words.begin(), c.words.end());
+    std::vector<std::string> one(several.begin(),
+                                 several.end() - static_cast<long>(c.words.size()));
+    if (c.words.front() == "-x") one.push_back("-x");
+    one.push_back(c.criterion);
+    const Result joined = RunTool(several);
+    EXPECT_EQ(joined.output, c.output) << c.criterion << ": " << joined.error;
+    EXPECT_EQ(joined.output, RunTool(one).output) << c.criterion;
+  }
+}
+
 // Messages that say what to do: words without an operator, and no settings to name the books.
 TEST_F(FindTool, MessagesSayWhatToDo) {
   TempDir program;  // a copy of the program without settings, in a folder of its own
@@ -590,8 +619,12 @@ TEST_F(FindTool, MessagesSayWhatToDo) {
   } cases[] = {
       {{"-b", "GEN", "-d", Data(), "love brother"},
        {"veradyne-find: invalid search criterion 'love brother': put & or | between the words\n"}},
-      {{"-b", "GEN", "-d", Data(), "love", "(brother | sister)"},
-       {"put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "love (brother | sister)"}, {"put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "john", "3:16"},
+       {"veradyne-find: 'john 3:16' reads as a reference; to look up a verse: --ref 'john "
+        "3:16'\n"}},
+      {{"-b", "GEN", "-d", Data(), "-x", "Jn 3:16-18"}, {"to look up a verse: --ref 'Jn 3:16-18'"}},
+      {{"-b", "GEN", "-d", Data(), "-x", "\"psalm 23\" 1"}, {"put & or | between"}},
       {{"-b", "GEN", "-d", Data(), "love & (brother"}, {"make sure that the brackets match"}},
       {{"-b", "GEN", "love"},
        {"GEN.TXT: No such file or directory\n", hint,
@@ -702,7 +735,7 @@ TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
   const Result damaged = RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:4"});
   EXPECT_EQ(damaged.output, "MAT 5:4\tBlessed\n");
   EXPECT_NE(damaged.error.find("SIDE.DAT: not side data"), std::string::npos) << damaged.error;
-  EXPECT_EQ(RunTool({"--footnotes", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
+  EXPECT_EQ(RunTool({"--footnotes", "--references", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
 }
 
 // Field terms look in the side data beside the books; without it they find nothing, and a
