@@ -474,8 +474,8 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
       window);
 }
 
-// What the side data of the list's books holds of the criterion's fields, for marking and for
-// reading the match again as the search read it; null for a criterion without fields. A file
+// What the side data of the list's books holds of the criterion's fields, for reading the
+// match again as the search read it; null for a criterion without fields. A file
 // that is missing or damaged gives nothing. The reader's notes are not among them: a
 // criterion with mynote: reads no match again, and its verses are all shown.
 std::unique_ptr<const search::extended::FieldValues> SideFieldsOf(
@@ -487,6 +487,31 @@ std::unique_ptr<const search::extended::FieldValues> SideFieldsOf(
   if (data != nullptr &&
       !search::extended::AddSideData(*data, criterion.fields, *values, problem)) {
     *values = search::extended::FieldValues();
+  }
+  return values;
+}
+
+// The spans the side data gives the verses, of the criterion's fields; null for a criterion
+// without fields.
+std::unique_ptr<const search::extended::FieldValues> SpansOf(
+    const search::extended::Criterion& criterion, text::SideData* side,
+    std::span<const text::PassageVerse* const> verses) {
+  if (criterion.fields == 0) return nullptr;
+  auto values = std::make_unique<search::extended::FieldValues>();
+  if (side == nullptr) return values;
+  for (const text::PassageVerse* verse : verses) {
+    text::VerseKey key;
+    text::VerseSide held;
+    std::string problem;
+    if (!text::KeyOfReference(verse->Reference.view(), key) || !side->Verse(key, held, problem)) {
+      continue;
+    }
+    for (const text::TextSpan& span : held.spans) {
+      const search::extended::Field field = search::extended::FieldOfSpan(span.kind);
+      if ((criterion.fields & (1u << static_cast<unsigned>(field))) != 0) {
+        values->AddSpan(field, key, span.start, span.length);
+      }
+    }
   }
   return values;
 }
@@ -516,6 +541,16 @@ void WrapText(std::string_view text, int width,
 
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks) {
+  const search::extended::Criterion* criterion =
+      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
+  const std::unique_ptr<text::SideData> side = criterion != nullptr && criterion->fields != 0
+                                                   ? OpenSideDataOf(found.library->DataPath())
+                                                   : nullptr;
+  MarkFound(found, verses, marks, side.get());
+}
+
+void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
+               FoundMarks* marks, text::SideData* side) {
   for (std::size_t v = 0; v < verses.size(); ++v) marks[v].reset();
   const search::extended::Criterion* criterion =
       found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
@@ -531,7 +566,7 @@ void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const
     }
   }
   const std::unique_ptr<const search::extended::FieldValues> fields =
-      SideFieldsOf(found, *criterion);
+      SpansOf(*criterion, side, verses);
   search::ForEachFoundPlace(
       *criterion, lines,
       [&](std::size_t l, std::size_t a, std::size_t b) {
