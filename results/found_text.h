@@ -56,6 +56,8 @@ struct FoundText {
   // Whether T shows the words of Christ and the translators' words in their colours; M switches
   // it. nullptr: shown, and M switches it for the window alone.
   bool* markupShown = nullptr;
+  // Found by a search inside a wider list, which Backspace goes back to.
+  bool insideWider = false;
 };
 
 }  // namespace results

@@ -145,10 +145,14 @@ bool MayHold(BookReader& reader, std::uint32_t seen) {
   return known == 2;
 }
 
-// Lines without a word matter only to the progress line, to a criterion that looks at every
-// line, and after a match left out.
-bool MayNarrow(const BookReader& reader) {
-  return reader.plan.narrow && !reader.plan.countLines && !reader.allLines && !reader.wholeVerses;
+// Lines without a word matter only to the progress line, after a match left out, and to a
+// criterion that looks at every line: one with more words than the scan holds, or with a !
+// where a window that may match holds a positive word (it is then read around those, whole
+// verses at a time).
+bool MayNarrow(BookReader& reader) {
+  if (!reader.plan.narrow || reader.plan.countLines) return false;
+  if (reader.extended == nullptr) return true;
+  return reader.bound.complete && (!reader.wholeVerses || !MayHold(reader, 0));
 }
 
 bool WindowHolds(BookReader& reader) {
@@ -467,7 +471,7 @@ bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& win
   reader.matchCount = 0;
   StretchReading* stretches = source.Stretches();
   if (stretches != nullptr && MayNarrow(reader)) {
-    stretches->NarrowTo(reader.scan, reader.verses,
+    stretches->NarrowTo(reader.scan, reader.verses, reader.wholeVerses,
                         [&reader](std::uint32_t words) { return MayHold(reader, words); });
   }
 

@@ -4,16 +4,20 @@
 #include <vector>
 
 #include "base/text.h"
+#include "search/proximity.h"
+#include "search/regex_term.h"
 
 namespace search::extended {
 namespace {
 
-enum class Lexeme : std::uint8_t { kEnd, kOpen, kClose, kAnd, kOr, kNot, kTerm };
+enum class Lexeme : std::uint8_t { kEnd, kOpen, kClose, kAnd, kOr, kNot, kTerm, kNear };
 
 struct Piece {
   Lexeme kind = Lexeme::kEnd;
-  std::uint8_t column = 0;  // from 1
-  std::string_view source;  // as typed
+  std::uint8_t column = 0;          // from 1
+  std::string_view source;          // as typed
+  NodeKind near = NodeKind::kNear;  // kNear: NEAR or BEFORE
+  std::uint8_t distance = 0;        // kNear: the n of NEAR/n
 };
 
 // The length of the a-to-z name that begins the run when a colon and an operand follow it
@@ -26,6 +30,24 @@ std::size_t NameBeforeColon(std::string_view run, bool quoteAfter) {
   }
   const bool operand = colon + 1 < run.size() || (colon + 1 == run.size() && quoteAfter);
   return colon > 0 && colon < run.size() && run[colon] == ':' && operand ? colon : 0;
+}
+
+// The word of a NEAR/n or BEFORE/n, in any case, without its /n.
+bool IsNearWord(std::string_view word, NodeKind& kind) {
+  const auto same = [word](std::string_view name) {
+    return word.size() == name.size() &&
+           std::equal(word.begin(), word.end(), name.begin(),
+                      [](char a, char b) { return base::UpperChar(a) == b; });
+  };
+  if (same("NEAR")) {
+    kind = NodeKind::kNear;
+    return true;
+  }
+  if (same("BEFORE")) {
+    kind = NodeKind::kBefore;
+    return true;
+  }
+  return false;
 }
 
 bool IsDelimiter(char c) {
@@ -48,6 +70,7 @@ class Parser {
       return Fail(current_.column, "the ) closes no (");
     }
     out_.root = root;
+    out_.regexes = regexes_;
     return true;
   }
 
@@ -81,7 +104,7 @@ class Parser {
       return true;
     }
     current_.kind = Lexeme::kTerm;
-    return c == '"' ? Phrase() : Word();
+    return c == '"' ? Phrase() : c == '/' ? Regex() : Word();
   }
 
   bool AddWord(std::size_t from, std::size_t length) {
@@ -133,8 +156,17 @@ class Parser {
                   "there is no field " + std::string(name) + ": the fields are " + FieldNames());
     }
     const std::size_t operand = colon + 1;
-    const bool formed =
-        operand < at_ ? WordTerm(operand, text_.substr(operand, at_ - operand)) : Phrase();
+    // An expression may hold delimiters: it is read again from its slash. Its places are not
+    // words, and are looked for in texts only.
+    if (operand < text_.size() && text_[operand] == '/') {
+      if (InfoOf(field).shape == FieldShape::kSpans) {
+        return Fail(current_.column, "put a word or a phrase after the " + std::string(name) + ":");
+      }
+      at_ = operand;
+    }
+    const bool formed = at_ < text_.size() && text_[at_] == '/' ? Regex()
+                        : operand < at_ ? WordTerm(operand, text_.substr(operand, at_ - operand))
+                                        : Phrase();
     if (!formed) return false;
     out_.terms[out_.termCount].field = field;
     out_.fields |= 1u << static_cast<unsigned>(field);
@@ -142,10 +174,56 @@ class Parser {
     return true;
   }
 
+  // A regular expression between slashes; a \/ within it is a slash.
+  bool Regex() {
+    const std::size_t open = at_;
+    std::size_t close = open + 1;
+    while (close < text_.size() && text_[close] != '/') close += text_[close] == '\\' ? 2u : 1u;
+    if (close >= text_.size()) {
+      return Fail(current_.column, "close the regular expression with another /");
+    }
+    const std::string_view pattern = text_.substr(open + 1, close - open - 1);
+    if (pattern.empty()) return Fail(current_.column, "put a regular expression between the /");
+    const int firstWord = out_.wordCount;
+    AddWord(open + 1, pattern.size());
+    AddTerm(TermKind::kRegex, firstWord);
+    if (regexes_ == nullptr) regexes_ = std::make_shared<RegexTerms>();
+    std::string message;
+    std::size_t fault = 0;
+    if (!regexes_->Add(out_.termCount, pattern, out_.exactCase, message, fault)) {
+      return Fail(static_cast<int>(open + 2 + fault), message);
+    }
+    current_.source = text_.substr(open, close + 1 - open);
+    at_ = close + 1;
+    return true;
+  }
+
+  // NEAR/n or BEFORE/n, n from 1 to 255.
+  bool Near(std::string_view run, std::size_t slash) {
+    current_.kind = Lexeme::kNear;
+    const std::string_view digits = run.substr(slash + 1);
+    const std::string name(run.substr(0, slash + 1));
+    if (digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return Fail(current_.column, "put a number of words after " + name + ", as in " + name + "3");
+    }
+    const int distance = std::stoi(std::string(digits));
+    if (distance < 1 || distance > 255) {
+      return Fail(current_.column, "put 1 to 255 words after " + name);
+    }
+    current_.distance = static_cast<std::uint8_t>(distance);
+    return true;
+  }
+
   bool Word() {
     const std::size_t from = at_;
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
     const std::string_view run = text_.substr(from, at_ - from);
+    current_.source = run;
+    if (const std::size_t slash = run.find('/');
+        slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
+      return Near(run, slash);
+    }
     // A word that ends in a colon ("LORD:") is a word.
     const bool quoted = at_ < text_.size() && text_[at_] == '"';
     if (const std::size_t colon = NameBeforeColon(run, quoted); colon > 0) {
@@ -165,6 +243,10 @@ class Parser {
   // A word term, `run` standing at `from`.
   bool WordTerm(std::size_t from, std::string_view run) {
     current_.source = run;
+    if (const std::size_t slash = run.find('/');
+        slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
+      return Near(run, slash);
+    }
     std::size_t first = 0;
     std::size_t last = run.size();
     const bool whole = run.front() == '=';
@@ -204,6 +286,26 @@ class Parser {
     return out_.nodeCount++;
   }
 
+  // After the term `left`, a NEAR/n or BEFORE/n and the term it joins to it.
+  bool Proximity(std::uint8_t& node) {
+    const Piece near = current_;
+    if (!Next()) return false;
+    if (current_.kind != Lexeme::kTerm) {
+      return Fail(
+          current_.kind == Lexeme::kEnd ? near.column : current_.column,
+          "put a word, a phrase or a regular expression after the " + std::string(near.source));
+    }
+    const std::uint8_t left = out_.nodes[node].left;
+    // Words apart are counted in the verse text; a field's term may stand beside it.
+    if (out_.terms[left].field != Field::kNone ||
+        out_.terms[out_.termCount].field != Field::kNone) {
+      return Fail(near.column, "a field's term takes no " + std::string(near.source) +
+                                   ": join it with & instead");
+    }
+    out_.nodes[node] = {near.near, left, out_.termCount++, near.distance};
+    return Next();
+  }
+
   // What stands where an operand is wanted and none is.
   bool NoOperand() {
     const bool atStart = previous_.kind == Lexeme::kEnd;
@@ -223,7 +325,8 @@ class Parser {
     switch (current_.kind) {
       case Lexeme::kTerm: {
         node = AddNode(NodeKind::kTerm, out_.termCount++, 0);
-        return Next();
+        if (!Next()) return false;
+        return current_.kind == Lexeme::kNear ? Proximity(node) : true;
       }
       case Lexeme::kNot: {
         out_.negates = true;
@@ -268,6 +371,7 @@ class Parser {
   }
 
   std::string_view text_;
+  std::shared_ptr<RegexTerms> regexes_;
   std::size_t at_ = 0;
   Piece current_;
   Piece previous_;
@@ -288,6 +392,8 @@ bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t 
     case TermKind::kWhole:
     case TermKind::kPhrase:
       return freeBefore && freeAfter;
+    case TermKind::kRegex:
+      return true;
   }
   return false;
 }
@@ -322,6 +428,10 @@ std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_
 template <typename Each>
 void EachPlace(const Criterion& criterion, int t, std::string_view text, Each each) {
   const Term& term = criterion.terms[t];
+  if (term.kind == TermKind::kRegex) {
+    criterion.regexes->ForEachMatch(t, text, [&each](Span span) { return each(span); });
+    return;
+  }
   const std::string_view first = criterion.Pattern(term.firstWord);
   for (std::size_t at = text.find(first); at != std::string_view::npos;
        at = text.find(first, at + 1)) {
@@ -386,6 +496,9 @@ bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
     case NodeKind::kOr:
       return Evaluate(criterion, node.left, text, fields, known) ||
              Evaluate(criterion, node.right, text, fields, known);
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      return NearHolds(criterion, node, text);
   }
   return false;
 }
@@ -401,6 +514,11 @@ bool Bound(const Criterion& criterion, const ScanBound& bound, std::uint8_t n, s
       return Bound(criterion, bound, node.left, seen) && Bound(criterion, bound, node.right, seen);
     case NodeKind::kOr:
       return Bound(criterion, bound, node.left, seen) || Bound(criterion, bound, node.right, seen);
+    case NodeKind::kNear:
+    case NodeKind::kBefore: {
+      const std::uint32_t needs = bound.termNeeds[node.left] | bound.termNeeds[node.right];
+      return (needs & seen) == needs;
+    }
   }
   return false;
 }
@@ -421,6 +539,13 @@ void MarkTerms(const Criterion& criterion, std::uint8_t n, int nots, bool* negat
     case NodeKind::kOr:
       MarkTerms(criterion, node.left, nots, negated, positive);
       MarkTerms(criterion, node.right, nots, negated, positive);
+      return;
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      for (const std::uint8_t t : {node.left, node.right}) {
+        negated[t] = nots % 2 == 1;
+        positive[t] = nots == 0;
+      }
       return;
   }
 }
@@ -445,6 +570,7 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
   criterion.nodeCount = 0;
   criterion.termCount = 0;
   criterion.wordCount = 0;
+  criterion.regexes.reset();
   if (typed.size() > kMaxCriterion) {
     error.column = kMaxCriterion;
     error.message = "a criterion holds at most 255 characters";
@@ -489,8 +615,21 @@ bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow*
   return Evaluate(criterion, criterion.root, text, fields, known);
 }
 
+void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
+                      const std::function<bool(Span)>& each) {
+  EachPlace(criterion, t, text, each);
+}
+
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
                   const std::function<bool(Span)>& each, const FieldWindow* fields) {
+  for (int n = 0; n < criterion.nodeCount; ++n) {
+    const Node& node = criterion.nodes[n];
+    if ((node.kind == NodeKind::kNear || node.kind == NodeKind::kBefore) &&
+        (node.left == t || node.right == t)) {
+      ForEachNearPlace(criterion, node, t, text, each);
+      return;
+    }
+  }
   EachFieldPlace(criterion, t, text, fields, each);
 }
 
@@ -509,8 +648,10 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
   for (int t = 0; t < criterion.termCount; ++t) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
-    // Its words stand beside the lines, not in them: any line may bring them.
-    if (term.field != Field::kNone && InfoOf(term.field).shape == FieldShape::kTexts) {
+    // Its words stand beside the lines, not in them, or an expression's text is not known
+    // before it matches: every line is looked at.
+    if ((term.field != Field::kNone && InfoOf(term.field).shape == FieldShape::kTexts) ||
+        term.kind == TermKind::kRegex) {
       bound.complete = false;
       continue;
     }

@@ -2,14 +2,17 @@
 // left to right, grouped by parentheses, negated by !. A term is a word anywhere in the text
 // (word), a whole word (=word), the start of a word (word*), the end of a word (*word), or a
 // phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
-// across line and verse ends), or any of these limited to a field (FIELD:operand, as red:kingdom
-// or note:"heb. expansion": search/field_terms.h). Terms are looked for in the verse text of the
-// window only: the mark and reference that begin a verse line are not text.
+// across line and verse ends) or a regular expression (/lov(e|ed)/); two terms joined by NEAR/n
+// or BEFORE/n are one operand, true where they stand within n words of each other. Any term but
+// NEAR's may be limited to a field (FIELD:operand, as red:kingdom or note:"heb. expansion":
+// search/field_terms.h). Terms are looked for in the verse text of the window only: the mark and
+// reference that begin a verse line are not text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,7 +27,7 @@ inline constexpr int kMaxTerms = 128;
 inline constexpr int kMaxNodes = 255;
 inline constexpr int kMaxPhraseWords = 128;
 
-enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase };
+enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase, kRegex };
 
 // A word of a term: its characters in the criterion's text.
 struct TermWord {
@@ -40,14 +43,18 @@ struct Term {
   Field field;             // kNone: the verse text, anywhere
 };
 
-enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr };
+enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr, kNear, kBefore };
 
-// kTerm: left is the term; kNot: left is the node negated; kAnd, kOr: left and right nodes.
+// kTerm: left is the term; kNot: left is the node negated; kAnd, kOr: left and right nodes;
+// kNear, kBefore: left and right are terms, at most `distance` words apart (kBefore: in order).
 struct Node {
   NodeKind kind;
   std::uint8_t left;
   std::uint8_t right;
+  std::uint8_t distance = 0;
 };
+
+class RegexTerms;
 
 struct Criterion {
   String255 text;     // as typed
@@ -65,6 +72,7 @@ struct Criterion {
   Node nodes[kMaxNodes];
   Term terms[kMaxTerms];
   TermWord words[kMaxPhraseWords];
+  std::shared_ptr<const RegexTerms> regexes;  // the kRegex terms compiled, when there are any
 
   std::string_view Word(int w) const { return text.view().substr(words[w].from, words[w].length); }
   // The word as it is compared: folded unless case counts.
@@ -130,6 +138,9 @@ bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow*
 // these are then.
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
                   const std::function<bool(Span)>& each, const FieldWindow* fields = nullptr);
+// Every place of term t alone, whatever NEAR or BEFORE joins it to.
+void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
+                      const std::function<bool(Span)>& each);
 // Whether a ! stands above term t (an odd number of them): its places are not what matched.
 bool Negated(const Criterion& criterion, int t);
 

@@ -26,6 +26,7 @@ TEST(FieldTerms, AFieldNameAndAColonLimitAnyTermThatStandsAlone) {
       {"note:\"heb. expansion\"", Field::kNote, TermKind::kPhrase, "heb.+expansion"},
       {"title:maschil", Field::kTitle, TermKind::kAnywhere, "maschil"},
       {"mynote:a:b", Field::kMyNote, TermKind::kAnywhere, "a:b"},
+      {"note:/heb(rew)? (ex|ar)/", Field::kNote, TermKind::kRegex, "heb(rew)? (ex|ar)"},
       // A word that ends in a colon, or that begins with another sign, is a word.
       {"LORD:", Field::kNone, TermKind::kAnywhere, "LORD:"},
       {"3:16", Field::kNone, TermKind::kAnywhere, "3:16"},
@@ -60,6 +61,10 @@ TEST(FieldTerms, AFieldNameAndAColonLimitAnyTermThatStandsAlone) {
       {"red:\"kingdom", "close the quote with another \", at column 1"},
       {"red:kingdom heaven", "put & or | between red:kingdom and heaven, at column 13"},
       {"love | =red:father", "put the = after the colon: red:=father, at column 8"},
+      {"red:/king(dom)?/", "put a word or a phrase after the red:, at column 1"},
+      {"red:kingdom NEAR/3 heaven",
+       "a field's term takes no NEAR/3: join it with & instead, at "
+       "column 13"},
       {"*Note:heb*", "put the * after the colon: Note:*heb*, at column 1"},
   };
   for (const auto& c : kErrors) {
@@ -142,6 +147,8 @@ TEST(FieldTerms, ATermStandsInsideItsFieldsSpansOrInItsTexts) {
       {"note:reign & note:expansion", false, true},
       {"note:\"expansion or\"", false, true},  // the texts are lines, as the verse lines are
       {"title:creation", false, true},
+      {"note:/expan.ion/ & title:/cre.tion/", false, true},
+      {"note:/reigns/", false, false},
       {"title:kingdom", false, false},
       {"!note:reign", false, false},
       {"kingdom & !red:come", false, true},

@@ -63,8 +63,10 @@ std::uint64_t IndexedBooks::MostLines(std::uint64_t bookBytes) const {
   return most;
 }
 
-void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) {
+void IndexedBooks::NarrowTo(const WordScan& scan, int verses, bool wholeVerses,
+                            const WordsMayHold& mayHold) {
   verses_ = verses;
+  wholeVerses_ = wholeVerses;
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
@@ -98,7 +100,8 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   }
   if (lines != BookLines::kListed) return;
   KeepLinesThatMayMatch(lines_, longestLine, mayHold);
-  PlanStretches();
+  // A stretch whose end cannot be found leaves the book to be read whole.
+  if (!PlanStretches()) return;
   narrowed_ = true;
   next_ = 0;
   at_ = stretches_.empty() ? 0 : stretches_.front().from;
@@ -185,9 +188,9 @@ void IndexedBooks::KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>&
   }
 }
 
-void IndexedBooks::PlanStretches() {
+bool IndexedBooks::PlanStretches() {
   stretches_.clear();
-  if (starts_.empty()) return;
+  if (starts_.empty()) return true;
   std::uint64_t from = 0;
   std::uint64_t verse = 0;
   const std::uint64_t first = starts_.front();
@@ -205,6 +208,55 @@ void IndexedBooks::PlanStretches() {
     last = start;
   }
   stretches_.push_back({from, last, kEndNotFound});
+  if (!wholeVerses_) return true;
+  // Each stretch goes on to the verse start that completes its last window; one that reaches
+  // the next stretch takes it in.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < stretches_.size(); ++k) {
+    Stretch stretch = stretches_[k];
+    if (kept > 0 && stretch.from < stretches_[kept - 1].to) {
+      stretch.from = stretches_[kept - 1].from;
+      --kept;
+    }
+    if (!NthVerseStartAfter(stretch.last, stretch.to)) return false;
+    stretches_[kept++] = stretch;
+  }
+  stretches_.resize(kept);
+  return true;
+}
+
+bool IndexedBooks::NthVerseStartAfter(std::uint64_t last, std::uint64_t& end) {
+  std::uint64_t at = last;
+  int verses = 0;
+  bool lineEnded = false;  // a line end was passed: the next byte starts a line
+  bool afterCarriageReturn = false;
+  for (;;) {
+    scratch_.resize(kLineEndRead);
+    std::size_t got = 0;
+    if (books_.ReadAt(at, scratch_.data(), scratch_.size(), got) != platform::kOk) return false;
+    for (std::size_t i = 0; i < got; ++i, ++at) {
+      const char c = scratch_[i];
+      if (c == text::kEndOfText) {
+        end = at;
+        return true;
+      }
+      if (afterCarriageReturn && c == text::kLineFeed) {
+        afterCarriageReturn = false;
+        continue;
+      }
+      afterCarriageReturn = false;
+      if (lineEnded && c == text::VerseMark && ++verses == verses_) {
+        end = at;
+        return true;
+      }
+      lineEnded = text::IsLineEnd(c);
+      afterCarriageReturn = c == text::kCarriageReturn;
+    }
+    if (got < scratch_.size()) {
+      end = at;
+      return true;
+    }
+  }
 }
 
 bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,

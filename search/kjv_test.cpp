@@ -1,6 +1,7 @@
 // The engine against the plain search on the imported King James text, all 66 books.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
+#include "search/extended_plain.h"
 #include "search/extended_search.h"
 #include "search/found_list_sink.h"
 #include "search/found_places.h"
@@ -135,6 +137,53 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
           << criterion << " at " << +n << ", " << setting.threads << " threads, through the index";
     }
     std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
+  }
+}
+
+// Words near each other and regular expressions against the plain extended evaluation at every
+// verse count, and a phrase of two words against its first word whole one word before its
+// second; some matches need the next verse.
+TEST(KjvNear, NearBeforeAndExpressionsGiveThePlainEvaluationsAnswers) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  const auto engine = [&bible](const std::string& criterion, std::uint8_t n) {
+    auto parsed = std::make_unique<extended::Criterion>();
+    EXPECT_FALSE(extended::ParseCriterion(criterion, false, *parsed).failed()) << criterion;
+    FoundList head = memory::kNil;
+    FoundListSink records(head);
+    SearchExtended(bible.library, AllBooks(), *parsed, n, SearchPlan(), records);
+    std::vector<std::string> found = test_support::References(head);
+    FreeFoundList(head);
+    return found;
+  };
+  const char* const kCriteria[] = {"=faith NEAR/2 =hope", "=love BEFORE/3 =god",
+                                   "\"the lord\" NEAR/3 =shepherd",
+                                   "/lov(e|ed|eth)\\b/ BEFORE/1 =not"};
+  int spanning = 0;  // criteria with a match at 2 verses where 1 verse has none
+  for (const char* criterion : kCriteria) {
+    std::vector<std::string> atOne;
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+      const std::vector<std::string> expected =
+          plain::extended::Search(bible.books, criterion, false, n);
+      EXPECT_TRUE(engine(criterion, n) == expected) << criterion << " at " << +n;
+      if (n == 1) atOne = expected;
+      if (n == 2) {
+        spanning += std::any_of(expected.begin(), expected.end(), [&](const std::string& r) {
+          return std::find(atOne.begin(), atOne.end(), r) == atOne.end();
+        });
+      }
+      std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
+    }
+    EXPECT_FALSE(atOne.empty()) << criterion;
+  }
+  EXPECT_GT(spanning, 0);
+  for (const auto& [phrase, before] : {std::pair{"\"love of\"", "=love BEFORE/1 =of"},
+                                       std::pair{"\"the lord\"", "=the BEFORE/1 =lord"},
+                                       std::pair{"\"verily i\"", "=verily BEFORE/1 =i"}}) {
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+      EXPECT_TRUE(engine(phrase, n) == engine(before, n)) << phrase << " at " << +n;
+    }
   }
 }
 

@@ -61,13 +61,15 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteAt(3, 6, "Terms: love anywhere, =love the whole word, love* its start, *love its end");
   WriteAt(3, 7, "\"love of money\" a phrase, also across verses; !love: none in the window.");
   WriteAt(3, 8, "& means and, | means or, taken from the left, so use ()'s when mixing.");
-  WriteAt(3, 9, FieldsLine());
+  WriteAt(3, 9, "a NEAR/3 b: within 3 words, BEFORE/3 in this order; /lov(e|ed)/ a regex.");
   tui::SetColors(tui::Role::DialogHeading);
   WriteAt(33, 10, "Examples");
   WriteExample(12, "\"love of money\"", "    these words in this order, also across two verses");
   WriteExample(14, "=faith & =works", "    both whole words: neither faithful nor workers");
   WriteExample(16, "shepherd & !sheep", "  a shepherd and no sheep in any verse of the window");
   WriteExample(18, "=LORD & !=Lord", "     with [F2] case exact: LORD, and nowhere Lord");
+  tui::SetColors(tui::Role::Dialog);
+  WriteAt(3, 19, FieldsLine());
   tui::SetColors(tui::Role::Dialog);
   WriteAt(3, kStatusRow, "Use up to 255 letters.");
   WriteAt(64, kStatusRow, "[Esc] Aborts");

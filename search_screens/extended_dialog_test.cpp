@@ -48,7 +48,7 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
   Terms: love anywhere, =love the whole word, love* its start, *love its end
   "love of money" a phrase, also across verses; !love: none in the window.
   & means and, | means or, taken from the left, so use ()'s when mixing.
-  Fields: red: added: divine: note: title: mynote:, as red:kingdom
+  a NEAR/3 b: within 3 words, BEFORE/3 in this order; /lov(e|ed)/ a regex.
                                 Examples
 
   "love of money"    these words in this order, also across two verses
@@ -58,7 +58,7 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
   shepherd & !sheep  a shepherd and no sheep in any verse of the window
 
   =LORD & !=Lord     with [F2] case exact: LORD, and nowhere Lord
-
+  Fields: red: added: divine: note: title: mynote:, as red:kingdom
   Use up to 255 letters.    [F2] Case: ignored                 [Esc] Aborts
 
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");

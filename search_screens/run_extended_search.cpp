@@ -34,7 +34,8 @@ std::unique_ptr<const search::extended::FieldValues> WithSideData(
 RunResult RunExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                             search::FoundList& found, ExtendedChoice& remembered,
                             search::extended::Criterion& criterion, bool& given,
-                            const search::extended::FieldValues& values) {
+                            const search::extended::FieldValues& values,
+                            const search::WithinSink::Listed* within) {
   RunResult result;
   given = false;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -49,13 +50,15 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
     return result;
   }
   if (result.verseCount == 0 || !given) return result;
-  return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion, values);
+  return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion, values,
+                                within);
 }
 
 RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                                  search::FoundList& found, std::uint8_t verses,
                                  const search::extended::Criterion& criterion,
-                                 const search::extended::FieldValues& values) {
+                                 const search::extended::FieldValues& values,
+                                 const search::WithinSink::Listed* within) {
   RunResult result;
   found = memory::kNil;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -65,7 +68,8 @@ RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookS
   result.verseCount = verses;
   result.searched = true;
   search::FoundListSink records(found);
-  ProgressWindow progress(records);
+  search::WithinSink listed(records, within != nullptr ? *within : search::WithinSink::Listed());
+  ProgressWindow progress(within != nullptr ? static_cast<search::SearchSink&>(listed) : records);
   const std::unique_ptr<const search::extended::FieldValues> fields =
       WithSideData(library, criterion, values);
   result.search = search::SearchExtended(library, selection, criterion, verses,

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -61,6 +62,15 @@ struct ProgramState {
   // The listed translations, read once when the program starts, and as W shows them.
   text::TranslationList Translations;
   std::vector<results::ListedText> ListedTexts;
+};
+
+// A list set aside for a search inside it (I or X in the results), with what found it, for
+// Backspace to show again.
+struct WiderList {
+  search::FoundList head = memory::kNil;
+  std::uint8_t verseCount = 0;
+  std::int32_t unreadLines = 0;
+  search::FoundBy foundBy;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -205,6 +215,71 @@ void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
   state.FoundBy = search::FoundBy::Extended(list.criterion, list.exactCase);
 }
 
+// The shown list set aside, and a search inside it into a new one; a search that was not run
+// (no verse count or no criterion) shows the wider list again. Such a search is not kept in
+// the history: run again, it would search every verse.
+void SearchInside(ProgramState& state, const text::Library& library, bool extended,
+                  std::vector<WiderList>& wider, const NotesFile& notes) {
+  WiderList& set = wider.emplace_back();
+  set.head = state.FoundHead;
+  set.verseCount = state.VerseCount;
+  set.unreadLines = state.UnreadLines;
+  set.foundBy = state.FoundBy;
+  std::unordered_set<std::string> listed;
+  text::BookSelection books{};
+  for (search::FoundList node = set.head; node != memory::kNil; node = search::NodeAt(node)->Next) {
+    const std::string reference = search::NodeAt(node)->Reference.str();
+    listed.insert(reference);
+    if (const int book = text::BookWithCode(reference.substr(0, 3)); book != 0) {
+      books.flag[book - 1] = 1;
+    }
+  }
+  const search::WithinSink::Listed within = [&listed](int, std::string_view reference) {
+    return listed.count(std::string(reference)) != 0;
+  };
+  state.FoundHead = memory::kNil;
+  search_screens::RunResult run;
+  bool given = true;
+  if (extended) {
+    run = search_screens::RunExtendedSearch(library, books, state.FoundHead, state.Extended,
+                                            *state.ExtendedCriterion, given, NotesAsField(notes),
+                                            &within);
+  } else {
+    run = search_screens::RunSearch(library, books, state.FoundHead, state.RememberedCriterion,
+                                    &within);
+  }
+  EndRun(state, library, run);
+  if (!run.searched) {
+    search::FreeFoundList(state.FoundHead);
+    state.FoundHead = set.head;
+    state.VerseCount = set.verseCount;
+    wider.pop_back();
+    return;
+  }
+  state.UnreadLines = 0;
+  state.FoundBy = extended ? search::FoundBy::Extended(state.Extended.criterion.view(),
+                                                       state.Extended.exactCase)
+                           : search::FoundBy::Plain(state.RememberedCriterion.view());
+}
+
+// Backspace: the search inside a list undone, the list shown again as it was found.
+void BackToWider(ProgramState& state, std::vector<WiderList>& wider) {
+  WiderList& set = wider.back();
+  search::FreeFoundList(state.FoundHead);
+  state.FoundHead = set.head;
+  state.VerseCount = set.verseCount;
+  state.UnreadLines = set.unreadLines;
+  state.FoundBy = set.foundBy;
+  wider.pop_back();
+}
+
+// Leaving the results: the lists set aside are let go, the one shown stays for Backspace on
+// the book selection.
+void ForgetWider(std::vector<WiderList>& wider) {
+  for (WiderList& set : wider) search::FreeFoundList(set.head);
+  wider.clear();
+}
+
 // Set aside while memory is plentiful, for the way out when it is gone.
 constexpr std::size_t kReserveBytes = 256 * 1024;
 void* gReserve = nullptr;
@@ -299,7 +374,8 @@ int VeradyneMain() {
       state.VerseCount = 1;
       outcome = SelectOutcome::Found;
     }
-    if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
+    std::vector<WiderList> wider;
+    while (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
       results::FoundText found{state.FoundHead, &library, state.VerseCount, &state.FoundBy,
                                state.ListedTexts};
       found.unreadLines = state.FoundBy.found() ? 0 : state.UnreadLines;
@@ -308,6 +384,7 @@ int VeradyneMain() {
       found.notes = &notes;
       NamedListKeeper keeper(state.VerseCount, state.FoundBy);
       found.keeper = &keeper;
+      found.insideWider = !wider.empty();
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
       if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
       // A switch of M is written at once, silently.
@@ -316,7 +393,22 @@ int VeradyneMain() {
         settings::WriteMarkupShown(file, state.MarkupShown);
       }
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
+      if (end == results::BrowseEnd::kSearchInside ||
+          end == results::BrowseEnd::kSearchInsideExtended) {
+        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider,
+                     notes);
+        continue;
+      }
+      // Backspace, and None Found inside a list, show the wider list again.
+      if (!wider.empty() &&
+          (end == results::BrowseEnd::kWider ||
+           (end == results::BrowseEnd::kBack && state.FoundHead == memory::kNil))) {
+        BackToWider(state, wider);
+        continue;
+      }
+      break;
     }
+    ForgetWider(wider);
   } while (outcome != SelectOutcome::Abort);
 
   search::FreeFoundList(state.FoundHead);

@@ -78,7 +78,10 @@ using PassageSink = std::function<void(std::string_view reference, PassageOutcom
 // also where the passages overlap. Every reference is delivered once, in order. slots: room
 // for n passages (for one, when there is one reference), which is all that is ever open at
 // once.
+// keepLines: each verse keeps its lines (PassageLine), for a window that marks what a search
+// found in them; a reader that only gives the text leaves them (LineCount 0).
 void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
-                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver);
+                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver,
+                  bool keepLines = true);
 
 }  // namespace text

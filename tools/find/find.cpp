@@ -27,6 +27,7 @@
 #include "search/indexed_books.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
+#include "search/within_sink.h"
 #include "search/word_index.h"
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
@@ -41,6 +42,8 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/topic_lists.h"
+#include "tools/find/within.h"
 
 namespace find {
 namespace {
@@ -56,6 +59,8 @@ constexpr const char* kUsage =
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [FORM] --topic NAME\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --topics | --topics-of REFERENCE\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
@@ -94,7 +99,17 @@ constexpr const char* kUsage =
     "                          standard input), such as a saved list or what --ref prints (a\n"
     "                          line's text from a tab on is passed over); a line naming no\n"
     "                          verse is said on standard error, the others printed, exit 1\n"
+    "      --within=FILE       search only the verses of a file of references, as --refs\n"
+    "                          reads them (- for standard input): the matches whose verse\n"
+    "                          is listed\n"
     "      --references        only the references, one a line (the form of a search)\n"
+    "      --topic=NAME        the verses of a topic of Nave's Topical Bible (FAITH, aaron),\n"
+    "                          in its order, printed as --ref prints them; an unknown name\n"
+    "                          gives status 1 and the nearest names\n"
+    "      --topics            the names of the topics, a line each\n"
+    "      --topics-of=REFERENCE  the topics citing the verses of a reference, a line each\n"
+    "                          (the topics are TOPICS.DAT in DATADIR or the folder above it,\n"
+    "                          written by veradyne-import --topics or --all)\n"
     "      --stats             instead of the references, CODE, a tab and the count of each\n"
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
@@ -109,11 +124,13 @@ constexpr const char* kUsage =
     "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
-    "                          verses), !term none in the verses; & and |, from the left;\n"
-    "                          ( ) group; FIELD:term the term in a field of the verses:\n"
-    "                          red: the words of Christ, added: the translators' words,\n"
-    "                          divine: the divine name, note: and title: the notes and\n"
-    "                          headings of DATADIR/SIDE.DAT, mynote: the reader's notes\n"
+    "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
+    "                          either order), a BEFORE/n b (in order), !term none in the\n"
+    "                          verses; & and |, from the left; ( ) group; FIELD:term the\n"
+    "                          term in a field of the verses: red: the words of Christ,\n"
+    "                          added: the translators' words, divine: the divine name,\n"
+    "                          note: and title: the notes and headings of DATADIR/SIDE.DAT,\n"
+    "                          mynote: the reader's notes\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
@@ -206,6 +223,8 @@ enum class Action : std::uint8_t {
   kGroupsList,
   kTranslationsList,
   kDefine,
+  kTopicsList,
+  kTopicsOf,
   kHelp,
   kVersion,
 };
@@ -225,9 +244,11 @@ struct Request {
   std::string criterion;                 // as given, in code page 437, uncut; not only blanks
   bool extended = false;                 // -x: the extended language
   bool exactCase = false;                // --case
-  std::vector<text::VerseSpan> spans;    // --ref and --refs, in the order given
+  std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
-  Output output;                         // the form of what is printed
+  std::shared_ptr<const VerseList> within;  // --within: the verses searched
+  std::string topic;                        // --topic: its references are looked up
+  Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
   unsigned threads = 0;                 // -j; 0: one a processor
@@ -270,6 +291,10 @@ enum LongOnly : int {
   kFootnotes,
   kPlain,
   kReferencesOnly,
+  kWithin,
+  kTopic,
+  kTopics,
+  kTopicsOfOption,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -289,6 +314,7 @@ constexpr ::option kOptions[] = {
     {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
+    {"within", required_argument, nullptr, kWithin},
     {"stats", no_argument, nullptr, kStats},
     {"strongs", no_argument, nullptr, kStrongs},
     {"define", required_argument, nullptr, kDefine},
@@ -307,6 +333,9 @@ constexpr ::option kOptions[] = {
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
     {"notes", no_argument, nullptr, kNotes},
+    {"topic", required_argument, nullptr, kTopic},
+    {"topics", no_argument, nullptr, kTopics},
+    {"topics-of", required_argument, nullptr, kTopicsOfOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -375,8 +404,9 @@ bool TakeReferences(std::string_view text, const std::string& where, Request& re
 }
 
 // The references of a file, one a line, with CR LF or LF line ends; "-" is standard input. A
-// line's text from a tab on is passed over, so what --text prints reads back. Empty lines are
-// passed over, and the message on a line that is no reference is kept.
+// line's text from a tab on is passed over, so what --text prints reads back, over several
+// translations too. Empty lines are passed over, and the message on a line that is no
+// reference is kept.
 bool TakeReferenceFile(const std::string& name, Request& request, std::string& error) {
   std::string bytes;
   std::string why;
@@ -413,12 +443,20 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = line.substr(0, line.find('\t'));  // the reference of a line of --text
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    // A line that names no verse is told, and the others' verses are printed.
+    // The reference of a line of --text is its first field, or its second behind the name of a
+    // translation. A line that names no verse is told, and the others' verses are printed.
+    const std::size_t tab = line.find('\t');
+    const std::string where = shown + ":" + std::to_string(number);
     std::string unread;
-    if (!TakeReferences(line, shown + ":" + std::to_string(number), request, unread)) {
-      request.unreadLines.push_back(unread);
+    if (!TakeReferences(line.substr(0, tab), where, request, unread)) {
+      const std::string_view second =
+          tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+      std::string again;
+      if (second.find('\t') == std::string_view::npos ||
+          !TakeReferences(second.substr(0, second.find('\t')), where, request, again)) {
+        request.unreadLines.push_back(unread);
+      }
     }
   }
   return true;
@@ -459,6 +497,33 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.action = Action::kLookUp;
       return option == kRef ? TakeReferences(value, "", p.request, error)
                             : TakeReferenceFile(value, p.request, error);
+    case kWithin: {
+      Request listed;
+      if (!TakeReferenceFile(value, listed, error)) return false;
+      // Searched inside a list it only partly read, a search would answer for other verses.
+      if (!listed.unreadLines.empty()) {
+        error = listed.unreadLines.front();
+        return false;
+      }
+      p.request.within = std::make_shared<const VerseList>(listed.spans);
+      return true;
+    }
+    case kTopic:
+      p.request.action = Action::kLookUp;
+      p.request.topic = value;
+      return true;
+    case kTopics:
+      p.request.action = Action::kTopicsList;
+      return true;
+    case kTopicsOfOption: {
+      p.request.action = Action::kTopicsOf;
+      std::string problem;
+      if (!text::ParseReferences(value, p.request.spans, problem)) {
+        error = "veradyne-find: in --topics-of '" + value + "': " + problem + "\n";
+        return false;
+      }
+      return true;
+    }
     case kStats:
       p.request.output.stats = true;
       return true;
@@ -692,8 +757,8 @@ std::string ReadsAsAReference(const ArgumentVector& words, int first) {
   std::vector<text::VerseSpan> spans;
   std::string problem;
   // A phrase in quotes is the extended language's, whatever its words.
-  if (text.find_first_of("0123456789") == std::string::npos || text.find('"') != text.npos ||
-      !text::ParseReferences(text, spans, problem)) {
+  if (text.find_first_of("0123456789") == std::string::npos ||
+      text.find('"') != std::string::npos || !text::ParseReferences(text, spans, problem)) {
     return {};
   }
   return text;
@@ -721,9 +786,20 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return std::nullopt;
   }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
+  if (p.request.within && p.request.action != Action::kSearch) {
+    error = Usage("--within goes with a search");
+    return std::nullopt;
+  }
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
     if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
+      return std::nullopt;
+    }
+    return p.request;
+  }
+  if (p.request.action == Action::kTopicsList || p.request.action == Action::kTopicsOf) {
+    if (::optind < words.argc()) {
+      error = Usage("--topics and --topics-of take no criterion: '" + words[::optind] + "'");
       return std::nullopt;
     }
     return p.request;
@@ -738,6 +814,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
+    if (!p.request.topic.empty() && !p.request.spans.empty()) {
+      error = Usage("--topic does not go with --ref or --refs");
+      return std::nullopt;
+    }
     if (::optind < words.argc()) {
       error =
           Usage("a search criterion does not go with --ref or --refs: '" + words[::optind] + "'");
@@ -898,21 +978,24 @@ class FindWorker final : public search::PoolWorker {
  public:
   FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
              search::IndexTally& tally, const std::string& label, const Output& output,
-             std::uint8_t verses, const search::PrepareReading& prepare)
+             std::uint8_t verses, const search::PrepareReading& prepare, const VerseList* within)
       : library_(library),
         label_(label),
         files_(books),
         reader_(search::NewBookReader()),
         window_(std::make_unique<search::VerseWindow>()),
         printer_(output, verses),
-        prepare_(prepare) {
+        prepare_(prepare),
+        within_(printer_, [within](int book, std::string_view reference) {
+          return within == nullptr || within->Holds(book, reference);
+        }) {
     if (index != nullptr) indexed_.emplace(files_, *index, tally);
   }
   search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
     printer_.Start(library_, label_, output, &turn);
     search::LineSource& source =
         indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
-    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, within_);
   }
 
  private:
@@ -924,6 +1007,7 @@ class FindWorker final : public search::PoolWorker {
   std::unique_ptr<search::VerseWindow> window_;
   BookPrinter printer_;
   const search::PrepareReading& prepare_;
+  search::WithinSink within_;  // the printer, past the verses --within leaves out
 };
 
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
@@ -942,6 +1026,14 @@ LexiconFolders LexiconFoldersOf(const Request& request,
     }
   }
   return folders;
+}
+
+// Where the topics are looked for: the translations named, else the searcher's data path and
+// then each listed translation's, as for the lexicon.
+std::vector<std::string> TopicFoldersOf(const Request& request,
+                                        const std::vector<Translation>& translations,
+                                        const text::TranslationList& listed) {
+  return LexiconFoldersOf(request, translations, listed).dataPaths;
 }
 
 // The name %T of --format gives a translation's verses: its short name, or for the searcher's
@@ -1103,6 +1195,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kSearch:
     case Action::kLookUp:
     case Action::kDefine:
+    case Action::kTopicsList:
+    case Action::kTopicsOf:
       break;
   }
   if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
@@ -1138,9 +1232,27 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
                             output, error);
   }
+  if (request->action == Action::kTopicsList) {
+    return WriteTopicNames(TopicFoldersOf(*request, translations, listed.list), output, error);
+  }
+  if (request->action == Action::kTopicsOf) {
+    return WriteTopicsCiting(TopicFoldersOf(*request, translations, listed.list),
+                             translations.front().dataPath, request->spans, output, error);
+  }
+  Request withTopic;
+  if (!request->topic.empty()) {
+    withTopic = *request;
+    if (const int code = TopicReferences(TopicFoldersOf(*request, translations, listed.list),
+                                         request->topic, withTopic.spans, error);
+        code != kFound) {
+      return code;
+    }
+    request = &withTopic;
+  }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
-  const text::BookSelection selection = BooksToSearch(*request);
+  text::BookSelection selection = BooksToSearch(*request);
+  if (request->within) request->within->LimitBooks(selection);
   for (const Translation& translation : translations) {
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
@@ -1234,7 +1346,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
       return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
-                                          request->output, verses, prepare);
+                                          request->output, verses, prepare, request->within.get());
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
         toRead, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,

@@ -462,6 +462,63 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
 }
 
+// --within a list of one search's references finds, at one verse, what both searches find;
+// a list read as --refs reads it (ranges, whole chapters, names) and one that does not read.
+TEST_F(FindTool, WithinAListFindsWhatBothSearchesFind) {
+  WriteBook(books_, "GEN",
+            Verses("GEN", {"love thy brother", "hate", "brother of love", "sister"}));
+  WriteBook(books_, "EXO", Verses("EXO", {"my brother", "love", "the love of a sister"}));
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  };
+  const struct {
+    std::vector<std::string> listed;  // the search whose references are the list
+    std::vector<std::string> within;  // the search inside them
+  } kCases[] = {
+      {{"love"}, {"brother"}},
+      {{"brother"}, {"love"}},
+      {{"love | sister"}, {"-x", "=love NEAR/2 =brother"}},
+      {{"-x", "!hate"}, {"sister"}},
+      {{"love"}, {"hate"}},
+  };
+  const std::string list = (books_.path() / "MYFIND").string();
+  for (const auto& c : kCases) {
+    std::vector<std::string> first = {"-d", Data(), "-b", "GEN,EXO"};
+    first.insert(first.end(), c.listed.begin(), c.listed.end());
+    const Result listed = RunTool(first);
+    std::ofstream(list, std::ios::binary) << listed.output;
+    std::vector<std::string> second = {"-d", Data(), "-b", "GEN,EXO"};
+    second.insert(second.end(), c.within.begin(), c.within.end());
+    const std::vector<std::string> alone = lines(RunTool(second).output);
+    std::vector<std::string> both;
+    for (const std::string& reference : lines(listed.output)) {
+      if (std::find(alone.begin(), alone.end(), reference) != alone.end()) {
+        both.push_back(reference);
+      }
+    }
+    second.insert(second.end() - static_cast<std::ptrdiff_t>(c.within.size()), {"--within", list});
+    const Result within = RunTool(second);
+    EXPECT_EQ(lines(within.output), both) << c.listed.back() << " then " << c.within.back();
+    EXPECT_EQ(within.code, both.empty() ? kNothingFound : kFound) << within.error;
+  }
+  std::ofstream(list, std::ios::binary) << "Genesis 1:2-4\r\nEXO 1\n\n";
+  EXPECT_EQ(RunTool({"-d", Data(), "--within", list, "love"}).output,
+            "GEN 1:3\nEXO 1:2\nEXO 1:3\n");
+  std::ofstream(list, std::ios::binary) << "GEN 1:1\nnot a verse\n";
+  const Result bad = RunTool({"-d", Data(), "--within", list, "love"});
+  EXPECT_EQ(bad.code, kError);
+  EXPECT_NE(bad.error.find(list + ":2"), std::string::npos) << bad.error;
+  std::ofstream(list, std::ios::binary) << "GEN 1:1\n";
+  const Result lookUp = RunTool({"-d", Data(), "--within", list, "--ref", "GEN 1:1"});
+  EXPECT_EQ(lookUp.code, kError);
+  EXPECT_NE(lookUp.error.find("--within goes with a search"), std::string::npos) << lookUp.error;
+}
+
 TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
   const Result help = RunTool({"--help"});
   EXPECT_EQ(help.code, kFound);

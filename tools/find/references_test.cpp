@@ -184,6 +184,13 @@ TEST_F(References, ReadASavedListBackWithEitherLineEnd) {
   const Answer text = Find(With({"--ref", "Gen 1:2; Jude 3"}));
   std::ofstream(saved) << text.output;
   EXPECT_EQ(Find(With({"--refs", saved})).output, text.output);
+  // Over two translations (the same folder twice) each line begins with the translation's name.
+  const Answer labelled = Find(With({"-d", books_.path().string(), "--ref", "Jude 3"}));
+  const std::string name = books_.path().filename().string();
+  ASSERT_EQ(labelled.output,
+            name + "\tJUD 1:3\tBeloved love\n" + name + "\tJUD 1:3\tBeloved love\n");
+  std::ofstream(saved) << labelled.output;
+  EXPECT_EQ(Find(With({"--refs", saved, "--references"})).output, "JUD 1:3\nJUD 1:3\n");
   const Answer missing = Find(With({"--refs", saved + ".none"}));
   EXPECT_EQ(missing.code, kError);
   EXPECT_EQ(missing.error, "veradyne-find: " + saved + ".none: No such file or directory\n");

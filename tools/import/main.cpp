@@ -27,12 +27,14 @@
 #include "settings/config_record.h"
 #include "text/library.h"
 #include "text/side_data.h"
+#include "text/topics.h"
 #include "text/translations.h"
 #include "text/word_index_file.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
 #include "tools/import/sword_module.h"
+#include "tools/import/topics_import.h"
 
 namespace {
 
@@ -51,17 +53,21 @@ void PrintUsage(std::ostream& out) {
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
          "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
+         "       veradyne-import --topics DIR                   import the topics\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --index DIR                    index the book files of DIR\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
          "       veradyne-import [--list-modules]               list the Bible modules\n"
          "  --ascii        letters such as \u00e6 written in ASCII (ae)\n"
-         "  --all DIR      every installed Bible module into DIR/NAME\n"
+         "  --all DIR      every installed Bible module into DIR/NAME, and the topics\n"
          "  --list FILE    the translations list to add each import to (default the\n"
          "                 searcher's: veradyne.translations beside its settings)\n"
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
+         "  --topics DIR   the topics of Nave's Topical Bible into DIR/TOPICS.DAT, which the\n"
+         "                 translations in DIR and in its folders read (--all writes it into\n"
+         "                 its DIR when the module is installed)\n"
          "  --check DIR    check the book files of DIR and their side data (SIDE.DAT)\n"
          "  --index DIR    write DIR/WORDS.IDX, which veradyne-find reads instead of every\n"
          "                 line (every import writes it too)\n"
@@ -386,6 +392,28 @@ int ImportLexicon(const std::string& directory) {
   return 0;
 }
 
+int ImportTopics(const std::string& directory) {
+  importer::TopicsReport report;
+  std::string error;
+  if (!importer::ImportTopics(directory, report, error)) {
+    std::cerr << "veradyne-import: " << error << '\n';
+    return 1;
+  }
+  const importer::TopicCounts& counts = report.counts;
+  std::cout << "Imported " << report.entries << (report.entries == 1 ? " entry" : " entries")
+            << " as " << Count(report.topics, "topic") << " (" << Count(counts.parts, "part")
+            << ") with " << Count(counts.verseReferences + counts.topicReferences, "reference")
+            << ": " << counts.verseReferences << " to verses, " << counts.topicReferences
+            << " to other topics";
+  if (counts.outside > 0) {
+    std::cout << "; passed over " << Count(counts.outside, "reference")
+              << " to books outside the 66";
+  }
+  std::cout << ". " << Count(report.distinct, "distinct reference") << " kept by verse in "
+            << text::TopicsFileIn(directory) << " (" << (report.bytes + 1023) / 1024 << " KiB).\n";
+  return 0;
+}
+
 // Every installed Bible module into directory/NAME/, one after another; with strongs, a module
 // whose words carry Strong's numbers also into directory/NAME-strongs/ with them, the lexicon
 // beside it.
@@ -427,6 +455,12 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
     const bool done = Import(tagged, listName) == 0 && ImportLexicon(tagged.directory) == 0;
     (done ? imported : failed).push_back(name + kStrongsSuffix);
   }
+  // The topics serve every translation of the folder.
+  bool topicsFailed = false;
+  if (importer::TopicsModuleInstalled()) {
+    std::cout << "Nave's Topical Bible into " << text::TopicsFileIn(top) << '\n' << std::flush;
+    topicsFailed = ImportTopics(top) != 0;
+  }
   const auto names = [](const std::vector<std::string>& list) {
     std::string joined;
     for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
@@ -435,7 +469,7 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
   if (failed.empty()) {
     std::cout << "Imported " << Count(static_cast<long>(imported.size()), "translation") << " into "
               << top << ": " << names(imported) << ".\n";
-    return 0;
+    return topicsFailed ? 1 : 0;
   }
   std::cout << "Imported " << imported.size() << " of "
             << Count(static_cast<long>(modules.size()), "translation") << " into " << top
@@ -451,19 +485,28 @@ enum class Action {
   kIndex,
   kWriteConfig,
   kLexicon,
+  kTopics,
   kListModules,
   kHelp,
   kVersion
 };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
-    {"list-modules", no_argument, nullptr, 'M'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},
+    {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},
+    {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},
+    {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'},
+    {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"index", no_argument, nullptr, 'i'},
+    {"list-modules", no_argument, nullptr, 'M'},
+    {"help", no_argument, nullptr, 'h'},
+    {"topics", no_argument, nullptr, 'T'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // A fault of the arguments, and where the usage is, as GNU tools say it.
@@ -495,6 +538,9 @@ static int Run(int argc, char** argv) {
         break;
       case 'L':
         action = Action::kLexicon;
+        break;
+      case 'T':
+        action = Action::kTopics;
         break;
       case 'c':
         action = Action::kCheck;
@@ -550,6 +596,9 @@ static int Run(int argc, char** argv) {
     case Action::kLexicon:
       if (operands.size() != 1) return UsageError("--lexicon takes one directory");
       return ImportLexicon(operands[0]);
+    case Action::kTopics:
+      if (operands.size() != 1) return UsageError("--topics takes one directory");
+      return ImportTopics(operands[0]);
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];

@@ -46,3 +46,19 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
     mark_imported(${DIRECTORY}/${name})
   endif()
 endforeach()
+
+# The topics of Nave's Topical Bible beside the translations, for all of them: imported again
+# when the importer of the folder's stamp (.imported in DIRECTORY itself) writes other bytes.
+import_current(${DIRECTORY} topics_here)
+if(NOT topics_here OR NOT EXISTS ${DIRECTORY}/TOPICS.DAT)
+  execute_process(COMMAND ${IMPORTER} --topics ${DIRECTORY}
+                  RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(error MATCHES "is not installed")
+    message("Nave's Topical Bible is not installed (Debian package sword-dict-naves).")
+  elseif(NOT imported EQUAL 0)
+    message(FATAL_ERROR "Importing the topics failed: ${error}")
+  else()
+    message("${output}")
+    mark_imported(${DIRECTORY})
+  endif()
+endif()
