@@ -7,6 +7,7 @@
 #   share/veradyne/veradyne.translations  the list of them (paths relative to it)
 #   share/veradyne/TOPICS.DAT  the topics of Nave's Topical Bible, which every one of them reads
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
+#   share/veradyne/comments/  the commentaries, a side data file each, which they all read
 #   share/doc/veradyne/       the copyright notice
 #   share/bash-completion/completions/  completion of the four programs' options and words
 
@@ -38,6 +39,8 @@ foreach(name kjv web rv1909 kjv-strongs)
           OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX" PATTERN "WORDS.IDX"
           PATTERN "SIDE.DAT")
 endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/comments/ DESTINATION ${installed_data}/comments
+        OPTIONAL FILES_MATCHING PATTERN "*.DAT")
 install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
         OPTIONAL)
 # The topics beside the translations, which all of them read.

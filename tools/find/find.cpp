@@ -32,11 +32,13 @@
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
 #include "text/book_table.h"
+#include "text/commentaries.h"
 #include "text/library.h"
 #include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
+#include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
 #include "tools/find/field_values.h"
 #include "tools/find/found_text.h"
@@ -61,6 +63,8 @@ constexpr const char* kUsage =
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
     "       veradyne-find [-d DATADIR]... [-t NAME]... [FORM] --topic NAME\n"
     "       veradyne-find [-d DATADIR | -t NAME] --topics | --topics-of REFERENCE\n"
+    "       veradyne-find --comments | --comment NAME --ref REFERENCE\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... --xrefs REFERENCE\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
@@ -150,6 +154,13 @@ constexpr const char* kUsage =
     "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
     "                          tab and a note a line; with a criterion (-x: extended) only\n"
     "                          the notes it holds in\n"
+    "      --comments          the imported commentaries (veradyne-import --comments): name\n"
+    "                          and title\n"
+    "      --comment=NAME      with --ref: the commentary's entry on the verse, plain text\n"
+    "                          wrapped to the terminal\n"
+    "      --xrefs=REFERENCE   the verses the verse cites (cited) and those citing it\n"
+    "                          (citing), a tab and where each comes from: the listed\n"
+    "                          translations (or those of -d and -t) and the commentaries\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Several words after the options are all of them ('jesus wept' as two words is\n"
@@ -219,6 +230,8 @@ enum class Action : std::uint8_t {
   kToday,
   kVerseOfTheDay,
   kNotes,
+  kComments,
+  kCrossReferences,
   kBooksList,
   kGroupsList,
   kTranslationsList,
@@ -258,6 +271,7 @@ struct Request {
   int days = 0;                         // --days
   std::optional<platform::Date> start;  // --start; none: today
   std::optional<platform::Date> date;   // --date; none: today
+  std::string commentary;               // --comment: with --ref, its entries
 };
 
 // The long options; the short ones are their first letters.
@@ -295,6 +309,9 @@ enum LongOnly : int {
   kTopic,
   kTopics,
   kTopicsOfOption,
+  kCommentsList,
+  kComment,
+  kXrefs,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -336,6 +353,9 @@ constexpr ::option kOptions[] = {
     {"topic", required_argument, nullptr, kTopic},
     {"topics", no_argument, nullptr, kTopics},
     {"topics-of", required_argument, nullptr, kTopicsOfOption},
+    {"comments", no_argument, nullptr, kCommentsList},
+    {"comment", required_argument, nullptr, kComment},
+    {"xrefs", required_argument, nullptr, kXrefs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -527,6 +547,15 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kStats:
       p.request.output.stats = true;
       return true;
+    case kCommentsList:
+      p.request.action = Action::kComments;
+      return true;
+    case kComment:
+      p.request.commentary = value;
+      return true;
+    case kXrefs:
+      p.request.action = Action::kCrossReferences;
+      return TakeReferences(value, "", p.request, error);
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -710,22 +739,35 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
+// Whether a word is the extended language's NEAR/n or BEFORE/n, in any case.
+bool IsDistanceOperator(std::string_view word) {
+  const std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::string name;
+  for (const char c : word.substr(0, slash)) name += base::UpperChar(c);
+  return name == "NEAR" || name == "BEFORE";
+}
+
 // Whether two words of the command line are joined by what they hold: the first ends with an
-// operator or an opening bracket, or the second begins with an operator or a closing one.
-bool JoinedByAnOperator(std::string_view before, std::string_view after) {
+// operator or an opening bracket, or the second begins with an operator or a closing one; in
+// the extended language also NEAR/n or BEFORE/n.
+bool JoinedByAnOperator(std::string_view before, std::string_view after, bool extended) {
   before = Trimmed(before);
   after = Trimmed(after);
   if (before.empty() || after.empty()) return true;
+  const std::string_view lastWord = before.substr(before.find_last_of(' ') + 1);
+  const std::string_view firstWord = after.substr(0, after.find(' '));
   return std::string_view("&|(!").find(before.back()) != std::string_view::npos ||
-         std::string_view("&|)").find(after.front()) != std::string_view::npos;
+         std::string_view("&|)").find(after.front()) != std::string_view::npos ||
+         (extended && (IsDistanceOperator(lastWord) || IsDistanceOperator(firstWord)));
 }
 
 // The words from `first` on as one criterion: each word as written, several words all of them
 // ("jesus wept" is "jesus & wept") unless operators stand between them ("love" "|" "charity").
-std::string JoinedCriterion(const ArgumentVector& words, int first) {
+std::string JoinedCriterion(const ArgumentVector& words, int first, bool extended) {
   std::string criterion;
   for (int i = first; i < words.argc(); ++i) {
-    if (i > first) criterion += JoinedByAnOperator(criterion, words[i]) ? " " : " & ";
+    if (i > first) criterion += JoinedByAnOperator(criterion, words[i], extended) ? " " : " & ";
     criterion += words[i];
   }
   return criterion;
@@ -734,7 +776,7 @@ std::string JoinedCriterion(const ArgumentVector& words, int first) {
 // The criterion of the words from `first` on (JoinedCriterion): typed in the locale's encoding,
 // while the book files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
-  const std::string criterion = JoinedCriterion(words, first);
+  const std::string criterion = JoinedCriterion(words, first, request.extended);
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
@@ -796,6 +838,11 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
       return std::nullopt;
     }
     return p.request;
+  }
+  if (!p.request.commentary.empty() &&
+      (p.request.action != Action::kLookUp || p.request.spans.empty())) {
+    error = Usage("--comment goes with --ref");
+    return std::nullopt;
   }
   if (p.request.action == Action::kTopicsList || p.request.action == Action::kTopicsOf) {
     if (::optind < words.argc()) {
@@ -1164,6 +1211,38 @@ unsigned ThreadsToRead(std::uint64_t bookBytes) {
   return static_cast<unsigned>(std::min<std::uint64_t>(wanted, platform::ProcessorsAvailable()));
 }
 
+// The commentaries that go with the searcher's list of translations.
+std::string CommentariesFolder() {
+  return text::CommentariesFolder(text::TranslationsBesideName(SettingsName()));
+}
+
+// Where --xrefs looks: the side data of the translations of -d and -t, or without them of every
+// listed translation and the searcher's data path; then each commentary's.
+// False with a message for a translation the list does not have.
+bool CrossReferenceSources(const Request& request, std::vector<text::CrossReferenceSource>& sources,
+                           OutputStream& error) {
+  const Listed listed = ReadListed();
+  std::vector<Translation> translations;
+  if (request.sources.empty()) {
+    const std::string configured = ConfiguredDataPath();
+    if (!configured.empty() && text::TranslationAtPath(listed.list, configured) == nullptr) {
+      translations.push_back(Translation{NameOfDirectory(listed.list, configured), configured});
+    }
+    for (const text::Translation& entry : listed.list) {
+      translations.push_back(Translation{entry.name, entry.dataPath});
+    }
+  } else if (!TranslationsToSearch(request, listed, translations, error)) {
+    return false;
+  }
+  for (const Translation& translation : translations) {
+    sources.push_back({translation.name, text::SideDataFile(translation.dataPath)});
+  }
+  for (const text::Commentary& commentary : text::Commentaries(CommentariesFolder())) {
+    sources.push_back({commentary.name, commentary.file});
+  }
+  return true;
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -1190,6 +1269,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                               request->start.value_or(platform::Today()), output, error);
     case Action::kNotes:
       return ListNotes(*request, output, error);
+    case Action::kComments:
+      return WriteCommentariesList(CommentariesFolder(), output, error);
+    case Action::kCrossReferences: {
+      std::vector<text::CrossReferenceSource> sources;
+      if (!CrossReferenceSources(*request, sources, error)) return kError;
+      return WriteCrossReferences(sources, request->spans, output, error);
+    }
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
@@ -1270,6 +1356,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
   }
 
+  if (request->action == Action::kLookUp && !request->commentary.empty()) {
+    return WriteCommentary(CommentariesFolder(), request->commentary, request->spans,
+                           platform::StandardOutputColumns(), output, error);
+  }
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, listed.list, output, error);
   }

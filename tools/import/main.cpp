@@ -25,11 +25,13 @@
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
 #include "settings/config_record.h"
+#include "text/commentaries.h"
 #include "text/library.h"
 #include "text/side_data.h"
 #include "text/topics.h"
 #include "text/translations.h"
 #include "text/word_index_file.h"
+#include "tools/import/commentary_import.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
@@ -49,10 +51,12 @@ std::string Count(long n, const std::string& thing) {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
-         "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
+         "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME,\n"
+         "                                                      and the commentaries\n"
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
          "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
+         "       veradyne-import --comments [NAME...]           import the commentaries\n"
          "       veradyne-import --topics DIR                   import the topics\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --index DIR                    index the book files of DIR\n"
@@ -65,6 +69,8 @@ void PrintUsage(std::ostream& out) {
          "                 searcher's: veradyne.translations beside its settings)\n"
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
+         "  --comments [NAME...]  every installed commentary module (or those named)\n"
+         "                 into comments/NAME.DAT beside the list of translations\n"
          "  --topics DIR   the topics of Nave's Topical Bible into DIR/TOPICS.DAT, which the\n"
          "                 translations in DIR and in its folders read (--all writes it into\n"
          "                 its DIR when the module is installed)\n"
@@ -392,6 +398,50 @@ int ImportLexicon(const std::string& directory) {
   return 0;
 }
 
+// Every installed commentary module, or those named, into the commentaries folder beside the
+// list of translations; a damaged one leaves its earlier file as it was.
+int ImportCommentaries(const std::vector<std::string>& names, const std::string& listName) {
+  std::vector<importer::CommentaryInfo> modules;
+  for (const std::string& name : names) {
+    importer::CommentaryInfo module;
+    std::string error;
+    if (!importer::FindCommentaryModule(name, module, error)) {
+      std::cerr << "veradyne-import: " << error << '\n';
+      return 1;
+    }
+    modules.push_back(module);
+  }
+  if (names.empty()) modules = importer::CommentaryModules();
+  if (modules.empty()) {
+    std::cerr << "veradyne-import: no commentary module is installed\n";
+    return 1;
+  }
+  const std::string folder = text::CommentariesBeside(ListFileName(listName));
+  if (!platform::MakeDirectories(folder)) {
+    std::cerr << "veradyne-import: cannot write to " << folder << ": " << std::strerror(errno)
+              << '\n';
+    return 1;
+  }
+  int status = 0;
+  for (const importer::CommentaryInfo& module : modules) {
+    const std::string file = text::CommentaryFile(folder, module.name);
+    importer::CommentaryReport report;
+    std::string error;
+    if (!importer::ImportCommentary(module, file, report, error)) {
+      std::cerr << "veradyne-import: " << error << '\n';
+      status = 1;
+      continue;
+    }
+    std::cout << "Imported " << module.name << " (" << module.description
+              << "): " << report.moduleEntries
+              << (report.moduleEntries == 1 ? " entry" : " entries") << " over "
+              << Count(report.keys, "verse key") << ", " << report.kept << " with text, and "
+              << Count(report.links, "cross reference") << " (of " << report.references
+              << " references) into " << file << ".\n";
+  }
+  return status;
+}
+
 int ImportTopics(const std::string& directory) {
   importer::TopicsReport report;
   std::string error;
@@ -466,10 +516,13 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
     for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
     return joined;
   };
+  // The commentaries go with the list the translations are in.
+  const bool commented =
+      importer::CommentaryModules().empty() || ImportCommentaries({}, listName) == 0;
   if (failed.empty()) {
     std::cout << "Imported " << Count(static_cast<long>(imported.size()), "translation") << " into "
               << top << ": " << names(imported) << ".\n";
-    return topicsFailed ? 1 : 0;
+    return topicsFailed || !commented ? 1 : 0;
   }
   std::cout << "Imported " << imported.size() << " of "
             << Count(static_cast<long>(modules.size()), "translation") << " into " << top
@@ -479,6 +532,7 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 }
 
 enum class Action {
+  kComments,
   kImport,
   kImportAll,
   kCheck,
@@ -492,21 +546,14 @@ enum class Action {
 };
 
 constexpr ::option kOptions[] = {
-    {"ascii", no_argument, nullptr, 'a'},
-    {"check", no_argument, nullptr, 'c'},
-    {"all", no_argument, nullptr, 'A'},
-    {"list", required_argument, nullptr, 'l'},
-    {"strongs", no_argument, nullptr, 's'},
-    {"lexicon", no_argument, nullptr, 'L'},
-    {"write-config", no_argument, nullptr, 'w'},
-    {"first-start", no_argument, nullptr, 'f'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"index", no_argument, nullptr, 'i'},
-    {"list-modules", no_argument, nullptr, 'M'},
-    {"help", no_argument, nullptr, 'h'},
-    {"topics", no_argument, nullptr, 'T'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"ascii", no_argument, nullptr, 'a'},        {"check", no_argument, nullptr, 'c'},
+    {"all", no_argument, nullptr, 'A'},          {"list", required_argument, nullptr, 'l'},
+    {"strongs", no_argument, nullptr, 's'},      {"lexicon", no_argument, nullptr, 'L'},
+    {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
+    {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
+    {"list-modules", no_argument, nullptr, 'M'}, {"help", no_argument, nullptr, 'h'},
+    {"comments", no_argument, nullptr, 'C'},     {"topics", no_argument, nullptr, 'T'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
 };
 
 // A fault of the arguments, and where the usage is, as GNU tools say it.
@@ -569,6 +616,9 @@ static int Run(int argc, char** argv) {
       case 'M':
         action = Action::kListModules;
         break;
+      case 'C':
+        action = Action::kComments;
+        break;
       default:
         return UsageError("unknown option '" + std::string(argv[::optind - 1]) + "'");
     }
@@ -603,6 +653,8 @@ static int Run(int argc, char** argv) {
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
       return ImportAll(options, listName);
+    case Action::kComments:
+      return ImportCommentaries(operands, listName);
     case Action::kImport:
       break;
   }
