@@ -13,10 +13,12 @@
 
 namespace search::plain::extended {
 
-// What a verse holds of the fields: its side data and the reader's notes on it.
+// What a verse holds of the fields: its side data, the reader's notes on it and the names of
+// the topics citing it.
 struct PlainVerse {
   text::VerseSide side;
   std::vector<std::string> myNotes;
+  std::vector<std::string> topics;
 };
 
 inline std::string Trimmed(const std::string& s) {
@@ -50,6 +52,7 @@ inline WindowFields FieldsOf(const std::map<text::VerseKey, PlainVerse>& verses,
         for (const text::VerseNote& note : verse->side.notes) add(Field::kNote, note.text);
         for (const std::string& heading : verse->side.headings) add(Field::kTitle, heading);
         for (const std::string& note : verse->myNotes) add(Field::kMyNote, note);
+        for (const std::string& topic : verse->topics) add(Field::kTopic, topic);
       }
     }
     std::vector<std::uint32_t> inside(text.size(), 0);

@@ -25,8 +25,8 @@
 
 namespace search::extended {
 
-enum class Field : std::uint8_t { kNone, kRed, kAdded, kDivine, kNote, kTitle, kMyNote };
-inline constexpr int kFieldCount = 7;  // kNone included
+enum class Field : std::uint8_t { kNone, kRed, kAdded, kDivine, kNote, kTitle, kMyNote, kTopic };
+inline constexpr int kFieldCount = 8;  // kNone included
 
 enum class FieldShape : std::uint8_t { kSpans, kTexts };
 
@@ -44,6 +44,7 @@ inline constexpr FieldInfo kFields[] = {
     {Field::kNote, "note", FieldShape::kTexts, "the notes of the translation"},
     {Field::kTitle, "title", FieldShape::kTexts, "the headings before a verse"},
     {Field::kMyNote, "mynote", FieldShape::kTexts, "the reader's own note on a verse"},
+    {Field::kTopic, "topic", FieldShape::kTexts, "the names of the topics citing a verse"},
 };
 
 // The field of that name, a to z without regard to case; kNone when there is none.

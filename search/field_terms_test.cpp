@@ -55,8 +55,8 @@ TEST(FieldTerms, AFieldNameAndAColonLimitAnyTermThatStandsAlone) {
     const char* message;
   } kErrors[] = {
       {"love & nte:hebrew",
-       "there is no field nte: the fields are red, added, divine, note, title, mynote, at "
-       "column 8"},
+       "there is no field nte: the fields are red, added, divine, note, title, mynote, topic, "
+       "at column 8"},
       {"red:=", "put a word right after the =, at column 1"},
       {"red:\"kingdom", "close the quote with another \", at column 1"},
       {"red:kingdom heaven", "put & or | between red:kingdom and heaven, at column 13"},

@@ -19,10 +19,12 @@
 #include "search/field_plain.h"
 #include "search/field_terms.h"
 #include "search/found_list_sink.h"
+#include "search/topic_field.h"
 #include "search/word_index.h"
 #include "test_support/books.h"
 #include "text/reference.h"
 #include "text/side_data.h"
+#include "text/topics.h"
 #include "text/verse_line.h"
 
 namespace search::extended {
@@ -53,6 +55,24 @@ Translation& TranslationNamed(const std::string& name) {
   EXPECT_TRUE(t->side->ForEachVerse(
       [&](const text::VerseKey& key, const text::VerseSide& side) { t->verses[key].side = side; },
       problem));
+  // The topics beside the translations, each name on every verse its references hold, once.
+  EXPECT_TRUE(AddTopicsOf(t->library.DataPath(), t->values, problem)) << problem;
+  if (const std::string file = text::TopicsFileFor(t->library.DataPath()); !file.empty()) {
+    const std::unique_ptr<text::SideData> topics = text::SideData::Open(file, problem);
+    std::vector<std::string> names;
+    EXPECT_TRUE(topics != nullptr && topics->ListNames(names, problem)) << problem;
+    for (const std::string& topicName : names) {
+      text::NamedList topic;
+      bool found = false;
+      EXPECT_TRUE(topics->List(topicName, topic, found, problem)) << problem;
+      for (const text::VerseSpan& span : text::TopicSpans(topic)) {
+        for (int v = span.firstVerse; v <= span.lastVerse; ++v) {
+          std::vector<std::string>& cited = t->verses[{span.book, span.firstChapter, v}].topics;
+          if (cited.empty() || cited.back() != topicName) cited.push_back(topicName);
+        }
+      }
+    }
+  }
   for (int k = 1; k <= text::kBooks; ++k)
     t->books.push_back(plain::ReadLines(t->library.FileOf(k)));
   return *t;
@@ -132,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"web", "GEN-REV", "red:kingdom & red:heaven"},
                       Case{"web", "LUK-JOH", "red:amen* | red:\"most certainly\""},
                       Case{"web", "GEN-EXO", "note:\"or,\" & !note:hebrew"},
-                      Case{"web", "PSA", "title:=book & =blessed"}),
+                      Case{"web", "PSA", "title:=book & =blessed"},
+                      Case{"kjv", "GEN-REV", "topic:=faith & grace"},
+                      Case{"kjv", "EXO-DEU", "topic:=aaron & !=moses"},
+                      Case{"web", "GEN-REV", "topic:\"fatted calf\" | (topic:=idolatry & calf)"}),
     [](const auto& param) { return std::to_string(param.index); });
 
 }  // namespace

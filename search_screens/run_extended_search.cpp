@@ -6,6 +6,7 @@
 #include "memory/blocks.h"
 #include "search/extended_search.h"
 #include "search/found_list_sink.h"
+#include "search/topic_field.h"
 #include "search_screens/progress_window.h"
 #include "search_screens/search_dialogs.h"
 
@@ -25,6 +26,13 @@ std::unique_ptr<const search::extended::FieldValues> WithSideData(
   if (data != nullptr &&
       !search::extended::AddSideData(*data, criterion.fields, *values, problem)) {
     *values = given;
+  }
+  // Topics beside the translation that cannot be read give none, as damaged side data does.
+  if ((criterion.fields & 1u << static_cast<unsigned>(search::extended::Field::kTopic)) != 0) {
+    search::extended::FieldValues withTopics = *values;
+    if (search::extended::AddTopicsOf(library.DataPath(), withTopics, problem)) {
+      *values = std::move(withTopics);
+    }
   }
   return values;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "search/topic_field.h"
 #include "tools/find/side_output.h"
 
 namespace find {
@@ -30,9 +31,14 @@ bool FieldValuesFor(const search::extended::Criterion& criterion, const text::Li
   for (const settings::VerseNote& note : notes) {
     values.AddTextOn(Field::kMyNote, note.reference, note.text);
   }
-  const std::uint32_t side = criterion.fields & ~Bit(Field::kMyNote);
-  if (side == 0) return true;
   std::string problem;
+  if ((criterion.fields & Bit(Field::kTopic)) != 0 &&
+      !search::extended::AddTopicsOf(library.DataPath(), values, problem)) {
+    error.Append("veradyne-find: " + problem + "\n");
+    return false;
+  }
+  const std::uint32_t side = criterion.fields & ~(Bit(Field::kMyNote) | Bit(Field::kTopic));
+  if (side == 0) return true;
   const std::unique_ptr<text::SideData> data = OpenSideData(library.DataPath(), problem);
   if (data != nullptr && search::extended::AddSideData(*data, side, values, problem)) return true;
   if (problem.empty()) return true;
