@@ -734,22 +734,35 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
+// Whether a word is the extended language's NEAR/n or BEFORE/n, in any case.
+bool IsDistanceOperator(std::string_view word) {
+  const std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::string name;
+  for (const char c : word.substr(0, slash)) name += base::UpperChar(c);
+  return name == "NEAR" || name == "BEFORE";
+}
+
 // Whether two words of the command line are joined by what they hold: the first ends with an
-// operator or an opening bracket, or the second begins with an operator or a closing one.
-bool JoinedByAnOperator(std::string_view before, std::string_view after) {
+// operator or an opening bracket, or the second begins with an operator or a closing one; in
+// the extended language also NEAR/n or BEFORE/n.
+bool JoinedByAnOperator(std::string_view before, std::string_view after, bool extended) {
   before = Trimmed(before);
   after = Trimmed(after);
   if (before.empty() || after.empty()) return true;
+  const std::string_view lastWord = before.substr(before.find_last_of(' ') + 1);
+  const std::string_view firstWord = after.substr(0, after.find(' '));
   return std::string_view("&|(!").find(before.back()) != std::string_view::npos ||
-         std::string_view("&|)").find(after.front()) != std::string_view::npos;
+         std::string_view("&|)").find(after.front()) != std::string_view::npos ||
+         (extended && (IsDistanceOperator(lastWord) || IsDistanceOperator(firstWord)));
 }
 
 // The words from `first` on as one criterion: each word as written, several words all of them
 // ("jesus wept" is "jesus & wept") unless operators stand between them ("love" "|" "charity").
-std::string JoinedCriterion(const ArgumentVector& words, int first) {
+std::string JoinedCriterion(const ArgumentVector& words, int first, bool extended) {
   std::string criterion;
   for (int i = first; i < words.argc(); ++i) {
-    if (i > first) criterion += JoinedByAnOperator(criterion, words[i]) ? " " : " & ";
+    if (i > first) criterion += JoinedByAnOperator(criterion, words[i], extended) ? " " : " & ";
     criterion += words[i];
   }
   return criterion;
@@ -758,7 +771,7 @@ std::string JoinedCriterion(const ArgumentVector& words, int first) {
 // The criterion of the words from `first` on (JoinedCriterion): typed in the locale's encoding,
 // while the book files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
-  const std::string criterion = JoinedCriterion(words, first);
+  const std::string criterion = JoinedCriterion(words, first, request.extended);
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
