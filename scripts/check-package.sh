@@ -92,6 +92,10 @@ done
 grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
   fail "the data package lacks the list of translations"
 grep -qx /usr/share/veradyne/TOPICS.DAT <<<"$texts" || fail "the data package lacks the topics"
+for name in MHCC SCOFIELD TDAVID; do
+  grep -qx "/usr/share/veradyne/comments/$name.DAT" <<<"$texts" ||
+    fail "the data package does not hold the commentary $name"
+done
 ! grep -q '^/usr/share/veradyne' <<<"$programs" || fail "the programs' package holds data"
 
 unpacked=$(mktemp -d)
