@@ -40,6 +40,7 @@
 #include "text/verse_lookup.h"
 #include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
+#include "tools/find/field_values.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
@@ -129,7 +130,11 @@ constexpr const char* kUsage =
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
     "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
     "                          either order), a BEFORE/n b (in order), !term none in the\n"
-    "                          verses; & and |, from the left; ( ) group\n"
+    "                          verses; & and |, from the left; ( ) group; FIELD:term the\n"
+    "                          term in a field of the verses: red: the words of Christ,\n"
+    "                          added: the translators' words, divine: the divine name,\n"
+    "                          note: and title: the notes and headings of DATADIR/SIDE.DAT,\n"
+    "                          mynote: the reader's notes\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
@@ -1374,11 +1379,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // The printer takes every match: the index may narrow the reading.
   const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
+  // What the field terms look in: each translation's own, the reader's notes in all.
+  const std::vector<settings::VerseNote> notes =
+      request->extended ? NotesForFields(*extended, SettingsName(), error)
+                        : std::vector<settings::VerseNote>();
+  std::unique_ptr<search::extended::FieldValues> fieldValues;
   const search::PrepareReading prepare =
       request->extended
-          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
-              search::PrepareExtendedReader(reader, *extended, verses, plan);
-            })
+          ? search::PrepareReading(
+                [&extended, verses, &plan, &fieldValues](search::BookReader& reader) {
+                  search::PrepareExtendedReader(reader, *extended, verses, plan, fieldValues.get());
+                })
           : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
               search::PrepareReader(reader, tokens, verses, plan);
             });
@@ -1388,6 +1399,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // Each translation's books opened when its turn comes, the first's before anything is printed;
   // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
+    if (request->extended && extended->fields != 0) {
+      fieldValues = std::make_unique<search::extended::FieldValues>();
+      if (!FieldValuesFor(*extended, libraries[i], notes, *fieldValues, error)) return kError;
+    }
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;
