@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/letter_fold.h"
 #include "base/text.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
@@ -144,19 +145,18 @@ void LayOut(TextView& view) {
   }
 }
 
-// Calls place(p, size) for each place p in [from, to) where a criterion word of `size`
-// characters stands whole in text, as the search finds words: a part of a word, without regard
-// to case; false as soon as place answers false.
+// Calls place(p, size) for each place p in [from, to) where a criterion word stands whole in
+// text over `size` characters, as the searcher's search finds words: a part of a word, without
+// regard to case, nor to accents unless the word has them; false as soon as place answers false.
 template <typename Place>
 bool ForEachWordPlace(const search::TokenList& words, std::string_view text, std::size_t from,
                       std::size_t to, Place place) {
   for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
     if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
-    const std::string_view word = words[t].Text.view();
-    for (std::size_t p = from; p < to && p + word.size() <= text.size(); ++p) {
-      if (platform::SameIgnoringCase(text.substr(p, word.size()), word) && !place(p, word.size())) {
-        return false;
-      }
+    const base::FoundWord word(words[t].Text.view(), true);
+    for (std::size_t p = from; p < to && p < text.size(); ++p) {
+      const std::size_t end = word.EndAt(text, p);
+      if (end != std::string_view::npos && !place(p, end - p)) return false;
     }
   }
   return true;
@@ -216,7 +216,7 @@ void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
     if (!InMatch(view, v)) continue;
     starts[v] = text.size();
     for (const char c : view.passage.Verses[v].text()) {
-      text += criterion->exactCase ? c : base::UpperChar(c);
+      text += search::extended::WindowChar(c, criterion->exactCase);
     }
     text += '\n';
   }
@@ -372,7 +372,7 @@ void ReadOn(TextView& view, const FoundText& found, Reading reading) {
 }
 
 // Marks the characters of line [start, start + length) of text that belong to a criterion
-// word, as the search finds words: parts of words, without regard to case.
+// word, as the search finds words: parts of words, without regard to case or accents.
 void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
                std::size_t length, bool* marked) {
   // A word that begins before the line may reach into it.

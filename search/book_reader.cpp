@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/letter_fold.h"
 #include "base/text.h"
 #include "search/evaluator.h"
 #include "search/found_list.h"
@@ -315,10 +316,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     }
     if (stored) {
       const std::size_t limit = std::min(end, start + text::kStoredLength);
-      std::uint32_t words = 0;
-      for (int w = 0; w < reader.scan.wordCount; ++w) {
-        if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
-      }
+      std::uint32_t words = WordsWithin(reader.scan, text, at, limit, found);
       if (words != reader.scan.findable) words |= WordsIn(reader, text, at + 1, limit);
       if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
     }
@@ -414,8 +412,8 @@ namespace {
 
 // The scan of the words (upper case), the answers not known, the piece.
 void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n,
-                 const SearchPlan& plan) {
-  PrepareWordScan(reader.scan, words, count, plan.vectorScan);
+                 const SearchPlan& plan, std::uint16_t accentsFolded) {
+  PrepareWordScan(reader.scan, words, count, plan.vectorScan, accentsFolded);
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
   reader.plan = plan;
@@ -441,17 +439,22 @@ bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
 }
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const SearchPlan& plan) {
+                   const SearchPlan& plan, bool accentsFolded) {
   std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
   ShortString<15> words[kMaxWords];
+  std::uint16_t bareWords = 0;
   int count = 0;
   for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind == kWord) base::UpperCopy(tokens[i].Text, words[count++]);
+    if (tokens[i].Kind != kWord) continue;
+    if (accentsFolded && !base::HoldsAccents(tokens[i].Text.view())) {
+      bareWords = static_cast<std::uint16_t>(bareWords | 1u << count);
+    }
+    base::UpperCopy(tokens[i].Text, words[count++]);
   }
   reader.extended = nullptr;
   reader.allLines = false;
   reader.wholeVerses = false;
-  PrepareScan(reader, words, count, n, plan);
+  PrepareScan(reader, words, count, n, plan, bareWords);
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
@@ -461,7 +464,8 @@ void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criter
   extended::PrepareBound(criterion, reader.bound);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
-  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan);
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan,
+              reader.bound.accentsFolded);
 }
 
 bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& window,

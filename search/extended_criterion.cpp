@@ -226,9 +226,9 @@ class Parser {
   ParseError& error_;
 };
 
-bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t length) {
+bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t end) {
   const bool freeBefore = at == 0 || !IsLetter(text[at - 1]);
-  const bool freeAfter = at + length >= text.size() || !IsLetter(text[at + length]);
+  const bool freeAfter = end >= text.size() || !IsLetter(text[end]);
   switch (kind) {
     case TermKind::kAnywhere:
       return true;
@@ -243,24 +243,34 @@ bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t 
   return false;
 }
 
-// Where the phrase's match that begins with its first word at `at` ends at the latest; 0 when
-// no match begins there. Each next word stands after one or more non-letters; the places tried
-// for it only grow, so each is tried once per word.
+// Where word w of the criterion ends when it begins at `at` of the text; npos when it does not
+// begin there.
+std::size_t WordEnd(const Criterion& criterion, int w, std::string_view text, std::size_t at) {
+  const std::string_view word = criterion.Pattern(w);
+  const base::LetterFold fold = criterion.FoldOf(w);
+  if (!fold.accentsFolded) {
+    return text.compare(at, word.size(), word) == 0 ? at + word.size() : std::string_view::npos;
+  }
+  return base::FoldedEnd(text, at, word, fold);
+}
+
+// Where the phrase's match whose first word ends at `first` ends at the latest; 0 when none
+// does. Each next word stands after one or more non-letters; the places tried for it only
+// grow, so each is tried once per word.
 std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_view text,
-                      std::size_t at) {
-  std::vector<std::size_t> ends = {at + criterion.words[term.firstWord].length};
+                      std::size_t first) {
+  std::vector<std::size_t> ends = {first};
   std::vector<std::size_t> next;
   for (int w = term.firstWord + 1; w < term.firstWord + term.wordCount; ++w) {
-    const std::string_view word = criterion.Pattern(w);
     next.clear();
     std::size_t tried = 0;
     for (const std::size_t end : ends) {
       for (std::size_t s = std::max(end + 1, tried + 1); s <= text.size() && !IsLetter(text[s - 1]);
            ++s) {
         tried = s;
-        if (text.compare(s, word.size(), word) == 0 &&
-            EdgesFit(TermKind::kWhole, text, s, word.size())) {
-          next.push_back(s + word.size());
+        const std::size_t wordEnd = WordEnd(criterion, w, text, s);
+        if (wordEnd != std::string_view::npos && EdgesFit(TermKind::kWhole, text, s, wordEnd)) {
+          next.push_back(wordEnd);
         }
       }
     }
@@ -273,13 +283,15 @@ std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_
 template <typename Each>
 void EachPlace(const Criterion& criterion, int t, std::string_view text, Each each) {
   const Term& term = criterion.terms[t];
-  const std::string_view first = criterion.Pattern(term.firstWord);
-  for (std::size_t at = text.find(first); at != std::string_view::npos;
-       at = text.find(first, at + 1)) {
-    if (!EdgesFit(term.kind, text, at, first.size())) continue;
-    std::size_t end = at + first.size();
+  const int w = term.firstWord;
+  const std::string_view first = criterion.Pattern(w);
+  const bool folds = criterion.FoldOf(w).accentsFolded;
+  for (std::size_t at = folds ? 0 : text.find(first); at < text.size();
+       at = folds ? at + 1 : text.find(first, at + 1)) {
+    std::size_t end = WordEnd(criterion, w, text, at);
+    if (end == std::string_view::npos || !EdgesFit(term.kind, text, at, end)) continue;
     if (term.wordCount > 1) {
-      end = PhraseEnd(criterion, term, text, at);
+      end = PhraseEnd(criterion, term, text, end);
       if (end == 0) continue;
     }
     if (!each(Span{at, end})) return;
@@ -356,13 +368,17 @@ std::string ParseError::Describe() const {
   return message + ", at column " + std::to_string(column);
 }
 
-ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion) {
+ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion,
+                          bool accentsFolded) {
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   ParseError error;
   criterion.text.Assign(typed.substr(0, kMaxCriterion));
-  base::UpperCopy(criterion.text, criterion.folded);
+  criterion.folded = criterion.text;
+  base::FoldWord(criterion.text.view(), {}, criterion.folded.text);
+  criterion.patterns = criterion.text;
   criterion.exactCase = exactCase;
+  criterion.accentsFolded = accentsFolded;
   criterion.negates = false;
   criterion.root = 0;
   criterion.nodeCount = 0;
@@ -379,8 +395,16 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
     error.message = "a criterion holds no line end";
     return error;
   }
-  Parser(criterion.text.view(), criterion, error).Run();
+  if (Parser(criterion.text.view(), criterion, error).Run()) FoldAccents(criterion, accentsFolded);
   return error;
+}
+
+void FoldAccents(Criterion& criterion, bool folded) {
+  criterion.accentsFolded = folded;
+  for (int w = 0; w < criterion.wordCount; ++w) {
+    base::FoldWord(criterion.Word(w), criterion.FoldOf(w),
+                   criterion.patterns.text + criterion.words[w].from);
+  }
 }
 
 void StartWindowText(WindowText& window) {
@@ -397,7 +421,7 @@ std::string_view VerseText(std::string_view line, bool verseStart) {
 void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase) {
   const std::string_view text = VerseText(line, verseStart);
   char* out = window.text + window.length;
-  for (const char c : text) *out++ = exactCase ? c : base::UpperChar(c);
+  for (const char c : text) *out++ = WindowChar(c, exactCase);
   *out++ = '\n';
   window.length = static_cast<std::size_t>(out - window.text);
 }
@@ -428,16 +452,26 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-      const ShortString<15> key(
-          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length));
+      const std::string_view folded =
+          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length);
+      const bool accents = criterion.FoldOf(w).accentsFolded;
+      // A ligature of the text stands for two letters of the word: none is cut in two.
+      const bool split = accents && folded.size() > 15 && folded.substr(14, 2) == "AE";
+      const ShortString<15> key(folded.substr(0, split ? 14 : 15));
       int slot = 0;
-      while (slot < bound.wordCount && !(bound.words[slot] == key.view())) ++slot;
+      while (slot < bound.wordCount &&
+             !(bound.words[slot] == key.view() &&
+               ((bound.accentsFolded >> slot) & 1u) == (accents ? 1u : 0u))) {
+        ++slot;
+      }
       if (slot == bound.wordCount) {
         if (slot == kMaxScanWords) {
           bound.complete = false;
           continue;
         }
         bound.words[bound.wordCount++] = key;
+        if (accents)
+          bound.accentsFolded = static_cast<std::uint16_t>(bound.accentsFolded | 1u << slot);
       }
       bound.termNeeds[t] |= 1u << slot;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/letter_fold.h"
 #include "base/short_string.h"
 
 namespace search::extended {
@@ -47,11 +48,13 @@ struct Node {
 };
 
 struct Criterion {
-  String255 text;     // as typed
-  String255 folded;   // a to z upper-cased: what the words are compared with without case
-  bool exactCase;     // words compared as typed, else a to z without regard to case
-  bool negates;       // a ! somewhere: lines without any word may change the answer
-  std::uint8_t root;  // in nodes
+  String255 text;      // as typed
+  String255 folded;    // upper-cased: what the words are compared with without case
+  String255 patterns;  // each word as it is compared (base/letter_fold.h)
+  bool exactCase;      // words compared as typed, else without regard to case
+  bool accentsFolded;  // a word typed without accents finds its accented forms
+  bool negates;        // a ! somewhere: lines without any word may change the answer
+  std::uint8_t root;   // in nodes
   std::uint8_t nodeCount;
   std::uint8_t termCount;
   std::uint8_t wordCount;
@@ -60,9 +63,13 @@ struct Criterion {
   TermWord words[kMaxPhraseWords];
 
   std::string_view Word(int w) const { return text.view().substr(words[w].from, words[w].length); }
-  // The word as it is compared: folded unless case counts.
+  // The word as it is compared: folded unless case counts, its accents too unless typed.
   std::string_view Pattern(int w) const {
-    return (exactCase ? text : folded).view().substr(words[w].from, words[w].length);
+    return patterns.view().substr(words[w].from, words[w].length);
+  }
+  // How word w is compared with the window's text.
+  base::LetterFold FoldOf(int w) const {
+    return {!exactCase, accentsFolded && !base::HoldsAccents(Word(w))};
   }
 };
 
@@ -76,14 +83,23 @@ struct ParseError {
 };
 
 // Parses the criterion (at most 255 characters; spaces at its ends do not count). On an error,
-// `criterion` holds nothing usable.
-ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion);
+// `criterion` holds nothing usable. With accents folded, a word typed without accents finds
+// its forms with them (corazon corazón, caesar cæsar).
+ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion,
+                          bool accentsFolded = false);
+// Whether a parsed criterion's words typed without accents find their accented forms.
+void FoldAccents(Criterion& criterion, bool folded);
 
 // A letter: A to Z, a to z and the letters of code page 437 (codes 128 to 154 and 160 to 165).
 inline bool IsLetter(char c) {
   const auto u = static_cast<unsigned char>(c);
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 128 && u <= 154) ||
          (u >= 160 && u <= 165);
+}
+
+// A character of the window's text: upper-cased unless case counts.
+inline char WindowChar(char c, bool exactCase) {
+  return exactCase ? c : base::CaseFold(c);
 }
 
 // The verse text of a whole window: each line's text (a verse start's after the first pair of
@@ -126,6 +142,7 @@ inline constexpr int kMaxScanWords = 15;
 struct ScanBound {
   int wordCount = 0;
   ShortString<15> words[kMaxScanWords];
+  std::uint16_t accentsFolded = 0;  // words found without regard to accents (bit w: word w)
   std::uint32_t termNeeds[kMaxTerms] = {};
   bool complete = true;  // every word of a term outside any ! has its scan word
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "search/extended_criterion.h"
 #include "text/word_index_version.h"
 
 namespace search {
@@ -113,7 +114,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   for (int w = 0; w < scan.wordCount; ++w) {
     if (((scan.findable >> w) & 1u) == 0) continue;
     key.append(scan.words[w].text, scan.words[w].length);
-    key.push_back('\0');
+    key.push_back(((scan.accentsFolded >> w) & 1u) != 0 ? '\1' : '\0');
   }
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (tokens_ != nullptr && key == tokensFor_) return tokens_;
@@ -150,6 +151,20 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   std::vector<std::uint8_t>().swap(vocabulary_);
   vocabularyRead_ = false;
   return tokens_;
+}
+
+std::optional<bool> WordIndex::LettersBeyondAscii() const {
+  const std::lock_guard<std::mutex> lock(tokensMutex_);
+  if (lettersBeyondAscii_.has_value()) return lettersBeyondAscii_;
+  if (!vocabularyRead_) {
+    vocabularyRead_ = true;
+    vocabularySound_ = ReadVocabulary();
+  }
+  if (!vocabularySound_) return std::nullopt;
+  lettersBeyondAscii_ = std::any_of(
+      vocabulary_.begin(), vocabulary_.end() - kScanPadding,
+      [](std::uint8_t b) { return b >= 128 && extended::IsLetter(static_cast<char>(b)); });
+  return lettersBeyondAscii_;
 }
 
 bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -64,6 +65,10 @@ class WordIndex {
   bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                       std::uint32_t& words) const;
 
+  // Whether a token of the vocabulary holds a letter beyond ASCII (é, ñ, æ, ...); nothing when
+  // the vocabulary does not check. The vocabulary read stays for the search that follows.
+  std::optional<bool> LettersBeyondAscii() const;
+
   using BookPart = text::word_index::BookPart;
 
  private:
@@ -92,7 +97,8 @@ class WordIndex {
   mutable bool vocabularyRead_ = false;
   mutable bool vocabularySound_ = false;
   mutable std::vector<std::uint8_t> vocabulary_;  // and the word scan's room after it
-  mutable std::string tokensFor_;                 // the words the set was worked out for
+  mutable std::optional<bool> lettersBeyondAscii_;
+  mutable std::string tokensFor_;  // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "platform/text_lines.h"
+#include "search/accents.h"
 #include "search/book_pool.h"
 #include "search/book_reader.h"
 #include "search/evaluator.h"
@@ -102,6 +103,9 @@ constexpr const char* kUsage =
     "                          verses), !term none in the verses; & and |, from the left;\n"
     "                          ( ) group\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
+    "      --accents           letters compared with their accents (corazon is not corazón,\n"
+    "                          caesar not cæsar); without it a word typed without accents\n"
+    "                          finds its accented forms too\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
@@ -209,6 +213,7 @@ struct Request {
   std::string criterion;               // as given, in code page 437, uncut; not only blanks
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
+  bool exactAccents = false;           // --accents
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                       // the form of what is printed
   Action action = Action::kSearch;
@@ -252,6 +257,7 @@ enum LongOnly : int {
   kNotes,
   kFootnotes,
   kPlain,
+  kAccents,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -277,6 +283,7 @@ constexpr ::option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"extended", no_argument, nullptr, 'x'},
     {"case", no_argument, nullptr, kCase},
+    {"accents", no_argument, nullptr, kAccents},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
     {"format", required_argument, nullptr, kFormat},
@@ -467,6 +474,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     case kCase:
       p.request.exactCase = true;
+      return true;
+    case kAccents:
+      p.request.exactAccents = true;
       return true;
     case kNoIndex:
       p.request.useIndex = false;
@@ -960,14 +970,15 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
   if (request.criterion.empty()) {
-    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+    return WriteNotesList(SettingsName(), nullptr, nullptr, false, output, error);
   }
   if (!request.extended) {
-    return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
+    return WriteNotesList(SettingsName(), &request.criterion, nullptr, !request.exactAccents,
+                          output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
-  const search::extended::ParseError parsed =
-      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  const search::extended::ParseError parsed = search::extended::ParseCriterion(
+      request.criterion, request.exactCase, *extended, !request.exactAccents);
   if (parsed.failed()) {
     error.Append("veradyne-find: in the extended criterion '" +
                  platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
@@ -975,7 +986,7 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
                  "\n");
     return kError;
   }
-  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), false, output, error);
 }
 
 // Without -j: a thread for each 4 MiB of books, at most one a processor. A thread costs more
@@ -1091,14 +1102,16 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // The printer takes every match: the index may narrow the reading.
   const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
+  bool accentsFolded = false;  // for the translation being searched
   const search::PrepareReading prepare =
       request->extended
           ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
               search::PrepareExtendedReader(reader, *extended, verses, plan);
             })
-          : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
-              search::PrepareReader(reader, tokens, verses, plan);
-            });
+          : search::PrepareReading(
+                [&tokens, verses, &plan, &accentsFolded](search::BookReader& reader) {
+                  search::PrepareReader(reader, tokens, verses, plan, accentsFolded);
+                });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
@@ -1118,6 +1131,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                      "\n");
       }
     }
+    // Accents are folded in a text that has them; in another the answer is the same.
+    accentsFolded =
+        !request->exactAccents && search::HoldsLettersBeyondAscii(libraries[i], index.get());
+    search::extended::FoldAccents(*extended, accentsFolded);
     search::IndexTally tally;
     text::BookSelection toRead = selection;
     if (index != nullptr) {

@@ -19,15 +19,17 @@ void TellProblems(const std::vector<std::string>& problems, OutputStream& error)
 }
 
 // Whether the plain criterion holds in the text: each word found as a part of its words,
-// without regard to case, as in a verse.
-search::Answer PlainHolds(const search::TokenList& criterion, std::string_view text) {
+// without regard to case, nor to accents unless they are exact or the word has them, as in a
+// verse.
+search::Answer PlainHolds(const search::TokenList& criterion, std::string_view text,
+                          bool accentsFolded) {
   search::TokenList marked = criterion;
   for (int t = 1; marked[t].Kind != search::kTerminator; ++t) {
     if (marked[t].Kind != search::kWord) continue;
-    const std::string_view word = marked[t].Text.view();
+    const base::FoundWord word(marked[t].Text.view(), accentsFolded);
     bool found = false;
-    for (std::size_t p = 0; !found && p + word.size() <= text.size(); ++p) {
-      found = platform::SameIgnoringCase(text.substr(p, word.size()), word);
+    for (std::size_t p = 0; !found && p < text.size(); ++p) {
+      found = word.EndAt(text, p) != std::string_view::npos;
     }
     marked[t].Matched = found ? 1 : 0;
   }
@@ -38,15 +40,15 @@ search::Answer PlainHolds(const search::TokenList& criterion, std::string_view t
 // case of letters counts.
 std::string AsWindowText(std::string_view text, bool exactCase) {
   std::string window = "\n";
-  for (const char c : text) window += exactCase ? c : platform::UpperChar(c);
+  for (const char c : text) window += search::extended::WindowChar(c, exactCase);
   return window + "\n";
 }
 
 }  // namespace
 
 int WriteNotesList(const std::string& settingsName, const std::string* plain,
-                   const search::extended::Criterion* extended, OutputStream& out,
-                   OutputStream& error) {
+                   const search::extended::Criterion* extended, bool accentsFolded,
+                   OutputStream& out, OutputStream& error) {
   search::TokenList tokens;
   const bool worded = plain != nullptr && search::TokenizePlainCriterion(*plain, tokens);
   const settings::Notes notes = settings::ReadNotes(settings::NotesFileName(settingsName));
@@ -54,7 +56,8 @@ int WriteNotesList(const std::string& settingsName, const std::string* plain,
   bool any = false;
   for (const settings::VerseNote& note : notes.notes) {
     if (plain != nullptr) {
-      const search::Answer answer = worded ? PlainHolds(tokens, note.text) : search::kInvalid;
+      const search::Answer answer =
+          worded ? PlainHolds(tokens, note.text, accentsFolded) : search::kInvalid;
       if (answer == search::kInvalid) {
         error.Append("veradyne-find: invalid search criterion '" +
                      platform::Cp437ToLocale(*plain, platform::LocaleCharset()) +
