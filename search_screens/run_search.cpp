@@ -39,8 +39,9 @@ RunResult RunGivenSearch(const text::Library& library, const text::BookSelection
   result.searched = true;
   search::FoundListSink records(found);
   ProgressWindow progress(records);
+  // A word typed without accents finds its accented forms (a text without them has none).
   result.search = search::SearchCriterion(library, selection, criterion, verses,
-                                          ProgressWindow::kPlan, progress);
+                                          ProgressWindow::kPlan, progress, true);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

@@ -65,11 +65,11 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
      W (in its text)           The verses side by side        
    D                           Translation to search          
    X                           Start, extended criterion     0
-   H                           Last searches, again           
-   C                           Today's chapters, plan        ▀
+     F3 (in its window)        Accents folded, exact          
+   H                           Last searches, again          ▀
+   C                           Today's chapters, plan         
    Enter                       Start                          
    BkSpc                       Found                          
-   Esc, Ctrl+C                 Abort                          
                                                               
                                                          ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 

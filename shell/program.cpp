@@ -160,7 +160,9 @@ void SearchAgain(ProgramState& state, const text::Library& library,
     state.Extended.criterion.Assign(past.criterion);
     state.Extended.exactCase = past.exactCase;
     // A criterion that no longer parses finds nothing; the history holds only those that did.
-    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion)
+    // Accents are folded, as the window folds them unless F3 says otherwise.
+    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion,
+                                         true)
             .failed()) {
       return;
     }
@@ -189,9 +191,9 @@ void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  state.FoundByExtended =
-      !search::extended::ParseCriterion(list.criterion, list.exactCase, *state.ExtendedCriterion)
-           .failed();
+  state.FoundByExtended = !search::extended::ParseCriterion(list.criterion, list.exactCase,
+                                                            *state.ExtendedCriterion, true)
+                               .failed();
 }
 
 // Set aside while memory is plentiful, for the way out when it is gone.

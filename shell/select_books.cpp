@@ -42,6 +42,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"  W (in its text)", "The verses side by side"},
     {"D", "Translation to search"},
     {"X", "Start, extended criterion"},
+    {"  F3 (in its window)", "Accents folded, exact"},
     {"H", "Last searches, again"},
     {"C", "Today's chapters, plan"},
     {"Enter", "Start"},

@@ -47,7 +47,8 @@ keys 1 Enter
 wait_for "Search Criterion" || exit 1
 type_text "corazón & mana"
 keys Enter
-wait_for "8 Found" 60 || exit 1
+# corazón is typed with its accent, so found with it; mana also as maná.
+wait_for "15 Found" 60 || exit 1
 screen | grep -qF "PRO 4:23" || fail "'corazón & mana' did not find PRO 4:23 in the Reina-Valera"
 keys Escape
 wait_for "Select Books to Search" || exit 1
