@@ -56,9 +56,26 @@ constexpr std::array<Table, 4> kTables = [] {
   return tables;
 }();
 
-const Table& TableOf(LetterFold fold) {
-  return kTables[(fold.caseFolded ? 1u : 0u) | (fold.accentsFolded ? 2u : 0u)];
+std::size_t FoldIndex(LetterFold fold) {
+  return (fold.caseFolded ? 1u : 0u) | (fold.accentsFolded ? 2u : 0u);
 }
+
+const Table& TableOf(LetterFold fold) {
+  return kTables[FoldIndex(fold)];
+}
+
+// Per fold and key, the characters with that key.
+constexpr auto kForms = [] {
+  std::array<std::array<FoldForms, 256>, 4> forms{};
+  for (std::size_t fold = 0; fold < 4; ++fold) {
+    for (int u = 0; u < 256; ++u) {
+      FoldForms& of =
+          forms[fold][static_cast<unsigned char>(kTables[fold][static_cast<std::size_t>(u)])];
+      of.bytes[of.count++] = static_cast<unsigned char>(u);
+    }
+  }
+  return forms;
+}();
 
 }  // namespace
 
@@ -80,6 +97,10 @@ bool HoldsAccents(std::string_view word) {
 
 const char* FoldTable(LetterFold fold) {
   return TableOf(fold).data();
+}
+
+const FoldForms& FormsOf(LetterFold fold, char key) {
+  return kForms[FoldIndex(fold)][static_cast<unsigned char>(key)];
 }
 
 char LetterFold::Key(char c) const {

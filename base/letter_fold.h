@@ -32,6 +32,12 @@ struct LetterFold {
 
 // The key of every character under the fold: 256 of them.
 const char* FoldTable(LetterFold fold);
+// The characters whose key under a fold is a given one, in ascending order.
+struct FoldForms {
+  std::uint8_t count = 0;
+  unsigned char bytes[12] = {};
+};
+const FoldForms& FormsOf(LetterFold fold, char key);
 
 // The word as the fold compares it, written into out (as long as the word).
 void FoldWord(std::string_view word, LetterFold fold, char* out);

@@ -247,39 +247,36 @@ namespace {
 
 // Adds the word's spellings from place `from` on: as it is, and with the ligature for each
 // "AE" when its accents are folded. False when there is no room for one.
-bool AddSpellings(WordScan& scan, int w, const ShortString<15>& spelling, std::size_t from,
-                  const char* fold) {
+bool AddSpellings(WordScan& scan, int w, const ShortString<15>& spelling, std::size_t from) {
   if (scan.spellingCount == kMaxSpellings) return false;
   const int s = scan.spellingCount++;
+  const bool accents = ((scan.accentsFolded >> w) & 1u) != 0;
   scan.spellings[s] = spelling;
   scan.owners[s] = static_cast<std::uint8_t>(w);
-  scan.folds[s] = fold;
-  if (((scan.accentsFolded >> w) & 1u) == 0) return true;
+  scan.folds[s] = base::FoldTable({true, accents});
+  scan.foldsAccents[s] = accents;
+  if (!accents) return true;
   const std::string_view text = spelling.view();
   for (std::size_t at = text.find("AE", from); at != std::string_view::npos;
        at = text.find("AE", at + 1)) {
     std::string joined(text);
     joined.replace(at, 2, 1, static_cast<char>(base::CaseFold(static_cast<char>(145))));
     scan.ligatures = true;
-    if (!AddSpellings(scan, w, ShortString<15>(joined), at + 1, fold)) return false;
+    if (!AddSpellings(scan, w, ShortString<15>(joined), at + 1)) return false;
   }
   return true;
 }
 
 // The probe for the character c at place `at` under the fold: true when the text's characters
 // that fold to it are one, or two differing in one bit.
-bool Probe(WordScan& scan, int k, int at, char c, const char* fold) {
-  int forms[3];
-  int count = 0;
-  for (int v = 0; v < 256 && count < 3; ++v) {
-    if (fold[v] == c) forms[count++] = v;
-  }
-  if (count == 0 || count == 3) return false;
-  const int differ = count == 2 ? forms[0] ^ forms[1] : 0;
+bool Probe(WordScan& scan, int k, int at, char c, bool accents) {
+  const base::FoldForms& forms = base::FormsOf({true, accents}, c);
+  if (forms.count == 0 || forms.count > 2) return false;
+  const int differ = forms.count == 2 ? forms.bytes[0] ^ forms.bytes[1] : 0;
   if ((differ & (differ - 1)) != 0) return false;
   scan.probeAt[k] = static_cast<std::int8_t>(at);
   scan.probeMask[k] = static_cast<std::uint8_t>(differ);
-  scan.probeWanted[k] = static_cast<std::uint8_t>(forms[0] | differ);
+  scan.probeWanted[k] = static_cast<std::uint8_t>(forms.bytes[0] | differ);
   return true;
 }
 
@@ -289,18 +286,18 @@ void ChooseProbes(WordScan& scan) {
   scan.probeAt[0] = -1;
   if (scan.spellingCount != 1) return;
   const ShortString<15>& word = scan.spellings[0];
-  const char* fold = scan.folds[0];
+  const bool accents = scan.foldsAccents[0];
   int usable[15];
   int count = 0;
   for (int j = 0; j < static_cast<int>(word.length); ++j) {
-    if (Probe(scan, 0, j, word.text[j], fold)) usable[count++] = j;
+    if (Probe(scan, 0, j, word.text[j], accents)) usable[count++] = j;
   }
   if (count == 0) {
     scan.probeAt[0] = -1;
     return;
   }
   const int chosen[3] = {usable[0], usable[count > 2 ? 1 : 0], usable[count - 1]};
-  for (int k = 0; k < 3; ++k) Probe(scan, k, chosen[k], word.text[chosen[k]], fold);
+  for (int k = 0; k < 3; ++k) Probe(scan, k, chosen[k], word.text[chosen[k]], accents);
 }
 
 }  // namespace
@@ -320,7 +317,7 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
     ShortString<15> folded;
     folded.length = static_cast<std::uint8_t>(text.size());
     base::FoldWord(text, letters, folded.text);
-    if (!AddSpellings(scan, w, folded, 0, base::FoldTable(letters))) break;
+    if (!AddSpellings(scan, w, folded, 0)) break;
     scan.findable = static_cast<std::uint16_t>(scan.findable | 1u << w);
   }
   for (int s = 0; s < scan.spellingCount; ++s) {
@@ -330,9 +327,10 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
   for (int s = 0; s < scan.spellingCount; ++s) {
     const auto bucket = static_cast<std::uint8_t>(1u << (s % 8));
     for (int j = 0; j < scan.prefixLength; ++j) {
-      const char c = scan.spellings[s].text[j];
-      for (int v = 0; v < 256; ++v) {
-        if (scan.folds[s][v] != c) continue;
+      const base::FoldForms& forms =
+          base::FormsOf({true, scan.foldsAccents[s]}, scan.spellings[s].text[j]);
+      for (int f = 0; f < forms.count; ++f) {
+        const unsigned char v = forms.bytes[f];
         scan.byteSets[j][v] |= bucket;
         scan.lowNibbles[j][v & 0x0F] |= bucket;
         scan.highNibbles[j][v >> 4] |= bucket;

@@ -29,6 +29,7 @@ struct WordScan {
   ShortString<15> spellings[kMaxSpellings];
   std::uint8_t owners[kMaxSpellings];  // the word of each
   const char* folds[kMaxSpellings];    // the key of each character of the text, for each
+  bool foldsAccents[kMaxSpellings];    // whether that fold is the one without accents
   std::uint8_t minLength;              // of the spellings
   // A single spelling is looked for at three of its places whose characters have at most two
   // forms in the text differing in one bit: `wanted` once `mask` is or-ed in (none such: -1).
