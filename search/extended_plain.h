@@ -44,9 +44,18 @@ struct Place {
   std::size_t at;
 };
 
-inline bool WordAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  const std::string& text = texts[p.line];
-  return p.at + word.size() <= text.size() && text.compare(p.at, word.size(), word) == 0;
+// A word of the criterion as it is compared: as typed, its case and its accents folded or not.
+struct Pattern {
+  std::string word;
+  bool caseFolded;
+  bool accentsFolded;
+};
+
+// The length of the text the word stands over at p; 0 when it does not stand there.
+inline std::size_t WordAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t end =
+      SpelledEnd(texts[p.line], p.at, word.word, word.caseFolded, word.accentsFolded);
+  return end == std::string::npos ? 0 : end - p.at;
 }
 inline bool LetterBefore(const std::vector<std::string>& texts, Place p) {
   return p.at > 0 && Letter(static_cast<unsigned char>(texts[p.line][p.at - 1]));
@@ -55,13 +64,15 @@ inline bool LetterAfter(const std::vector<std::string>& texts, Place p, std::siz
   const std::string& text = texts[p.line];
   return p.at + length < text.size() && Letter(static_cast<unsigned char>(text[p.at + length]));
 }
-inline bool WholeAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  return WordAt(texts, p, word) && !LetterBefore(texts, p) && !LetterAfter(texts, p, word.size());
+inline std::size_t WholeAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t length = WordAt(texts, p, word);
+  return length != 0 && !LetterBefore(texts, p) && !LetterAfter(texts, p, length) ? length : 0;
 }
 
-inline std::string PatternOf(const Criterion& c, int w) {
+inline Pattern PatternOf(const Criterion& c, int w) {
   std::string word(c.Word(w));
-  return c.exactCase ? word : Upper(word);
+  const bool accents = c.accentsFolded && !HasLetterBeyondAscii(word);
+  return {word, !c.exactCase, accents};
 }
 
 // Word w of a phrase and the end of the word before it, where the rest of the phrase was
@@ -76,7 +87,7 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
                          const std::vector<std::string>& texts, Place end, Tried& failed) {
   if (w == term.firstWord + term.wordCount) return true;
   if (!failed.emplace(w, end.line, end.at).second) return false;
-  const std::string word = PatternOf(c, w);
+  const Pattern word = PatternOf(c, w);
   Place p = end;
   for (;;) {
     // One step over a non-letter or a line end.
@@ -88,8 +99,8 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
     } else {
       return false;
     }
-    if (WholeAt(texts, p, word) &&
-        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()}, failed)) {
+    if (const std::size_t length = WholeAt(texts, p, word);
+        length != 0 && RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + length}, failed)) {
       return true;
     }
   }
@@ -97,14 +108,15 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
 
 inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
   const Term& term = c.terms[t];
-  const std::string first = PatternOf(c, term.firstWord);
+  const Pattern first = PatternOf(c, term.firstWord);
   Tried failed;
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
-      if (!WordAt(texts, p, first)) continue;
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0) continue;
       const bool before = LetterBefore(texts, p);
-      const bool after = LetterAfter(texts, p, first.size());
+      const bool after = LetterAfter(texts, p, length);
       switch (term.kind) {
         case TermKind::kAnywhere:
           return true;
@@ -119,7 +131,7 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
           break;
         case TermKind::kPhrase:
           if (!before && !after &&
-              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()}, failed)) {
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + length}, failed)) {
             return true;
           }
           break;
@@ -156,7 +168,8 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
 inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
                         std::vector<std::string>& found) {
   const auto judge = [&c, &found](Window& w) {
-    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, c.exactCase))) return;
+    // The texts as they stand: the words are compared as each is folded.
+    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, true))) return;
     Record(w, found);
     w = Window();
   };
@@ -177,10 +190,13 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, const Crit
 
 // The whole search: nothing for a criterion that does not parse.
 inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
-                                       const std::string& criterion, bool exactCase, int n) {
+                                       const std::string& criterion, bool exactCase, int n,
+                                       bool accentsFolded = false) {
   std::vector<std::string> found;
   auto parsed = std::make_unique<Criterion>();
-  if (search::extended::ParseCriterion(criterion, exactCase, *parsed).failed()) return found;
+  if (search::extended::ParseCriterion(criterion, exactCase, *parsed, accentsFolded).failed()) {
+    return found;
+  }
   for (const auto& lines : books) SearchLines(lines, n, *parsed, found);
   return found;
 }

@@ -134,11 +134,13 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
   const std::size_t end = limit - scan.minLength + 1;
   __m256i low[K];
   __m256i high[K];
+  __m256i beyond[K];
   for (std::size_t j = 0; j < K; ++j) {
     low[j] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.lowNibbles[j])));
     high[j] = _mm256_broadcastsi128_si256(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.highNibbles[j])));
+    beyond[j] = _mm256_set1_epi8(static_cast<char>(scan.beyondAscii[j]));
   }
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i zero = _mm256_setzero_si256();
@@ -149,7 +151,8 @@ __attribute__((target("avx2"))) std::size_t FindManyWordsVector(const WordScan& 
       const __m256i lo = _mm256_shuffle_epi8(low[j], _mm256_and_si256(v, nibble));
       const __m256i hi =
           _mm256_shuffle_epi8(high[j], _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
-      buckets = _mm256_and_si256(buckets, _mm256_and_si256(lo, hi));
+      const __m256i fromHighBytes = _mm256_and_si256(_mm256_cmpgt_epi8(zero, v), beyond[j]);
+      buckets = _mm256_and_si256(buckets, _mm256_or_si256(_mm256_and_si256(lo, hi), fromHighBytes));
     }
     auto places =
         static_cast<std::uint32_t>(~_mm256_movemask_epi8(_mm256_cmpeq_epi8(buckets, zero)));
@@ -332,8 +335,12 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
       for (int f = 0; f < forms.count; ++f) {
         const unsigned char v = forms.bytes[f];
         scan.byteSets[j][v] |= bucket;
-        scan.lowNibbles[j][v & 0x0F] |= bucket;
-        scan.highNibbles[j][v >> 4] |= bucket;
+        if (v >= 0x80) {
+          scan.beyondAscii[j] |= bucket;
+        } else {
+          scan.lowNibbles[j][v & 0x0F] |= bucket;
+          scan.highNibbles[j][v >> 4] |= bucket;
+        }
       }
     }
   }

@@ -41,8 +41,11 @@ struct WordScan {
   // bit b of entry j of a table is set when a spelling of bucket b can have that byte at j.
   std::uint8_t prefixLength;  // 1 to 3 places looked at
   std::uint8_t byteSets[3][256];
+  // The vector loop's filter: the bytes below 128 by their halves, any byte from 128 by the
+  // buckets with such a byte at j (the halves of so many letters would let most text through).
   std::uint8_t lowNibbles[3][16];
   std::uint8_t highNibbles[3][16];
+  std::uint8_t beyondAscii[3];
 };
 
 // Pre: count <= kMaxWords. vector chooses the vector loop where the processor has it. Words
