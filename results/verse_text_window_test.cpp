@@ -282,6 +282,17 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
   }
 }
 
+// The words are marked as the search finds them: without regard to case or accents, a
+// ligature standing for its two letters, a word typed with an accent in that form only.
+TEST_F(TextWindow, FoldedWordsAreMarkedInEveryForm) {
+  dir_.Write("data/gen.txt",
+             kMark + "GEN 1:1  C\x91sar vio al NI\xa5O; su coraz\xa2n, su corazon.\r\n");
+  const std::vector<Page> shots =
+      Run({"GEN 1:1"}, "T<Esc><Esc>", 1, "caesar & ni\xa4o & coraz\xa2n");
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "C\x91sar        NI\xa5O     coraz\xa2n");
+}
+
 TEST_F(TextWindow, ReadOnTheMatchsWordsStayMarked) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "T<PgDn><Esc><Esc>", 1, "earth");
   ASSERT_EQ(shots.size(), 4u);
