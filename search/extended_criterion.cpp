@@ -1,9 +1,11 @@
 #include "search/extended_criterion.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/text.h"
+#include "platform/ascii.h"
 
 namespace search::extended {
 namespace {
@@ -24,8 +26,8 @@ bool IsDelimiter(char c) {
 // left, each a term, a ! before an operand, or a criterion in parentheses.
 class Parser {
  public:
-  Parser(std::string_view text, Criterion& out, ParseError& error)
-      : text_(text), out_(out), error_(error) {}
+  Parser(std::string_view text, Criterion& out, ParseError& error, const FormsOf* forms)
+      : text_(text), out_(out), error_(error), formsOf_(forms) {}
 
   bool Run() {
     if (!Next()) return false;
@@ -74,8 +76,42 @@ class Parser {
 
   bool AddWord(std::size_t from, std::size_t length) {
     TermWord& word = out_.words[out_.wordCount++];
-    word.from = static_cast<std::uint8_t>(from);
+    word.from = static_cast<std::uint16_t>(from);
     word.length = static_cast<std::uint8_t>(length);
+    return true;
+  }
+
+  // A ~ term's forms, in the case of the word typed (all small, all capitals, or the first
+  // capital), each a whole word joined to the ones before by |.
+  bool Forms(std::uint8_t& node) {
+    const std::string typed = std::move(formsTyped_);
+    formsTyped_.clear();
+    std::string upper = typed;
+    for (char& c : upper) c = base::CaseFold(c);
+    std::vector<std::string> forms = (*formsOf_)(upper);
+    if (forms.empty()) forms.push_back(upper);
+    std::string lower = typed;
+    for (char& c : lower) c = platform::LowerChar(c);
+    const bool small = typed == lower;
+    const bool capitals = typed == upper;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      std::string form = forms[i];
+      for (std::size_t c = capitals ? form.size() : small ? 0 : 1; c < form.size(); ++c) {
+        form[c] = platform::LowerChar(form[c]);
+      }
+      if (out_.wordCount == kMaxPhraseWords || out_.termCount == kMaxTerms ||
+          out_.nodeCount + 2 > kMaxNodes || form.size() > 255 ||
+          out_.formsLength + form.size() > kFormsRoom) {
+        return Fail(current_.column, "~" + typed + " has more forms than a criterion holds");
+      }
+      form.copy(out_.forms + out_.formsLength, form.size());
+      const int firstWord = out_.wordCount;
+      AddWord(256u + out_.formsLength, form.size());
+      out_.formsLength = static_cast<std::uint16_t>(out_.formsLength + form.size());
+      AddTerm(TermKind::kWhole, firstWord);
+      const std::uint8_t leaf = AddNode(NodeKind::kTerm, out_.termCount++, 0);
+      node = i == 0 ? leaf : AddNode(NodeKind::kOr, node, leaf);
+    }
     return true;
   }
 
@@ -116,6 +152,18 @@ class Parser {
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
     const std::string_view run = text_.substr(from, at_ - from);
     current_.source = run;
+    if (run.front() == '~') {
+      const std::string_view word = run.substr(1);
+      if (word.empty() || word.find_first_of("=*~") != std::string_view::npos) {
+        return Fail(current_.column,
+                    "a ~ goes right before a word alone, as in ~take: " + std::string(run));
+      }
+      if (formsOf_ == nullptr) {
+        return Fail(current_.column, "~" + std::string(word) + " needs the words of a translation");
+      }
+      formsTyped_ = word;
+      return true;
+    }
     std::size_t first = 0;
     std::size_t last = run.size();
     const bool whole = run.front() == '=';
@@ -173,6 +221,10 @@ class Parser {
   bool Operand(std::uint8_t& node) {
     switch (current_.kind) {
       case Lexeme::kTerm: {
+        if (!formsTyped_.empty()) {
+          if (!Forms(node)) return false;
+          return Next();
+        }
         node = AddNode(NodeKind::kTerm, out_.termCount++, 0);
         return Next();
       }
@@ -224,6 +276,8 @@ class Parser {
   Piece previous_;
   Criterion& out_;
   ParseError& error_;
+  const FormsOf* formsOf_;
+  std::string formsTyped_;  // the word of the ~ term just read
 };
 
 bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t end) {
@@ -368,15 +422,23 @@ std::string ParseError::Describe() const {
   return message + ", at column " + std::to_string(column);
 }
 
+bool HasFormsTerm(std::string_view typed) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '"') quoted = !quoted;
+    if (!quoted && typed[i] == '~' && (i == 0 || IsDelimiter(typed[i - 1]))) return true;
+  }
+  return false;
+}
+
 ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion,
-                          bool accentsFolded) {
+                          bool accentsFolded, const FormsOf* forms) {
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   ParseError error;
   criterion.text.Assign(typed.substr(0, kMaxCriterion));
-  criterion.folded = criterion.text;
-  base::FoldWord(criterion.text.view(), {}, criterion.folded.text);
-  criterion.patterns = criterion.text;
+  criterion.formsLength = 0;
+  criterion.text.view().copy(criterion.patterns, criterion.text.length);
   criterion.exactCase = exactCase;
   criterion.accentsFolded = accentsFolded;
   criterion.negates = false;
@@ -395,7 +457,9 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
     error.message = "a criterion holds no line end";
     return error;
   }
-  if (Parser(criterion.text.view(), criterion, error).Run()) FoldAccents(criterion, accentsFolded);
+  if (Parser(criterion.text.view(), criterion, error, forms).Run()) {
+    FoldAccents(criterion, accentsFolded);
+  }
   return error;
 }
 
@@ -403,7 +467,7 @@ void FoldAccents(Criterion& criterion, bool folded) {
   criterion.accentsFolded = folded;
   for (int w = 0; w < criterion.wordCount; ++w) {
     base::FoldWord(criterion.Word(w), criterion.FoldOf(w),
-                   criterion.patterns.text + criterion.words[w].from);
+                   criterion.patterns + criterion.words[w].from);
   }
 }
 
@@ -452,12 +516,12 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-      const std::string_view folded =
-          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length);
+      std::string folded(criterion.Word(w));
+      base::FoldWord(folded, {}, folded.data());
       const bool accents = criterion.FoldOf(w).accentsFolded;
       // A ligature of the text stands for two letters of the word: none is cut in two.
       const bool split = accents && folded.size() > 15 && folded.substr(14, 2) == "AE";
-      const ShortString<15> key(folded.substr(0, split ? 14 : 15));
+      const ShortString<15> key(std::string_view(folded).substr(0, split ? 14 : 15));
       int slot = 0;
       while (slot < bound.wordCount &&
              !(bound.words[slot] == key.view() &&

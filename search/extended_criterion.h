@@ -1,8 +1,9 @@
 // The extended criterion language, beside the plain one: terms joined by & and | strictly from
 // left to right, grouped by parentheses, negated by !. A term is a word anywhere in the text
-// (word), a whole word (=word), the start of a word (word*), the end of a word (*word), or a
+// (word), a whole word (=word), the start of a word (word*), the end of a word (*word), a
 // phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
-// across line and verse ends). Terms are looked for in the verse text of the window only: the
+// across line and verse ends), or every form of a word the text holds (~word: its whole forms
+// joined by |). Terms are looked for in the verse text of the window only: the
 // mark and reference that begin a verse line are not text.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/letter_fold.h"
 #include "base/short_string.h"
@@ -25,11 +27,19 @@ inline constexpr int kMaxPhraseWords = 128;
 
 enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase };
 
-// A word of a term: its characters in the criterion's text.
+// The room for the forms that the ~ terms of a criterion stand for.
+inline constexpr std::size_t kFormsRoom = 1024;
+
+// A word of a term: its characters in the criterion's text (from below 256), or in its forms
+// (from 256 on).
 struct TermWord {
-  std::uint8_t from;
+  std::uint16_t from;
   std::uint8_t length;
 };
+
+// The forms of a word (~word) that the text searched holds, upper case; none when it holds no
+// form of it.
+using FormsOf = std::function<std::vector<std::string>(std::string_view word)>;
 
 struct Term {
   TermKind kind;
@@ -48,13 +58,14 @@ struct Node {
 };
 
 struct Criterion {
-  String255 text;      // as typed
-  String255 folded;    // upper-cased: what the words are compared with without case
-  String255 patterns;  // each word as it is compared (base/letter_fold.h)
-  bool exactCase;      // words compared as typed, else without regard to case
-  bool accentsFolded;  // a word typed without accents finds its accented forms
-  bool negates;        // a ! somewhere: lines without any word may change the answer
-  std::uint8_t root;   // in nodes
+  String255 text;          // as typed
+  char forms[kFormsRoom];  // the forms of its ~ terms, in the case typed
+  std::uint16_t formsLength;
+  char patterns[256 + kFormsRoom];  // each word as it is compared (base/letter_fold.h)
+  bool exactCase;                   // words compared as typed, else without regard to case
+  bool accentsFolded;               // a word typed without accents finds its accented forms
+  bool negates;                     // a ! somewhere: lines without any word may change the answer
+  std::uint8_t root;                // in nodes
   std::uint8_t nodeCount;
   std::uint8_t termCount;
   std::uint8_t wordCount;
@@ -62,11 +73,13 @@ struct Criterion {
   Term terms[kMaxTerms];
   TermWord words[kMaxPhraseWords];
 
-  std::string_view Word(int w) const { return text.view().substr(words[w].from, words[w].length); }
-  // The word as it is compared: folded unless case counts, its accents too unless typed.
-  std::string_view Pattern(int w) const {
-    return patterns.view().substr(words[w].from, words[w].length);
+  std::string_view Word(int w) const {
+    const TermWord& word = words[w];
+    return word.from < 256 ? text.view().substr(word.from, word.length)
+                           : std::string_view(forms + (word.from - 256), word.length);
   }
+  // The word as it is compared: folded unless case counts, its accents too unless typed.
+  std::string_view Pattern(int w) const { return {patterns + words[w].from, words[w].length}; }
   // How word w is compared with the window's text.
   base::LetterFold FoldOf(int w) const {
     return {!exactCase, accentsFolded && !base::HoldsAccents(Word(w))};
@@ -86,7 +99,9 @@ struct ParseError {
 // `criterion` holds nothing usable. With accents folded, a word typed without accents finds
 // its forms with them (corazon corazón, caesar cæsar).
 ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion,
-                          bool accentsFolded = false);
+                          bool accentsFolded = false, const FormsOf* forms = nullptr);
+// Whether the criterion has a ~ term, which needs the forms of the text searched.
+bool HasFormsTerm(std::string_view typed);
 // Whether a parsed criterion's words typed without accents find their accented forms.
 void FoldAccents(Criterion& criterion, bool folded);
 

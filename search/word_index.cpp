@@ -167,6 +167,27 @@ std::optional<bool> WordIndex::LettersBeyondAscii() const {
   return lettersBeyondAscii_;
 }
 
+std::optional<std::unordered_set<std::string>> WordIndex::Words() const {
+  const std::lock_guard<std::mutex> lock(tokensMutex_);
+  if (!vocabularyRead_) {
+    vocabularyRead_ = true;
+    vocabularySound_ = ReadVocabulary();
+  }
+  if (!vocabularySound_) return std::nullopt;
+  std::unordered_set<std::string> words;
+  std::string word;
+  for (auto at = vocabulary_.begin(); at != vocabulary_.end() - kScanPadding; ++at) {
+    const char c = static_cast<char>(*at);
+    if (extended::IsLetter(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
 bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                                std::uint32_t& words) const {
   const BookPart& part = books_[book - 1];

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -68,6 +69,10 @@ class WordIndex {
   // Whether a token of the vocabulary holds a letter beyond ASCII (é, ñ, æ, ...); nothing when
   // the vocabulary does not check. The vocabulary read stays for the search that follows.
   std::optional<bool> LettersBeyondAscii() const;
+
+  // The words of the vocabulary's tokens (their runs of letters, upper case); nothing when the
+  // vocabulary does not check.
+  std::optional<std::unordered_set<std::string>> Words() const;
 
   using BookPart = text::word_index::BookPart;
 

@@ -49,7 +49,7 @@ void WriteMessage(std::string_view message) {
 }  // namespace
 
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
-                          bool& given) {
+                          bool& given, const search::extended::FormsOf* forms) {
   given = false;
   tui::Window window;
   if (!tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Extended Search Criterion", window)) {
@@ -87,7 +87,7 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
     base::TrimSpaces(text, text);
     if (end == tui::FieldEnd::kEsc || text.empty()) break;
     const search::extended::ParseError error =
-        search::extended::ParseCriterion(text.view(), exactCase, parsed, !exactAccents);
+        search::extended::ParseCriterion(text.view(), exactCase, parsed, !exactAccents, forms);
     if (!error.failed()) {
       remembered.criterion = text;
       remembered.exactCase = exactCase;

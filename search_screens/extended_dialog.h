@@ -24,10 +24,10 @@ inline constexpr std::uint8_t kCaseKey = platform::key::kF1 + 1;  // F2
 // The key that switches accents between folded and exact.
 inline constexpr std::uint8_t kAccentsKey = platform::key::kF1 + 2;  // F3
 
-// Opens with `remembered`; a criterion given (Enter on one that parses) replaces it and is
-// parsed into `parsed`, and `given` is true; Esc or an empty field give nothing and leave it.
-// False when the window found no memory for its saved background.
+// Opens with `remembered`; a ~ term takes its forms from `forms`. A criterion given (Enter on one
+// that parses) replaces it and is parsed into `parsed`, and `given` is true; Esc or an empty field
+// give nothing and leave it. False when the window found no memory for its saved background.
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
-                          bool& given);
+                          bool& given, const search::extended::FormsOf* forms = nullptr);
 
 }  // namespace search_screens

@@ -15,6 +15,7 @@
 #include "search/extended_criterion.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search/text_words.h"
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
 #include "settings/extended_file.h"
@@ -161,8 +162,9 @@ void SearchAgain(ProgramState& state, const text::Library& library,
     state.Extended.exactCase = past.exactCase;
     // A criterion that no longer parses finds nothing; the history holds only those that did.
     // Accents are folded, as the window folds them unless F3 says otherwise.
+    const search::extended::FormsOf forms = search::FormsIn(library);
     if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion,
-                                         true)
+                                         true, &forms)
             .failed()) {
       return;
     }
@@ -180,7 +182,8 @@ void SearchAgain(ProgramState& state, const text::Library& library,
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
 // words or places marked, the criterion offered by the next search of its language.
-void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
+void TakeNamedList(ProgramState& state, const settings::PastSearch& list,
+                   const text::Library& library) {
   state.VerseCount = list.verses;
   state.ListLoaded = list.criterion.empty();
   state.FoundByExtended = false;
@@ -191,8 +194,9 @@ void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
+  const search::extended::FormsOf forms = search::FormsIn(library);
   state.FoundByExtended = !search::extended::ParseCriterion(list.criterion, list.exactCase,
-                                                            *state.ExtendedCriterion, true)
+                                                            *state.ExtendedCriterion, true, &forms)
                                .failed();
 }
 
@@ -282,7 +286,7 @@ int VeradyneMain() {
       }
     }
     if (outcome == SelectOutcome::Named) {
-      TakeNamedList(state, again);
+      TakeNamedList(state, again, library);
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {

@@ -8,10 +8,14 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
+#include "base/letter_fold.h"
 #include "base/short_string.h"
 #include "base/text.h"
 #include "base/whole_number.h"
+#include "platform/ascii.h"
 #include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
@@ -27,6 +31,7 @@
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
+#include "search/text_words.h"
 #include "search/tokenizer.h"
 #include "search/word_index.h"
 #include "settings/reading_plan.h"
@@ -100,12 +105,15 @@ constexpr const char* kUsage =
     "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
-    "                          verses), !term none in the verses; & and |, from the left;\n"
-    "                          ( ) group\n"
+    "                          verses), ~word its forms (see --forms), !term none in the\n"
+    "                          verses; & and |, from the left; ( ) group\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --accents           letters compared with their accents (corazon is not corazón,\n"
     "                          caesar not cæsar); without it a word typed without accents\n"
     "                          finds its accented forms too\n"
+    "      --forms=WORD        the forms of WORD the translation holds, a line each: what\n"
+    "                          ~WORD of -x finds as whole words (take: take, taken, taketh,\n"
+    "                          ...; its endings, WordNet's irregular verbs, older forms)\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
@@ -196,6 +204,7 @@ enum class Action : std::uint8_t {
   kDefine,
   kHelp,
   kVersion,
+  kForms,
 };
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
@@ -214,6 +223,7 @@ struct Request {
   bool extended = false;               // -x: the extended language
   bool exactCase = false;              // --case
   bool exactAccents = false;           // --accents
+  std::string formsOf;                 // --forms: the word
   std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
   Output output;                       // the form of what is printed
   Action action = Action::kSearch;
@@ -258,6 +268,7 @@ enum LongOnly : int {
   kFootnotes,
   kPlain,
   kAccents,
+  kForms,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -284,6 +295,7 @@ constexpr ::option kOptions[] = {
     {"extended", no_argument, nullptr, 'x'},
     {"case", no_argument, nullptr, kCase},
     {"accents", no_argument, nullptr, kAccents},
+    {"forms", required_argument, nullptr, kForms},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
     {"format", required_argument, nullptr, kFormat},
@@ -526,6 +538,10 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       (option == kStart ? p.request.start : p.request.date) = date;
       return true;
     }
+    case kForms:
+      p.request.action = Action::kForms;
+      p.request.formsOf = value;
+      return true;
     case kDefine:
       p.request.action = Action::kDefine;
       AddNumbers(value, p.request.numbers);
@@ -989,6 +1005,32 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
   return WriteNotesList(SettingsName(), nullptr, extended.get(), false, output, error);
 }
 
+// --forms: the forms of the word the first translation holds, a line each, in small letters.
+int WriteForms(const std::string& word, const std::vector<Translation>& translations,
+               OutputStream& output, OutputStream& error) {
+  std::string cp437;
+  std::string problem;
+  if (!platform::LocaleToCp437(word, platform::LocaleCharset(), cp437, problem)) {
+    error.Append("veradyne-find: in the word of --forms, " + problem + "\n");
+    return kError;
+  }
+  std::string upper;
+  for (const char c : cp437) upper += base::CaseFold(c);
+  const text::Library library(translations.front().dataPath);
+  std::string indexProblem;
+  const std::unique_ptr<const search::WordIndex> index =
+      search::WordIndex::Open(library, indexProblem);
+  const search::extended::FormsOf forms =
+      search::FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
+          search::WordsOfText(library, index.get())));
+  const std::vector<std::string> found = forms(upper);
+  for (std::string form : found) {
+    for (char& c : form) c = platform::LowerChar(c);
+    output.Append(platform::Cp437ToLocale(form, platform::LocaleCharset()) + "\n");
+  }
+  return found.empty() ? kNothingFound : kFound;
+}
+
 // Without -j: a thread for each 4 MiB of books, at most one a processor. A thread costs more
 // to start than it saves on a smaller reading: the whole text, 4.3 MB, is read sooner on one.
 unsigned ThreadsToRead(std::uint64_t bookBytes) {
@@ -1028,6 +1070,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kSearch:
     case Action::kLookUp:
     case Action::kDefine:
+    case Action::kForms:
       break;
   }
   if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
@@ -1045,9 +1088,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     return RunRequest(lookUp, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
+  // A ~ term's forms are those of each translation searched; here the criterion is checked.
+  const search::extended::FormsOf noForms = [](std::string_view) {
+    return std::vector<std::string>();
+  };
   if (request->extended) {
-    const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
+    const search::extended::ParseError parsed = search::extended::ParseCriterion(
+        request->criterion, request->exactCase, *extended, false, &noForms);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
                    platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
@@ -1059,6 +1106,9 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   const Listed listed = ReadListed();
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, listed, translations, error)) return kError;
+  if (request->action == Action::kForms) {
+    return WriteForms(request->formsOf, translations, output, error);
+  }
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
                             output, error);
@@ -1135,6 +1185,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     accentsFolded =
         !request->exactAccents && search::HoldsLettersBeyondAscii(libraries[i], index.get());
     search::extended::FoldAccents(*extended, accentsFolded);
+    if (request->extended && search::extended::HasFormsTerm(request->criterion)) {
+      const search::extended::FormsOf forms =
+          search::FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
+              search::WordsOfText(libraries[i], index.get())));
+      search::extended::ParseCriterion(request->criterion, request->exactCase, *extended,
+                                       accentsFolded, &forms);
+    }
     search::IndexTally tally;
     text::BookSelection toRead = selection;
     if (index != nullptr) {
