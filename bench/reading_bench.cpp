@@ -32,7 +32,7 @@ void BM_TextWindowDrawn(benchmark::State& state, const char* reference, std::uin
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
     return;
   }
-  const String255 criterion("love | wept | praise");
+  const search::FoundBy criterion = search::FoundBy::Plain("love | wept | praise");
   platform::HeadlessBackend screen;
   for (auto _ : state) {
     // The browser waits for T, then for the key after it: the window is drawn in between.

@@ -16,30 +16,41 @@ using search::extended::Criterion;
 using search::extended::NodeKind;
 using search::extended::TermKind;
 
+// A term as typed.
+std::string PrintTerm(const Criterion& c, int t) {
+  const auto& term = c.terms[t];
+  std::string words;
+  for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
+    words += (w > term.firstWord ? " " : "") + std::string(c.Word(w));
+  }
+  switch (term.kind) {
+    case TermKind::kAnywhere:
+      return words;
+    case TermKind::kWhole:
+      return "=" + words;
+    case TermKind::kStart:
+      return words + "*";
+    case TermKind::kEnd:
+      return "*" + words;
+    case TermKind::kPhrase:
+      return "\"" + words + "\"";
+    case TermKind::kRegex:
+      return "/" + words + "/";
+  }
+  return words;
+}
+
 // The tree as a criterion, every group in parentheses.
 std::string Print(const Criterion& c, int n) {
   const auto& node = c.nodes[n];
   switch (node.kind) {
-    case NodeKind::kTerm: {
-      const auto& term = c.terms[node.left];
-      std::string words;
-      for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-        words += (w > term.firstWord ? " " : "") + std::string(c.Word(w));
-      }
-      switch (term.kind) {
-        case TermKind::kAnywhere:
-          return words;
-        case TermKind::kWhole:
-          return "=" + words;
-        case TermKind::kStart:
-          return words + "*";
-        case TermKind::kEnd:
-          return "*" + words;
-        case TermKind::kPhrase:
-          return "\"" + words + "\"";
-      }
-      return words;
-    }
+    case NodeKind::kTerm:
+      return PrintTerm(c, node.left);
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      return "(" + PrintTerm(c, node.left) +
+             (node.kind == NodeKind::kNear ? " NEAR/" : " BEFORE/") +
+             std::to_string(node.distance) + " " + PrintTerm(c, node.right) + ")";
     case NodeKind::kNot:
       return "!" + Print(c, node.left);
     case NodeKind::kAnd:
@@ -56,10 +67,13 @@ void CheckTree(const Criterion& c, std::string_view typed) {
   std::vector<int> parents(c.nodeCount, 0);
   for (int n = 0; n < c.nodeCount; ++n) {
     const auto& node = c.nodes[n];
-    if (node.kind == NodeKind::kTerm) {
-      fuzz::Require(node.left < c.termCount, "a term past the terms",
-                    [&] { return fuzz::Quoted(typed); });
+    if (node.kind == NodeKind::kTerm || node.kind == NodeKind::kNear ||
+        node.kind == NodeKind::kBefore) {
+      const bool pair = node.kind != NodeKind::kTerm;
+      fuzz::Require(node.left < c.termCount && (!pair || node.right < c.termCount),
+                    "a term past the terms", [&] { return fuzz::Quoted(typed); });
       ++terms[node.left];
+      if (pair) ++terms[node.right];
       continue;
     }
     fuzz::Require(node.left < n, "a child after its parent", [&] { return fuzz::Quoted(typed); });
@@ -79,10 +93,15 @@ void CheckTree(const Criterion& c, std::string_view typed) {
   for (const int uses : terms) {
     fuzz::Require(uses == 1, "a term not used once", [&] { return fuzz::Quoted(typed); });
   }
-  for (int w = 0; w < c.wordCount; ++w) {
-    const std::string_view word = c.Word(w);
-    fuzz::Require(!word.empty() && word.find_first_of(" \"") == std::string_view::npos, "a word",
-                  [&] { return fuzz::Quoted(typed); });
+  for (int t = 0; t < c.termCount; ++t) {
+    const auto& term = c.terms[t];
+    for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
+      const std::string_view word = c.Word(w);
+      // An expression may hold blanks and quotes; a word holds neither.
+      const bool fits = !word.empty() && (term.kind == TermKind::kRegex ||
+                                          word.find_first_of(" \"") == std::string_view::npos);
+      fuzz::Require(fits, "a word", [&] { return fuzz::Quoted(typed); });
+    }
   }
 }
 
@@ -140,12 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the printed tree parses to another", [&] { return fuzz::Quoted(printed); });
   }
 
+  // The plain evaluation's expressions backtrack and read another dialect: none is compared.
+  if (parsed->regexes != nullptr) return 0;
   auto text = std::make_unique<search::extended::WindowText>();
   for (const auto& lines : WindowsOf(*parsed, typed)) {
     search::extended::StartWindowText(*text);
     search::plain::Window w;
     for (const std::string& line : lines) {
-      search::extended::AppendWindowLine(*text, line, line[0] == '\x1f', exactCase);
+      search::extended::AppendWindowLine(*text, *parsed, line, line[0] == '\x1f');
       w.lines.push_back(line);
     }
     const bool fast = search::extended::Holds(*parsed, text->view());

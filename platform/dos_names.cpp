@@ -56,6 +56,20 @@ std::string FindFolded(const std::string& dir, std::string_view name) {
 
 }  // namespace
 
+std::string GivenPath(std::string_view dosName) {
+  bool absolute = false;
+  if (dosName.size() >= 2 && dosName[1] == ':' &&
+      ((dosName[0] >= 'A' && dosName[0] <= 'Z') || (dosName[0] >= 'a' && dosName[0] <= 'z'))) {
+    dosName.remove_prefix(2);
+    absolute = true;
+  } else if (!dosName.empty() && IsSeparator(dosName.front())) {
+    absolute = true;
+  }
+  std::string path = absolute ? "/" : "";
+  for (const std::string_view part : Components(dosName)) path = Join(path, part);
+  return path;
+}
+
 std::string HostPath(std::string_view dosName) {
   bool absolute = false;
   if (dosName.size() >= 2 && dosName[1] == ':' &&
@@ -67,8 +81,7 @@ std::string HostPath(std::string_view dosName) {
   }
   const std::vector<std::string_view> parts = Components(dosName);
   // A path that stands as given has every component as given: one look settles it.
-  std::string path = absolute ? "/" : "";
-  for (const std::string_view part : parts) path = Join(path, part);
+  std::string path = GivenPath(dosName);
   if (Exists(path)) return path;
   // Cleared and rebuilt rather than assigned a literal: GCC 12 reports a false -Wrestrict for
   // the inlined assignment at -O2.

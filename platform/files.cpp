@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +161,41 @@ int CloseFile(File& file, std::error_code* why) {
   return status;
 }
 
+void MappedBytes::Release() {
+  if (map_ != nullptr) ::munmap(map_, mapSize_);
+  map_ = nullptr;
+  data_ = nullptr;
+  size_ = mapSize_ = 0;
+}
+
+int MapBytes(const File& file, std::uint64_t at, std::size_t count, MappedBytes& bytes) {
+  bytes.Release();
+  if (!IsOpen(file) || file.fd < 0) return kInvalidHandle;
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kAccessDenied;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (at > size || count > size - at) return kReadFault;
+  if (count == 0) return kOk;
+  const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+  const std::uint64_t from = at - at % page;
+  const auto mapSize = static_cast<std::size_t>(at - from + count);
+  void* const map =
+      ::mmap(nullptr, mapSize, PROT_READ, MAP_PRIVATE, file.fd, static_cast<off_t>(from));
+  if (map == MAP_FAILED) return kReadFault;
+  bytes.map_ = map;
+  bytes.mapSize_ = mapSize;
+  bytes.data_ = static_cast<const std::uint8_t*>(map) + (at - from);
+  bytes.size_ = count;
+  return kOk;
+}
+
+void AbandonFile(File& file) {
+  file.held = File::Held::kNone;
+  file.heldBytes.clear();
+  file.writeFailed = true;
+  CloseFile(file);
+}
+
 std::error_code SystemError(const File& file, int dosError) {
   int error = file.systemError;
   if (error == 0) {
@@ -260,7 +296,11 @@ int StampOfFile(std::string_view dosName, FileStamp& stamp) {
   stamp = {};
   if (DeviceNamed(dosName) != Device::kNone) return kAccessDenied;
   struct stat info;
-  if (::stat(HostPath(dosName).c_str(), &info) != 0) return kFileNotFound;
+  // A name that stands as given is stamped in one look.
+  if (::stat(GivenPath(dosName).c_str(), &info) != 0 &&
+      ::stat(HostPath(dosName).c_str(), &info) != 0) {
+    return kFileNotFound;
+  }
   if (!S_ISREG(info.st_mode)) return kAccessDenied;
   stamp.size = static_cast<std::uint64_t>(info.st_size);
   stamp.changed = static_cast<std::int64_t>(info.st_mtim.tv_sec);

@@ -58,6 +58,8 @@ int OpenFile(File& file, std::string_view dosName, OpenMode mode);
 // For a created file: kOk only when every byte reached the disk and replaced the old file.
 // `why`, when given, gets the system's error of the first step that failed (SystemError).
 int CloseFile(File& file, std::error_code* why = nullptr);
+// For a created file: closes it, leaving the file it would replace as it was.
+void AbandonFile(File& file);
 // Size in bytes of an open file.
 int FileSize(File& file, std::uint32_t& size);
 // Reads up to `count` bytes; `got` tells how many came.
@@ -66,6 +68,29 @@ int ReadBytes(File& file, void* data, std::size_t count, std::size_t& got);
 // tells how many came (fewer at its end). Several threads may read one file so at once.
 int ReadBytesAt(const File& file, std::uint64_t at, void* data, std::size_t count,
                 std::size_t& got);
+
+// Bytes of a regular file mapped to be read, for as long as the value lives: no copy is made,
+// and only the pages looked at are read. The file must not be cut short meanwhile (files here
+// are replaced whole, never cut).
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  ~MappedBytes() { Release(); }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  void Release();
+
+ private:
+  friend int MapBytes(const File& file, std::uint64_t at, std::size_t count, MappedBytes& bytes);
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  void* map_ = nullptr;
+  std::size_t mapSize_ = 0;
+};
+// Maps `count` bytes from byte `at` of a regular file, all of which it holds.
+int MapBytes(const File& file, std::uint64_t at, std::size_t count, MappedBytes& bytes);
 
 // What tells one version of a file from another without reading it: its size and the time of
 // its last change.

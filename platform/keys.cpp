@@ -174,11 +174,21 @@ DecodedKey DecodeEscape(std::string_view input, bool settled) {
   return DecodeAlt(input);
 }
 
+// A dash or quote that code page 437 lacks, as pasted from typeset text ("Jn 3:16–18"), typed
+// as its ASCII form; -1 for any other character.
+int AsciiFormOf(char32_t ch) {
+  if ((ch >= 0x2010 && ch <= 0x2015) || ch == 0x2212) return '-';
+  if (ch == 0x2018 || ch == 0x2019) return '\'';
+  if (ch == 0x201C || ch == 0x201D) return '"';
+  return -1;
+}
+
 DecodedKey DecodeUtf8(std::string_view input, bool settled) {
   const Utf8Sequence sequence = ReadUtf8Sequence(input);
   switch (sequence.status) {
     case Utf8Status::kComplete: {
-      const int code = TypedToCp437(sequence.codePoint);
+      int code = TypedToCp437(sequence.codePoint);
+      if (code < 0) code = AsciiFormOf(sequence.codePoint);
       return code >= 0 ? Key(sequence.length, static_cast<std::uint8_t>(code))
                        : Dropped(sequence.length);
     }

@@ -53,8 +53,14 @@ TEST(Keys, TerminalBytesBecomePcKeyCodes) {
       {"\x19", {25}},
       {"\x1A", {26}},
       {std::string(1, '\0'), {}},
-      // UTF-8: code page 437 characters become their codes, others are dropped.
+      // UTF-8: code page 437 characters become their codes, dashes and quotes it lacks their
+      // ASCII forms, others are dropped.
       {"\xC3\xA9", {130}},
+      {"\xE2\x80\x93", {'-'}},
+      {"\xE2\x80\x94", {'-'}},
+      {"\xE2\x80\x9C\xE2\x80\x9D", {'"', '"'}},
+      {"\xE2\x80\x99", {'\''}},
+      {"\xE2\x82\xAC", {}},
       {"\xE2\x96\xBC", {31}},
       {"\xE2\x94\x80", {196}},
       {"\xC2\xA0", {255}},

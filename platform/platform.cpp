@@ -66,6 +66,7 @@ NoBackend gNoBackend;
 struct MachineState {
   std::vector<std::string> arguments;
   std::optional<std::string> executablePath;  // set by tests in place of the real one
+  std::optional<std::string> executableFound;  // the real one, once looked up
   std::uint16_t page[kCells];
   int cursorColumn = 1;
   int cursorRow = 1;
@@ -206,9 +207,13 @@ void SetExecutablePath(std::string path) {
 
 std::string ExecutablePath() {
   if (gMachine.executablePath) return *gMachine.executablePath;
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
-  return error ? std::string() : path.string();
+  // The program does not move while it runs: its path is looked up once.
+  if (!gMachine.executableFound) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
+    gMachine.executableFound = error ? std::string() : path.string();
+  }
+  return *gMachine.executableFound;
 }
 
 // The program sees one command tail, as the DOS loader gives it: the arguments joined by

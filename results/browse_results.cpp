@@ -46,6 +46,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"N", "Keep the list under a name"},
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
+    {"I, X", "Search inside this list"},
+    {"Backspace", "Back to the wider list"},
     {"Esc", "Done"},
     {"Ctrl+C", "End the program"},
     {"F1, ?", "This help"},
@@ -201,9 +203,11 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   if (!tui::OpenWindow({5, 3, 25, 19}, kListStyle, b.listWindow)) return BrowseEnd::kOutOfMemory;
   tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
-  // Ctrl+C, a key the screen gives no other meaning, ends the program from here.
-  const auto leaves = [](tui::Key k) {
-    return !k.extended && (k.code == kEsc || k.code == kCtrlC);
+  // Ctrl+C, a key the screen gives no other meaning, ends the program from here; I and X leave
+  // for a search inside the list, Backspace for the list it was found in.
+  const auto leaves = [&found](tui::Key k) {
+    return !k.extended && (k.code == kEsc || k.code == kCtrlC || k.code == 'I' || k.code == 'X' ||
+                           (k.code == kBackspace && found.insideWider));
   };
   do {
     DrawList(b);
@@ -219,7 +223,18 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   } while (!leaves(key));
   tui::CloseWindow(b.listWindow);
   tui::CloseWindow(b.helpWindow);
-  return key.code == kCtrlC ? BrowseEnd::kEndProgram : BrowseEnd::kBack;
+  switch (key.code) {
+    case kCtrlC:
+      return BrowseEnd::kEndProgram;
+    case 'I':
+      return BrowseEnd::kSearchInside;
+    case 'X':
+      return BrowseEnd::kSearchInsideExtended;
+    case kBackspace:
+      return BrowseEnd::kWider;
+    default:
+      return BrowseEnd::kBack;
+  }
 }
 
 }  // namespace results

@@ -17,10 +17,13 @@ std::span<const tui::KeyHelpRow> ResultsKeyHelp();
 
 // How the results screen was left.
 enum class BrowseEnd : std::uint8_t {
-  kBack,         // Esc: back to the book selection
-  kEndProgram,   // Ctrl+C: the program ends as Esc on the book selection ends it
-  kOutOfMemory,  // a window found no memory for its saved background: the program must then
-                 // end with "Out of memory."
+  kBack,          // Esc: back to the book selection
+  kEndProgram,    // Ctrl+C: the program ends as Esc on the book selection ends it
+  kOutOfMemory,   // a window found no memory for its saved background: the program must then
+                  // end with "Out of memory."
+  kSearchInside,  // I: a search inside the list, with the criterion dialog
+  kSearchInsideExtended,  // X: the same with the extended criterion window
+  kWider,                 // Backspace in a list found inside another: back to that one
 };
 
 // Shows the list until Esc or Ctrl+C; an empty list gets the "None Found" message instead.

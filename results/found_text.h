@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "search/extended_criterion.h"
+#include "search/found_by.h"
 #include "search/found_list.h"
 #include "text/library.h"
 
@@ -44,13 +44,11 @@ class ListKeeper {
 
 struct FoundText {
   search::FoundList head = memory::kNil;
-  const text::Library* library = nullptr;         // where the books of the references are
-  std::uint8_t verses = 1;                        // the verse count of the search, 1 to 9
-  const String255* criterion = nullptr;           // its words are highlighted; nullptr: none
+  const text::Library* library = nullptr;  // where the books of the references are
+  std::uint8_t verses = 1;                 // the verse count of the search, 1 to 9
+  // What found the list: the places of its criterion are highlighted; nullptr: none found it.
+  const search::FoundBy* foundBy = nullptr;
   std::span<const ListedText> translations = {};  // every listed translation, for W
-  // The extended criterion that found the list: its places are highlighted in place of the
-  // words of `criterion`.
-  const search::extended::Criterion* extended = nullptr;
   // Read from a saved list: the lines of its file the list could not hold (0: none).
   std::int32_t unreadLines = 0;
   VerseNotes* notes = nullptr;   // none: no note is shown, nor can be written
@@ -58,6 +56,8 @@ struct FoundText {
   // Whether T shows the words of Christ and the translators' words in their colours; M switches
   // it. nullptr: shown, and M switches it for the window alone.
   bool* markupShown = nullptr;
+  // Found by a search inside a wider list, which Backspace goes back to.
+  bool insideWider = false;
 };
 
 }  // namespace results

@@ -54,7 +54,7 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    N                           Keep the list under a name     
    B                           Bars: references per book      
    R                           Look up a reference            
-   Esc                         Done                           
+   I, X                        Search inside this list        
                                                               
                                                          ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 

@@ -1,5 +1,6 @@
 #include "results/reference_window.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,18 @@ constexpr std::uint8_t kFieldWidth = 34;
 // The text window shows at most this many verses of one passage.
 constexpr std::int32_t kMostVersesAtOnce = 9;
 
-// A message of up to two lines of 34 characters that waits for a key.
+// A message of a line of 34 characters and a second that runs on to the line below it at its
+// last blank within them ("'Jo' could be Joshua, Job, Joel, Jonah or John"), that waits for a
+// key.
 bool Tell(std::string_view title, std::string_view first, std::string_view second,
           tui::Role shadow) {
+  std::size_t cut = second.size() <= kFieldWidth ? second.size() : second.rfind(' ', kFieldWidth);
+  if (cut == std::string_view::npos || cut == 0) cut = kFieldWidth;
+  const std::string_view rest = second.substr(std::min(cut + 1, second.size()));
   return tui::MessageBox(kRect, {tui::Role::Dialog, shadow}, title,
                          {{4, 4, first.substr(0, kFieldWidth)},
-                          {4, 5, second.substr(0, kFieldWidth)},
+                          {4, 5, second.substr(0, cut)},
+                          {4, 6, rest.substr(0, kFieldWidth)},
                           {4, 7, "Press a key."}},
                          tui::Dismiss::AnyKey);
 }

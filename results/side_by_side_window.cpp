@@ -16,7 +16,6 @@
 #include "results/verse_copy.h"
 #include "results/verse_text_window.h"
 #include "search/found_list.h"
-#include "search/tokenizer.h"
 #include "text/numbering.h"
 #include "text/reference.h"
 #include "text/strongs_tags.h"
@@ -59,9 +58,9 @@ struct SideLine {
 struct SideView {
   text::VersePassage searched;  // the match's verses in the searched translation
   text::VersePassage verse;     // one verse of another translation
-  search::TokenList words;
   char text[kTextBytes];
-  // Per character of text: what the side data marks of it (kRedMark, kAddedMark).
+  // Per character of text: what the side data marks of it (kRedMark, kAddedMark) and what a
+  // place of the criterion stands on (kFoundMark).
   std::uint8_t marks[kTextBytes];
   std::size_t textUsed;
   bool markupShown;  // the words of Christ and the translators' words in their colours
@@ -118,10 +117,26 @@ struct VerseRead {
   std::string marks;  // what the side data marks of each of its characters
 };
 
+// The marks of a verse's characters as it is shown without its tags: the side data's, and where
+// a place of the criterion stands.
+std::string VerseMarks(text::SideData* side, const text::PassageVerse& verse,
+                       const FoundMarks& found) {
+  std::string marks = SideMarksOf(side, verse.Reference.view(), verse.text());
+  ForEachShownFound(found, verse.text(), false, [&marks](std::size_t from, std::size_t to) {
+    if (marks.size() < to) marks.resize(to, '\0');
+    for (std::size_t c = from; c < to; ++c) {
+      marks[c] = static_cast<char>(static_cast<std::uint8_t>(marks[c]) | kFoundMark);
+    }
+  });
+  return marks;
+}
+
 // The verses of `references` in another translation's book file, read in one pass (and one
-// more after each verse the file lacks, for the verses behind it).
-void ReadVerses(SideView& view, text::SideData* side, std::string_view fileName,
-                std::span<const ShortString<11>> all, VerseRead (&reads)[text::kPassageVerses]) {
+// more after each verse the file lacks, for the verses behind it); each verse marked where the
+// criterion's places stand in it.
+void ReadVerses(SideView& view, const FoundText& found, text::SideData* side,
+                std::string_view fileName, std::span<const ShortString<11>> all,
+                VerseRead (&reads)[text::kPassageVerses]) {
   for (std::size_t from = 0; from < all.size();) {
     std::size_t delivered = from;
     std::size_t lacking = all.size();
@@ -131,9 +146,11 @@ void ReadVerses(SideView& view, text::SideData* side, std::string_view fileName,
           VerseRead& read = reads[delivered];
           read.outcome = outcome;
           if (outcome == text::PassageOutcome::kFound) {
-            read.text = text::WithoutStrongsTags(passage.Verses[0].text());
-            read.marks =
-                SideMarksOf(side, passage.Verses[0].Reference.view(), passage.Verses[0].text());
+            const text::PassageVerse* verse = &passage.Verses[0];
+            FoundMarks marks[1];
+            MarkFound(found, std::span(&verse, 1), marks);
+            read.text = text::WithoutStrongsTags(verse->text());
+            read.marks = VerseMarks(side, *verse, marks[0]);
           } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
             lacking = delivered;
           }
@@ -161,8 +178,8 @@ std::string OwnReference(std::string_view reference, int book, text::Numbering n
 // each in its place; for the searched translation (searched), the match's own. A match of
 // several verses (headed) names each verse, and so does a verse the translation numbers
 // otherwise than the searched one (numbering).
-void AddTranslation(SideView& view, const ListedText& translation, bool searched, bool headed,
-                    int book, text::Numbering numbering) {
+void AddTranslation(SideView& view, const FoundText& found, const ListedText& translation,
+                    bool searched, bool headed, int book, text::Numbering numbering) {
   if (view.lineCount > 0) AddLine(view, LineKind::kBlank, 0, 0, 0, 0);
   std::string heading(1, searched ? kSearchedMark : ' ');
   heading.append(" ").append(translation.name);
@@ -179,8 +196,14 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
   VerseRead reads[text::kPassageVerses];
   // The translation's side data, opened once for its verses.
   const std::unique_ptr<text::SideData> side = OpenSideDataOf(translation.library.DataPath());
-  if (!searched) {
-    ReadVerses(view, side.get(), fileName,
+  // The searched translation's verses marked as the search read the match's window.
+  FoundMarks matchMarks[text::kPassageVerses];
+  if (searched) {
+    const text::PassageVerse* verses[text::kPassageVerses];
+    for (int v = 0; v < match.VerseCount; ++v) verses[v] = &match.Verses[v];
+    MarkFound(found, std::span(verses, match.VerseCount), matchMarks);
+  } else {
+    ReadVerses(view, found, side.get(), fileName,
                std::span<const ShortString<11>>(references, match.VerseCount), reads);
     // Verses of the match that stand in one verse of this translation show it each.
     for (int v = 1; v < match.VerseCount; ++v) {
@@ -193,7 +216,7 @@ void AddTranslation(SideView& view, const ListedText& translation, bool searched
     if (headed || reference != searchedReference) Add(view, LineKind::kReference, reference);
     if (searched) {
       Add(view, LineKind::kText, text::WithoutStrongsTags(match.Verses[v].text()), false,
-          SideMarksOf(side.get(), searchedReference, match.Verses[v].text()));
+          VerseMarks(side.get(), match.Verses[v], matchMarks[v]));
       continue;
     }
     switch (reads[v].outcome) {
@@ -237,6 +260,8 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   const std::string_view fileName = found.library->FileOf(book);
   const bool matchRead = text::ReadPassage(fileName, reference, found.verses, view.searched) ==
                          text::PassageOutcome::kFound;
+  // The verses the match read, as T shows them.
+  if (matchRead) view.searched.VerseCount = MatchVerses(view.searched, found);
   if (!matchRead) {
     // The file changed since the search: the recorded reference alone is looked up in each.
     view.searched.VerseCount = 1;
@@ -246,12 +271,12 @@ void ReadEntry(SideView& view, const FoundText& found, std::int32_t current) {
   const text::Numbering numbering = text::NumberingOf(SearchedShortName(found));
   // A data path the list does not hold goes by its folder's name, first.
   if (!IsListed(found)) {
-    AddTranslation(view, ListedText{SearchedShortName(found), "", *found.library}, matchRead,
+    AddTranslation(view, found, ListedText{SearchedShortName(found), "", *found.library}, matchRead,
                    headed, book, numbering);
   }
   for (const ListedText& translation : found.translations) {
-    AddTranslation(view, translation, matchRead && IsSearched(found, translation), headed, book,
-                   numbering);
+    AddTranslation(view, found, translation, matchRead && IsSearched(found, translation), headed,
+                   book, numbering);
   }
   // The reader's notes on the match's verses, once, whatever the translation.
   for (int v = 0; found.notes != nullptr && v < view.searched.VerseCount; ++v) {
@@ -273,8 +298,7 @@ void DrawLine(const SideView& view, const SideLine& line) {
       tui::WriteText(text.substr(line.start, line.length));
       break;
     case LineKind::kText:
-      WriteLineMarked(view.words, text, line.start, line.length,
-                      view.markupShown ? view.marks + line.offset : nullptr);
+      WriteLineMarked(text, line.start, line.length, view.marks + line.offset, view.markupShown);
       break;
     case LineKind::kNote:
       tui::SetColors(tui::Role::PassageText);
@@ -333,8 +357,6 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
   const auto view = std::make_unique<SideView>();
   tui::Window window;
   if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
-  // The words of the plain criterion only: an extended one's places are not marked here.
-  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   // As T shows them, M there switching them.
   view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;

@@ -59,14 +59,13 @@ class SideBySide : public ::testing::Test {
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
                         std::uint8_t verses, std::size_t translations,
                         const text::Library* searched = nullptr) {
-    const String255 words("two | dos");
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
       test_support::FreshKit();
       test_support::StartKit();
       search::FoundList head = test_support::BuildList(references);
-      FoundText found{head, searched ? searched : &texts_[0].library, verses, &words};
+      FoundText found{head, searched ? searched : &texts_[0].library, verses, &foundBy_};
       found.translations = std::span<const ListedText>(texts_.data(), translations);
       BrowseResults(found, viewer);
       search::FreeFoundList(head);
@@ -87,6 +86,8 @@ class SideBySide : public ::testing::Test {
 
   TempDir dir_;
   std::vector<ListedText> texts_;
+  // It holds in the verses the tests show: LUK 17:35 to 17:37 within 3 verses, each verse alone.
+  search::FoundBy foundBy_ = search::FoundBy::Plain("two & answered | dos");
   RecordingBackend screen_;
 };
 
@@ -124,6 +125,25 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(p.Attr(kLeft, kTop + 7), 0x4E);  // "Dos"
   // Esc closes it to the identical page.
   EXPECT_EQ(shots[2], shots[0]);
+}
+
+TEST_F(SideBySide, AnExtendedCriterionsPlacesAreMarkedInEachTranslation) {
+  foundBy_ = search::FoundBy::Extended("\"grinding grain\" | =two | !women", false);
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 1, 3);
+  ASSERT_EQ(shots.size(), 3u);
+  const auto marked = [&](int row) {
+    std::string chars;
+    for (int c = kLeft; c < kLeft + kWidth; ++c) {
+      chars += shots[1].Attr(c, row) == 0x4E ? shots[1].Text(c, row, 1) : std::string(" ");
+    }
+    while (!chars.empty() && chars.back() == ' ') chars.pop_back();
+    return chars;
+  };
+  EXPECT_EQ(TextRows(shots[1])[1], "Two women shall be grinding together.");
+  EXPECT_EQ(marked(kTop + 1), "Two");
+  EXPECT_EQ(TextRows(shots[1])[4], "There will be two grinding grain together.");
+  EXPECT_EQ(marked(kTop + 4), "              two grinding grain");
+  EXPECT_EQ(marked(kTop + 7), "");
 }
 
 TEST_F(SideBySide, CHandsOnALineForEachTranslationThatHoldsTheVerses) {

@@ -10,7 +10,6 @@
 
 #include "base/letter_fold.h"
 #include "base/text.h"
-#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
 #include "results/io_error_dialog.h"
@@ -19,8 +18,7 @@
 #include "results/passage_frame.h"
 #include "results/side_by_side_window.h"
 #include "results/verse_copy.h"
-#include "search/extended_criterion.h"
-#include "search/tokenizer.h"
+#include "search/found_places.h"
 #include "text/lexicon.h"
 #include "text/library.h"
 #include "text/side_data.h"
@@ -71,14 +69,14 @@ struct TextView {
   String255 message;
   TextLine lines[kMaxLines];
   int lineCount;
-  int scroll;  // the line on the first text row, from 0
-  search::TokenList words;
+  int scroll;        // the line on the first text row, from 0
   bool showNumbers;  // a tagged text's Strong's numbers shown; hidden, they leave their words
   // Per verse: the characters of a word whose number the criterion names.
   std::bitset<text::kVerseTextCapacity> numberMarks[text::kPassageVerses];
-  // Per verse: the characters of the places of an extended criterion's terms (not those under
-  // a !), a phrase as a whole, also where it runs on into the next verse.
+  // Per verse: the characters the places of the criterion's terms stand on (not those under a
+  // !), as the text is shown; and as the book file holds it, tags and all.
   std::bitset<text::kVerseTextCapacity> placeMarks[text::kPassageVerses];
+  FoundMarks foundMarks[text::kPassageVerses];
   ShortString<7> numbers[kMostNumbers];
   int numberCount;
   int searchedCount;                      // the first numbers, those the criterion names
@@ -145,29 +143,6 @@ void LayOut(TextView& view) {
   }
 }
 
-// Calls place(p, size) for each place p in [from, to) where a criterion word stands whole in
-// text over `size` characters, as the searcher's search finds words: a part of a word, without
-// regard to case, nor to accents unless the word has them; false as soon as place answers false.
-template <typename Place>
-bool ForEachWordPlace(const search::TokenList& words, std::string_view text, std::size_t from,
-                      std::size_t to, Place place) {
-  for (int t = 1; words[t].Kind != search::kTerminator; ++t) {
-    if (words[t].Kind != search::kWord || words[t].Text.empty()) continue;
-    const base::FoundWord word(words[t].Text.view(), true);
-    for (std::size_t p = from; p < to && p < text.size(); ++p) {
-      const std::size_t end = word.EndAt(text, p);
-      if (end != std::string_view::npos && !place(p, end - p)) return false;
-    }
-  }
-  return true;
-}
-
-// Whether a criterion word is found in the tag, as the search finds it.
-bool NamesNumber(const search::TokenList& words, std::string_view tag) {
-  return !ForEachWordPlace(words, tag, 0, tag.size(),
-                           [](std::size_t, std::size_t) { return false; });
-}
-
 // Keeps a number once; the numbers the criterion names come first, for the lexicon window.
 void KeepNumber(TextView& view, std::string_view number, bool searched) {
   for (int i = 0; i < view.numberCount; ++i) {
@@ -181,7 +156,8 @@ void KeepNumber(TextView& view, std::string_view number, bool searched) {
 }
 
 // Takes the numbers of a tagged text's verses; hidden, they are taken out of the text
-// (text::WalkStrongsTags). The word before a number the criterion names is marked.
+// (text::WalkStrongsTags). The word before a number that a place of the criterion stands on is
+// marked.
 void TakeNumbers(TextView& view) {
   view.numberCount = 0;
   view.searchedCount = 0;
@@ -189,10 +165,14 @@ void TakeNumbers(TextView& view) {
     text::PassageVerse& verse = view.passage.Verses[v];
     std::bitset<text::kVerseTextCapacity>& marks = view.numberMarks[v];
     marks.reset();
+    const FoundMarks& found = view.foundMarks[v];
+    const std::string_view tagged = verse.text();
     const std::string shown = text::WalkStrongsTags(
-        verse.text(), view.showNumbers,
-        [&view, &marks](const text::StrongsTag& tag, std::string_view before) {
-          const bool searched = NamesNumber(view.words, tag.tag);
+        tagged, view.showNumbers,
+        [&view, &marks, &found, tagged](const text::StrongsTag& tag, std::string_view before) {
+          const auto at = static_cast<std::size_t>(tag.tag.data() - tagged.data());
+          bool searched = false;
+          for (std::size_t c = at; c < at + tag.tag.size(); ++c) searched = searched || found[c];
           KeepNumber(view, tag.number(), searched);
           if (!searched) return;
           std::size_t wordStart = tag.wordEnd;
@@ -205,33 +185,31 @@ void TakeNumbers(TextView& view) {
   }
 }
 
-// The places of the extended criterion's terms in the match's verses, taken one after the
-// other as the search takes the lines of a window.
-void MarkPlaces(TextView& view, const search::extended::Criterion* criterion) {
-  for (auto& marks : view.placeMarks) marks.reset();
-  if (criterion == nullptr) return;
-  std::string text = "\n";
-  std::size_t starts[text::kPassageVerses] = {};
+// The places of the criterion's terms in the verses shown, as the book file holds them and as
+// they are shown: the match's verses read one after the other as the search read the match's
+// window, each other verse read on or back as a window of its own.
+void MarkPlaces(TextView& view, const FoundText& found) {
+  const text::PassageVerse* match[text::kPassageVerses];
+  int inMatch[text::kPassageVerses];
+  std::size_t count = 0;
+  FoundMarks marks[text::kPassageVerses];
   for (int v = 0; v < view.passage.VerseCount; ++v) {
-    if (!InMatch(view, v)) continue;
-    starts[v] = text.size();
-    for (const char c : view.passage.Verses[v].text()) {
-      text += search::extended::WindowChar(c, criterion->exactCase);
+    const text::PassageVerse* verse = &view.passage.Verses[v];
+    if (InMatch(view, v)) {
+      inMatch[count] = v;
+      match[count++] = verse;
+    } else {
+      MarkFound(found, std::span(&verse, 1), &view.foundMarks[v]);
     }
-    text += '\n';
   }
-  for (int t = 0; t < criterion->termCount; ++t) {
-    if (search::extended::Negated(*criterion, t)) continue;
-    search::extended::ForEachPlace(*criterion, t, text, [&](search::extended::Span place) {
-      for (int v = 0; v < view.passage.VerseCount; ++v) {
-        if (!InMatch(view, v)) continue;
-        const std::size_t end = starts[v] + view.passage.Verses[v].TextLength;
-        for (std::size_t i = std::max(place.from, starts[v]); i < std::min(place.to, end); ++i) {
-          view.placeMarks[v].set(i - starts[v]);
-        }
-      }
-      return true;
-    });
+  MarkFound(found, std::span(match, count), marks);
+  for (std::size_t i = 0; i < count; ++i) view.foundMarks[inMatch[i]] = marks[i];
+  for (int v = 0; v < view.passage.VerseCount; ++v) {
+    view.placeMarks[v].reset();
+    ForEachShownFound(view.foundMarks[v], view.passage.Verses[v].text(), view.showNumbers,
+                      [&view, v](std::size_t from, std::size_t to) {
+                        for (std::size_t c = from; c < to; ++c) view.placeMarks[v].set(c);
+                      });
   }
 }
 
@@ -282,8 +260,8 @@ std::string_view BookFileOf(const FoundText& found, std::string_view reference) 
 // What the window keeps of the verses just read into its passage.
 void TakePassage(TextView& view, const FoundText& found) {
   ReadSide(view, found);
+  MarkPlaces(view, found);
   TakeNumbers(view);
-  MarkPlaces(view, found.extended);
   for (int v = 0; v < view.passage.VerseCount; ++v) {
     view.notes[v].Assign(found.notes != nullptr
                              ? found.notes->NoteOn(view.passage.Verses[v].Reference.view())
@@ -298,8 +276,11 @@ void ReadVerses(TextView& view, const FoundText& found) {
   for (auto& titles : view.titles) titles.clear();
   switch (text::ReadPassage(fileName, view.first.view(), view.count, view.passage)) {
     case text::PassageOutcome::kFound:
-      // At the entry's first reading, the verses read are the match's.
+      // At the entry's first reading, the match's verses are those read up to the one that
+      // completed it; they are the verses read from then on.
       if (view.matchCount == 0) {
+        view.passage.VerseCount = MatchVerses(view.passage, found);
+        view.count = view.passage.VerseCount;
         for (int v = 0; v < view.passage.VerseCount; ++v) {
           view.matchLines[view.matchCount++] = view.passage.Verses[v].LineNumber;
         }
@@ -371,20 +352,6 @@ void ReadOn(TextView& view, const FoundText& found, Reading reading) {
   if (reading == Reading::kBefore) view.scroll = Scrolled(0, kEnd, view.lineCount);
 }
 
-// Marks the characters of line [start, start + length) of text that belong to a criterion
-// word, as the search finds words: parts of words, without regard to case or accents.
-void MarkWords(const search::TokenList& words, std::string_view text, std::size_t start,
-               std::size_t length, bool* marked) {
-  // A word that begins before the line may reach into it.
-  constexpr std::size_t kLongestWord = decltype(search::Token::Text)::kCapacity;
-  const std::size_t from = start >= kLongestWord ? start - kLongestWord : 0;
-  ForEachWordPlace(words, text, from, start + length, [&](std::size_t p, std::size_t size) {
-    const std::size_t last = std::min(p + size, start + length);
-    for (std::size_t c = std::max(p, start); c < last; ++c) marked[c - start] = true;
-    return true;
-  });
-}
-
 // Writes the piece, each character in the colours of its role.
 void WriteInRoles(std::string_view piece, const tui::Role* roles) {
   std::size_t i = 0;
@@ -418,13 +385,10 @@ void DrawLine(const TextView& view, const TextLine& line) {
       break;
     }
     case LineKind::kText: {
-      bool marked[kTextWidth] = {};
-      MarkWords(view.words, verse.text(), line.start, line.length, marked);
       tui::Role roles[kTextWidth];
       for (std::size_t c = 0; c < line.length; ++c) {
         const std::size_t at = line.start + c;
-        if (marked[c] || view.numberMarks[line.verse].test(at) ||
-            view.placeMarks[line.verse].test(at)) {
+        if (view.numberMarks[line.verse].test(at) || view.placeMarks[line.verse].test(at)) {
           roles[c] = tui::Role::PassageWord;
         } else if (view.markupShown && view.addedMarks[line.verse].test(at)) {
           // The translators' words inside the words of Christ stay apart from them.
@@ -533,26 +497,71 @@ void WrapText(std::string_view text, int width,
   }
 }
 
-void TakeCriterionWords(const String255* criterion, search::TokenList& words) {
-  words.entries[0].Kind = search::kTerminator;
+void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
+               FoundMarks* marks) {
+  for (std::size_t v = 0; v < verses.size(); ++v) marks[v].reset();
+  const search::extended::Criterion* criterion =
+      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
   if (criterion == nullptr) return;
-  String255 trimmed;
-  base::TrimSpaces(*criterion, trimmed);
-  if (!trimmed.empty()) search::TokenizeCriterion(trimmed, words);
+  // The verses' lines, each with its verse and where its words went in the verse's text.
+  std::vector<search::ReadLine> lines;
+  std::vector<std::pair<std::size_t, const text::PassageLine*>> from;
+  for (std::size_t v = 0; v < verses.size(); ++v) {
+    for (int l = 0; l < verses[v]->LineCount; ++l) {
+      const text::PassageLine& line = verses[v]->Lines[l];
+      lines.push_back({std::string_view(line.Head, line.Length), l == 0});
+      from.emplace_back(v, &line);
+    }
+  }
+  search::ForEachFoundPlace(*criterion, lines, [&](std::size_t l, std::size_t a, std::size_t b) {
+    const auto& [v, line] = from[l];
+    const std::size_t first = std::max<std::size_t>(a, line->From);
+    const std::size_t last = std::min<std::size_t>(b, std::size_t{line->From} + line->Count);
+    for (std::size_t c = first; c < last; ++c) marks[v].set(line->At + c - line->From);
+  });
 }
 
-void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length, const std::uint8_t* marks) {
-  bool marked[kMostMarkedColumns] = {};
+std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found) {
+  const search::extended::Criterion* criterion =
+      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
+  if (criterion == nullptr || passage.VerseCount == 0) return passage.VerseCount;
+  const std::string_view recorded = passage.Verses[0].Reference.view();
+  const ShortString<11> completing = search::CompletingVerse(
+      *found.library, found.library->BookNamedBy(recorded), *criterion, found.verses, recorded);
+  for (int v = 0; v < passage.VerseCount; ++v) {
+    if (passage.Verses[v].Reference.view() == completing.view()) {
+      return static_cast<std::uint8_t>(v + 1);
+    }
+  }
+  return passage.VerseCount;
+}
+
+void ForEachShownFound(const FoundMarks& marks, std::string_view tagged, bool keepTags,
+                       const std::function<void(std::size_t from, std::size_t to)>& mark) {
+  if (marks.none()) return;
+  const std::vector<std::size_t> to = text::ShownPlaces(tagged, keepTags);
+  std::size_t c = 0;
+  while (c < tagged.size()) {
+    if (!marks[c]) {
+      ++c;
+      continue;
+    }
+    const std::size_t start = c;
+    while (c < tagged.size() && marks[c]) ++c;
+    if (to[start] < to[c]) mark(to[start], to[c]);
+  }
+}
+
+void WriteLineMarked(std::string_view text, std::size_t start, std::size_t length,
+                     const std::uint8_t* marks, bool markupShown) {
   if (length > kMostMarkedColumns) length = kMostMarkedColumns;
-  MarkWords(words, text, start, length, marked);
   tui::Role roles[kMostMarkedColumns];
   for (std::size_t c = 0; c < length; ++c) {
     const std::uint8_t mark = marks != nullptr ? marks[start + c] : 0;
-    roles[c] = marked[c]                  ? tui::Role::PassageWord
-               : (mark & kAddedMark) != 0 ? tui::Role::PassageAdded
-               : (mark & kRedMark) != 0   ? tui::Role::PassageRed
-                                          : tui::Role::PassageText;
+    roles[c] = (mark & kFoundMark) != 0                  ? tui::Role::PassageWord
+               : markupShown && (mark & kAddedMark) != 0 ? tui::Role::PassageAdded
+               : markupShown && (mark & kRedMark) != 0   ? tui::Role::PassageRed
+                                                         : tui::Role::PassageText;
   }
   WriteInRoles(text.substr(start, length), roles);
 }
@@ -591,8 +600,6 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
   const auto view = std::make_unique<TextView>();
   tui::Window window;
   if (!tui::OpenWindow({kX1, kY1, kX2, kY2}, kStyle, window)) return false;
-  // A list found by an extended criterion has the places of its terms marked instead.
-  TakeCriterionWords(found.extended != nullptr ? nullptr : found.criterion, view->words);
   view->showNumbers = false;
   view->markupShown = found.markupShown == nullptr || *found.markupShown;
   std::int32_t shown = 0;

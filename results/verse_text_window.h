@@ -2,16 +2,18 @@
 // back from its book file, over the help panel.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "results/found_text.h"
-#include "search/tokenizer.h"
 #include "text/side_data.h"
+#include "text/verse_passage.h"
 #include "tui/list_model.h"
 
 namespace results {
@@ -36,16 +38,32 @@ inline constexpr std::size_t kMostMarkedColumns = 80;
 // handed to line as its start and length.
 void WrapText(std::string_view text, int width,
               const std::function<void(std::size_t start, std::size_t length)>& line);
-// The words of the criterion, for WriteLineMarked; none for no criterion.
-void TakeCriterionWords(const String255* criterion, search::TokenList& words);
-// What the side data marks of a character of a verse: the words of Christ, the translators'.
+// What the side data marks of a character of a verse: the words of Christ, the translators';
+// and what a place of the criterion stands on.
 inline constexpr std::uint8_t kRedMark = 1;
 inline constexpr std::uint8_t kAddedMark = 2;
-// Writes text [start, start + length) in the verse colours, the parts of the criterion's words
-// (found as the search finds them: parts of words, case aside) in the word colours; with marks
-// (one a character of text), the words of Christ and the translators' words in theirs.
-void WriteLineMarked(const search::TokenList& words, std::string_view text, std::size_t start,
-                     std::size_t length, const std::uint8_t* marks = nullptr);
+inline constexpr std::uint8_t kFoundMark = 4;
+// Writes text [start, start + length) in the verse colours, what a place of the criterion
+// stands on in the word colours; with marks (one a character of text) and markupShown, the
+// words of Christ and the translators' words in theirs.
+void WriteLineMarked(std::string_view text, std::size_t start, std::size_t length,
+                     const std::uint8_t* marks, bool markupShown);
+// Per verse, the characters of its text as the passage holds it (its Strong's tags and all).
+using FoundMarks = std::bitset<text::kVerseTextCapacity>;
+// Marks in marks[v] the characters of verses[v] that a place of the criterion that found the
+// list stands on, the verses' lines read one after the other as the search read the match's
+// window (search::ForEachFoundPlace); none when no criterion found it.
+void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
+               FoundMarks* marks);
+// How many of the passage's verses, the recorded one first, the search read for its match: up to
+// the verse whose line completed it, the book read again with the criterion that found the
+// list (search::CompletingVerse); all of them when none found it, or the book no longer gives
+// the match (the file has changed).
+std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found);
+// The marked characters of a verse's tagged text as it is shown (its tags kept or hidden), each
+// run given as [from, to) in the text shown.
+void ForEachShownFound(const FoundMarks& marks, std::string_view tagged, bool keepTags,
+                       const std::function<void(std::size_t from, std::size_t to)>& mark);
 // The side data beside `dataPath`'s books; null when there is none or it is damaged.
 std::unique_ptr<text::SideData> OpenSideDataOf(std::string_view dataPath);
 // The side data's marks of a verse's characters as the text is shown (its Strong's tags

@@ -53,7 +53,10 @@ class TextWindow : public ::testing::Test {
   }
   std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
                         std::uint8_t verses, const std::string& criterion) {
-    const String255 words(criterion);
+    return Run(references, keys, verses, search::FoundBy::Plain(criterion));
+  }
+  std::vector<Page> Run(const std::vector<std::string>& references, const std::string& keys,
+                        std::uint8_t verses, const search::FoundBy& words) {
     String255 viewer;
     screen_.Type(keys);
     platform::RunHeadless(screen_, [&] {
@@ -164,8 +167,37 @@ TEST_F(TextWindow, OneVerseFramedTitledWrappedAndItsWordsHighlighted) {
 }
 
 // A list that took every byte of memory still leaves T what it needs to read its verses.
+TEST_F(TextWindow, ThePlacesMarkedAreThoseTheSearchFoundInTheLinesItRead) {
+  // The verse's line runs past column 80: its last "light" was not read.
+  dir_.Write("data/gen.txt", kMark +
+                                 "GEN 1:1  Let there be light: and there was light, and God saw "
+                                 "the light, and it was good light.\r\n");
+  struct Case {
+    search::FoundBy criterion;
+    std::vector<std::string> marked;  // the text rows
+  };
+  const std::vector<Case> cases = {
+      {search::FoundBy::Plain("light"),
+       {std::string(13, ' ') + "light" + std::string(16, ' ') + "light",
+        std::string(12, ' ') + "light"}},
+      {search::FoundBy::Plain("THE"), {"    the" + std::string(17, ' ') + "the", "        the"}},
+      {search::FoundBy::Extended("=the", false), {"", "        the"}},
+      {search::FoundBy::Extended("=The", true), {"", ""}},
+      {search::FoundBy::Extended("\"saw the\" | !there", false), {"", "    saw the"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({"GEN 1:1"}, "T<Esc><Esc>", 1, c.criterion);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(TextRows(shots[1])[1], "Let there be light: and there was light, and");
+    EXPECT_EQ(TextRows(shots[1])[2], "God saw the light, and it was good light.");
+    EXPECT_EQ(Marked(shots[1], kTop + 1), c.marked[0]) << c.criterion.criterion();
+    EXPECT_EQ(Marked(shots[1], kTop + 2), c.marked[1]) << c.criterion.criterion();
+  }
+}
+
 TEST_F(TextWindow, AListThatFilledTheMemoryStillShowsItsVerses) {
-  const String255 words("light");
+  const search::FoundBy words = search::FoundBy::Plain("light");
   String255 viewer;
   screen_.Type("T<Esc><Esc>");
   std::int32_t listed = 0;
@@ -287,10 +319,51 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
 TEST_F(TextWindow, FoldedWordsAreMarkedInEveryForm) {
   dir_.Write("data/gen.txt",
              kMark + "GEN 1:1  C\x91sar vio al NI\xa5O; su coraz\xa2n, su corazon.\r\n");
-  const std::vector<Page> shots =
-      Run({"GEN 1:1"}, "T<Esc><Esc>", 1, "caesar & ni\xa4o & coraz\xa2n");
+  const std::vector<Page> shots = Run(
+      {"GEN 1:1"}, "T<Esc><Esc>", 1, search::FoundBy::Plain("caesar & ni\xa4o & coraz\xa2n", true));
   ASSERT_EQ(shots.size(), 3u);
   EXPECT_EQ(Marked(shots[1], kTop + 1), "C\x91sar        NI\xa5O     coraz\xa2n");
+}
+
+TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
+  // The verses from the recorded one to the one that completed the match, the book read again
+  // with what found the list; all n for a list no criterion found, or where the book no longer
+  // gives the match.
+  struct Case {
+    std::string reference;
+    std::uint8_t n;
+    search::FoundBy criterion;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"GEN 1:1", 3, search::FoundBy::Plain("beginning"), {"\x10 GEN 1:1"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("spirit & beginning"), {"\x10 GEN 1:1", "  GEN 1:2"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Plain("gen & light"),
+       {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Extended("=earth & !light", false), {"\x10 GEN 1:1"}},
+      {"GEN 1:1",
+       3,
+       search::FoundBy::Extended("\"earth and\"", false),
+       {"\x10 GEN 1:1", "  GEN 1:2"}},
+      // The window that held slid past GEN 1:1, whose "beginning" kept it from holding sooner:
+      // GEN 1:2 alone would hold, but the search judged GEN 1:2 and 1:3.
+      {"GEN 1:2",
+       2,
+       search::FoundBy::Extended("=earth & !beginning", false),
+       {"\x10 GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy(), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+      {"GEN 1:1", 3, search::FoundBy::Plain("zebra"), {"\x10 GEN 1:1", "  GEN 1:2", "  GEN 1:3"}},
+  };
+  for (const Case& c : cases) {
+    screen_.waits.clear();
+    const std::vector<Page> shots = Run({c.reference}, "TN<Esc><Esc>", c.n, c.criterion);
+    ASSERT_EQ(shots.size(), 4u);
+    EXPECT_EQ(Headings(TextRows(shots[1])), c.shown) << c.criterion.criterion();
+    // Read again (N), the same verses.
+    EXPECT_EQ(shots[2], shots[1]) << c.criterion.criterion();
+  }
 }
 
 TEST_F(TextWindow, ReadOnTheMatchsWordsStayMarked) {
@@ -418,7 +491,7 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   std::string problem;
   ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
 
-  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven");
+  const std::vector<Page> shots = Run({"GEN 1:1"}, "TMMO<Esc>M<Esc><Esc>", 2, "heaven & deep");
   ASSERT_EQ(shots.size(), 8u);
   const Page& p = shots[1];
   EXPECT_EQ(TextRows(p), Rows({"   The Creation", "\x10 GEN 1:1 *",

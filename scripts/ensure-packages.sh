@@ -12,9 +12,9 @@
 #               bible
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev sword-text-kjv
-          sword-text-web sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew
-          wordnet-base)
+packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev libre2-dev
+          sword-text-kjv sword-text-web sword-text-sparv sword-dict-strongs-greek
+          sword-dict-strongs-hebrew wordnet-base)
 optional=()
 case "${1:-}" in
   --programs) ;;

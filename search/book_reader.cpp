@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/letter_fold.h"
-#include "base/text.h"
-#include "search/evaluator.h"
 #include "search/found_list.h"
+#include "search/plain_criterion.h"
 
 namespace search {
 namespace {
@@ -33,16 +31,6 @@ PieceLine LineBefore(const char* text, std::size_t floor, std::size_t start) {
   std::size_t end = start - 1;
   if (text[end] == text::kLineFeed && end > floor && text[end - 1] == text::kCarriageReturn) --end;
   return {LineStartBefore(text, floor, end), end, 0};
-}
-
-char Evaluate(const BookReader& reader, std::uint32_t seen) {
-  TokenList work;
-  std::memcpy(&work, &reader.pattern, sizeof(TokenList));
-  int w = 0;
-  for (int i = 1; work[i].Kind != kTerminator; ++i) {
-    if (work[i].Kind == kWord) work[i].Matched = ((seen >> w++) & 1u) != 0 ? 1 : 0;
-  }
-  return ReduceCriterion(work);
 }
 
 // The lines ended before `at` in the whole book. Pre: at is not before the last place asked.
@@ -129,14 +117,13 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The extended criterion over the held lines' verse text.
+// The criterion over the held lines, as it looks at them.
 bool TextHolds(BookReader& reader) {
-  const bool exactCase = reader.extended->exactCase;
   extended::StartWindowText(reader.text);
   for (int j = 0; j < reader.heldCount; ++j) {
     const WindowLine& line = reader.held[j];
-    extended::AppendWindowLine(reader.text, std::string_view(line.text, line.length),
-                               line.verseStart, exactCase);
+    extended::AppendWindowLine(reader.text, *reader.extended,
+                               std::string_view(line.text, line.length), line.verseStart);
   }
   return extended::Holds(*reader.extended, reader.text.view());
 }
@@ -146,25 +133,26 @@ bool TextHolds(BookReader& reader) {
 bool MayHold(BookReader& reader, std::uint32_t seen) {
   std::uint8_t& known = reader.answer[seen];
   if (known == 0) {
-    const bool holds = reader.extended != nullptr
-                           ? extended::BoundHolds(*reader.extended, reader.bound, seen)
-                           : Evaluate(reader, seen) == 'T';
-    known = holds ? 2 : 1;
+    known = extended::BoundHolds(*reader.extended, reader.bound, seen) ? 2 : 1;
   }
   return known == 2;
 }
 
-// Lines without a word matter only to the progress line, to a criterion that looks at every
-// line, and after a match left out.
-bool MayNarrow(const BookReader& reader) {
-  return reader.plan.narrow && !reader.plan.countLines && !reader.allLines && !reader.wholeVerses;
+// Lines without a word matter only to the progress line, after a match left out, and to a
+// criterion that looks at every line: one with more words than the scan holds, or with a !
+// where a window that may match holds a positive word (it is then read around those, whole
+// verses at a time).
+bool MayNarrow(BookReader& reader) {
+  if (!reader.plan.narrow || reader.plan.countLines) return false;
+  if (reader.extended == nullptr) return true;
+  return reader.bound.complete && (!reader.wholeVerses || !MayHold(reader, 0));
 }
 
 bool WindowHolds(BookReader& reader) {
   std::uint32_t seen = 0;
   for (int j = 0; j < reader.heldCount; ++j) seen |= reader.held[j].words;
   if (!MayHold(reader, seen)) return false;
-  return reader.extended == nullptr || TextHolds(reader);
+  return reader.wordsDecide || TextHolds(reader);
 }
 
 // Lines past LineCount have no meaning, and are left as they are.
@@ -440,28 +428,15 @@ bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
                    const SearchPlan& plan, bool accentsFolded) {
-  std::memcpy(&reader.pattern, &tokens, sizeof(TokenList));
-  ShortString<15> words[kMaxWords];
-  std::uint16_t bareWords = 0;
-  int count = 0;
-  for (int i = 1; tokens[i].Kind != kTerminator && count < kMaxWords; ++i) {
-    if (tokens[i].Kind != kWord) continue;
-    if (accentsFolded && !base::HoldsAccents(tokens[i].Text.view())) {
-      bareWords = static_cast<std::uint16_t>(bareWords | 1u << count);
-    }
-    base::UpperCopy(tokens[i].Text, words[count++]);
-  }
-  reader.extended = nullptr;
-  reader.allLines = false;
-  reader.wholeVerses = false;
-  PrepareScan(reader, words, count, n, plan, bareWords);
+  PlainAsExtended(tokens, reader.plain, accentsFolded);
+  PrepareExtendedReader(reader, reader.plain, n, plan);
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
                            const SearchPlan& plan) {
-  reader.pattern[1].Kind = kTerminator;
   reader.extended = &criterion;
   extended::PrepareBound(criterion, reader.bound);
+  reader.wordsDecide = WordsDecide(criterion);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
   PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan,
@@ -486,7 +461,7 @@ bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& win
   reader.matchCount = 0;
   StretchReading* stretches = source.Stretches();
   if (stretches != nullptr && MayNarrow(reader)) {
-    stretches->NarrowTo(reader.scan, reader.verses,
+    stretches->NarrowTo(reader.scan, reader.verses, reader.wholeVerses,
                         [&reader](std::uint32_t words) { return MayHold(reader, words); });
   }
 

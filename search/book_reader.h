@@ -28,8 +28,7 @@ struct WindowLine {
 };
 
 struct BookReader {
-  TokenList pattern;    // the criterion, flags set per evaluation
-  WordScan scan;        // its words
+  WordScan scan;        // the criterion's words
   std::uint8_t verses;  // N
   SearchPlan plan;
   int book;             // the book being read
@@ -57,13 +56,16 @@ struct BookReader {
 
   std::uint8_t answer[1u << kMaxWords];  // per set of words seen: 0 not known, 1 'F', 2 'T'
 
-  // An extended criterion in place of the tokens (nil: none). Its words in the scan only bound
-  // the answer, which the window's verse text then gives; with a ! (a line that drops out of
-  // the window can make it hold) or more words than the scan holds, every line is looked at.
-  // A ! says "none in these verses", so a window with one is judged only when its newest verse
-  // is complete, before the next verse start enters (or at the end of the book).
+  // The criterion, a plain one as the extended language says it (plain_criterion.h). Its words
+  // in the scan bound the answer, which the window's verse text then gives unless the words
+  // decide it alone (a plain criterion's); with a ! (a line that drops out of the window can
+  // make it hold) or more words than the scan holds, every line is looked at. A ! says "none in
+  // these verses", so a window with one is judged only when its newest verse is complete,
+  // before the next verse start enters (or at the end of the book).
   const extended::Criterion* extended;
+  extended::Criterion plain;  // a plain criterion's, which `extended` then names
   extended::ScanBound bound;
+  bool wordsDecide;
   bool allLines;
   bool wholeVerses;
   extended::WindowText text;

@@ -26,9 +26,11 @@ using test_support::TempDir;
 using test_support::WriteBook;
 
 const char* const kVocabulary[] = {
-    "love",    "Love", "LOVED", "brother", "brethren", "sister", "sisters",   "faith",    "hope",
-    "charity", "lord", "LORD",  "God",     "the",      "and",    "a",         "sist",     "ove",
-    "er",      "1:1",  "GEN",   "Zz",      "caf\x82",  "`{@[",   "\xe1\xe1z", "\xe1\xe1Z"};
+    "love", "Love", "LOVED", "brother", "brethren", "sister", "sisters", "faith", "hope", "charity",
+    "lord", "LORD", "God", "the", "and", "a", "sist", "ove", "er", "1:1", "GEN", "Zz", "caf\x82",
+    "`{@[", "\xe1\xe1z", "\xe1\xe1Z",
+    // The extended language's signs are letters of plain words; a word is cut at 15.
+    "=love", "lo*", "!the", "\"faith", "brotherlykindness"};
 constexpr int kVocabularySize = sizeof(kVocabulary) / sizeof(kVocabulary[0]);
 
 class Generator {

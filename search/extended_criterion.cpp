@@ -6,17 +6,39 @@
 
 #include "base/text.h"
 #include "platform/ascii.h"
+#include "search/proximity.h"
+#include "search/regex_term.h"
 
 namespace search::extended {
 namespace {
 
-enum class Lexeme : std::uint8_t { kEnd, kOpen, kClose, kAnd, kOr, kNot, kTerm };
+enum class Lexeme : std::uint8_t { kEnd, kOpen, kClose, kAnd, kOr, kNot, kTerm, kNear };
 
 struct Piece {
   Lexeme kind = Lexeme::kEnd;
-  std::uint8_t column = 0;  // from 1
-  std::string_view source;  // as typed
+  std::uint8_t column = 0;          // from 1
+  std::string_view source;          // as typed
+  NodeKind near = NodeKind::kNear;  // kNear: NEAR or BEFORE
+  std::uint8_t distance = 0;        // kNear: the n of NEAR/n
 };
+
+// The word of a NEAR/n or BEFORE/n, in any case, without its /n.
+bool IsNearWord(std::string_view word, NodeKind& kind) {
+  const auto same = [word](std::string_view name) {
+    return word.size() == name.size() &&
+           std::equal(word.begin(), word.end(), name.begin(),
+                      [](char a, char b) { return base::UpperChar(a) == b; });
+  };
+  if (same("NEAR")) {
+    kind = NodeKind::kNear;
+    return true;
+  }
+  if (same("BEFORE")) {
+    kind = NodeKind::kBefore;
+    return true;
+  }
+  return false;
+}
 
 bool IsDelimiter(char c) {
   return c == ' ' || c == '&' || c == '|' || c == '(' || c == ')' || c == '!' || c == '"';
@@ -38,6 +60,7 @@ class Parser {
       return Fail(current_.column, "the ) closes no (");
     }
     out_.root = root;
+    out_.regexes = regexes_;
     return true;
   }
 
@@ -71,7 +94,7 @@ class Parser {
       return true;
     }
     current_.kind = Lexeme::kTerm;
-    return c == '"' ? Phrase() : Word();
+    return c == '"' ? Phrase() : c == '/' ? Regex() : Word();
   }
 
   bool AddWord(std::size_t from, std::size_t length) {
@@ -147,6 +170,47 @@ class Parser {
     return true;
   }
 
+  // A regular expression between slashes; a \/ within it is a slash.
+  bool Regex() {
+    const std::size_t open = at_;
+    std::size_t close = open + 1;
+    while (close < text_.size() && text_[close] != '/') close += text_[close] == '\\' ? 2u : 1u;
+    if (close >= text_.size()) {
+      return Fail(current_.column, "close the regular expression with another /");
+    }
+    const std::string_view pattern = text_.substr(open + 1, close - open - 1);
+    if (pattern.empty()) return Fail(current_.column, "put a regular expression between the /");
+    const int firstWord = out_.wordCount;
+    AddWord(open + 1, pattern.size());
+    AddTerm(TermKind::kRegex, firstWord);
+    if (regexes_ == nullptr) regexes_ = std::make_shared<RegexTerms>();
+    std::string message;
+    std::size_t fault = 0;
+    if (!regexes_->Add(out_.termCount, pattern, out_.exactCase, message, fault)) {
+      return Fail(static_cast<int>(open + 2 + fault), message);
+    }
+    current_.source = text_.substr(open, close + 1 - open);
+    at_ = close + 1;
+    return true;
+  }
+
+  // NEAR/n or BEFORE/n, n from 1 to 255.
+  bool Near(std::string_view run, std::size_t slash) {
+    current_.kind = Lexeme::kNear;
+    const std::string_view digits = run.substr(slash + 1);
+    const std::string name(run.substr(0, slash + 1));
+    if (digits.empty() || digits.size() > 3 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return Fail(current_.column, "put a number of words after " + name + ", as in " + name + "3");
+    }
+    const int distance = std::stoi(std::string(digits));
+    if (distance < 1 || distance > 255) {
+      return Fail(current_.column, "put 1 to 255 words after " + name);
+    }
+    current_.distance = static_cast<std::uint8_t>(distance);
+    return true;
+  }
+
   bool Word() {
     const std::size_t from = at_;
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
@@ -163,6 +227,10 @@ class Parser {
       }
       formsTyped_ = word;
       return true;
+    }
+    if (const std::size_t slash = run.find('/');
+        slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
+      return Near(run, slash);
     }
     std::size_t first = 0;
     std::size_t last = run.size();
@@ -203,6 +271,20 @@ class Parser {
     return out_.nodeCount++;
   }
 
+  // After the term `left`, a NEAR/n or BEFORE/n and the term it joins to it.
+  bool Proximity(std::uint8_t& node) {
+    const Piece near = current_;
+    if (!Next()) return false;
+    if (current_.kind != Lexeme::kTerm) {
+      return Fail(
+          current_.kind == Lexeme::kEnd ? near.column : current_.column,
+          "put a word, a phrase or a regular expression after the " + std::string(near.source));
+    }
+    const std::uint8_t left = out_.nodes[node].left;
+    out_.nodes[node] = {near.near, left, out_.termCount++, near.distance};
+    return Next();
+  }
+
   // What stands where an operand is wanted and none is.
   bool NoOperand() {
     const bool atStart = previous_.kind == Lexeme::kEnd;
@@ -226,7 +308,8 @@ class Parser {
           return Next();
         }
         node = AddNode(NodeKind::kTerm, out_.termCount++, 0);
-        return Next();
+        if (!Next()) return false;
+        return current_.kind == Lexeme::kNear ? Proximity(node) : true;
       }
       case Lexeme::kNot: {
         out_.negates = true;
@@ -271,6 +354,7 @@ class Parser {
   }
 
   std::string_view text_;
+  std::shared_ptr<RegexTerms> regexes_;
   std::size_t at_ = 0;
   Piece current_;
   Piece previous_;
@@ -293,6 +377,8 @@ bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t 
     case TermKind::kWhole:
     case TermKind::kPhrase:
       return freeBefore && freeAfter;
+    case TermKind::kRegex:
+      return true;
   }
   return false;
 }
@@ -337,6 +423,10 @@ std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_
 template <typename Each>
 void EachPlace(const Criterion& criterion, int t, std::string_view text, Each each) {
   const Term& term = criterion.terms[t];
+  if (term.kind == TermKind::kRegex) {
+    criterion.regexes->ForEachMatch(t, text, [&each](Span span) { return each(span); });
+    return;
+  }
   const int w = term.firstWord;
   const std::string_view first = criterion.Pattern(w);
   const bool folds = criterion.FoldOf(w).accentsFolded;
@@ -377,6 +467,9 @@ bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
     case NodeKind::kOr:
       return Evaluate(criterion, node.left, text, known) ||
              Evaluate(criterion, node.right, text, known);
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      return NearHolds(criterion, node, text);
   }
   return false;
 }
@@ -392,6 +485,11 @@ bool Bound(const Criterion& criterion, const ScanBound& bound, std::uint8_t n, s
       return Bound(criterion, bound, node.left, seen) && Bound(criterion, bound, node.right, seen);
     case NodeKind::kOr:
       return Bound(criterion, bound, node.left, seen) || Bound(criterion, bound, node.right, seen);
+    case NodeKind::kNear:
+    case NodeKind::kBefore: {
+      const std::uint32_t needs = bound.termNeeds[node.left] | bound.termNeeds[node.right];
+      return (needs & seen) == needs;
+    }
   }
   return false;
 }
@@ -412,6 +510,13 @@ void MarkTerms(const Criterion& criterion, std::uint8_t n, int nots, bool* negat
     case NodeKind::kOr:
       MarkTerms(criterion, node.left, nots, negated, positive);
       MarkTerms(criterion, node.right, nots, negated, positive);
+      return;
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      for (const std::uint8_t t : {node.left, node.right}) {
+        negated[t] = nots % 2 == 1;
+        positive[t] = nots == 0;
+      }
       return;
   }
 }
@@ -442,10 +547,12 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
   criterion.exactCase = exactCase;
   criterion.accentsFolded = accentsFolded;
   criterion.negates = false;
+  criterion.wholeLines = false;
   criterion.root = 0;
   criterion.nodeCount = 0;
   criterion.termCount = 0;
   criterion.wordCount = 0;
+  criterion.regexes.reset();
   if (typed.size() > kMaxCriterion) {
     error.column = kMaxCriterion;
     error.message = "a criterion holds at most 255 characters";
@@ -482,10 +589,15 @@ std::string_view VerseText(std::string_view line, bool verseStart) {
   return pair == std::string_view::npos ? std::string_view() : line.substr(pair + 2);
 }
 
-void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase) {
-  const std::string_view text = VerseText(line, verseStart);
+std::string_view SearchedText(const Criterion& criterion, std::string_view line, bool verseStart) {
+  return criterion.wholeLines ? line : VerseText(line, verseStart);
+}
+
+void AppendWindowLine(WindowText& window, const Criterion& criterion, std::string_view line,
+                      bool verseStart) {
+  const std::string_view text = SearchedText(criterion, line, verseStart);
   char* out = window.text + window.length;
-  for (const char c : text) *out++ = WindowChar(c, exactCase);
+  for (const char c : text) *out++ = WindowChar(c, criterion.exactCase);
   *out++ = '\n';
   window.length = static_cast<std::size_t>(out - window.text);
 }
@@ -495,8 +607,21 @@ bool Holds(const Criterion& criterion, std::string_view text) {
   return Evaluate(criterion, criterion.root, text, known);
 }
 
+void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
+                      const std::function<bool(Span)>& each) {
+  EachPlace(criterion, t, text, each);
+}
+
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
                   const std::function<bool(Span)>& each) {
+  for (int n = 0; n < criterion.nodeCount; ++n) {
+    const Node& node = criterion.nodes[n];
+    if ((node.kind == NodeKind::kNear || node.kind == NodeKind::kBefore) &&
+        (node.left == t || node.right == t)) {
+      ForEachNearPlace(criterion, node, t, text, each);
+      return;
+    }
+  }
   EachPlace(criterion, t, text, each);
 }
 
@@ -515,6 +640,11 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
   for (int t = 0; t < criterion.termCount; ++t) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
+    // An expression's text is not known before it matches: every line is looked at.
+    if (term.kind == TermKind::kRegex) {
+      bound.complete = false;
+      continue;
+    }
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
       std::string folded(criterion.Word(w));
       base::FoldWord(folded, {}, folded.data());

@@ -2,14 +2,16 @@
 // left to right, grouped by parentheses, negated by !. A term is a word anywhere in the text
 // (word), a whole word (=word), the start of a word (word*), the end of a word (*word), a
 // phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
-// across line and verse ends), or every form of a word the text holds (~word: its whole forms
-// joined by |). Terms are looked for in the verse text of the window only: the
-// mark and reference that begin a verse line are not text.
+// across line and verse ends), a regular expression (/lov(e|ed)/), or every form of a word the
+// text holds (~word: its whole forms joined by |); two terms joined by NEAR/n or BEFORE/n are
+// one operand, true where they stand within n words of each other. Terms are looked for in the
+// verse text of the window only: the mark and reference that begin a verse line are not text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ inline constexpr int kMaxTerms = 128;
 inline constexpr int kMaxNodes = 255;
 inline constexpr int kMaxPhraseWords = 128;
 
-enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase };
+enum class TermKind : std::uint8_t { kAnywhere, kWhole, kStart, kEnd, kPhrase, kRegex };
 
 // The room for the forms that the ~ terms of a criterion stand for.
 inline constexpr std::size_t kFormsRoom = 1024;
@@ -48,14 +50,18 @@ struct Term {
   std::uint8_t column;     // where the term begins, from 1
 };
 
-enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr };
+enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr, kNear, kBefore };
 
-// kTerm: left is the term; kNot: left is the node negated; kAnd, kOr: left and right nodes.
+// kTerm: left is the term; kNot: left is the node negated; kAnd, kOr: left and right nodes;
+// kNear, kBefore: left and right are terms, at most `distance` words apart (kBefore: in order).
 struct Node {
   NodeKind kind;
   std::uint8_t left;
   std::uint8_t right;
+  std::uint8_t distance = 0;
 };
+
+class RegexTerms;
 
 struct Criterion {
   String255 text;          // as typed
@@ -69,9 +75,13 @@ struct Criterion {
   std::uint8_t nodeCount;
   std::uint8_t termCount;
   std::uint8_t wordCount;
+  // Terms are looked for in the lines whole, a verse start's mark and reference too, as the
+  // plain language looks for its words (plain_criterion.h); else in the verse text only.
+  bool wholeLines;
   Node nodes[kMaxNodes];
   Term terms[kMaxTerms];
   TermWord words[kMaxPhraseWords];
+  std::shared_ptr<const RegexTerms> regexes;  // the kRegex terms compiled, when there are any
 
   std::string_view Word(int w) const {
     const TermWord& word = words[w];
@@ -129,11 +139,15 @@ struct WindowText {
 };
 
 void StartWindowText(WindowText& window);
-// Pre: line is at most 80 characters, and the window holds fewer than 40 lines.
-void AppendWindowLine(WindowText& window, std::string_view line, bool verseStart, bool exactCase);
+// The line's text as the criterion looks at it, folded unless case counts. Pre: line is at most
+// 80 characters, and the window holds fewer than 40 lines.
+void AppendWindowLine(WindowText& window, const Criterion& criterion, std::string_view line,
+                      bool verseStart);
 // A line's verse text: a verse start's after the first pair of spaces that follows its mark
 // (none without such a pair), every other line whole.
 std::string_view VerseText(std::string_view line, bool verseStart);
+// What of a line the criterion looks at: the line whole or its verse text, a part of `line`.
+std::string_view SearchedText(const Criterion& criterion, std::string_view line, bool verseStart);
 
 // Where a term stands in a text: [from, to), a phrase as a whole.
 struct Span {
@@ -147,6 +161,9 @@ bool Holds(const Criterion& criterion, std::string_view text);
 // folded unless case counts), in order; stops when `each` answers false.
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
                   const std::function<bool(Span)>& each);
+// Every place of term t alone, whatever NEAR or BEFORE joins it to.
+void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
+                      const std::function<bool(Span)>& each);
 // Whether a ! stands above term t (an odd number of them): its places are not what matched.
 bool Negated(const Criterion& criterion, int t);
 

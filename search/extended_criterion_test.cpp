@@ -11,18 +11,25 @@
 namespace search::extended {
 namespace {
 
+std::string ShowTerm(const Criterion& c, int t) {
+  const Term& term = c.terms[t];
+  const char* marks[] = {"", "=", "start:", "end:", "phrase:", "regex:"};
+  std::string out = marks[static_cast<int>(term.kind)];
+  for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
+    out += (w > term.firstWord ? "+" : "") + std::string(c.Word(w));
+  }
+  return out;
+}
+
 std::string Show(const Criterion& c, int n) {
   const Node& node = c.nodes[n];
   switch (node.kind) {
-    case NodeKind::kTerm: {
-      const Term& term = c.terms[node.left];
-      const char* marks[] = {"", "=", "start:", "end:", "phrase:"};
-      std::string out = marks[static_cast<int>(term.kind)];
-      for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-        out += (w > term.firstWord ? "+" : "") + std::string(c.Word(w));
-      }
-      return out;
-    }
+    case NodeKind::kTerm:
+      return ShowTerm(c, node.left);
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      return "(" + ShowTerm(c, node.left) + (node.kind == NodeKind::kNear ? " near" : " before") +
+             std::to_string(node.distance) + " " + ShowTerm(c, node.right) + ")";
     case NodeKind::kNot:
       return "!" + Show(c, node.left);
     case NodeKind::kAnd:
@@ -52,6 +59,15 @@ TEST(ExtendedParse, TermsAndOperatorsMakeTheTreeFromTheLeft) {
       {"((a))", "a"},
       {"3:16 | love,", "(3:16 | love,)"},
       {"=LORD&\"my shepherd\"", "(=LORD & phrase:my+shepherd)"},
+      // NEAR and BEFORE join the terms beside them before & and | join anything.
+      {"love NEAR/3 god", "(love near3 god)"},
+      {"=love near/12 \"of god\" & faith*", "((=love near12 phrase:of+god) & start:faith)"},
+      {"a | *b BEFORE/1 c", "(a | (end:b before1 c))"},
+      {"!a NEAR/2 b", "!(a near2 b)"},
+      {"near & before", "(near & before)"},
+      // A regular expression holds what it likes between its slashes.
+      {"/lov(e|ed|eth)/ & =god", "(regex:lov(e|ed|eth) & =god)"},
+      {"/a b & c\\/d/ BEFORE/2 e", "(regex:a b & c\\/d before2 e)"},
   };
   for (const auto& c : kCases) {
     auto parsed = std::make_unique<Criterion>();
@@ -86,6 +102,20 @@ TEST(ExtendedParse, MalformedCriteriaSayWhatIsWrongAndWhere) {
       {"lo=ve", "an = goes only right before a word, as in =love: lo=ve, at column 1"},
       {"   ", "type a criterion, at column 1"},
       {"love\nof", "a criterion holds no line end, at column 5"},
+      {"love NEAR/ god", "put a number of words after NEAR/, as in NEAR/3, at column 6"},
+      {"love before/x god", "put a number of words after before/, as in before/3, at column 6"},
+      {"love NEAR/0 god", "put 1 to 255 words after NEAR/, at column 6"},
+      {"love NEAR/256 god", "put 1 to 255 words after NEAR/, at column 6"},
+      {"love NEAR/3", "put a word, a phrase or a regular expression after the NEAR/3, at column 6"},
+      {"love NEAR/3 (god)",
+       "put a word, a phrase or a regular expression after the NEAR/3, at column 13"},
+      {"a NEAR/3 b NEAR/3 c", "put & or | between b and NEAR/3, at column 12"},
+      {"(a) NEAR/3 b", "put & or | between ) and NEAR/3, at column 5"},
+      {"NEAR/3 b", "put a word, a phrase or ( before the NEAR/3, at column 1"},
+      {"love & /lov(e/", "fix the regular expression: missing ), at column 12"},
+      {"/a**/", "fix the regular expression: bad repetition operator, at column 3"},
+      {"/ab\\/", "close the regular expression with another /, at column 1"},
+      {"love | //", "put a regular expression between the /, at column 8"},
   };
   for (const auto& c : kCases) {
     auto parsed = std::make_unique<Criterion>();
@@ -137,7 +167,7 @@ bool FastHolds(const std::vector<std::string>& lines, const std::string& criteri
   auto text = std::make_unique<WindowText>();
   StartWindowText(*text);
   for (const std::string& line : lines) {
-    AppendWindowLine(*text, line, !line.empty() && line[0] == '\x1f', exactCase);
+    AppendWindowLine(*text, *parsed, line, !line.empty() && line[0] == '\x1f');
   }
   return Holds(*parsed, text->view());
 }
@@ -209,6 +239,35 @@ TEST(ExtendedTerms, EachKindOfTermFindsWhatItSays) {
       {{"\x1fGEN 1:1  the LORD"}, "=LORD", true, true},
       {{"\x1fGEN 1:1  the LORD"}, "\"the LORD\"", true, true},
       {{"\x1fGEN 1:1  The LORD"}, "\"the LORD\"", true, false},
+      // Words near each other: either order for NEAR, in order for BEFORE, counted in words
+      // across punctuation, line and verse ends; the reference is no word.
+      {{"\x1fGEN 1:1  love one another"}, "love NEAR/2 another", false, true},
+      {{"\x1fGEN 1:1  love one another"}, "love NEAR/1 another", false, false},
+      {{"\x1fGEN 1:1  love one another"}, "another NEAR/2 love", false, true},
+      {{"\x1fGEN 1:1  love one another"}, "another BEFORE/2 love", false, false},
+      {{"\x1fGEN 1:1  the love", "\x1fGEN 1:2  of God"}, "love BEFORE/2 =god", false, true},
+      {{"\x1fGEN 1:1  the love", "\x1fGEN 1:2  of God"}, "love BEFORE/1 =god", false, false},
+      {{"\x1fGEN 1:1  love,", "of; God's"}, "=love BEFORE/2 =god", false, true},
+      {{"\x1fGEN 1:1  beloved of God"}, "=love BEFORE/2 =god", false, false},
+      {{"\x1fGEN 1:1  beloved of God"}, "love BEFORE/2 =god", false, true},
+      {{"\x1fGEN 1:1  love"}, "love NEAR/3 love", false, false},
+      {{"\x1fGEN 1:1  love and love"}, "love NEAR/3 love", false, true},
+      {{"\x1fGEN 1:1  he loved"}, "love NEAR/1 d", false, false},
+      {{"\x1fGEN 1:1  the love of money is"}, "\"the love\" NEAR/3 =is", false, true},
+      {{"\x1fGEN 1:1  the love of money is"}, "\"the love\" NEAR/2 =is", false, false},
+      {{"\x1fGEN 1:1  God so loved"}, "=so BEFORE/1 =loved & =god", false, true},
+      {{"\x1fGEN 1:1  God so loved"}, "!(god NEAR/1 so)", false, false},
+      {{"\x1fGEN 1:1  the Lord", "\x1fGEN 1:2  the LORD"}, "=LORD NEAR/1 =the", true, true},
+      {{"\x1fGEN 1:1  the Lord thy"}, "=LORD NEAR/1 =thy", true, false},
+      // Regular expressions, over the verse text, a line end read as a blank.
+      {{"\x1fGEN 1:1  he loveth"}, "/lov(e|ed|eth)\\b/", false, true},
+      {{"\x1fGEN 1:1  he lovely"}, "/lov(e|ed|eth)\\b/", false, false},
+      {{"\x1fGEN 1:1  the love", "of God"}, "/love of/", false, true},
+      {{"\x1fGEN 1:1  in the beginning"}, "/gen/", false, false},
+      {{"\x1fGEN 1:1  the Lord"}, "/LORD/", true, false},
+      {{"\x1fGEN 1:1  the Lord"}, "/LORD/", false, true},
+      {{"\x1fGEN 1:1  the Lord"}, "/^ the/ & !/sheep/", false, true},
+      {{"\x1fGEN 1:1  love one another"}, "/an.ther/ NEAR/2 love", false, true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(FastHolds(c.window, c.criterion, c.exactCase), c.holds)

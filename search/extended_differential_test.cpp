@@ -3,6 +3,8 @@
 // the plain language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <random>
 #include <string>
@@ -85,7 +87,7 @@ class Generator {
   }
 
   std::string Term() {
-    switch (Below(8)) {
+    switch (Below(9)) {
       case 0:
         return "=" + Word();
       case 1:
@@ -98,14 +100,21 @@ class Generator {
         for (int w = 1 + Below(2); w > 0; --w) phrase += " " + Word();
         return phrase + "\"";
       }
+      case 5:
+        return "/" + Word() + "(" + Word() + "|" + Word() + ")?/";
       default:
         return Word();
     }
   }
+  // Two terms within 1 to 9 words of each other, in either order or in this one.
+  std::string Near() {
+    return Term() + (Chance(50) ? " NEAR/" : " BEFORE/") + std::to_string(1 + Below(9)) + " " +
+           Term();
+  }
   std::string Operand(int depth) {
     std::string operand = Chance(20) ? "!" : "";
     if (depth > 0 && Chance(30)) return operand + "(" + Criterion(depth - 1) + ")";
-    return operand + Term();
+    return operand + (Chance(25) ? Near() : Term());
   }
   std::string Criterion(int depth) {
     std::string out = Operand(depth);
@@ -235,6 +244,13 @@ TEST(ExtendedDifferential, FoldedAccentsGiveThePlainEvaluationsAnswers) {
     for (int c = 0; c < 16; ++c) {
       const std::string criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
+      // A regular expression compares the bytes as they stand, whatever the fold.
+      bool regex = false;
+      for (std::size_t i = 0; i < criterion.size(); ++i) {
+        regex =
+            regex || (criterion[i] == '/' && (i == 0 || !std::isalpha(criterion[i - 1] & 0xff)));
+      }
+      if (regex) continue;
       for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 2, 5}) {
         const SearchPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
         const unsigned threads =
@@ -247,6 +263,52 @@ TEST(ExtendedDifferential, FoldedAccentsGiveThePlainEvaluationsAnswers) {
     }
   }
   EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+}
+
+// Words near each other, on their own, as the evaluation finds them; and a phrase of two words
+// finds what its first word whole finds one word before its second whole.
+TEST(ExtendedDifferential, NearAndBeforeGiveThePlainEvaluationsAnswersAndPhrasesOfTwo) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  Generator generate(45);
+  Books books;
+  WriteBooks(generate, 6, books);
+  const text::Library library = LibraryIn(books.dir);
+  const text::BookSelection selection = SelectionOf(books.codes);
+  int spanning = 0;  // criteria that find a match at 2 verses that 1 verse does not
+  for (int c = 0; c < 24; ++c) {
+    const std::string near = generate.Near();
+    // Words of letters: a place without letters counts as the word before it.
+    const auto lettered = [&generate] {
+      std::string word;
+      do word = generate.Word();
+      while (word == "1:1");
+      return word;
+    };
+    const std::string first = lettered();
+    const std::string second = lettered();
+    std::string phrase = "\"";
+    phrase.append(first).append(" ").append(second).append("\"");
+    std::string before = "=";
+    before.append(first).append(" BEFORE/1 =").append(second);
+    const bool exactCase = generate.Chance(30);
+    std::vector<std::string> atOne;
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+      const std::vector<std::string> expected =
+          plain::extended::Search(books.lines, near, exactCase, n);
+      EXPECT_EQ(EngineSearch(library, selection, near, exactCase, n), expected)
+          << "criterion '" << near << "'" << (exactCase ? " case" : "") << ", " << +n << " verses";
+      if (n == 1) atOne = expected;
+      if (n == 2) {
+        spanning += std::any_of(expected.begin(), expected.end(), [&](const std::string& r) {
+          return std::find(atOne.begin(), atOne.end(), r) == atOne.end();
+        });
+      }
+      EXPECT_EQ(EngineSearch(library, selection, before, exactCase, n),
+                EngineSearch(library, selection, phrase, exactCase, n))
+          << before << " against " << phrase << ", " << +n << " verses";
+    }
+  }
+  EXPECT_GT(spanning, 3);
 }
 
 // Criteria of more words than the word scan holds are looked for on every line.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -106,8 +107,25 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
   }
 }
 
+// The window's verse text in one string, a blank before, between and after the lines: what a
+// regular expression reads, and where places are counted in words.
+inline std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined = " ";
+  for (const std::string& text : texts) joined += text + " ";
+  return joined;
+}
+
+// A regular expression by the standard library's own engine (backtracking, but given only
+// small expressions over short texts here).
+inline std::regex RegexOf(const Criterion& c, const Term& term) {
+  const auto flags =
+      c.exactCase ? std::regex::ECMAScript : std::regex::ECMAScript | std::regex::icase;
+  return std::regex(std::string(c.Word(term.firstWord)), flags);
+}
+
 inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
   const Term& term = c.terms[t];
+  if (term.kind == TermKind::kRegex) return std::regex_search(Joined(texts), RegexOf(c, term));
   const Pattern first = PatternOf(c, term.firstWord);
   Tried failed;
   for (std::size_t j = 0; j < texts.size(); ++j) {
@@ -135,6 +153,117 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
             return true;
           }
           break;
+        case TermKind::kRegex:
+          break;
+      }
+    }
+  }
+  return false;
+}
+
+// A place in the joined text: its first character and its last (the first when it is empty).
+struct JoinedPlace {
+  std::size_t from;
+  std::size_t last;
+};
+
+// Every end a phrase's words w onwards can reach from the end of the word before, walked as
+// RestOfPhrase walks them.
+inline void PhraseEnds(const Criterion& c, const Term& term, int w,
+                       const std::vector<std::string>& texts, Place end, Tried& walked,
+                       std::set<std::pair<std::size_t, std::size_t>>& ends) {
+  if (w == term.firstWord + term.wordCount) {
+    ends.emplace(end.line, end.at);
+    return;
+  }
+  if (!walked.emplace(w, end.line, end.at).second) return;
+  const Pattern word = PatternOf(c, w);
+  Place p = end;
+  for (;;) {
+    if (p.at < texts[p.line].size()) {
+      if (Letter(static_cast<unsigned char>(texts[p.line][p.at]))) return;
+      ++p.at;
+    } else if (p.line + 1 < texts.size()) {
+      p = {p.line + 1, 0};
+    } else {
+      return;
+    }
+    if (const std::size_t length = WholeAt(texts, p, word); length != 0)
+      PhraseEnds(c, term, w + 1, texts, {p.line, p.at + length}, walked, ends);
+  }
+}
+
+// Every place of term t, in the joined text.
+inline std::vector<JoinedPlace> TermPlaces(const Criterion& c, int t,
+                                           const std::vector<std::string>& texts) {
+  const Term& term = c.terms[t];
+  std::vector<JoinedPlace> places;
+  std::vector<std::size_t> lineAt;  // where each line begins in the joined text
+  std::size_t offset = 1;
+  for (const std::string& text : texts) {
+    lineAt.push_back(offset);
+    offset += text.size() + 1;
+  }
+  if (term.kind == TermKind::kRegex) {
+    const std::string joined = Joined(texts);
+    const std::regex pattern = RegexOf(c, term);
+    for (auto m = std::sregex_iterator(joined.begin(), joined.end(), pattern);
+         m != std::sregex_iterator(); ++m) {
+      const auto from = static_cast<std::size_t>(m->position(0));
+      const auto length = static_cast<std::size_t>(m->length(0));
+      places.push_back({from, length > 0 ? from + length - 1 : from});
+    }
+    return places;
+  }
+  const Pattern first = PatternOf(c, term.firstWord);
+  for (std::size_t j = 0; j < texts.size(); ++j) {
+    for (std::size_t at = 0; at < texts[j].size(); ++at) {
+      const Place p{j, at};
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0) continue;
+      const bool before = LetterBefore(texts, p);
+      const bool after = LetterAfter(texts, p, length);
+      const bool fits = term.kind == TermKind::kAnywhere ||
+                        (term.kind == TermKind::kStart && !before) ||
+                        (term.kind == TermKind::kEnd && !after) || (!before && !after);
+      if (!fits) continue;
+      if (term.kind != TermKind::kPhrase) {
+        places.push_back({lineAt[j] + at, lineAt[j] + at + length - 1});
+        continue;
+      }
+      Tried walked;
+      std::set<std::pair<std::size_t, std::size_t>> ends;
+      PhraseEnds(c, term, term.firstWord + 1, texts, {j, at + length}, walked, ends);
+      for (const auto& [line, end] : ends)
+        places.push_back({lineAt[j] + at, lineAt[line] + end - 1});
+    }
+  }
+  return places;
+}
+
+// Whether the two terms of a NEAR or BEFORE stand within its distance: every pair of their
+// places tried, words counted as the runs of letters up to each place.
+inline bool NearStands(const Criterion& c, const search::extended::Node& node,
+                       const std::vector<std::string>& texts) {
+  const std::string joined = Joined(texts);
+  const auto wordOf = [&joined](std::size_t place) {
+    long words = 0;
+    for (std::size_t i = 0; i <= place; ++i) {
+      if (Letter(static_cast<unsigned char>(joined[i])) &&
+          (i == 0 || !Letter(static_cast<unsigned char>(joined[i - 1])))) {
+        ++words;
+      }
+    }
+    return words;
+  };
+  const long n = node.distance;
+  for (const JoinedPlace& a : TermPlaces(c, node.left, texts)) {
+    for (const JoinedPlace& b : TermPlaces(c, node.right, texts)) {
+      const long after = wordOf(b.from) - wordOf(a.last);
+      const long before = wordOf(a.from) - wordOf(b.last);
+      if ((after >= 1 && after <= n) ||
+          (node.kind == NodeKind::kNear && before >= 1 && before <= n)) {
+        return true;
       }
     }
   }
@@ -158,6 +287,9 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
       const bool right = Evaluate(c, node.right, texts);
       return left || right;
     }
+    case NodeKind::kNear:
+    case NodeKind::kBefore:
+      return NearStands(c, node, texts);
   }
   return false;
 }

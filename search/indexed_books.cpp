@@ -63,8 +63,10 @@ std::uint64_t IndexedBooks::MostLines(std::uint64_t bookBytes) const {
   return most;
 }
 
-void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) {
+void IndexedBooks::NarrowTo(const WordScan& scan, int verses, bool wholeVerses,
+                            const WordsMayHold& mayHold) {
   verses_ = verses;
+  wholeVerses_ = wholeVerses;
   platform::FileStamp stamp;
   BookLines lines = BookLines::kNotKnown;
   std::uint64_t longestLine = 0;
@@ -75,10 +77,8 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
     lines_.clear();
     lines = BookLines::kListed;
   } else if (stamped) {
-    lines =
-        stamp.size < economy_.smallestBook
-            ? BookLines::kTooMany
-            : index_.LinesHolding(book_, stamp, scan, MostLines(stamp.size), lines_, longestLine);
+    lines = stamp.size < economy_.smallestBook ? BookLines::kTooMany
+                                               : ListLines(scan, mayHold, stamp, longestLine);
   }
   {
     const std::lock_guard<std::mutex> lock(tally_.mutex_);
@@ -100,10 +100,71 @@ void IndexedBooks::NarrowTo(const WordScan& scan, int verses, const WordsMayHold
   }
   if (lines != BookLines::kListed) return;
   KeepLinesThatMayMatch(lines_, longestLine, mayHold);
-  PlanStretches();
+  // A stretch whose end cannot be found leaves the book to be read whole.
+  if (!PlanStretches()) return;
   narrowed_ = true;
   next_ = 0;
   at_ = stretches_.empty() ? 0 : stretches_.front().from;
+}
+
+BookLines IndexedBooks::ListLines(const WordScan& scan, const WordsMayHold& mayHold,
+                                  const platform::FileStamp& stamp, std::uint64_t& longestLine) {
+  const std::uint64_t most = MostLines(stamp.size);
+  const std::uint16_t findable = scan.findable;
+  // The words every window that may match holds, the longest first.
+  std::vector<int> needed;
+  for (int w = 0; w < scan.wordCount; ++w) {
+    const auto word = static_cast<std::uint16_t>(1u << w);
+    if ((findable & word) != 0 && findable != word && !mayHold(findable & ~word)) {
+      needed.push_back(w);
+    }
+  }
+  if (needed.empty()) return index_.LinesHolding(book_, stamp, scan, {}, most, lines_, longestLine);
+  std::stable_sort(needed.begin(), needed.end(),
+                   [&scan](int a, int b) { return scan.words[a].length > scan.words[b].length; });
+  const auto first = static_cast<std::uint16_t>(1u << needed.front());
+  BookLines answer =
+      index_.LinesHolding(book_, stamp, scan, {.words = first}, most, lines_, longestLine);
+  // A window that may match holds a line of each needed word, all within 39 lines of each
+  // other: the lines of the first that have each other one near are kept, then the lines of
+  // every other word near those.
+  const std::uint64_t reach = (kWindowLines - 1) * longestLine;
+  const auto nearOne = [reach](const std::vector<WordIndex::WordLine>& lines, std::uint64_t at) {
+    const auto next = std::lower_bound(lines.begin(), lines.end(), at,
+                                       [reach](const WordIndex::WordLine& line, std::uint64_t to) {
+                                         return line.start + reach < to;
+                                       });
+    return next != lines.end() && next->start <= at + reach;
+  };
+  for (std::size_t k = 1; k < needed.size(); ++k) {
+    if (answer != BookLines::kListed || lines_.empty()) return answer;
+    const WordIndex::LinesWanted near{
+        .words = static_cast<std::uint16_t>(1u << needed[k]), .near = &lines_, .reach = reach};
+    answer = index_.LinesHolding(book_, stamp, scan, near, most, others_, longestLine);
+    std::erase_if(lines_,
+                  [&](const WordIndex::WordLine& line) { return !nearOne(others_, line.start); });
+  }
+  if (answer != BookLines::kListed || lines_.empty()) return answer;
+  const WordIndex::LinesWanted near{
+      .words = static_cast<std::uint16_t>(findable & ~first), .near = &lines_, .reach = reach};
+  answer =
+      index_.LinesHolding(book_, stamp, scan, near, most - lines_.size(), others_, longestLine);
+  if (answer != BookLines::kListed) return answer;
+  // One entry a line, in order.
+  std::vector<WordIndex::WordLine> merged;
+  merged.reserve(lines_.size() + others_.size());
+  std::size_t k = 0;
+  for (const WordIndex::WordLine& line : lines_) {
+    for (; k < others_.size() && others_[k].start < line.start; ++k) merged.push_back(others_[k]);
+    if (k < others_.size() && others_[k].start == line.start) {
+      merged.push_back({line.start, static_cast<std::uint16_t>(line.words | others_[k++].words)});
+    } else {
+      merged.push_back(line);
+    }
+  }
+  merged.insert(merged.end(), others_.begin() + static_cast<std::ptrdiff_t>(k), others_.end());
+  lines_.swap(merged);
+  return BookLines::kListed;
 }
 
 void IndexedBooks::KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
@@ -127,9 +188,9 @@ void IndexedBooks::KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>&
   }
 }
 
-void IndexedBooks::PlanStretches() {
+bool IndexedBooks::PlanStretches() {
   stretches_.clear();
-  if (starts_.empty()) return;
+  if (starts_.empty()) return true;
   std::uint64_t from = 0;
   std::uint64_t verse = 0;
   const std::uint64_t first = starts_.front();
@@ -147,6 +208,55 @@ void IndexedBooks::PlanStretches() {
     last = start;
   }
   stretches_.push_back({from, last, kEndNotFound});
+  if (!wholeVerses_) return true;
+  // Each stretch goes on to the verse start that completes its last window; one that reaches
+  // the next stretch takes it in.
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < stretches_.size(); ++k) {
+    Stretch stretch = stretches_[k];
+    if (kept > 0 && stretch.from < stretches_[kept - 1].to) {
+      stretch.from = stretches_[kept - 1].from;
+      --kept;
+    }
+    if (!NthVerseStartAfter(stretch.last, stretch.to)) return false;
+    stretches_[kept++] = stretch;
+  }
+  stretches_.resize(kept);
+  return true;
+}
+
+bool IndexedBooks::NthVerseStartAfter(std::uint64_t last, std::uint64_t& end) {
+  std::uint64_t at = last;
+  int verses = 0;
+  bool lineEnded = false;  // a line end was passed: the next byte starts a line
+  bool afterCarriageReturn = false;
+  for (;;) {
+    scratch_.resize(kLineEndRead);
+    std::size_t got = 0;
+    if (books_.ReadAt(at, scratch_.data(), scratch_.size(), got) != platform::kOk) return false;
+    for (std::size_t i = 0; i < got; ++i, ++at) {
+      const char c = scratch_[i];
+      if (c == text::kEndOfText) {
+        end = at;
+        return true;
+      }
+      if (afterCarriageReturn && c == text::kLineFeed) {
+        afterCarriageReturn = false;
+        continue;
+      }
+      afterCarriageReturn = false;
+      if (lineEnded && c == text::VerseMark && ++verses == verses_) {
+        end = at;
+        return true;
+      }
+      lineEnded = text::IsLineEnd(c);
+      afterCarriageReturn = c == text::kCarriageReturn;
+    }
+    if (got < scratch_.size()) {
+      end = at;
+      return true;
+    }
+  }
 }
 
 bool IndexedBooks::VerseStartBefore(std::uint64_t start, std::uint64_t floor,

@@ -43,7 +43,7 @@ struct IndexEconomy {
   std::uint64_t smallestBook = 512 * 1024;
   // A book whose words stand in more lines is read whole, so that a thread keeps at most this
   // many of them whatever the book's size (0: no bound).
-  std::uint64_t mostLines = 4096;
+  std::uint64_t mostLines = 32768;
 };
 
 // What the index did, summed over the sources of one search (one a thread).
@@ -75,7 +75,8 @@ class IndexedBooks final : public LineSource, public StretchReading {
   int Read(char* into, std::size_t room, std::size_t& got) override;
   void Close() override;
   StretchReading* Stretches() override { return this; }
-  void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) override;
+  void NarrowTo(const WordScan& scan, int verses, bool wholeVerses,
+                const WordsMayHold& mayHold) override;
   bool NextStretch() override;
 
  private:
@@ -91,12 +92,20 @@ class IndexedBooks final : public LineSource, public StretchReading {
   // lines back, hold words that may.
   void KeepLinesThatMayMatch(const std::vector<WordIndex::WordLine>& lines,
                              std::uint64_t longestLine, const WordsMayHold& mayHold);
-  void PlanStretches();
+  // The lines holding words. With words that every window that may match holds, only the lines
+  // of the longest that have a line of each of the others within a window's reach, and the
+  // lines of the other words within reach of those.
+  BookLines ListLines(const WordScan& scan, const WordsMayHold& mayHold,
+                      const platform::FileStamp& stamp, std::uint64_t& longestLine);
+  bool PlanStretches();
   // The most lines holding the words that are worth going to in a book of this size.
   std::uint64_t MostLines(std::uint64_t bookBytes) const;
   // A verse start, no earlier than floor, at or before every line that the window at the line
   // starting at `start` may hold: the lines back to its Nth verse start, at most 40.
   bool VerseStartBefore(std::uint64_t start, std::uint64_t floor, std::uint64_t& verse);
+  // Where the text after the line starting at `last` reaches its Nth verse start, the end of
+  // the text or of the file; false when it cannot be read.
+  bool NthVerseStartAfter(std::uint64_t last, std::uint64_t& end);
 
   BookBytes& books_;
   const WordIndex& index_;
@@ -104,9 +113,11 @@ class IndexedBooks final : public LineSource, public StretchReading {
   IndexEconomy economy_;
   int book_ = 0;
   int verses_ = 1;  // N
+  bool wholeVerses_ = false;
   bool narrowed_ = false;
-  std::vector<WordIndex::WordLine> lines_;  // holding a word
-  std::vector<std::uint32_t> starts_;       // of those where a window may match
+  std::vector<WordIndex::WordLine> lines_;   // holding a word
+  std::vector<WordIndex::WordLine> others_;  // of the words not needed, near the needed one's
+  std::vector<std::uint32_t> starts_;        // of those where a window may match
   std::vector<Stretch> stretches_;
   std::size_t next_ = 0;  // the stretch being read
   std::uint64_t at_ = 0;  // where in it

@@ -1,6 +1,7 @@
 // The engine against the plain search on the imported King James text, all 66 books.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,11 @@
 
 #include "platform/arena.h"
 #include "search/book_reader.h"
+#include "search/extended_plain.h"
+#include "search/extended_search.h"
 #include "search/found_list_sink.h"
+#include "search/found_places.h"
+#include "search/plain_criterion.h"
 #include "search/plain_search.h"
 #include "search/search_run.h"
 #include "search/tokenizer.h"
@@ -135,6 +140,53 @@ TEST_P(Kjv, TheEngineGivesThePlainSearchesAnswers) {
   }
 }
 
+// Words near each other and regular expressions against the plain extended evaluation at every
+// verse count, and a phrase of two words against its first word whole one word before its
+// second; some matches need the next verse.
+TEST(KjvNear, NearBeforeAndExpressionsGiveThePlainEvaluationsAnswers) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  const auto engine = [&bible](const std::string& criterion, std::uint8_t n) {
+    auto parsed = std::make_unique<extended::Criterion>();
+    EXPECT_FALSE(extended::ParseCriterion(criterion, false, *parsed).failed()) << criterion;
+    FoundList head = memory::kNil;
+    FoundListSink records(head);
+    SearchExtended(bible.library, AllBooks(), *parsed, n, SearchPlan(), records);
+    std::vector<std::string> found = test_support::References(head);
+    FreeFoundList(head);
+    return found;
+  };
+  const char* const kCriteria[] = {"=faith NEAR/2 =hope", "=love BEFORE/3 =god",
+                                   "\"the lord\" NEAR/3 =shepherd",
+                                   "/lov(e|ed|eth)\\b/ BEFORE/1 =not"};
+  int spanning = 0;  // criteria with a match at 2 verses where 1 verse has none
+  for (const char* criterion : kCriteria) {
+    std::vector<std::string> atOne;
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+      const std::vector<std::string> expected =
+          plain::extended::Search(bible.books, criterion, false, n);
+      EXPECT_TRUE(engine(criterion, n) == expected) << criterion << " at " << +n;
+      if (n == 1) atOne = expected;
+      if (n == 2) {
+        spanning += std::any_of(expected.begin(), expected.end(), [&](const std::string& r) {
+          return std::find(atOne.begin(), atOne.end(), r) == atOne.end();
+        });
+      }
+      std::printf("%s at %d verses: %zu references\n", criterion, n, expected.size());
+    }
+    EXPECT_FALSE(atOne.empty()) << criterion;
+  }
+  EXPECT_GT(spanning, 0);
+  for (const auto& [phrase, before] : {std::pair{"\"love of\"", "=love BEFORE/1 =of"},
+                                       std::pair{"\"the lord\"", "=the BEFORE/1 =lord"},
+                                       std::pair{"\"verily i\"", "=verily BEFORE/1 =i"}}) {
+    for (std::uint8_t n = 1; n <= 9; ++n) {
+      EXPECT_TRUE(engine(phrase, n) == engine(before, n)) << phrase << " at " << +n;
+    }
+  }
+}
+
 TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
   const Bible& bible = TheBible();
   if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
@@ -153,6 +205,65 @@ TEST(KjvPassage, TheShortestVerseAndTheLinesItStartsOn) {
     ASSERT_LE(line, lines.size());
     EXPECT_EQ(lines[line - 1].substr(0, 12),
               std::string(1, text::VerseMark) + references[i] + "  ");
+  }
+}
+
+// Every match's recorded and completing verses, book by book.
+class MatchRecords final : public SearchSink {
+ public:
+  MatchTaken WindowMatched(const Match& match, const MatchLines&) override {
+    matches[match.book].push_back(match);
+    return MatchTaken::kTaken;
+  }
+  std::vector<Match> matches[text::kBooks + 1];
+};
+
+// Reading a match's book again as the search read it gives the verse that completed the match:
+// what the text window shows. The first matches of each book (each read stops at its match).
+void ExpectReadingAgainFindsTheCompletingVerses(const Bible& bible, const MatchRecords& records,
+                                                const extended::Criterion& criterion,
+                                                std::uint8_t n, const std::string& named) {
+  constexpr std::size_t kFirstMatches = 4;
+  std::size_t checked = 0;
+  for (int book = 1; book <= text::kBooks; ++book) {
+    const std::vector<Match>& matches = records.matches[book];
+    for (std::size_t m = 0; m < matches.size() && m < kFirstMatches; ++m) {
+      EXPECT_EQ(
+          CompletingVerse(bible.library, book, criterion, n, matches[m].reference.view()).view(),
+          matches[m].completing.view())
+          << named << " at " << +n << ": " << matches[m].reference.view();
+      ++checked;
+    }
+  }
+  std::printf("%s at %d verses: %zu matches read again\n", named.c_str(), n, checked);
+}
+
+TEST_P(Kjv, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  TokenList tokens;
+  TokenizeCriterion(String255(GetParam()), tokens);
+  auto criterion = std::make_unique<extended::Criterion>();
+  PlainAsExtended(tokens, *criterion);
+  for (const std::uint8_t n : {std::uint8_t{2}, std::uint8_t{5}}) {
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchCriterion(bible.library, AllBooks(), String255(GetParam()), n, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, n, GetParam());
+  }
+}
+
+TEST(KjvExtended, ReadingAMatchsBookAgainFindsTheVerseThatCompletedIt) {
+  const Bible& bible = TheBible();
+  if (bible.books.empty()) GTEST_SKIP() << "No imported King James text";
+  for (const char* typed :
+       {"=love & brother*", "\"the lord\" & !=god", "*eth & \"and he\"", "shepherd & !sheep"}) {
+    auto criterion = std::make_unique<extended::Criterion>();
+    ASSERT_FALSE(extended::ParseCriterion(typed, false, *criterion).failed()) << typed;
+    platform::ResetArenas();
+    auto records = std::make_unique<MatchRecords>();
+    SearchExtended(bible.library, AllBooks(), *criterion, 3, SearchPlan(), *records);
+    ExpectReadingAgainFindsTheCompletingVerses(bible, *records, *criterion, 3, typed);
   }
 }
 

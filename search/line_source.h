@@ -45,8 +45,11 @@ class StretchReading {
   // the scan, and at the window of each (the lines back to its `verses`th verse start, at most
   // 40), which can match only where mayHold says its words may: the open book may be read in
   // stretches around them from now on, each beginning at a verse start and ending after a line
-  // end. No window that can match lies outside them.
-  virtual void NarrowTo(const WordScan& scan, int verses, const WordsMayHold& mayHold) = 0;
+  // end. No window that can match lies outside them. A reader that judges a window only when
+  // its newest verse is complete (`wholeVerses`: it looks at every line) has each stretch go on
+  // to just before the verse start that completes the last window holding such a line.
+  virtual void NarrowTo(const WordScan& scan, int verses, bool wholeVerses,
+                        const WordsMayHold& mayHold) = 0;
   // After a read that gave fewer bytes than asked for without an error: true when the book goes
   // on in a further stretch, read from the next call of Read.
   virtual bool NextStretch() = 0;

@@ -15,7 +15,7 @@ namespace {
 
 using namespace text::word_index;
 
-// A book's table is read this much at a time (a multiple of 8, as its hash takes it).
+// A book's table is read this much at a time (a multiple of 32, as its hash takes it).
 constexpr std::uint64_t kTablePiece = 16 * 1024;
 
 }  // namespace
@@ -53,13 +53,19 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
     return damaged("cannot be read");
   }
   std::vector<std::uint8_t> header;
-  if (stamp.size < kHeaderBytes || !ReadPart(index->file_, 0, kHeaderBytes, header)) {
+  if (stamp.size < kStartBytes + kHeaderBytes || !ReadPart(index->file_, 0, kStartBytes, header)) {
+    return damaged("too short to be an index");
+  }
+  if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return damaged("not an index");
+  if (Get32(header.data() + 8) != text::kWordIndexVersion) {
+    return damaged("an index of another version");
+  }
+  if (!ReadPart(index->file_, stamp.size - kHeaderBytes, kHeaderBytes, header)) {
     return damaged("too short to be an index");
   }
   const std::uint8_t* const head = header.data();
-  if (std::memcmp(head, kMagic, sizeof kMagic) != 0) return damaged("not an index");
-  if (Get32(head + 8) != text::kWordIndexVersion) return damaged("an index of another version");
-  if (Get64(head + kHeaderBytes - 8) != text::IndexHash(head, kHeaderBytes - 8)) {
+  if (std::memcmp(head, kMagic, sizeof kMagic) != 0 ||
+      Get64(head + kHeaderBytes - 8) != text::IndexHash(head, kHeaderBytes - 8)) {
     return damaged("its header is damaged");
   }
   const auto inFile = [&](std::uint64_t from, std::uint64_t size) {
@@ -69,10 +75,19 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
   index->vocabularyAt_ = Get64(head + 16);
   index->vocabularyBytes_ = Get64(head + 24);
   index->vocabularyHash_ = Get64(head + 32);
-  if (!inFile(index->vocabularyAt_, index->vocabularyBytes_)) {
+  index->setsAt_ = Get64(head + 40);
+  index->setHashesAt_ = Get64(head + 56);
+  index->setHashesHash_ = Get64(head + 64);
+  if (index->vocabularyBytes_ > stamp.size ||
+      !inFile(index->vocabularyAt_, index->vocabularyBytes_ + kScanPadding)) {
     return damaged("its vocabulary is cut");
   }
-  const std::uint8_t* part = head + 40;
+  if (Get64(head + 48) != std::uint64_t{index->tokenCount_} * kBookSetBytes ||
+      !inFile(index->setsAt_, Get64(head + 48)) ||
+      !inFile(index->setHashesAt_, std::uint64_t{index->SetBlocks()} * 8)) {
+    return damaged("its books of the tokens are cut");
+  }
+  const std::uint8_t* part = head + kBookPartsAt;
   for (BookPart& book : index->books_) {
     book.stamp.size = Get64(part);
     book.stamp.changed = static_cast<std::int64_t>(Get64(part + 8));
@@ -94,19 +109,15 @@ std::unique_ptr<const WordIndex> WordIndex::Open(const text::Library& library,
 }
 
 bool WordIndex::ReadVocabulary() const {
-  std::vector<std::uint8_t>& vocabulary = vocabulary_;
-  // Room for the padding from the start, so that adding it moves nothing.
-  vocabulary.reserve(vocabularyBytes_ + kScanPadding);
-  if (!ReadPart(file_, vocabularyAt_, vocabularyBytes_, vocabulary) ||
-      vocabularyHash_ != text::IndexHash(vocabulary.data(), vocabulary.size()) ||
-      static_cast<std::size_t>(std::count(vocabulary.begin(), vocabulary.end(),
-                                          std::uint8_t{kTokenEnd})) != tokenCount_ ||
-      (!vocabulary.empty() && vocabulary.back() != kTokenEnd)) {
+  // Mapped with the word scan's room after it, which the file holds (Open): its vector loops
+  // read past the end.
+  if (platform::MapBytes(file_, vocabularyAt_, vocabularyBytes_ + kScanPadding, vocabulary_) !=
+      platform::kOk) {
     return false;
   }
-  // Room for the word scan's vector loops, which read past the end.
-  vocabulary.resize(vocabulary.size() + kScanPadding, 0);
-  return true;
+  const std::uint8_t* const vocabulary = vocabulary_.data();
+  return vocabularyHash_ == text::IndexHash(vocabulary, vocabularyBytes_) &&
+         (vocabularyBytes_ == 0 || vocabulary[vocabularyBytes_ - 1] == kTokenEnd);
 }
 
 std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordScan& scan) const {
@@ -128,7 +139,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   // The words are looked for as a book's lines are read, all at once; a token's words are
   // those that stand anywhere in it.
   const char* const text = reinterpret_cast<const char*>(vocabulary_.data());
-  const std::size_t size = vocabulary_.size() - kScanPadding;
+  const std::size_t size = vocabularyBytes_;
   std::size_t counted = 0;  // the tokens ended before `countedTo`
   std::size_t countedTo = 0;
   for (std::size_t from = 0; from < size;) {
@@ -143,13 +154,18 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   }
   for (std::uint32_t token = 0; token < tokenCount_; ++token) {
     if (set->words[token] != 0) set->numbers.push_back(token);
-    set->anyToken |= set->words[token];
+  }
+  // Read again for another criterion: a search has one, and its memory is better spent.
+  vocabulary_.Release();
+  vocabularyRead_ = false;
+  if (!ReadBooksOfTokens(*set)) {
+    // Not trusted again.
+    vocabularyRead_ = true;
+    vocabularySound_ = false;
+    return nullptr;
   }
   tokensFor_ = key;
   tokens_ = std::move(set);
-  // Read again for another criterion: a search has one, and its memory is better spent.
-  std::vector<std::uint8_t>().swap(vocabulary_);
-  vocabularyRead_ = false;
   return tokens_;
 }
 
@@ -162,7 +178,7 @@ std::optional<bool> WordIndex::LettersBeyondAscii() const {
   }
   if (!vocabularySound_) return std::nullopt;
   lettersBeyondAscii_ = std::any_of(
-      vocabulary_.begin(), vocabulary_.end() - kScanPadding,
+      vocabulary_.data(), vocabulary_.data() + vocabularyBytes_,
       [](std::uint8_t b) { return b >= 128 && extended::IsLetter(static_cast<char>(b)); });
   return lettersBeyondAscii_;
 }
@@ -176,7 +192,8 @@ std::optional<std::unordered_set<std::string>> WordIndex::Words() const {
   if (!vocabularySound_) return std::nullopt;
   std::unordered_set<std::string> words;
   std::string word;
-  for (auto at = vocabulary_.begin(); at != vocabulary_.end() - kScanPadding; ++at) {
+  for (const std::uint8_t* at = vocabulary_.data(); at != vocabulary_.data() + vocabularyBytes_;
+       ++at) {
     const char c = static_cast<char>(*at);
     if (extended::IsLetter(c)) {
       word += c;
@@ -188,19 +205,52 @@ std::optional<std::unordered_set<std::string>> WordIndex::Words() const {
   return words;
 }
 
+bool WordIndex::ReadBooksOfTokens(TokenSet& set) const {
+  if (set.numbers.empty()) return true;
+  std::vector<std::uint8_t> hashes;
+  if (!ReadPart(file_, setHashesAt_, std::uint64_t{SetBlocks()} * 8, hashes) ||
+      text::IndexHash(hashes.data(), hashes.size()) != setHashesHash_) {
+    return false;
+  }
+  std::vector<std::uint8_t> block;
+  std::uint32_t blockRead = ~std::uint32_t{0};
+  for (const std::uint32_t token : set.numbers) {
+    const std::uint32_t b = token / kBookSetBlockTokens;
+    if (b != blockRead) {
+      const std::uint32_t first = b * kBookSetBlockTokens;
+      const std::uint64_t tokens = std::min(kBookSetBlockTokens, tokenCount_ - first);
+      if (!ReadPart(file_, setsAt_ + std::uint64_t{first} * kBookSetBytes, tokens * kBookSetBytes,
+                    block) ||
+          text::IndexHash(block.data(), block.size()) !=
+              Get64(hashes.data() + 8 * std::size_t{b})) {
+        return false;
+      }
+      blockRead = b;
+    }
+    const std::uint8_t* const books =
+        block.data() + std::size_t{token - b * kBookSetBlockTokens} * kBookSetBytes;
+    for (int k = 0; k < text::kBooks; ++k) {
+      if ((books[k / 8] >> (k % 8)) & 1) {
+        set.inBook[k] = static_cast<std::uint16_t>(set.inBook[k] | set.words[token]);
+      }
+    }
+  }
+  return true;
+}
+
 bool WordIndex::WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                                std::uint32_t& words) const {
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return false;
   const std::shared_ptr<const TokenSet> tokens = TokensHolding(scan);
   if (tokens == nullptr) return false;
-  words = tokens->anyToken;
+  words = tokens->inBook[book - 1];
   return true;
 }
 
 BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                                  std::uint64_t mostLines, std::vector<WordLine>& lines,
-                                  std::uint64_t& longestLine) const {
+                                  const LinesWanted& wanted, std::uint64_t mostLines,
+                                  std::vector<WordLine>& lines, std::uint64_t& longestLine) const {
   lines.clear();
   const BookPart& part = books_[book - 1];
   if (!part.covered || !(part.stamp == stamp)) return BookLines::kNotKnown;
@@ -258,6 +308,16 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
   };
   std::vector<List> lists;
   std::uint64_t asked = 0;
+  bool tooMany = false;  // with `near`: more lines kept than mostLines
+  // Whether a line is near enough to one of `near`.
+  const auto isNear = [&wanted](std::uint64_t start) {
+    const std::vector<WordLine>& near = *wanted.near;
+    const auto next = std::lower_bound(near.begin(), near.end(), start,
+                                       [&wanted](const WordLine& line, std::uint64_t at) {
+                                         return line.start + wanted.reach < at;
+                                       });
+    return next != near.end() && next->start <= start + wanted.reach;
+  };
   // Steps one list's values: false when one is zero, or leaves the book.
   const auto take = [&](VarintReader& values, std::uint64_t count, std::uint16_t words,
                         std::uint64_t& start) {
@@ -268,7 +328,9 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
         return false;
       }
       start += value;
-      if (words != 0) lines.push_back({static_cast<std::uint32_t>(start), words});
+      if (words == 0 || tooMany || (wanted.near != nullptr && !isNear(start))) continue;
+      lines.push_back({static_cast<std::uint32_t>(start), words});
+      tooMany = wanted.near != nullptr && lines.size() > mostLines;
     }
     return true;
   };
@@ -287,8 +349,8 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       }
       token += delta;
       if (token >= next.token) return BookLines::kDamaged;
-      const std::uint16_t words = tokens->words[token];
-      if (words != 0) {
+      const auto words = static_cast<std::uint16_t>(tokens->words[token] & wanted.words);
+      if (words != 0 && wanted.near == nullptr) {
         asked += lineCount;
         if (asked > mostLines) return BookLines::kTooMany;
       }
@@ -344,6 +406,7 @@ BookLines WordIndex::LinesHolding(int book, const platform::FileStamp& stamp, co
       return BookLines::kDamaged;
     }
   }
+  if (tooMany) return BookLines::kTooMany;
   // One entry a line, with the words of all its tokens.
   std::sort(lines.begin(), lines.end(),
             [](const WordLine& a, const WordLine& b) { return a.start < b.start; });

@@ -51,18 +51,26 @@ class WordIndex {
     std::uint32_t start;
     std::uint16_t words;
   };
+  // Which lines are wanted: those holding the words in `words` (bit w: word w), and with
+  // `near` only those that lie within `reach` bytes of one of its lines (ascending).
+  struct LinesWanted {
+    std::uint16_t words = 0xFFFF;
+    const std::vector<WordLine>* near = nullptr;
+    std::uint64_t reach = 0;
+  };
   // The lines of book k (1 to 66), by their starts, whose first 80 characters hold a findable
-  // word of the scan, for the book's file as `stamp` says it is now; `longestLine` gets the
-  // bytes of its longest line with its line end. kTooMany when they are more than `mostLines`
-  // (counted before any is kept). The answer is the same for every thread asking at once.
+  // word of the scan that is wanted, for the book's file as `stamp` says it is now;
+  // `longestLine` gets the bytes of its longest line with its line end. kTooMany when they are
+  // more than `mostLines` (counted before any is kept, or with `near` as they are kept). The
+  // answer is the same for every thread asking at once.
   BookLines LinesHolding(int book, const platform::FileStamp& stamp, const WordScan& scan,
-                         std::uint64_t mostLines, std::vector<WordLine>& lines,
-                         std::uint64_t& longestLine) const;
+                         const LinesWanted& wanted, std::uint64_t mostLines,
+                         std::vector<WordLine>& lines, std::uint64_t& longestLine) const;
 
-  // The words of the scan that stand in some line of the indexed books (bit w: word w), when
-  // the index knows book k (1 to 66) as `stamp` says its file is now: a criterion that these
-  // words cannot satisfy is found in no line of it, which is then not read at all. False when
-  // the index does not know the book or its vocabulary does not check.
+  // The words of the scan that stand in some line of book k (1 to 66) (bit w: word w), when the
+  // index knows it as `stamp` says its file is now: a criterion that these words cannot satisfy
+  // is found in no line of it, which is then not read at all. False when the index does not
+  // know the book or its vocabulary does not check.
   bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                       std::uint32_t& words) const;
 
@@ -83,7 +91,7 @@ class WordIndex {
   struct TokenSet {
     std::vector<std::uint16_t> words;
     std::vector<std::uint32_t> numbers;
-    std::uint32_t anyToken = 0;  // the words some token holds
+    std::uint16_t inBook[text::kBooks] = {};  // per book, the words some token of it holds
   };
   // Worked out once per criterion, shared by every thread; nil when the vocabulary does not
   // check.
@@ -92,16 +100,24 @@ class WordIndex {
   platform::File file_;  // read from a place only, by any thread at once
   std::uint64_t vocabularyAt_ = 0, vocabularyBytes_ = 0, vocabularyHash_ = 0;
   std::uint32_t tokenCount_ = 0;
+  std::uint64_t setsAt_ = 0, setHashesAt_ = 0, setHashesHash_ = 0;
+  std::uint32_t SetBlocks() const {
+    return (tokenCount_ + text::word_index::kBookSetBlockTokens - 1) /
+           text::word_index::kBookSetBlockTokens;
+  }
   BookPart books_[text::kBooks];
 
-  // The vocabulary is read when a book first asks for its lines, and let go once its tokens
-  // are known; false when it does not check.
+  // The vocabulary is mapped when a book first asks for its lines, and let go once its tokens
+  // are known; false when it does not check. The tokens it holds are counted as the words are
+  // found in it; a forged count only hides tokens.
   bool ReadVocabulary() const;
+  // Adds to `set` the books of the tokens it holds; false when their part does not check.
+  bool ReadBooksOfTokens(TokenSet& set) const;
 
   mutable std::mutex tokensMutex_;  // for the vocabulary and the tokens
   mutable bool vocabularyRead_ = false;
   mutable bool vocabularySound_ = false;
-  mutable std::vector<std::uint8_t> vocabulary_;  // and the word scan's room after it
+  mutable platform::MappedBytes vocabulary_;  // and the word scan's room after it
   mutable std::optional<bool> lettersBeyondAscii_;
   mutable std::string tokensFor_;  // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;

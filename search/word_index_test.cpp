@@ -124,6 +124,19 @@ TEST(WordIndex, AFullDiskIsNamedAndLeavesNoIndex) {
   EXPECT_FALSE(std::filesystem::exists(written.file));
 }
 
+// A book that cannot be read stops the write, which names it: the index there is left as it
+// was, though the books before it were written.
+TEST(WordIndex, ABookThatCannotBeReadIsNamedAndLeavesTheIndexAsItWas) {
+  TempDir dir;
+  const std::string sound = WriteIndexedBooks(dir);
+  std::filesystem::remove(dir.path() / "EXO.TXT");
+  std::filesystem::create_directory(dir.path() / "EXO.TXT");
+  const IndexWritten written = WriteWordIndex(LibraryIn(dir));
+  EXPECT_NE(written.status, platform::kOk);
+  EXPECT_EQ(written.file, (dir.path() / "EXO.TXT").string());
+  EXPECT_EQ(dir.Read(kWordIndexName), sound);
+}
+
 // Every byte of the index changed in turn: the answers stay those of the books, and a change
 // to the header, the vocabulary or a book's table is found out.
 TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
@@ -131,30 +144,109 @@ TEST(WordIndex, AnyByteDamagedLeavesTheAnswersAsTheBooksGiveThem) {
   const std::string sound = WriteIndexedBooks(dir);
   const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
-  // The header ends where the vocabulary begins: its place is the header's third field.
-  std::size_t header = 0;
-  for (std::size_t i = 8; i-- > 0;) header = header << 8 | static_cast<std::uint8_t>(sound[16 + i]);
-  ASSERT_LT(header, sound.size());
+  // The file begins with its magic and version, and ends with the header.
+  const std::size_t header = sound.size() - text::word_index::kHeaderBytes;
+  const auto inHeader = [&](std::size_t at) {
+    return at < text::word_index::kStartBytes || at >= header;
+  };
   std::string problem;
-  for (std::size_t at = 0; at < sound.size(); at += at < header ? 97 : 1) {
+  for (std::size_t at = 0; at < sound.size(); at += at < header ? 1 : 97) {
     std::string damaged = sound;
     damaged[at] = static_cast<char>(damaged[at] ^ (at % 3 == 0 ? 0x80 : 0x01));
     dir.Write(kWordIndexName, damaged);
     IndexUse use;
     ASSERT_EQ(AnswersThroughIndex(library, use, problem), expected) << "byte " << at << " changed";
     const bool foundOut = !problem.empty() || use.damaged[0] || use.damaged[1] || use.damaged[2];
-    if (at < header) {
+    if (inHeader(at)) {
       EXPECT_TRUE(foundOut) << "byte " << at << " of the header changed";
     }
   }
   const std::pair<std::size_t, const char*> cuts[] = {{0, "too short to be an index"},
                                                       {100, "too short to be an index"},
-                                                      {sound.size() - 1, "a book's part is cut"}};
+                                                      {sound.size() - 1, "its header is damaged"}};
   for (const auto& [size, why] : cuts) {
     dir.Write(kWordIndexName, sound.substr(0, size));
     IndexUse use;
     EXPECT_EQ(AnswersThroughIndex(library, use, problem), expected) << "cut at " << size;
     EXPECT_NE(problem.find(why), std::string::npos) << problem;
+  }
+}
+
+// A book longer than the pieces the writer reads it in (1 MiB), with a CR LF cut between two
+// pieces and lines across the next: the lines the index gives for a word are those holding it,
+// and the search through it finds what reading every line finds.
+TEST(WordIndex, ABookReadInPiecesIsIndexedAsAWhole) {
+  TempDir dir;
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::string> verses;
+  std::string book;
+  const auto add = [&](const std::string& verse) {
+    verses.push_back(verse);
+    book += test_support::Verses("GEN", {verse});
+    book.replace(book.size() - verse.size() - 5, 1, std::to_string(verses.size()));
+  };
+  while (book.size() < kPiece - 200) {
+    add(verses.size() % 5 == 0 ? "love thy brother\r\nof charity" : "and the lord spake");
+  }
+  // The next verse's CR ends the first piece; love begins the line after its LF.
+  const std::string head =
+      std::string(1, text::VerseMark) + "GEN 1:" + std::to_string(verses.size() + 1) + "  hope ";
+  add("hope " + std::string(kPiece - 1 - book.size() - head.size(), 'a'));
+  ASSERT_EQ(book.substr(kPiece - 1, 2), "\r\n");
+  while (book.size() < 2 * kPiece + kPiece / 3) {
+    add(verses.size() % 3 == 0 ? "love and hope" : "of charity\r\nand faith");
+  }
+  ASSERT_EQ(book, test_support::Verses("GEN", verses));
+  WriteBook(dir, "GEN", book);
+  const text::Library library = LibraryIn(dir);
+  ASSERT_EQ(WriteWordIndex(library).status, platform::kOk);
+  std::string problem;
+  const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
+  ASSERT_NE(index, nullptr) << problem;
+
+  // The lines whose first 80 characters hold LOVE, by a reading of the text.
+  std::vector<std::uint32_t> holding;
+  for (std::size_t start = 0; start < book.size();) {
+    std::size_t end = book.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = book.size();
+    if (book.substr(start, std::min<std::size_t>(end - start, 80)).find("love") !=
+        std::string::npos) {
+      holding.push_back(static_cast<std::uint32_t>(start));
+    }
+    start = end + (book.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  ASSERT_GT(holding.size(), 1000u);
+  TokenList tokens;
+  TokenizeCriterion(String255("love"), tokens);
+  const std::unique_ptr<BookReader> reader = NewBookReader();
+  PrepareReader(*reader, tokens, 1, test_support::kNarrowing);
+  platform::FileStamp stamp;
+  ASSERT_EQ(platform::StampOfFile(library.FileOf(1), stamp), platform::kOk);
+  std::vector<WordIndex::WordLine> lines;
+  std::uint64_t longestLine = 0;
+  ASSERT_EQ(index->LinesHolding(1, stamp, reader->scan, {}, ~std::uint64_t{0}, lines, longestLine),
+            BookLines::kListed);
+  std::vector<std::uint32_t> listed(lines.size());
+  std::transform(lines.begin(), lines.end(), listed.begin(),
+                 [](const WordIndex::WordLine& line) { return line.start; });
+  EXPECT_EQ(listed, holding);
+  // The longest line is the one ending at the cut, with its CR LF.
+  EXPECT_EQ(longestLine, kPiece + 1 - (book.rfind('\n', kPiece - 2) + 1));
+
+  for (const char* criterion : {"love", "hope & charity", "faith | brother"}) {
+    for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
+      test_support::ReferenceSink whole;
+      SearchCriterion(library, SelectionOf({"GEN"}), String255(criterion), n,
+                      test_support::kNarrowing, whole);
+      EXPECT_EQ(test_support::SearchThroughIndex(library,
+                                                 [&](LineSource& books, SearchSink& sink) {
+                                                   SearchCriterion(books, SelectionOf({"GEN"}),
+                                                                   String255(criterion), n,
+                                                                   test_support::kNarrowing, sink);
+                                                 }),
+                whole.found)
+          << criterion << " at " << int{n} << " verses";
+    }
   }
 }
 
@@ -170,13 +262,21 @@ bool LeavesOutOnly(const std::vector<std::string>& part, const std::vector<std::
 }
 
 // An index forged with hashes that agree: the reader stays within the file and the books, and
-// ends, whatever the tables say. A lie can hide lines, not make them: every reference found is
-// one the books give, once and in its order.
+// ends, whatever the tables say. A lie can hide lines, not make them: every reference found in
+// windows of one verse is one the books give, once and in its order. In windows of several, a
+// hidden line can move where a window begins, so that a window the whole reading passed over
+// within an earlier match is found: its reference is still a verse of the books, once and in
+// its order.
 TEST(WordIndex, AForgedIndexIsReadSafely) {
   TempDir dir;
   const std::string sound = WriteIndexedBooks(dir);
   const text::Library library = LibraryIn(dir);
   const std::vector<std::vector<std::string>> expected = Answers(library);
+  // Every verse: each line of a verse's mark holds its reference.
+  test_support::ReferenceSink verses;
+  SearchCriterion(library, SelectionOf(kCodes), String255("1:"), 1, test_support::kNarrowing,
+                  verses);
+  ASSERT_EQ(verses.found.size(), 3 * 60u);
   for (std::size_t at = 0; at < sound.size(); at += 7) {
     std::string forged = sound;
     forged[at] = static_cast<char>(forged[at] + 1 + static_cast<char>(at % 200));
@@ -187,7 +287,7 @@ TEST(WordIndex, AForgedIndexIsReadSafely) {
         AnswersThroughIndex(library, use, problem);
     ASSERT_EQ(answers.size(), expected.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
-      EXPECT_TRUE(LeavesOutOnly(answers[i], expected[i]))
+      EXPECT_TRUE(LeavesOutOnly(answers[i], i % 2 == 0 ? expected[i] : verses.found))
           << "byte " << at << " forged, " << kCriteria[i / 2] << " at " << (i % 2 == 0 ? 1 : 3)
           << " verses: " << testing::PrintToString(answers[i]);
     }
@@ -283,7 +383,8 @@ TEST(WordIndex, ACriterionNoLineCanMatchReadsNoBookWhateverItsSize) {
 }
 
 // The finder opens only the books BooksToOpen leaves: none for a criterion no line can match,
-// but a book changed since the index was made, which may hold the words now.
+// only those whose lines may hold the words together, and a book changed since the index was
+// made, which may hold the words now.
 TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
   TempDir dir;
   WriteIndexedBooks(dir);
@@ -309,6 +410,11 @@ TEST(WordIndex, OnlyTheBooksTheIndexLeavesSomethingToReadInAreOpened) {
   EXPECT_EQ(toOpen("zebra"), std::vector<int>{});
   EXPECT_EQ(toOpen("zebra & love"), std::vector<int>{});
   EXPECT_EQ(toOpen("zebra | love"), (std::vector<int>{1, 2, 3}));
+  // Each book's code stands in its own verses' first lines only.
+  EXPECT_EQ(toOpen("exo"), std::vector<int>{2});
+  EXPECT_EQ(toOpen("gen | lev"), (std::vector<int>{1, 3}));
+  EXPECT_EQ(toOpen("gen & exo"), std::vector<int>{});
+  EXPECT_EQ(toOpen("exo & love"), std::vector<int>{2});
   const std::filesystem::path exodus = dir.path() / "EXO.TXT";
   std::filesystem::last_write_time(
       exodus, std::filesystem::last_write_time(exodus) + std::chrono::seconds(2));

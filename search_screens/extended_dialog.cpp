@@ -58,6 +58,7 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteAt(3, 6, "Terms: love anywhere, =love the whole word, love* its start, *love its end");
   WriteAt(3, 7, "\"love of money\" a phrase, also across verses; !love: none in the window.");
   WriteAt(3, 8, "& means and, | means or, taken from the left, so use ()'s when mixing.");
+  WriteAt(3, 9, "a NEAR/3 b: within 3 words, BEFORE/3 in this order; /lov(e|ed)/ a regex.");
   tui::SetColors(tui::Role::DialogHeading);
   WriteAt(33, 10, "Examples");
   WriteExample(12, "\"love of money\"", "    these words in this order, also across two verses");

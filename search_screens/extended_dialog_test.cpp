@@ -48,7 +48,7 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
   Terms: love anywhere, =love the whole word, love* its start, *love its end
   "love of money" a phrase, also across verses; !love: none in the window.
   & means and, | means or, taken from the left, so use ()'s when mixing.
-
+  a NEAR/3 b: within 3 words, BEFORE/3 in this order; /lov(e|ed)/ a regex.
                                 Examples
 
   "love of money"    these words in this order, also across two verses

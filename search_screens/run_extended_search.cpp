@@ -11,7 +11,8 @@ namespace search_screens {
 
 RunResult RunExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                             search::FoundList& found, ExtendedChoice& remembered,
-                            search::extended::Criterion& criterion, bool& given) {
+                            search::extended::Criterion& criterion, bool& given,
+                            const search::WithinSink::Listed* within) {
   RunResult result;
   given = false;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -28,12 +29,13 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
     return result;
   }
   if (result.verseCount == 0 || !given) return result;
-  return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion);
+  return RunGivenExtendedSearch(library, selection, found, result.verseCount, criterion, within);
 }
 
 RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                                  search::FoundList& found, std::uint8_t verses,
-                                 const search::extended::Criterion& criterion) {
+                                 const search::extended::Criterion& criterion,
+                                 const search::WithinSink::Listed* within) {
   RunResult result;
   found = memory::kNil;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -43,7 +45,8 @@ RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookS
   result.verseCount = verses;
   result.searched = true;
   search::FoundListSink records(found);
-  ProgressWindow progress(records);
+  search::WithinSink listed(records, within != nullptr ? *within : search::WithinSink::Listed());
+  ProgressWindow progress(within != nullptr ? static_cast<search::SearchSink&>(listed) : records);
   result.search = search::SearchExtended(library, selection, criterion, verses,
                                          ProgressWindow::kPlan, progress);
   // The found list never says stop: a stop is the progress window's want of memory.

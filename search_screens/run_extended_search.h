@@ -16,11 +16,13 @@ namespace search_screens {
 // never invalid here, since the window answers a malformed one itself.
 RunResult RunExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                             search::FoundList& found, ExtendedChoice& remembered,
-                            search::extended::Criterion& criterion, bool& given);
+                            search::extended::Criterion& criterion, bool& given,
+                            const search::WithinSink::Listed* within = nullptr);
 // Searches with a verse count (1 to 9) and a parsed criterion given, as a past search is run
 // again: nothing is asked, the progress window is shown.
 RunResult RunGivenExtendedSearch(const text::Library& library, const text::BookSelection& selection,
                                  search::FoundList& found, std::uint8_t verses,
-                                 const search::extended::Criterion& criterion);
+                                 const search::extended::Criterion& criterion,
+                                 const search::WithinSink::Listed* within = nullptr);
 
 }  // namespace search_screens

@@ -8,7 +8,8 @@
 namespace search_screens {
 
 RunResult RunSearch(const text::Library& library, const text::BookSelection& selection,
-                    search::FoundList& found, String255& remembered) {
+                    search::FoundList& found, String255& remembered,
+                    const search::WithinSink::Listed* within) {
   RunResult result;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
     result.refused = true;
@@ -23,12 +24,12 @@ RunResult RunSearch(const text::Library& library, const text::BookSelection& sel
     return result;
   }
   if (result.verseCount == 0 || criterion.empty()) return result;
-  return RunGivenSearch(library, selection, found, result.verseCount, criterion);
+  return RunGivenSearch(library, selection, found, result.verseCount, criterion, within);
 }
 
 RunResult RunGivenSearch(const text::Library& library, const text::BookSelection& selection,
-                         search::FoundList& found, std::uint8_t verses,
-                         const String255& criterion) {
+                         search::FoundList& found, std::uint8_t verses, const String255& criterion,
+                         const search::WithinSink::Listed* within) {
   RunResult result;
   found = memory::kNil;
   if (memory::LargestFreeBlock() < search::kRunMemory) {
@@ -38,7 +39,8 @@ RunResult RunGivenSearch(const text::Library& library, const text::BookSelection
   result.verseCount = verses;
   result.searched = true;
   search::FoundListSink records(found);
-  ProgressWindow progress(records);
+  search::WithinSink listed(records, within != nullptr ? *within : search::WithinSink::Listed());
+  ProgressWindow progress(within != nullptr ? static_cast<search::SearchSink&>(listed) : records);
   // A word typed without accents finds its accented forms (a text without them has none).
   result.search = search::SearchCriterion(library, selection, criterion, verses,
                                           ProgressWindow::kPlan, progress, true);

@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search/within_sink.h"
 #include "text/book_table.h"
 #include "text/library.h"
 
@@ -29,12 +30,15 @@ struct RunResult {
 };
 
 // Searches the selected books of the library into found. remembered is the criterion offered;
-// a non-empty criterion entered replaces it.
+// a non-empty criterion entered replaces it. With `within`, only the matches whose verse it
+// lists are kept: a search inside earlier results.
 RunResult RunSearch(const text::Library& library, const text::BookSelection& selection,
-                    search::FoundList& found, String255& remembered);
+                    search::FoundList& found, String255& remembered,
+                    const search::WithinSink::Listed* within = nullptr);
 // Searches with a verse count (1 to 9) and a criterion given, as a past search is run again:
 // nothing is asked, the progress window is shown.
 RunResult RunGivenSearch(const text::Library& library, const text::BookSelection& selection,
-                         search::FoundList& found, std::uint8_t verses, const String255& criterion);
+                         search::FoundList& found, std::uint8_t verses, const String255& criterion,
+                         const search::WithinSink::Listed* within = nullptr);
 
 }  // namespace search_screens

@@ -174,10 +174,20 @@ TEST(BookSelectionKeys, SlashMovesTheHighlightToTheBookNamed) {
     const char* keys;
     const char* book;
   } cases[] = {
-      {"/psalms<Enter>", "Psalms"},          {"/Jn<Enter>", "John"},
-      {"/1 Cor<Enter>", "1 Corinthians"},    {"/REV<Enter>", "Revelation (Apocalypse)"},
-      {"/deuter<Enter>", "Deuteronomy"},     {"<End>/Gen<Enter>", "Genesis"},
-      {"<Down><Down>/<Enter>", "Leviticus"}, {"<Down><Down>/Psalms<Esc>", "Leviticus"},
+      {"/psalms<Enter>", "Psalms"},
+      {"/Jn<Enter>", "John"},
+      {"/1 Cor<Enter>", "1 Corinthians"},
+      {"/REV<Enter>", "Revelation (Apocalypse)"},
+      {"/deuter<Enter>", "Deuteronomy"},
+      {"<End>/Gen<Enter>", "Genesis"},
+      {"<Down><Down>/<Enter>", "Leviticus"},
+      {"<Down><Down>/Psalms<Esc>", "Leviticus"},
+      // The names as people write them, Spanish ones too, typed in UTF-8.
+      {"/Juan<Enter>", "John"},
+      {"/G\u00e9nesis<Enter>", "Genesis"},
+      {"/IISam<Enter>", "2 Samuel (2 Kings)"},
+      {"/St. Luke<Enter>", "Luke"},
+      {"/1 Chronicle<Enter>", "1 Chronicles (1 Paralipomena)"},
   };
   for (const auto& c : cases) EXPECT_EQ(HighlightedAfter(c.keys), c.book) << c.keys;
   TempDir dir;

@@ -72,7 +72,8 @@ Read ReadReferences(std::string_view name, const text::Library& library, search:
                         return false;
                       });
     for (std::size_t k = from; k < from + count; ++k) {
-      if (outcomes[k] == text::LookupOutcome::kFound) {
+      if (outcomes[k] == text::LookupOutcome::kFound ||
+          outcomes[k] == text::LookupOutcome::kCutShort) {
         lineFound[static_cast<std::size_t>(lineOf[k])] = true;
       }
     }

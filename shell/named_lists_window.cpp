@@ -43,13 +43,12 @@ std::string ListLine(const settings::NamedList& list) {
 
 }  // namespace
 
-NamedListKeeper::NamedListKeeper(std::uint8_t verses, bool found, bool extended, bool exactCase,
-                                 std::string criterion) {
+NamedListKeeper::NamedListKeeper(std::uint8_t verses, const search::FoundBy& foundBy) {
   search_.verses = verses;
-  search_.found = found && !criterion.empty();
-  search_.extended = search_.found && extended;
-  search_.exactCase = search_.extended && exactCase;
-  if (search_.found) search_.criterion = std::move(criterion);
+  search_.found = foundBy.found() && !foundBy.criterion().empty();
+  search_.extended = search_.found && foundBy.language() == search::FoundBy::Language::kExtended;
+  search_.exactCase = search_.extended && foundBy.exactCase();
+  if (search_.found) search_.criterion = foundBy.criterion();
 }
 
 bool NamedListKeeper::Keep(std::string_view name, search::FoundList head) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "results/found_text.h"
+#include "search/found_by.h"
 #include "search/found_list.h"
 #include "settings/named_lists.h"
 
@@ -15,10 +16,8 @@ namespace shell {
 // Keeps lists in veradyne.lists beside this user's settings, each with the search given here.
 class NamedListKeeper final : public results::ListKeeper {
  public:
-  // The search that found the lists kept: its verse count, and its criterion when `found`
-  // (extended with its case, or plain).
-  NamedListKeeper(std::uint8_t verses, bool found, bool extended, bool exactCase,
-                  std::string criterion);
+  // The search that found the lists kept: its verse count, and what found the list.
+  NamedListKeeper(std::uint8_t verses, const search::FoundBy& foundBy);
   bool Keep(std::string_view name, search::FoundList head) override;
 
  private:

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "results/browse_results.h"
 #include "search/extended_criterion.h"
+#include "search/found_by.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
 #include "search/text_words.h"
@@ -43,25 +45,33 @@ struct ProgramState {
   search::FoundList FoundHead = memory::kNil;
   // The verse count of the last run that got past its memory test: 0 when none was given.
   std::uint8_t VerseCount = 0;
-  // The found list was read from a saved list: no criterion found it.
-  bool ListLoaded = false;
+  // What found the list: the criterion of a search, or none for a list read from a file.
+  search::FoundBy FoundBy;
   // Of the saved list read, the lines the found list could not hold.
   std::int32_t UnreadLines = 0;
   // The criterion offered by the next run.
   String255 RememberedCriterion;
   int SavedCursorRow = 1;
   // The extended criterion offered by the next extended search, kept in its own file, and the
-  // last one given, parsed: when it found the list, its places are what the results highlight.
+  // last one given, parsed for its search.
   search_screens::ExtendedChoice Extended;
   std::unique_ptr<search::extended::Criterion> ExtendedCriterion =
       std::make_unique<search::extended::Criterion>();
-  bool FoundByExtended = false;
   // Whether T shows the words of Christ and the translators' words in their colours, kept in
   // its own file beside the settings.
   bool MarkupShown = true;
   // The listed translations, read once when the program starts, and as W shows them.
   text::TranslationList Translations;
   std::vector<results::ListedText> ListedTexts;
+};
+
+// A list set aside for a search inside it (I or X in the results), with what found it, for
+// Backspace to show again.
+struct WiderList {
+  search::FoundList head = memory::kNil;
+  std::uint8_t verseCount = 0;
+  std::int32_t unreadLines = 0;
+  search::FoundBy foundBy;
 };
 
 // The end of the program when a window finds no memory for its saved background, and when
@@ -90,29 +100,36 @@ void EndRun(ProgramState& state, const text::Library& library,
 // A search that ran, kept in the history file at once, so that a program killed later keeps
 // it; the damaged lines the file held are said on standard error at the end.
 void Remember(const ProgramState& state, const text::Library& library,
-              const search_screens::RunResult& run, bool extended) {
+              const search_screens::RunResult& run) {
   if (!run.searched || run.search.outcome != search::SearchOutcome::kSearched) return;
   const std::string file = HistoryFile();
   if (file.empty()) return;
   settings::PastSearch past;
-  past.extended = extended;
-  past.exactCase = extended && state.Extended.exactCase;
+  past.extended = state.FoundBy.language() == search::FoundBy::Language::kExtended;
+  past.exactCase = state.FoundBy.exactCase();
   past.verses = run.verseCount;
   past.found = static_cast<std::uint32_t>(search::CountFound(state.FoundHead));
   past.books = state.CurrentSelection;
   past.dataPath = std::string(library.DataPath());
-  past.criterion = extended ? state.Extended.criterion.str() : state.RememberedCriterion.str();
+  past.criterion = state.FoundBy.criterion();
   std::vector<std::string> problems;
   settings::RecordSearch(file, past, problems);
   for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
+}
+
+// What found a list by an extended criterion: its ~ terms have the forms the library holds.
+search::FoundBy ExtendedFoundBy(std::string_view criterion, bool exactCase, bool accentsFolded,
+                                const text::Library& library) {
+  const search::extended::FormsOf forms = search::FormsIn(library);
+  return search::FoundBy::Extended(criterion, exactCase, accentsFolded, &forms);
 }
 
 void Search(ProgramState& state, const text::Library& library) {
   const search_screens::RunResult run = search_screens::RunSearch(
       library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   EndRun(state, library, run);
-  state.FoundByExtended = false;
-  Remember(state, library, run, false);
+  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view(), true);
+  Remember(state, library, run);
 }
 
 // The file of the last extended criterion, beside the settings file; empty when there is none.
@@ -145,12 +162,14 @@ void SearchExtended(ProgramState& state, const text::Library& library) {
       search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
                                         state.Extended, *state.ExtendedCriterion, given);
   EndRun(state, library, run);
-  state.FoundByExtended = given;
+  state.FoundBy = given ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                          !state.Extended.exactAccents, library)
+                        : search::FoundBy();
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
   }
-  Remember(state, library, run, true);
+  Remember(state, library, run);
 }
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
@@ -176,8 +195,9 @@ void SearchAgain(ProgramState& state, const text::Library& library,
                                          past.verses, state.RememberedCriterion);
   }
   EndRun(state, library, run);
-  state.FoundByExtended = past.extended;
-  Remember(state, library, run, past.extended);
+  state.FoundBy = past.extended ? ExtendedFoundBy(past.criterion, past.exactCase, true, library)
+                                : search::FoundBy::Plain(past.criterion, true);
+  Remember(state, library, run);
 }
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
@@ -185,19 +205,81 @@ void SearchAgain(ProgramState& state, const text::Library& library,
 void TakeNamedList(ProgramState& state, const settings::PastSearch& list,
                    const text::Library& library) {
   state.VerseCount = list.verses;
-  state.ListLoaded = list.criterion.empty();
-  state.FoundByExtended = false;
-  if (state.ListLoaded) return;
+  state.FoundBy = search::FoundBy();
+  if (list.criterion.empty()) return;
   if (!list.extended) {
     state.RememberedCriterion.Assign(list.criterion);
+    state.FoundBy = search::FoundBy::Plain(list.criterion, true);
     return;
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  const search::extended::FormsOf forms = search::FormsIn(library);
-  state.FoundByExtended = !search::extended::ParseCriterion(list.criterion, list.exactCase,
-                                                            *state.ExtendedCriterion, true, &forms)
-                               .failed();
+  state.FoundBy = ExtendedFoundBy(list.criterion, list.exactCase, true, library);
+}
+
+// The shown list set aside, and a search inside it into a new one; a search that was not run
+// (no verse count or no criterion) shows the wider list again. Such a search is not kept in
+// the history: run again, it would search every verse.
+void SearchInside(ProgramState& state, const text::Library& library, bool extended,
+                  std::vector<WiderList>& wider) {
+  WiderList& set = wider.emplace_back();
+  set.head = state.FoundHead;
+  set.verseCount = state.VerseCount;
+  set.unreadLines = state.UnreadLines;
+  set.foundBy = state.FoundBy;
+  std::unordered_set<std::string> listed;
+  text::BookSelection books{};
+  for (search::FoundList node = set.head; node != memory::kNil; node = search::NodeAt(node)->Next) {
+    const std::string reference = search::NodeAt(node)->Reference.str();
+    listed.insert(reference);
+    if (const int book = text::BookWithCode(reference.substr(0, 3)); book != 0) {
+      books.flag[book - 1] = 1;
+    }
+  }
+  const search::WithinSink::Listed within = [&listed](int, std::string_view reference) {
+    return listed.count(std::string(reference)) != 0;
+  };
+  state.FoundHead = memory::kNil;
+  search_screens::RunResult run;
+  bool given = true;
+  if (extended) {
+    run = search_screens::RunExtendedSearch(library, books, state.FoundHead, state.Extended,
+                                            *state.ExtendedCriterion, given, &within);
+  } else {
+    run = search_screens::RunSearch(library, books, state.FoundHead, state.RememberedCriterion,
+                                    &within);
+  }
+  EndRun(state, library, run);
+  if (!run.searched) {
+    search::FreeFoundList(state.FoundHead);
+    state.FoundHead = set.head;
+    state.VerseCount = set.verseCount;
+    wider.pop_back();
+    return;
+  }
+  state.UnreadLines = 0;
+  state.FoundBy = extended
+                      ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                        !state.Extended.exactAccents, library)
+                      : search::FoundBy::Plain(state.RememberedCriterion.view(), true);
+}
+
+// Backspace: the search inside a list undone, the list shown again as it was found.
+void BackToWider(ProgramState& state, std::vector<WiderList>& wider) {
+  WiderList& set = wider.back();
+  search::FreeFoundList(state.FoundHead);
+  state.FoundHead = set.head;
+  state.VerseCount = set.verseCount;
+  state.UnreadLines = set.unreadLines;
+  state.FoundBy = set.foundBy;
+  wider.pop_back();
+}
+
+// Leaving the results: the lists set aside are let go, the one shown stays for Backspace on
+// the book selection.
+void ForgetWider(std::vector<WiderList>& wider) {
+  for (WiderList& set : wider) search::FreeFoundList(set.head);
+  wider.clear();
 }
 
 // Set aside while memory is plentiful, for the way out when it is gone.
@@ -275,7 +357,6 @@ int VeradyneMain() {
     if (outcome == SelectOutcome::Start || outcome == SelectOutcome::Extended ||
         outcome == SelectOutcome::Again) {
       search::FreeFoundList(state.FoundHead);
-      state.ListLoaded = false;
       state.UnreadLines = 0;
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
@@ -290,26 +371,22 @@ int VeradyneMain() {
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {
-      // A saved list holds one verse a line.
-      state.ListLoaded = true;
+      // A saved list holds one verse a line, and no criterion found it.
+      state.FoundBy = search::FoundBy();
       state.VerseCount = 1;
       outcome = SelectOutcome::Found;
     }
-    if (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
-      results::FoundText found{state.FoundHead, &library, state.VerseCount,
-                               state.ListLoaded ? nullptr : &state.RememberedCriterion,
+    std::vector<WiderList> wider;
+    while (outcome != SelectOutcome::Abort && state.VerseCount != 0) {
+      results::FoundText found{state.FoundHead, &library, state.VerseCount, &state.FoundBy,
                                state.ListedTexts};
-      if (state.FoundByExtended && !state.ListLoaded) {
-        found.extended = state.ExtendedCriterion.get();
-      }
-      found.unreadLines = state.ListLoaded ? state.UnreadLines : 0;
+      found.unreadLines = state.FoundBy.found() ? 0 : state.UnreadLines;
       const bool markupShown = state.MarkupShown;
       found.markupShown = &state.MarkupShown;
       found.notes = &notes;
-      NamedListKeeper keeper(
-          state.VerseCount, !state.ListLoaded, state.FoundByExtended, state.Extended.exactCase,
-          state.FoundByExtended ? state.Extended.criterion.str() : state.RememberedCriterion.str());
+      NamedListKeeper keeper(state.VerseCount, state.FoundBy);
       found.keeper = &keeper;
+      found.insideWider = !wider.empty();
       const results::BrowseEnd end = results::BrowseResults(found, state.Config.ViewerCommand);
       if (end == results::BrowseEnd::kOutOfMemory) EndOutOfMemory();
       // A switch of M is written at once, silently.
@@ -318,7 +395,21 @@ int VeradyneMain() {
         settings::WriteMarkupShown(file, state.MarkupShown);
       }
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
+      if (end == results::BrowseEnd::kSearchInside ||
+          end == results::BrowseEnd::kSearchInsideExtended) {
+        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider);
+        continue;
+      }
+      // Backspace, and None Found inside a list, show the wider list again.
+      if (!wider.empty() &&
+          (end == results::BrowseEnd::kWider ||
+           (end == results::BrowseEnd::kBack && state.FoundHead == memory::kNil))) {
+        BackToWider(state, wider);
+        continue;
+      }
+      break;
     }
+    ForgetWider(wider);
   } while (outcome != SelectOutcome::Abort);
 
   search::FreeFoundList(state.FoundHead);

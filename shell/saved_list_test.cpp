@@ -158,6 +158,22 @@ TEST_F(SavedList, RShowsAReferencesVersesInTheTextWindowOnBothScreens) {
 )");
   const Page unknown = FirstShowing(pages, "Unknown Reference");
   EXPECT_TRUE(Shows(unknown, "no book called 'Jhon'")) << unknown.Drawn(1, 1, 80, 25);
+  // A beginning of several names says them, on two lines.
+  const Page several = FirstShowing(Run("RJo 1:1<Enter>x<Esc>"), "Unknown Reference");
+  EXPECT_EQ("\n" + several.Drawn(22, 9, 58, 12), R"(
+ Jo 1:1                              
+ 'Jo' could be Joshua, Job, Joel,    
+ Jonah or John                       
+ Press a key.                        
+)") << several.Drawn(1, 1, 80, 25);
+
+  // As people paste them: a Spanish name, an en dash (typed as a dash), a blank after the colon.
+  for (const char* pasted : {"Juan 1:2\u20133", "St. John 1: 2-3", "Jn 1:2-Jn 1:3"}) {
+    const std::vector<Page> shown = Run("R" + std::string(pasted) + "<Enter><Esc><Esc>");
+    EXPECT_EQ(FirstShowing(shown, "Love one another").Drawn(28, 3, 80, 23),
+              text.Drawn(28, 3, 80, 23))
+        << pasted;
+  }
 
   dir_.Write("list.txt", "GEN 1:1\r\n");
   const std::vector<Page> browsing =

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # veradyne-find -x on the imported King James text: a phrase, whole words within 3 verses,
-# a word without another, and the case of letters.
+# a word without another, the case of letters, words near each other and a regular expression.
 # Usage: find_extended.sh VERADYNE_FIND KJV_DIR
 set -u
 
@@ -55,6 +55,22 @@ message=$("$finder" -d "$kjv/" -x 'love of money' 2>&1 >/dev/null)
 status=$?
 [[ $status == 2 && $message == *"put & or | between love and of, at column 6"* ]] ||
   fail "love of money: status $status, $message"
+
+# Words near each other, in either order or in this one, and a phrase as words one after another.
+near=$("$finder" -d "$kjv/" -x 'faith NEAR/2 hope' | tr '\n' ' ')
+[[ $near == "CO1 13:13 PE1 1:21 " ]] || fail "faith NEAR/2 hope found: $near"
+[[ -z $("$finder" -d "$kjv/" -x '=hope BEFORE/2 =faith') ]] || fail "hope BEFORE/2 faith found a verse"
+[[ $("$finder" -d "$kjv/" -x '=love BEFORE/1 =of & =money') == "TI1 6:10" ]] ||
+  fail "=love BEFORE/1 =of & =money is not TI1 6:10"
+
+# A regular expression, and one that does not read: exit 2 and the place.
+forms=$("$finder" -d "$kjv/" --count -x '/\blov(e|ed|eth)\b/')
+spelled=$("$finder" -d "$kjv/" --count -x '=love | =loved | =loveth')
+[[ $forms == "$spelled" ]] || fail "the expression found $forms, the whole words $spelled"
+message=$("$finder" -d "$kjv/" -x 'love & /lov(e/' 2>&1 >/dev/null)
+status=$?
+[[ $status == 2 && $message == *"fix the regular expression: missing ), at column 12"* ]] ||
+  fail "/lov(e/: status $status, $message"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

@@ -81,11 +81,15 @@ done
 fish=$("$work/veradyne-find" -t all --text --ref 'Jon 1:17')
 [[ $fish == "kjv"$'\t'"JON 1:17"$'\t'"Now the LORD had prepared a great fish"*$'\n'"web"$'\t'"JON 1:17"*$'\n'"rv1909"$'\t'"JON 2:1"$'\t'"MAS Jehová había prevenido un gran pez"* ]] ||
   fail "-t all --ref 'Jon 1:17' gave: $fish"
-prayed=$("$work/veradyne-find" -t rv1909 --ref 'Jon 2:2' -t kjv)
+prayed=$("$work/veradyne-find" -t rv1909 --ref 'Jon 2:2' -t kjv --references)
 [[ $prayed == "rv1909"$'\t'"JON 2:2"$'\n'"kjv"$'\t'"JON 2:1" ]] ||
   fail "-t rv1909 -t kjv --ref 'Jon 2:2' gave: $prayed"
-[[ $("$work/veradyne-find" -t rv1909 --ref 'Jon 2:1') == "JON 2:1" ]] ||
+[[ $("$work/veradyne-find" -t rv1909 --ref 'Jon 2:1' --references) == "JON 2:1" ]] ||
   fail "-t rv1909 alone does not take its own numbers"
+# The Spanish book names.
+juan=$("$work/veradyne-find" -t rv1909 --ref 'Juan 3:16')
+[[ $juan == $'JOH 3:16\tPorque de tal manera amó Dios al mundo'* ]] ||
+  fail "-t rv1909 --ref 'Juan 3:16' gave: $juan"
 "$work/veradyne-find" -t all -b JOH "zzz" >/dev/null
 [[ $? == 1 ]] || fail "nothing found in three translations does not exit 1"
 

@@ -3,7 +3,7 @@
 # selection, the verse count, the extended criterion window (a malformed criterion answered in
 # it, then "love of money"), the results (TI1 6:10), T with the phrase marked as a whole; the
 # plain criterion dialog as it was; the criterion remembered in veradyne.extended for the next
-# run. Every wait is bounded.
+# run; faith NEAR/2 hope, T marking both words and no other. Every wait is bounded.
 # Usage: tmux_extended.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -71,6 +71,26 @@ keys Escape
 wait_for "None Found" || exit 1
 keys q
 wait_for "Select Books to Search" || exit 1
+
+# Two words near each other: T marks both, and not the words between or the other verses'.
+keys x
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Extended Search Criterion" || exit 1
+keys Home C-q y
+type_text 'faith NEAR/2 hope'
+keys Enter
+wait_for "2 Found" 60 || exit 1
+keys t
+wait_for "And now abideth faith, hope, charity" || exit 1
+line=$(tmux_ capture-pane -e -p -t session | grep -F "charity, these" | head -1)
+marked=$(sed 's/\(\x1b\[[0-9;]*m\)\{1,\}/|/g' <<<"$line")
+[[ $marked == *"abideth |faith|, |hope|, charity"* ]] ||
+  fail "faith and hope are not marked alone: $(cat -v <<<"$line")"
+keys Escape
+wait_for "View Book" || exit 1
+keys Escape
+wait_for "Select Books to Search" || exit 1
 keys Escape
 wait_for PROMPT 20
 
@@ -79,4 +99,5 @@ if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "extended passed: X, the window, \"love of money\" in TI1 6:10 marked as a whole, remembered"
+echo "extended passed: X, the window, \"love of money\" in TI1 6:10 marked as a whole, remembered," \
+  "faith NEAR/2 hope marked"

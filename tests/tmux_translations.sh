@@ -3,7 +3,7 @@
 # English and Reina-Valera texts: D and Esc give back the screen as it was; D chooses the World
 # English Bible, which the banner line then names; the King James banner is exact; the
 # Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog, and NIÑO and ESPÍRITU as
-# their small letters; W shows a verse in the
+# their small letters, and R reads its book names ("Juan 3:16", "Génesis 1:1"); W shows a verse in the
 # three, one under another, says where the World English Bible lacks LUK 17:36, follows the
 # list's highlight with Left and Right, and closes to the identical page. Every wait is bounded.
 # With VERADYNE_TRANSLATIONS_DUMP set, the W window on JOH 3:16 is written there.
@@ -66,6 +66,22 @@ for search in "NIÑO:169" "ESPÍRITU:594"; do
   keys Escape
   wait_for "Select Books to Search" || exit 1
 done
+# R reads the Spanish book names, with the accents typed in UTF-8.
+keys r
+wait_for "Look Up a Reference" || exit 1
+type_text "Juan 3:16"
+keys Enter
+wait_for "Porque de tal manera amó Dios al mundo" || exit 1
+screen | grep -qF "JOH 3:16" || fail "R 'Juan 3:16' does not show JOH 3:16"
+keys Escape
+wait_for "Select Books to Search" || exit 1
+keys r
+wait_for "Look Up a Reference" || exit 1
+type_text "Génesis 1:1"
+keys Enter
+wait_for "EN el principio crió Dios los cielos y la" || exit 1
+keys Escape
+wait_for "Select Books to Search" || exit 1
 
 # Back to the King James text for W.
 keys d

@@ -1,7 +1,10 @@
 #include "text/reference.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+
+#include "platform/cp437.h"
 
 namespace text {
 namespace {
@@ -296,6 +299,106 @@ constexpr Name kNames[] = {
     {"rv", 66},
     {"apocalypse", 66},
     {"apoc", 66},
+    // The Spanish names and abbreviations, accents aside ("Génesis", "1 Crónicas", "Sal").
+    {"exodo", 2},
+    {"levitico", 3},
+    {"numeros", 4},
+    {"deuteronomio", 5},
+    {"jueces", 7},
+    {"jue", 7},
+    {"rt", 8},
+    {"1s", 9},
+    {"2s", 10},
+    {"1reyes", 11},
+    {"1rey", 11},
+    {"1r", 11},
+    {"2reyes", 12},
+    {"2rey", 12},
+    {"2r", 12},
+    {"1cronicas", 13},
+    {"1cro", 13},
+    {"1cr", 13},
+    {"2cronicas", 14},
+    {"2cro", 14},
+    {"2cr", 14},
+    {"esdras", 15},
+    {"esd", 15},
+    {"ester", 17},
+    {"salmos", 19},
+    {"lossalmos", 19},
+    {"sal", 19},
+    {"proverbios", 20},
+    {"losproverbios", 20},
+    {"eclesiastes", 21},
+    {"ecl", 21},
+    {"cantares", 22},
+    {"cnt", 22},
+    {"lamentaciones", 25},
+    {"lm", 25},
+    {"ezequiel", 26},
+    {"oseas", 28},
+    {"os", 28},
+    {"abd", 31},
+    {"miqueas", 33},
+    {"miq", 33},
+    {"mi", 33},
+    {"sofonias", 36},
+    {"sof", 36},
+    {"hageo", 37},
+    {"agg", 37},
+    {"zacarias", 38},
+    {"zac", 38},
+    {"malaquias", 39},
+    {"mateo", 40},
+    {"marcos", 41},
+    {"marc", 41},
+    {"lucas", 42},
+    {"luc", 42},
+    {"lc", 42},
+    {"juan", 43},
+    {"hechos", 44},
+    {"hech", 44},
+    {"hch", 44},
+    {"romanos", 45},
+    {"1corintios", 46},
+    {"2corintios", 47},
+    {"galatas", 48},
+    {"efesios", 49},
+    {"efe", 49},
+    {"ef", 49},
+    {"filipenses", 50},
+    {"fil", 50},
+    {"colosenses", 51},
+    {"1tesalonicenses", 52},
+    {"1tes", 52},
+    {"1ts", 52},
+    {"2tesalonicenses", 53},
+    {"2tes", 53},
+    {"2ts", 53},
+    {"1timoteo", 54},
+    {"2timoteo", 55},
+    {"tito", 56},
+    {"filemon", 57},
+    {"flm", 57},
+    {"hebreos", 58},
+    {"he", 58},
+    {"santiago", 59},
+    {"san", 59},
+    {"stg", 59},
+    {"1pedro", 60},
+    {"1ped", 60},
+    {"1p", 60},
+    {"2pedro", 61},
+    {"2ped", 61},
+    {"2p", 61},
+    {"1juan", 62},
+    {"2juan", 63},
+    {"3juan", 64},
+    {"judas", 65},
+    {"apocalipsis", 66},
+    {"elapocalipsis", 66},
+    {"ap", 66},
+    {"revelationofjohn", 66},
 };
 
 constexpr BookGroup kGroups[] = {
@@ -339,6 +442,84 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (Lower(a[i]) != Lower(b[i])) return false;
   }
   return true;
+}
+
+// The base letter of U+00C0 to U+00FF ("é" is e, "Ñ" is N); "?" for the signs among them.
+constexpr std::string_view kLatinLetters =
+    "AAAAAAACEEEEIIIIDNOOOOO?OUUUUY??aaaaaaaceeeeiiiidnooooo?ouuuuy?y";
+
+// The length of the UTF-8 sequence at the front of text and its character; 0 for none.
+std::size_t Utf8Character(std::string_view text, char32_t& ch) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+  ch = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (byte(i) & 0x3F);
+  }
+  return length;
+}
+
+// What a character of pasted text stands for in a reference: a dash for every dash, a blank
+// for every blank and bracket, nothing for quotes, the base letter of a Latin letter; '?' for
+// anything else beyond ASCII.
+std::string_view PlainCharacter(char32_t ch) {
+  static constexpr std::string_view kDash = "-";
+  static constexpr std::string_view kBlank = " ";
+  if ((ch >= 0x2010 && ch <= 0x2015) || ch == 0x2212 || ch == 0xFE58 || ch == 0xFE63 ||
+      ch == 0xFF0D) {
+    return kDash;
+  }
+  if (ch == 0xA0 || (ch >= 0x2000 && ch <= 0x200B) || ch == 0x202F || ch == 0x205F ||
+      ch == 0x3000 || ch == '(' || ch == ')' || ch == '[' || ch == ']') {
+    return kBlank;
+  }
+  if ((ch >= 0x2018 && ch <= 0x201F) || ch == 0xAB || ch == 0xBB || ch == '"' || ch == '\'') {
+    return {};
+  }
+  if (ch >= 0xC0 && ch <= 0xFF) return kLatinLetters.substr(ch - 0xC0, 1);
+  return "?";
+}
+
+// A reference as pasted, in UTF-8 or typed in code page 437 (a byte that begins no UTF-8
+// character is taken as one), in the ASCII forms the parser reads.
+std::string PlainReference(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.front());
+    char32_t ch = byte;
+    std::size_t length = 1;
+    if (byte >= 0x80) {
+      length = Utf8Character(text, ch);
+      if (length == 0) {
+        ch = platform::Cp437ToUnicode(byte);
+        length = 1;
+      }
+    }
+    text.remove_prefix(length);
+    if (ch < 0x80 && ch != '(' && ch != ')' && ch != '[' && ch != ']' && ch != '"' && ch != '\'') {
+      plain += static_cast<char>(ch);
+    } else {
+      plain += PlainCharacter(ch);
+    }
+  }
+  return plain;
+}
+
+// The words that stand for a chapter or a verse in "John ch. 3 v. 16", "vv. 16-18".
+bool IsChapterWord(std::string_view word) {
+  return word == "ch" || word == "chap" || word == "chapter" || word == "chapters";
+}
+bool IsVerseWord(std::string_view word) {
+  return word == "v" || word == "vs" || word == "vv" || word == "ver" || word == "verse" ||
+         word == "verses";
+}
+// The words that join the ends of a range: "3:16 through 18".
+bool IsRangeWord(std::string_view word) {
+  return word == "to" || word == "through" || word == "thru" || word == "till" || word == "until";
 }
 
 // The words of a name, each lower-cased, without blanks and dots.
@@ -394,6 +575,70 @@ std::string NameKey(std::string_view name) {
   return key;
 }
 
+// The book whose name or abbreviation is exactly key; 0 for none.
+int BookOfExactKey(std::string_view key) {
+  for (const Name& entry : kNames) {
+    if (entry.key == key) return entry.book;
+  }
+  return 0;
+}
+
+// The books with a name or abbreviation that begins with key, in catalogue order.
+std::vector<int> BooksBeginning(std::string_view key) {
+  std::vector<int> books;
+  for (const Name& entry : kNames) {
+    if (entry.key.starts_with(key) &&
+        std::find(books.begin(), books.end(), entry.book) == books.end()) {
+      books.push_back(entry.book);
+    }
+  }
+  std::sort(books.begin(), books.end());
+  return books;
+}
+
+// The books named after a saint, whose names may follow "St.", "Saint" or "San".
+bool IsSaintsBook(int book) {
+  return (book >= 40 && book <= 43) || (book >= 59 && book <= 65);
+}
+
+// The book of a name's key: a name or abbreviation; with a Roman numeral written against it
+// ("IISam"); after "St.", "Saint" or "San" for a book named after a saint ("St. John"); a
+// beginning of the names of one book only ("1 Chronicle", "Thessalonian", "Timoth"). 0 for
+// none; could, when given, gets the books of a beginning that several have.
+int BookOfKey(const std::string& key, std::vector<int>* could) {
+  if (key.empty()) return 0;
+  if (const int book = BookOfExactKey(key); book != 0) return book;
+  const std::size_t digits = IsDigit(key.front()) ? 1 : 0;
+  const std::string number = key.substr(0, digits);
+  const std::string letters = key.substr(digits);
+  // The Roman numeral's forms, the longest first, and what remains of the key after it.
+  std::vector<std::string> numbered;
+  if (digits == 0) {
+    for (const std::string_view roman : {"iii", "ii", "i"}) {
+      if (letters.size() > roman.size() && letters.starts_with(roman)) {
+        numbered.push_back(std::to_string(roman.size()) + letters.substr(roman.size()));
+      }
+    }
+  }
+  for (const std::string& form : numbered) {
+    if (const int book = BookOfExactKey(form); book != 0) return book;
+  }
+  for (const std::string_view saint : {"saint", "san", "st"}) {
+    if (letters.size() > saint.size() && letters.starts_with(saint)) {
+      const int book = BookOfExactKey(number + letters.substr(saint.size()));
+      if (IsSaintsBook(book)) return book;
+    }
+  }
+  if (letters.size() < 2) return 0;
+  std::vector<int> books = BooksBeginning(key);
+  for (std::size_t i = 0; books.empty() && i < numbered.size(); ++i) {
+    books = BooksBeginning(numbered[i]);
+  }
+  if (books.size() == 1) return books.front();
+  if (could != nullptr) *could = books;
+  return 0;
+}
+
 int BookOfCode(std::string_view code) {
   const BookTable& catalogue = BookCatalogue();
   for (int row = 1; row <= kBooks; ++row) {
@@ -438,6 +683,10 @@ std::size_t BookLength(std::string_view item) {
     std::size_t next = i;
     while (next < item.size() && (IsBlank(item[next]) || item[next] == '.')) ++next;
     if (next == item.size() || !IsLetter(item[next])) break;
+    std::size_t wordEnd = next;
+    std::string word;
+    while (wordEnd < item.size() && IsLetter(item[wordEnd])) word += Lower(item[wordEnd++]);
+    if (IsChapterWord(word) || IsVerseWord(word)) break;
     i = next;
   }
   return i;
@@ -450,7 +699,7 @@ bool BeginsWithBook(std::string_view item) {
   while (i < item.size() && IsDigit(item[i])) ++i;
   if (i == 0) return !item.empty() && IsLetter(item[0]);
   if (i > 1) return false;
-  while (i < item.size() && IsBlank(item[i])) ++i;
+  while (i < item.size() && (IsBlank(item[i]) || item[i] == '.')) ++i;  // "1. Cor"
   return i < item.size() && IsLetter(item[i]);
 }
 
@@ -460,17 +709,106 @@ struct Context {
   std::uint16_t chapter = 0;  // the chapter of a verse after a comma: a number is its verse
 };
 
-// The numbers of one item behind its book: "3:16", "3:16-18", "1:31-2:3", "23", "23-24", "3"
-// in a book of one chapter, or nothing for the whole book.
-bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, VerseSpan& span) {
+// The numbers behind a book as people write them, rewritten as "3:16-18" or "4:6-end": blanks
+// dropped ("3: 5-7"), "ch." and "chapter" dropped, "v.", "vv." or "verse" after a chapter read
+// as ":", "to", "through" and the like as "-", a verse part's letter ("13a", "16b") and a
+// translation's name at the end ("NIV") dropped, a period at the end dropped. When the range
+// runs on into a book ("4:6-Matt 1:1"), other gets that end, from its book on. False for a
+// word that is none of these.
+bool CanonicalNumbers(std::string_view text, std::string& out, std::string_view& other) {
+  enum class Last : std::uint8_t { kNothing, kNumber, kColon, kDash };
+  Last last = Last::kNothing;
+  bool blankBefore = false;
+  bool colonOnThisSide = false;
+  const auto dash = [&](std::size_t after) {
+    std::string_view rest = text.substr(after);
+    SkipBlanks(rest);
+    const bool toTheEnd = rest.size() >= 3 && SameIgnoringCase(rest.substr(0, 3), "end") &&
+                          (rest.size() == 3 || !IsLetter(rest[3]));
+    if (BeginsWithBook(rest) && !toTheEnd) {
+      other = rest;
+      return true;
+    }
+    out += '-';
+    last = Last::kDash;
+    colonOnThisSide = false;
+    return false;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (IsBlank(c)) {
+      blankBefore = true;
+      ++i;
+      continue;
+    }
+    if (IsDigit(c)) {
+      if (last == Last::kNumber) return false;  // "3 16"
+      while (i < text.size() && IsDigit(text[i])) out += text[i++];
+      // A verse part: "13a", "3:16b".
+      if (i < text.size() && Lower(text[i]) >= 'a' && Lower(text[i]) <= 'e' &&
+          (i + 1 == text.size() || !IsLetter(text[i + 1]))) {
+        ++i;
+      }
+      last = Last::kNumber;
+    } else if (c == ':' || c == '.') {
+      ++i;
+      std::string_view rest = text.substr(i);
+      SkipBlanks(rest);
+      if (c == '.' && rest.empty()) break;  // the end of a sentence
+      out += ':';
+      last = Last::kColon;
+      colonOnThisSide = true;
+    } else if (c == '-') {
+      if (dash(i + 1)) return true;
+      ++i;
+    } else if (IsLetter(c)) {
+      std::string word;
+      std::size_t end = i;
+      for (; end < text.size() && IsLetter(text[end]); ++end) word += Lower(text[end]);
+      const bool known = IsRangeWord(word) || IsVerseWord(word) || IsChapterWord(word) ||
+                         (word == "end" && (last == Last::kDash || last == Last::kColon));
+      std::size_t nameEnd = end;
+      while (nameEnd < text.size() && IsDigit(text[nameEnd])) ++nameEnd;
+      if (!known && blankBefore && last == Last::kNumber &&
+          Trimmed(text.substr(nameEnd)).find_first_not_of('.') == std::string_view::npos) {
+        break;  // "NIV", "RV1909"
+      }
+      if (end < text.size() && text[end] == '.') ++end;
+      if (IsRangeWord(word)) {
+        if (dash(end)) return true;
+      } else if (IsVerseWord(word)) {
+        if (last == Last::kNumber && !colonOnThisSide) {
+          out += ':';
+          last = Last::kColon;
+          colonOnThisSide = true;
+        }
+      } else if (word == "end" && (last == Last::kDash || last == Last::kColon)) {
+        out += "end";
+        last = Last::kNumber;
+      } else if (!IsChapterWord(word)) {
+        return false;
+      }
+      i = end;
+    } else {
+      return false;
+    }
+    blankBefore = false;
+  }
+  return true;
+}
+
+// The numbers of one item behind its book, as CanonicalNumbers writes them: "3:16", "3:16-18",
+// "1:31-2:3", "23", "23-24", "4:6-end", "3" in a book of one chapter unless chapterFirst, or
+// nothing for the whole book.
+bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, bool chapterFirst,
+                 VerseSpan& span) {
   span = VerseSpan{};
   span.book = book;
-  SkipBlanks(text);
   if (text.empty()) return verseChapter == 0;
   const std::optional<std::uint16_t> a = TakeNumber(text);
   if (!a) return false;
   std::optional<std::uint16_t> b;
-  if (!text.empty() && (text.front() == ':' || text.front() == '.')) {
+  if (!text.empty() && text.front() == ':') {
     text.remove_prefix(1);
     b = TakeNumber(text);
     if (!b) return false;
@@ -479,14 +817,13 @@ bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, Ve
   if (b) {
     span.firstChapter = *a;
     span.firstVerse = *b;
-  } else if (verseChapter != 0 || HasOneChapter(book)) {
+  } else if (verseChapter != 0 || (HasOneChapter(book) && !chapterFirst)) {
     span.firstChapter = verseChapter != 0 ? verseChapter : 1;
     span.firstVerse = *a;
   } else {
     span.firstChapter = *a;
     hasVerse = false;
   }
-  SkipBlanks(text);
   if (text.empty()) {
     span.lastChapter = span.firstChapter;
     span.lastVerse = hasVerse ? span.firstVerse : kLastOne;
@@ -494,23 +831,16 @@ bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, Ve
   }
   if (text.front() != '-') return false;
   text.remove_prefix(1);
-  SkipBlanks(text);
-  // OSIS and some writers name the book again at the range's end: "John.3.16-John.3.18".
-  if (BeginsWithBook(text)) {
-    const std::size_t length = BookLength(text);
-    if (BookNamed(text.substr(0, length)) != book) return false;
-    text.remove_prefix(length);
-    while (!text.empty() && (IsBlank(text.front()) || text.front() == '.')) text.remove_prefix(1);
-  }
+  if (text == "end") return true;  // to the end of the book
   const std::optional<std::uint16_t> c = TakeNumber(text);
   if (!c) return false;
   std::optional<std::uint16_t> d;
-  if (!text.empty() && (text.front() == ':' || text.front() == '.')) {
+  if (!text.empty() && text.front() == ':') {
     text.remove_prefix(1);
-    d = TakeNumber(text);
+    d = text == "end" ? std::optional<std::uint16_t>(kLastOne) : TakeNumber(text);
     if (!d) return false;
+    if (*d == kLastOne) text = {};  // to the end of the chapter
   }
-  SkipBlanks(text);
   if (!text.empty()) return false;
   if (d) {
     span.lastChapter = *c;
@@ -525,7 +855,160 @@ bool ReadNumbers(std::string_view text, int book, std::uint16_t verseChapter, Ve
   return !span.EndsBefore(span.firstChapter, span.firstVerse);
 }
 
+// The short English name of a book: its title without the other names in brackets.
+std::string ShortTitle(int book) {
+  const std::string_view title = BookCatalogue()[book].Title.view();
+  return std::string(title.substr(0, std::min(title.find(" ("), title.size())));
+}
+
+// Why a name at the front of an item names no book: unknown, or the beginning of the names of
+// several ("'Jo' could be Joshua, Job, Joel, Jonah or John").
+std::string NoBookCalled(std::string_view name) {
+  const std::vector<int> could = BooksANameCouldBe(name);
+  if (could.size() < 2) return "no book called '" + std::string(name) + "'";
+  std::string books;
+  for (std::size_t i = 0; i < could.size(); ++i) {
+    if (i > 0) books += i + 1 == could.size() ? " or " : ", ";
+    books += ShortTitle(could[i]);
+  }
+  return "'" + std::string(name) + "' could be " + books;
+}
+
+// The book at the front of an item, the numbers behind it, and whether they follow a dot
+// directly, as OSIS writes a chapter ("Jude.1").
+struct BookAtFront {
+  int book = 0;
+  std::string_view numbers;
+  bool chapterFirst = false;
+};
+BookAtFront TakeBook(std::string_view item) {
+  BookAtFront front;
+  const std::size_t length = BookLength(item);
+  front.book = BookNamed(item.substr(0, length));
+  front.numbers = item.substr(length);
+  front.chapterFirst =
+      front.numbers.size() > 1 && front.numbers[0] == '.' && IsDigit(front.numbers[1]);
+  while (!front.numbers.empty() && front.numbers.front() == '.') front.numbers.remove_prefix(1);
+  return front;
+}
+
+// "23rd Psalm" as "Psalm 23"; the item itself otherwise.
+std::string PsalmByItsNumber(std::string_view item) {
+  std::size_t i = 0;
+  while (i < item.size() && IsDigit(item[i])) ++i;
+  if (i == 0 || i + 2 > item.size()) return std::string(item);
+  const std::string suffix{Lower(item[i]), Lower(item[i + 1])};
+  if (suffix != "st" && suffix != "nd" && suffix != "rd" && suffix != "th") {
+    return std::string(item);
+  }
+  std::string_view name = Trimmed(item.substr(i + 2));
+  if (name.empty() || BookNamed(name) != 19) return std::string(item);
+  return std::string(name) + " " + std::string(item.substr(0, i));
+}
+
+// "1-3 John", "1–2 Kings": the numbered books of one name, whole; false when the item is not
+// such a run.
+bool NumberedBooks(std::string_view item, std::vector<VerseSpan>& spans) {
+  if (item.size() < 5 || item[0] < '1' || item[0] > '3') return false;
+  std::string_view rest = item.substr(1);
+  SkipBlanks(rest);
+  if (rest.empty() || rest.front() != '-') return false;
+  rest.remove_prefix(1);
+  SkipBlanks(rest);
+  if (rest.empty() || rest.front() < '1' || rest.front() > '3') return false;
+  const char lastDigit = rest.front();
+  const std::string_view name = Trimmed(rest.substr(1));
+  if (name.empty() || !IsLetter(name.front()) ||
+      name.find_first_of("0123456789:") != std::string_view::npos) {
+    return false;
+  }
+  const int first = BookNamed(std::string(1, item[0]) + " " + std::string(name));
+  const int last = BookNamed(std::string(1, lastDigit) + " " + std::string(name));
+  if (first == 0 || last < first || last - first > 2) return false;
+  for (int book = first; book <= last; ++book) spans.push_back(VerseSpan{.book = book});
+  return true;
+}
+
+// One item of a list, its spans appended; false with a message in problem.
+bool ParseItem(std::string_view given, char separator, Context& context,
+               std::vector<VerseSpan>& spans, std::string& problem) {
+  const std::string rewritten = PsalmByItsNumber(given);
+  const std::string_view item = rewritten;
+  if (NumberedBooks(item, spans)) {
+    context = Context{spans.back().book, 0};
+    return true;
+  }
+  const std::string notReference = "'" + std::string(given) + "' is not a reference";
+  BookAtFront front{context.book, item, false};
+  std::uint16_t verseChapter = 0;
+  if (BeginsWithBook(item)) {
+    front = TakeBook(item);
+    if (front.book == 0) {
+      problem = NoBookCalled(Trimmed(item.substr(0, BookLength(item))));
+      return false;
+    }
+  } else if (front.book == 0) {
+    problem = "'" + std::string(given) + "' names no book";
+    return false;
+  } else if (separator == ',') {
+    verseChapter = context.chapter;
+  }
+  std::string numbers;
+  std::string_view otherEnd;
+  VerseSpan span;
+  if (!CanonicalNumbers(front.numbers, numbers, otherEnd) ||
+      !ReadNumbers(numbers, front.book, verseChapter, front.chapterFirst, span)) {
+    problem = notReference;
+    return false;
+  }
+  if (!otherEnd.empty()) {
+    // The range's end names a book: the same one again ("John.3.16-John.3.18"), or a later one
+    // whose verses up to that end follow the books between.
+    const BookAtFront end = TakeBook(otherEnd);
+    std::string endNumbers;
+    std::string_view beyond;
+    VerseSpan last;
+    if (end.book == 0) {
+      problem = NoBookCalled(Trimmed(otherEnd.substr(0, BookLength(otherEnd))));
+      return false;
+    }
+    if (end.book < front.book || !CanonicalNumbers(end.numbers, endNumbers, beyond) ||
+        !beyond.empty() || numbers.find('-') != std::string::npos ||
+        !ReadNumbers(endNumbers, end.book, 0, end.chapterFirst, last)) {
+      problem = notReference;
+      return false;
+    }
+    if (end.book == front.book) {
+      span.lastChapter = last.lastChapter;
+      span.lastVerse = last.lastVerse;
+      if (span.EndsBefore(span.firstChapter, span.firstVerse)) {
+        problem = notReference;
+        return false;
+      }
+    } else {
+      span.lastChapter = kLastOne;
+      span.lastVerse = kLastOne;
+      spans.push_back(span);
+      for (int book = front.book + 1; book < end.book; ++book) {
+        spans.push_back(VerseSpan{.book = book});
+      }
+      span = last;
+      span.firstChapter = 1;
+      span.firstVerse = 1;
+    }
+  }
+  spans.push_back(span);
+  const bool endsInVerse = span.lastVerse != kLastOne && span.lastChapter != kLastOne;
+  context.book = span.book;
+  context.chapter = endsInVerse && !HasOneChapter(span.book) ? span.lastChapter : 0;
+  return true;
+}
+
 void AppendRange(std::string& out, std::uint16_t chapter, std::uint16_t verse, bool withChapter) {
+  if (verse == kLastOne) {
+    out += std::to_string(chapter) + ":end";  // from a verse to the end of a chapter
+    return;
+  }
   if (withChapter) out += std::to_string(chapter);
   if (verse != kLastOne) {
     if (withChapter) out += ':';
@@ -553,18 +1036,21 @@ std::string SpanText(const VerseSpan& span) {
     out += std::to_string(span.firstChapter);
     if (span.lastChapter != span.firstChapter) {
       out += '-';
-      if (span.lastChapter != kLastOne) out += std::to_string(span.lastChapter);
+      out += span.lastChapter != kLastOne ? std::to_string(span.lastChapter) : "end";
     }
     return out;
   }
   out += std::to_string(span.firstChapter) + ':' + std::to_string(span.firstVerse);
   if (span.lastChapter == span.firstChapter && span.lastVerse == span.firstVerse) return out;
   out += '-';
+  if (span.lastChapter == kLastOne) return out + "end";
   AppendRange(out, span.lastChapter, span.lastVerse, span.lastChapter != span.firstChapter);
   return out;
 }
 
-bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::string& problem) {
+bool ParseReferences(std::string_view given, std::vector<VerseSpan>& spans, std::string& problem) {
+  const std::string plain = PlainReference(given);
+  std::string_view text = plain;
   Context context;
   char separator = 0;  // what joined this item to the one before
   bool any = false;
@@ -572,34 +1058,8 @@ bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::
     const std::size_t end = text.find_first_of(";,");
     const std::string_view item = Trimmed(text.substr(0, end));
     if (!item.empty()) {
-      VerseSpan span;
-      std::uint16_t verseChapter = 0;
-      std::string_view numbers = item;
-      int book = context.book;
-      if (BeginsWithBook(item)) {
-        const std::size_t length = BookLength(item);
-        book = BookNamed(item.substr(0, length));
-        if (book == 0) {
-          problem = "no book called '" + std::string(Trimmed(item.substr(0, length))) + "'";
-          return false;
-        }
-        numbers = item.substr(length);
-        while (!numbers.empty() && numbers.front() == '.') numbers.remove_prefix(1);
-      } else if (book == 0) {
-        problem = "'" + std::string(item) + "' names no book";
-        return false;
-      } else if (separator == ',') {
-        verseChapter = context.chapter;
-      }
-      if (!ReadNumbers(numbers, book, verseChapter, span)) {
-        problem = "'" + std::string(item) + "' is not a reference";
-        return false;
-      }
-      spans.push_back(span);
+      if (!ParseItem(item, separator, context, spans, problem)) return false;
       any = true;
-      const bool endsInVerse = span.lastVerse != kLastOne && span.lastChapter != kLastOne;
-      context.book = book;
-      context.chapter = endsInVerse && !HasOneChapter(book) ? span.lastChapter : 0;
     }
     if (end == std::string_view::npos) break;
     separator = text[end];
@@ -612,15 +1072,20 @@ bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::
   return true;
 }
 
-int BookNamed(std::string_view name) {
-  name = Trimmed(name);
+int BookNamed(std::string_view given) {
+  const std::string plain = PlainReference(given);
+  const std::string_view name = Trimmed(plain);
   if (const int book = BookOfCode(name); book != 0) return book;
-  const std::string key = NameKey(name);
-  if (key.empty()) return 0;
-  for (const Name& entry : kNames) {
-    if (entry.key == key) return entry.book;
-  }
-  return 0;
+  return BookOfKey(NameKey(name), nullptr);
+}
+
+std::vector<int> BooksANameCouldBe(std::string_view given) {
+  std::vector<int> could;
+  const std::string plain = PlainReference(given);
+  const std::string_view name = Trimmed(plain);
+  if (const int book = BookOfCode(name); book != 0) return {book};
+  if (const int book = BookOfKey(NameKey(name), &could); book != 0) return {book};
+  return could;
 }
 
 int BookBeginningWith(std::string_view text) {

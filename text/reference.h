@@ -32,22 +32,33 @@ struct VerseSpan {
   friend bool operator==(const VerseSpan&, const VerseSpan&) = default;
 };
 
-// The span written with our code: "JOH 3:16", "JOH 3:16-18", "GEN 1:31-2:3", "PSA 23", "JUD".
+// The span written with our code: "JOH 3:16", "JOH 3:16-18", "GEN 1:31-2:3", "PSA 23", "JUD",
+// "MAL 4:6-end" (to the end of the book), "GEN 1:31-2:end" (to the end of a chapter).
 std::string SpanText(const VerseSpan& span);
 
-// Reads a list of references joined by ";" or ",": codes, English names and their usual
-// abbreviations, OSIS identifiers, in any letter case; a chapter and verse ("3:16" or "3.16"), a
-// range within a chapter or across chapters, a whole chapter, a whole book. In a book of one
-// chapter a lone number is a verse ("Jude 3"). An item without a book continues the one before:
-// after a verse and a comma a number is another verse of its chapter ("John 3:16,18"), otherwise
-// a chapter ("Ps 23; 24"). False with a message naming the item for an unknown book or an item
-// that is not a reference.
-bool ParseReferences(std::string_view text, std::vector<VerseSpan>& spans, std::string& problem);
+// Reads a list of references joined by ";" or ",": codes, English and Spanish names and their
+// usual abbreviations (BookNamed), OSIS identifiers, in any letter case; a chapter and verse
+// ("3:16" or "3.16"), a range within a chapter, across chapters or across books ("Mal 4:6-Matt
+// 1:1" is the rest of Malachi and Matthew 1:1), a whole chapter, a whole book, "1-3 John", "23rd
+// Psalm". In a book of one chapter a lone number is a verse ("Jude 3"), but a chapter in OSIS
+// ("Jude.1"). Read as people paste them: in UTF-8 or code page 437, any dash, no-break blanks,
+// quotes and brackets aside, blanks around the numbers ("Luke 3: 5-7"), "ch.", "v.", "vv.",
+// "to" and "through", a verse part's letter ("Gen 13a"), a translation's name at the end ("John
+// 3:16 NIV"). An item without a book continues the one before: after a verse and a comma a
+// number is another verse of its chapter ("John 3:16,18"), otherwise a chapter ("Ps 23; 24").
+// False with a message naming the item for an unknown book, a beginning of several books' names
+// (with them) or an item that is not a reference.
+bool ParseReferences(std::string_view given, std::vector<VerseSpan>& spans, std::string& problem);
 
-// The book a name gives: one of our codes, an English name or usual abbreviation, an OSIS
-// identifier; any letter case, blanks and dots as people write them ("1 John", "I Jn.",
-// "Song of Solomon"). 1 to 66, or 0 for none.
-int BookNamed(std::string_view name);
+// The book a name gives: one of our codes, an English or Spanish name or usual abbreviation, an
+// OSIS identifier; any letter case and accents, blanks and dots as people write them ("1 John",
+// "I Jn.", "1. Cor", "IISam", "St. John", "Song of Solomon", "Génesis"); a beginning of the names
+// of one book only ("1 Chronicle", "Thessalonian"). 1 to 66, or 0 for none.
+int BookNamed(std::string_view given);
+
+// The books a name could be: the one BookNamed gives, else those whose names it begins ("Jo":
+// Joshua, Job, Joel, Jonah, John), in catalogue order; none for a name of none.
+std::vector<int> BooksANameCouldBe(std::string_view given);
 
 // The book a partly typed name leads to: the one BookNamed gives, else the first whose title
 // begins with the text (letter case aside). 0 for none.

@@ -1,5 +1,7 @@
 #include "text/verse_lookup.h"
 
+#include <vector>
+
 #include "platform/files.h"
 #include "platform/text_lines.h"
 #include "text/verse_line.h"
@@ -26,6 +28,11 @@ void LookUpSpans(std::string_view fileName, std::span<const VerseSpan> spans,
   }
   if (!opened) return;
   std::size_t current = 0;  // the span the next verses may belong to
+  // Whether the file shows each span's end within its book: its last verse, or a verse of its
+  // last chapter after it (the translation leaves the last one out).
+  std::vector<bool> ended(spans.size());
+  for (std::size_t i = 0; i < spans.size(); ++i) ended[i] = spans[i].lastChapter == kLastOne;
+  bool stopped = false;
   char text[255];
   while (current < spans.size() && !platform::AtEndOfText(file)) {
     std::uint8_t length = 0;
@@ -41,12 +48,25 @@ void LookUpSpans(std::string_view fileName, std::span<const VerseSpan> spans,
     std::uint32_t chapter = 0;
     std::uint32_t verse = 0;
     if (!ChapterAndVerse(reference, chapter, verse)) continue;
-    while (current < spans.size() && spans[current].EndsBefore(chapter, verse)) ++current;
+    while (current < spans.size() && spans[current].EndsBefore(chapter, verse)) {
+      if (chapter == spans[current].lastChapter) ended[current] = true;
+      ++current;
+    }
     if (current == spans.size() || !spans[current].Holds(chapter, verse)) continue;
+    const VerseSpan& span = spans[current];
+    if (chapter == span.lastChapter && (verse == span.lastVerse || span.lastVerse == kLastOne)) {
+      ended[current] = true;
+    }
     outcomes[current] = LookupOutcome::kFound;
-    if (!take(current, reference)) break;
+    if (!take(current, reference)) {
+      stopped = true;
+      break;
+    }
   }
   platform::CloseFile(file);
+  for (std::size_t i = 0; i < spans.size() && !stopped; ++i) {
+    if (outcomes[i] == LookupOutcome::kFound && !ended[i]) outcomes[i] = LookupOutcome::kCutShort;
+  }
 }
 
 LookupOutcome LookUpVerses(std::string_view fileName, const VerseSpan& span,

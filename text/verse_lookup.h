@@ -18,6 +18,7 @@ enum class LookupOutcome : std::uint8_t {
   kNoVerse,     // the file holds no verse of the span
   kNoFile,      // the book file cannot be opened
   kReadFailed,  // the file could not be read to the end of the span
+  kCutShort,    // some verses, but the span's end lies past the end of its chapter or book
 };
 
 // Hands `take` the recorded reference (at most 11 characters) of every verse-start line of the

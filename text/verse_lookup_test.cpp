@@ -55,6 +55,11 @@ TEST_F(Lookup, GivesTheFilesVersesOfTheSpanInFileOrder) {
       {10, 1, 10, 1, "TST 10:1"},
       {2, 2, 2, 2, "!1"},  // kNoVerse
       {3, 1, 3, kLastOne, "!1"},
+      // Past the end of a chapter or the book: as far as it goes, and cut short (4).
+      {1, 2, 1, 9, "TST 1:2,TST 1:3!4"},
+      {10, 1, 10, 5, "TST 10:1!4"},
+      {2, 3, 4, kLastOne, "TST 2:3!4"},
+      {2, 1, 2, 2, "TST 2:1"},  // the chapter goes on after the verse it lacks
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Found(c.fc, c.fv, c.lc, c.lv), c.references) << c.fc << ":" << c.fv;

@@ -19,9 +19,20 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// Adds one line's words to the verse's text, a blank between it and what stands before.
-void AppendPiece(PassageVerse& verse, std::string_view piece) {
-  piece = Trimmed(piece);
+// Adds one line's words behind `from` to the verse's text, a blank between them and what
+// stands before, and (keepLines) keeps the line and where its words went.
+void AppendLine(PassageVerse& verse, std::string_view line, std::size_t from, bool keepLines) {
+  PassageLine* kept = nullptr;
+  if (keepLines && verse.LineCount < kMostPassageLines) {
+    kept = &verse.Lines[verse.LineCount++];
+    const std::string_view head = line.substr(0, kStoredLength);
+    head.copy(kept->Head, head.size());
+    kept->Length = static_cast<std::uint8_t>(head.size());
+    kept->From = 0;
+    kept->At = 0;
+    kept->Count = 0;
+  }
+  std::string_view piece = Trimmed(from < line.size() ? line.substr(from) : std::string_view());
   if (piece.empty() || verse.Cut) return;
   std::size_t room = kVerseTextCapacity - verse.TextLength;
   if (verse.TextLength > 0) {
@@ -36,26 +47,32 @@ void AppendPiece(PassageVerse& verse, std::string_view piece) {
     piece = piece.substr(0, room);
     verse.Cut = true;
   }
+  if (kept != nullptr) {
+    kept->From = static_cast<std::uint8_t>(piece.data() - line.data());
+    kept->At = verse.TextLength;
+    kept->Count = static_cast<std::uint8_t>(piece.size());
+  }
   piece.copy(verse.Text + verse.TextLength, piece.size());
   verse.TextLength = static_cast<std::uint16_t>(verse.TextLength + piece.size());
 }
 
-void StartVerse(PassageVerse& verse, std::string_view line, std::uint32_t lineNumber) {
+void StartVerse(PassageVerse& verse, std::string_view line, std::uint32_t lineNumber,
+                bool keepLines) {
   const std::string_view reference = VerseReference(line.substr(0, kStoredLength));
   verse.Reference.Assign(reference);
   verse.LineNumber = lineNumber;
   verse.Cut = false;
   verse.TextLength = 0;
+  verse.LineCount = 0;
   // The text begins behind the reference's two spaces; a line without them is text after the
   // mark.
-  const std::size_t behind = reference.empty() ? 1 : reference.size() + 3;
-  AppendPiece(verse, behind < line.size() ? line.substr(behind) : std::string_view());
+  AppendLine(verse, line, reference.empty() ? 1 : reference.size() + 3, keepLines);
 }
 
 }  // namespace
 
 void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
-                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver) {
+                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver, bool keepLines) {
   const std::uint8_t wanted = n < 1 ? 1 : (n < kPassageVerses ? n : kPassageVerses);
   // The passages begun and not yet delivered, oldest first, in a ring over the slots: each new
   // verse goes to all of them, and the oldest is complete first.
@@ -92,21 +109,21 @@ void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> re
     if (length == 0 || line[0] != VerseMark) {
       for (int i = 0; i < open; ++i) {
         VersePassage& passage = slots[slotOf(i)];
-        AppendPiece(passage.Verses[passage.VerseCount - 1], line);
+        AppendLine(passage.Verses[passage.VerseCount - 1], line, 0, keepLines);
       }
       continue;
     }
     while (open > 0 && slots[oldest].VerseCount == wanted) deliverOldest(PassageOutcome::kFound);
     for (int i = 0; i < open; ++i) {
       VersePassage& passage = slots[slotOf(i)];
-      StartVerse(passage.Verses[passage.VerseCount++], line, lineNumber);
+      StartVerse(passage.Verses[passage.VerseCount++], line, lineNumber, keepLines);
     }
     if (next < references.size() &&
         VerseReference(line.substr(0, kStoredLength)).substr(0, 11) == references[next].view()) {
       const int slot = slotOf(open);
       openReference[slot] = next++;
       slots[slot].VerseCount = 1;
-      StartVerse(slots[slot].Verses[0], line, lineNumber);
+      StartVerse(slots[slot].Verses[0], line, lineNumber, keepLines);
       ++open;
     }
   }
@@ -157,14 +174,14 @@ PassageOutcome ReadVersesBefore(std::string_view fileName, std::string_view refe
     ++lineNumber;
     const std::string_view line(text, length);
     if (length == 0 || line[0] != VerseMark) {
-      if (started) AppendPiece(passage.Verses[(next + kept - 1) % kept], line);
+      if (started) AppendLine(passage.Verses[(next + kept - 1) % kept], line, 0, true);
       continue;
     }
     if (VerseReference(line.substr(0, kStoredLength)).substr(0, 11) == recorded.view()) {
       outcome = PassageOutcome::kFound;
       break;
     }
-    StartVerse(passage.Verses[next], line, lineNumber);
+    StartVerse(passage.Verses[next], line, lineNumber, true);
     next = (next + 1) % kept;
     held = std::min(held + 1, kept);
     started = true;

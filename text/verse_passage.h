@@ -9,12 +9,26 @@
 #include <string_view>
 
 #include "base/short_string.h"
+#include "text/verse_line.h"
 
 namespace text {
 
 inline constexpr int kPassageVerses = 9;
 // Longest verse text kept; the longest verse of the King James text has about 530 characters.
 inline constexpr std::size_t kVerseTextCapacity = 2000;
+
+// A line of a verse as its book file holds it: its first 80 characters, what a search reads of
+// it, and where its words (the line without the mark and reference, its blanks at both ends
+// trimmed) stand in the verse's text.
+struct PassageLine {
+  char Head[kStoredLength];
+  std::uint8_t Length;
+  std::uint8_t From;   // the words begin here in the line,
+  std::uint16_t At;    // here in the verse's text,
+  std::uint8_t Count;  // and so many of them are in it (none: the line gave it nothing)
+};
+// A search's window holds at most 40 lines: no match sees more of a verse.
+inline constexpr int kMostPassageLines = 40;
 
 struct PassageVerse {
   ShortString<11> Reference;  // as the found list records it
@@ -23,6 +37,8 @@ struct PassageVerse {
   std::uint16_t TextLength;
   // The verse without mark and reference, its lines joined with single blanks.
   char Text[kVerseTextCapacity];
+  std::uint8_t LineCount;  // its first kMostPassageLines lines
+  PassageLine Lines[kMostPassageLines];
 
   std::string_view text() const { return {Text, TextLength}; }
 };
@@ -62,7 +78,10 @@ using PassageSink = std::function<void(std::string_view reference, PassageOutcom
 // also where the passages overlap. Every reference is delivered once, in order. slots: room
 // for n passages (for one, when there is one reference), which is all that is ever open at
 // once.
+// keepLines: each verse keeps its lines (PassageLine), for a window that marks what a search
+// found in them; a reader that only gives the text leaves them (LineCount 0).
 void ReadPassages(std::string_view fileName, std::span<const ShortString<11>> references,
-                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver);
+                  std::uint8_t n, VersePassage* slots, const PassageSink& deliver,
+                  bool keepLines = true);
 
 }  // namespace text

@@ -55,6 +55,34 @@ void PrintTo(const Verse& v, std::ostream* out) {
   *out << v.reference << " @" << v.line << " '" << v.text << "'";
 }
 
+TEST_F(Passage, EachVerseKeepsItsLinesAsTheFileHoldsThemAndWhereTheirWordsWent) {
+  // A line of 85 characters: its first 80 are kept.
+  const std::string longLine = "\t" + std::string(83, 'x') + " ";
+  WriteBook(dir_, "TST",
+            kMark + "TST 1:1   In the beginning   \r\n" + longLine + "\r\n\r\n" + kMark +
+                "TST 1:2  Second.\r\n");
+  ASSERT_EQ(Read("TST 1:1", 2), PassageOutcome::kFound);
+  const PassageVerse& first = passage_->Verses[0];
+  ASSERT_EQ(first.LineCount, 3);
+  // Each line: its head, where its words begin in it, where they went in the text, how many.
+  const auto line = [](const PassageLine& l) {
+    return std::string(l.Head, l.Length) + "|" + std::to_string(l.From) + "|" +
+           std::to_string(l.At) + "|" + std::to_string(+l.Count);
+  };
+  EXPECT_EQ(line(first.Lines[0]), kMark + "TST 1:1   In the beginning   |11|0|16");
+  EXPECT_EQ(line(first.Lines[1]), longLine.substr(0, 80) + "|1|17|83");
+  EXPECT_EQ(line(first.Lines[2]), "|0|0|0");
+  EXPECT_EQ(first.text(), "In the beginning " + std::string(83, 'x'));
+  EXPECT_EQ(passage_->Verses[1].LineCount, 1);
+  // A reader of the text alone keeps no lines.
+  const ShortString<11> reference("TST 1:1");
+  ReadPassages((dir_.path() / "TST.TXT").string(), std::span(&reference, 1), 1, passage_.get(),
+               [](std::string_view, PassageOutcome, const VersePassage& passage) {
+                 EXPECT_EQ(passage.Verses[0].LineCount, 0);
+               },
+               false);
+}
+
 TEST_F(Passage, TakesTheRecordedVerseAndTheNextOnesWithTheirLines) {
   WriteBook(dir_, "TST", kBook);
   const Verse first{"TST 1:1", 2, "In the beginning was the Word."};

@@ -46,10 +46,14 @@ std::uint64_t IndexHash(const std::uint8_t* bytes, std::size_t size);
 // lie in the bytes: an index forged for the tests of its reader, which must stay safe with it.
 std::string WithHashesRenewed(std::string bytes);
 
-// The layout, which the writer and the reader share.
+// The layout, which the writer and the reader share. The file begins with the magic and the
+// version; each book's table and lists follow, then the vocabulary, the books of each token and
+// the hashes of their blocks; the header ends the file, so that the writer holds no more than
+// a book's lists at a time.
 namespace word_index {
 
 inline constexpr char kMagic[8] = {'V', 'D', 'Y', 'W', 'O', 'R', 'D', 'S'};
+inline constexpr std::size_t kStartBytes = sizeof kMagic + 4;  // magic, version
 inline constexpr char kTokenEnd = '\n';  // ends each token of the vocabulary: never inside a line
 // A token's list of at most this many lines stands in the book's table, which its hash checks;
 // a longer one in the lists after it, checked by its count, size and last line.
@@ -59,12 +63,17 @@ inline constexpr std::uint64_t kInlineLines = 4;
 // first list begin (three 32-bit numbers).
 inline constexpr std::uint32_t kBlockTokens = 32;
 inline constexpr std::size_t kBlockStartBytes = 12;
+// The books a token stands in: a bit a book (book k: bit k - 1), in this many bytes a token,
+// read in blocks of kBookSetBlockTokens tokens, each block checked by a hash of its own.
+inline constexpr std::size_t kBookSetBytes = (text::kBooks + 7) / 8;
+inline constexpr std::uint32_t kBookSetBlockTokens = 256;
 
-// The header: magic, version, token count, the vocabulary's place, size and hash, a part a
-// book, and the hash of all that.
+// The header: magic, version, token count, the vocabulary's place, size and hash, the book
+// sets' place and size, the place and hash of their blocks' hashes, a part a book, and the
+// hash of all that.
 inline constexpr std::size_t kBookPartBytes = 8 * 8 + 4 * 2;
-inline constexpr std::size_t kHeaderBytes =
-    sizeof kMagic + 4 + 4 + 8 * 3 + text::kBooks * kBookPartBytes + 8;
+inline constexpr std::size_t kBookPartsAt = sizeof kMagic + 4 + 4 + 8 * 7;
+inline constexpr std::size_t kHeaderBytes = kBookPartsAt + text::kBooks * kBookPartBytes + 8;
 
 // What the index knows of one book, as its header holds it.
 struct BookPart {
@@ -109,29 +118,44 @@ class VarintReader {
   const std::uint8_t* end_;
 };
 
-// IndexHash of bytes that come in pieces, every piece but the last a multiple of 8 bytes.
+// IndexHash of bytes that come in pieces, every piece but the last a multiple of 32 bytes:
+// four lanes, each taking every fourth 8 bytes, so that their multiplications overlap.
 class IndexHasher {
  public:
-  explicit IndexHasher(std::size_t size) : hash_(0x9E3779B97F4A7C15ull ^ size) {}
+  explicit IndexHasher(std::size_t size)
+      : lanes_{kSeed ^ size, kSeed + 1, kSeed + 2, kSeed + 3}, size_(size) {}
   void Add(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes + at, 8);
-      hash_ = (hash_ ^ word) * kMultiplier;
-      hash_ ^= hash_ >> 29;
+    for (; at + 32 <= size; at += 32) Mix(bytes + at);
+    if (size > at) {
+      std::uint8_t tail[32] = {};
+      std::memcpy(tail, bytes + at, size - at);
+      Mix(tail);
     }
-    if (size > at) std::memcpy(&tail_, bytes + at, size - at);
   }
   std::uint64_t Finish() const {
-    const std::uint64_t hash = (hash_ ^ tail_) * kMultiplier;
-    return hash ^ (hash >> 32);
+    std::uint64_t hash = size_;
+    for (const std::uint64_t lane : lanes_) {
+      hash = (hash ^ lane) * kMultiplier;
+      hash ^= hash >> 32;
+    }
+    return hash;
   }
 
  private:
+  static constexpr std::uint64_t kSeed = 0x9E3779B97F4A7C15ull;
   static constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-  std::uint64_t hash_;
-  std::uint64_t tail_ = 0;
+  void Mix(const std::uint8_t* block) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, block + 8 * lane, 8);
+      std::uint64_t& hash = lanes_[lane];
+      hash = (hash ^ word) * kMultiplier;
+      hash ^= hash >> 29;
+    }
+  }
+  std::uint64_t lanes_[4];
+  std::size_t size_;
 };
 
 }  // namespace word_index

@@ -7,6 +7,6 @@
 
 namespace text {
 
-inline constexpr std::uint32_t kWordIndexVersion = 2;
+inline constexpr std::uint32_t kWordIndexVersion = 3;
 
 }  // namespace text

@@ -33,6 +33,7 @@
 #include "search/search_run.h"
 #include "search/text_words.h"
 #include "search/tokenizer.h"
+#include "search/within_sink.h"
 #include "search/word_index.h"
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
@@ -46,14 +47,15 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/within.h"
 
 namespace find {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veradyne-find [OPTION]... CRITERION\n"
-    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --count | --json |\n"
-    "                     --format TEMPLATE] [--stats]\n"
+    "usage: veradyne-find [OPTION]... CRITERION [WORD]...\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [--text | --references | --count |\n"
+    "                     --json | --format TEMPLATE] [--stats]\n"
     "                     --ref REFERENCE... | --refs FILE\n"
     "       veradyne-find --books-list | --groups-list | --translations-list\n"
     "       veradyne-find [-d DATADIR | -t NAME] --define NUMBER...\n"
@@ -86,11 +88,23 @@ constexpr const char* kUsage =
     "                          also context; from DATADIR/SIDE.DAT red, added and divine\n"
     "                          ([start, length] of the words of Christ, the translators' words\n"
     "                          and the divine name in text), notes and headings\n"
-    "      --ref=REFERENCE     the verses of a reference instead of a search: 'John 3:16',\n"
-    "                          'Ps 23', 'GEN 1:31-2:3', 'Jude 3', 'John.3.16',\n"
-    "                          'JOH 3:16; ROM 5:8'\n"
-    "      --refs=FILE         the references of a file, one a line (- for standard input),\n"
-    "                          such as a saved list\n"
+    "      --ref=REFERENCE     the verses of a reference instead of a search, as --text unless\n"
+    "                          a form is given: 'John 3:16', 'Ps 23', 'GEN 1:31-2:3', 'Jude 3',\n"
+    "                          'JOH 3:16; ROM 5:8', 'Mal 4:6-Matt 1:1', any dash or 'through',\n"
+    "                          'Luke 3: 5-7', '1. Cor 13:4', 'IISam 7:12', 'St. John 3:16',\n"
+    "                          'John 3 vv. 16-18', '1-3 John', '23rd Psalm', 'John 3:16 NIV',\n"
+    "                          'Juan 3:16', OSIS 'John.3.16' and 'Jude.1' (the chapter); a name's\n"
+    "                          beginning names one book ('1 Chron'), else it is refused with\n"
+    "                          those it could be ('Jo'); a range past the end of its chapter or\n"
+    "                          book prints as far as it goes, says so, and exits 1\n"
+    "      --refs=FILE         the same for the references of a file, one a line (- for\n"
+    "                          standard input), such as a saved list or what --ref prints (a\n"
+    "                          line's text from a tab on is passed over); a line naming no\n"
+    "                          verse is said on standard error, the others printed, exit 1\n"
+    "      --within=FILE       search only the verses of a file of references, as --refs\n"
+    "                          reads them (- for standard input): the matches whose verse\n"
+    "                          is listed\n"
+    "      --references        only the references, one a line (the form of a search)\n"
     "      --stats             instead of the references, CODE, a tab and the count of each\n"
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
@@ -105,8 +119,10 @@ constexpr const char* kUsage =
     "                          more numbers after it, or in it between blanks or commas\n"
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
-    "                          verses), ~word its forms (see --forms), !term none in the\n"
-    "                          verses; & and |, from the left; ( ) group\n"
+    "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
+    "                          either order), a BEFORE/n b (in order), ~word its forms (see\n"
+    "                          --forms), !term none in the verses; & and |, from the left;\n"
+    "                          ( ) group\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --accents           letters compared with their accents (corazon is not corazón,\n"
     "                          caesar not cæsar); without it a word typed without accents\n"
@@ -134,6 +150,9 @@ constexpr const char* kUsage =
     "                          the notes it holds in\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
+    "Several words after the options are all of them ('jesus wept' as two words is\n"
+    "'jesus & wept'); one with operators is taken as written. A criterion that reads as a\n"
+    "reference is refused, saying how to look it up with --ref.\n"
     "Exit status: 0 references found, 1 none, 2 trouble (a message on standard error).\n";
 
 // The searcher's configuration file beside this program.
@@ -218,14 +237,16 @@ struct Request {
   std::uint8_t verses = 1;
   bool someBooks = false;  // -b given: only the books of selection
   text::BookSelection selection{};
-  std::vector<Source> sources;         // -d and -t in the order given; none: the searcher's path
-  std::string criterion;               // as given, in code page 437, uncut; not only blanks
-  bool extended = false;               // -x: the extended language
-  bool exactCase = false;              // --case
-  bool exactAccents = false;           // --accents
-  std::string formsOf;                 // --forms: the word
-  std::vector<text::VerseSpan> spans;  // --ref and --refs, in the order given
-  Output output;                       // the form of what is printed
+  std::vector<Source> sources;           // -d and -t in the order given; none: the searcher's path
+  std::string criterion;                 // as given, in code page 437, uncut; not only blanks
+  bool extended = false;                 // -x: the extended language
+  bool exactCase = false;                // --case
+  bool exactAccents = false;             // --accents
+  std::string formsOf;                   // --forms: the word
+  std::vector<text::VerseSpan> spans;    // --ref and --refs, in the order given
+  std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
+  std::shared_ptr<const VerseList> within;  // --within: the verses searched
+  Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
   unsigned threads = 0;                 // -j; 0: one a processor
@@ -267,6 +288,8 @@ enum LongOnly : int {
   kNotes,
   kFootnotes,
   kPlain,
+  kReferencesOnly,
+  kWithin,
   kAccents,
   kForms,
 };
@@ -277,6 +300,7 @@ constexpr ::option kOptions[] = {
     {"data", required_argument, nullptr, 'd'},
     {"translation", required_argument, nullptr, 't'},
     {"text", no_argument, nullptr, kText},
+    {"references", no_argument, nullptr, kReferencesOnly},
     {"count", no_argument, nullptr, kCount},
     {"json", no_argument, nullptr, kJson},
     {"footnotes", no_argument, nullptr, kFootnotes},
@@ -287,6 +311,7 @@ constexpr ::option kOptions[] = {
     {"translations-list", no_argument, nullptr, kTranslationsList},
     {"ref", required_argument, nullptr, kRef},
     {"refs", required_argument, nullptr, kRefs},
+    {"within", required_argument, nullptr, kWithin},
     {"stats", no_argument, nullptr, kStats},
     {"strongs", no_argument, nullptr, kStrongs},
     {"define", required_argument, nullptr, kDefine},
@@ -347,12 +372,13 @@ bool TakeVerses(const std::string& value, Request& request, std::string& error) 
 }
 
 bool TakeForm(int option, Parsing& p, std::string& error) {
-  const OutputForm asked = option == kText    ? OutputForm::kText
-                           : option == kCount ? OutputForm::kCount
-                           : option == kJson  ? OutputForm::kJson
-                                              : OutputForm::kFormat;
+  const OutputForm asked = option == kText             ? OutputForm::kText
+                           : option == kCount          ? OutputForm::kCount
+                           : option == kJson           ? OutputForm::kJson
+                           : option == kReferencesOnly ? OutputForm::kReferences
+                                                       : OutputForm::kFormat;
   if (p.formGiven && p.request.output.form != asked) {
-    error = Usage("--text, --count, --json and --format exclude each other");
+    error = Usage("--text, --references, --count, --json and --format exclude each other");
     return false;
   }
   p.formGiven = true;
@@ -373,8 +399,10 @@ bool TakeReferences(std::string_view text, const std::string& where, Request& re
   return true;
 }
 
-// The references of a file, one a line, with CR LF or LF line ends; "-" is standard input.
-// Empty lines are passed over.
+// The references of a file, one a line, with CR LF or LF line ends; "-" is standard input. A
+// line's text from a tab on is passed over, so what --text prints reads back, over several
+// translations too. Empty lines are passed over, and the message on a line that is no
+// reference is kept.
 bool TakeReferenceFile(const std::string& name, Request& request, std::string& error) {
   std::string bytes;
   std::string why;
@@ -412,7 +440,20 @@ bool TakeReferenceFile(const std::string& name, Request& request, std::string& e
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (!TakeReferences(line, shown + ":" + std::to_string(number), request, error)) return false;
+    // The reference of a line of --text is its first field, or its second behind the name of a
+    // translation. A line that names no verse is told, and the others' verses are printed.
+    const std::size_t tab = line.find('\t');
+    const std::string where = shown + ":" + std::to_string(number);
+    std::string unread;
+    if (!TakeReferences(line.substr(0, tab), where, request, unread)) {
+      const std::string_view second =
+          tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+      std::string again;
+      if (second.find('\t') == std::string_view::npos ||
+          !TakeReferences(second.substr(0, second.find('\t')), where, request, again)) {
+        request.unreadLines.push_back(unread);
+      }
+    }
   }
   return true;
 }
@@ -452,6 +493,17 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.action = Action::kLookUp;
       return option == kRef ? TakeReferences(value, "", p.request, error)
                             : TakeReferenceFile(value, p.request, error);
+    case kWithin: {
+      Request listed;
+      if (!TakeReferenceFile(value, listed, error)) return false;
+      // Searched inside a list it only partly read, a search would answer for other verses.
+      if (!listed.unreadLines.empty()) {
+        error = listed.unreadLines.front();
+        return false;
+      }
+      p.request.within = std::make_shared<const VerseList>(listed.spans);
+      return true;
+    }
     case kStats:
       p.request.output.stats = true;
       return true;
@@ -465,6 +517,7 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.sources.push_back(Source{true, value});
       return true;
     case kText:
+    case kReferencesOnly:
     case kCount:
     case kJson:
       return TakeForm(option, p, error);
@@ -644,14 +697,31 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
-// The words from `first` on, joined by blanks: typed in the locale's encoding, while the book
-// files, like the searcher's screen, are code page 437.
-bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
+// Whether two words of the command line are joined by what they hold: the first ends with an
+// operator or an opening bracket, or the second begins with an operator or a closing one.
+bool JoinedByAnOperator(std::string_view before, std::string_view after) {
+  before = Trimmed(before);
+  after = Trimmed(after);
+  if (before.empty() || after.empty()) return true;
+  return std::string_view("&|(!").find(before.back()) != std::string_view::npos ||
+         std::string_view("&|)").find(after.front()) != std::string_view::npos;
+}
+
+// The words from `first` on as one criterion: each word as written, several words all of them
+// ("jesus wept" is "jesus & wept") unless operators stand between them ("love" "|" "charity").
+std::string JoinedCriterion(const ArgumentVector& words, int first) {
   std::string criterion;
   for (int i = first; i < words.argc(); ++i) {
-    if (!criterion.empty()) criterion += ' ';
+    if (i > first) criterion += JoinedByAnOperator(criterion, words[i]) ? " " : " & ";
     criterion += words[i];
   }
+  return criterion;
+}
+
+// The criterion of the words from `first` on (JoinedCriterion): typed in the locale's encoding,
+// while the book files, like the searcher's screen, are code page 437.
+bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
+  const std::string criterion = JoinedCriterion(words, first);
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
@@ -664,6 +734,21 @@ bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std
     return false;
   }
   return true;
+}
+
+// The words from `first` on joined by blanks when they read as a reference with numbers ("john
+// 3:16"), which no verse's text holds, and hold no phrase; empty otherwise.
+std::string ReadsAsAReference(const ArgumentVector& words, int first) {
+  std::string text;
+  for (int i = first; i < words.argc(); ++i) text += (i > first ? " " : "") + words[i];
+  std::vector<text::VerseSpan> spans;
+  std::string problem;
+  // A phrase in quotes is the extended language's, whatever its words.
+  if (text.find_first_of("0123456789") == std::string::npos ||
+      text.find('"') != std::string::npos || !text::ParseReferences(text, spans, problem)) {
+    return {};
+  }
+  return text;
 }
 
 // The request of the arguments, or nothing with a message in error. Options are taken as
@@ -680,10 +765,18 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     if (!TakeOption(option, value, words[::optind - 1], p, error)) return std::nullopt;
     if (p.ended) return p.request;
   }
+  // A reference looked up is read: its verses' text unless another form is asked.
+  if (p.request.action == Action::kLookUp && !p.formGiven && !p.request.output.stats) {
+    p.request.output.form = OutputForm::kText;
+  }
   if (!ApplyStats(p, error) || !ApplyTextShape(p, error) || !ApplyContext(p, error)) {
     return std::nullopt;
   }
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
+  if (p.request.within && p.request.action != Action::kSearch) {
+    error = Usage("--within goes with a search");
+    return std::nullopt;
+  }
   // getopt_long has moved the words that are not options behind the options, in their order.
   if (p.request.action == Action::kNotes) {
     if (::optind < words.argc() && !TakeCriterion(words, ::optind, p.request, error)) {
@@ -707,6 +800,11 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
       return std::nullopt;
     }
     return p.request;
+  }
+  if (const std::string asReference = ReadsAsAReference(words, ::optind); !asReference.empty()) {
+    error = "veradyne-find: '" + asReference +
+            "' reads as a reference; to look up a verse: --ref '" + asReference + "'\n";
+    return std::nullopt;
   }
   if (!TakeCriterion(words, ::optind, p.request, error)) return std::nullopt;
   if (p.request.exactCase && !p.request.extended) {
@@ -856,21 +954,24 @@ class FindWorker final : public search::PoolWorker {
  public:
   FindWorker(const text::Library& library, OpenedBooks& books, const search::WordIndex* index,
              search::IndexTally& tally, const std::string& label, const Output& output,
-             std::uint8_t verses, const search::PrepareReading& prepare)
+             std::uint8_t verses, const search::PrepareReading& prepare, const VerseList* within)
       : library_(library),
         label_(label),
         files_(books),
         reader_(search::NewBookReader()),
         window_(std::make_unique<search::VerseWindow>()),
         printer_(output, verses),
-        prepare_(prepare) {
+        prepare_(prepare),
+        within_(printer_, [within](int book, std::string_view reference) {
+          return within == nullptr || within->Holds(book, reference);
+        }) {
     if (index != nullptr) indexed_.emplace(files_, *index, tally);
   }
   search::BookRead Read(int book, search::BookOutput& output, search::OutputTurn& turn) override {
     printer_.Start(library_, label_, output, &turn);
     search::LineSource& source =
         indexed_.has_value() ? static_cast<search::LineSource&>(*indexed_) : files_;
-    return search::SearchBook(book, source, *reader_, prepare_, *window_, printer_);
+    return search::SearchBook(book, source, *reader_, prepare_, *window_, within_);
   }
 
  private:
@@ -882,6 +983,7 @@ class FindWorker final : public search::PoolWorker {
   std::unique_ptr<search::VerseWindow> window_;
   BookPrinter printer_;
   const search::PrepareReading& prepare_;
+  search::WithinSink within_;  // the printer, past the verses --within leaves out
 };
 
 // Where --define looks for the lexicon: the translations named, else the searcher's data path
@@ -911,9 +1013,21 @@ void NameForFormat(const Request& request, const Translation& translation,
       translation.name.empty() ? NameOfDirectory(listed, translation.dataPath) : translation.name);
 }
 
+// What a span that runs past the end of its chapter or book says, with the last verse printed:
+// "HEB 13:20-30 runs past the end of the chapter: printed to HEB 13:25".
+std::string PastTheEnd(const text::VerseSpan& span, const std::string& last) {
+  std::uint32_t chapter = 0;
+  std::uint32_t verse = 0;
+  const bool bookEnds = text::HasOneChapter(span.book) ||
+                        (text::ChapterAndVerse(last, chapter, verse) && chapter < span.lastChapter);
+  return text::SpanText(span) + " runs past the end of the " + (bookEnds ? "book" : "chapter") +
+         ": printed to " + last;
+}
+
 // The verses of the references asked for, in their order: 0 when every reference gave its
-// verses, 1 when one or more named verses the book files do not hold, 2 when a book file
-// cannot be read.
+// verses, 1 when one or more named verses the book files do not hold or ran past the end of
+// their chapter or book (as far as it goes is printed) or a line of a --refs file named none,
+// 2 when a book file cannot be read.
 // Verses are matched by the chapter and verse of each verse-start line of the translation's
 // book file, so a verse a translation leaves out is not printed, and only a reference of which
 // none is held is said to be lacking. A translation that numbers verses otherwise than the
@@ -923,8 +1037,9 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
            OutputStream& output, OutputStream& error) {
   FoundWriter writer(request.output, output, error);
   BookPrinter printer(request.output, request.verses);
+  for (const std::string& unread : request.unreadLines) error.Append(unread);
   writer.Begin();
-  bool lacking = false;
+  bool lacking = !request.unreadLines.empty();
   const bool labelled = translations.size() > 1;
   // The references are the first translation's; each other one's are in its own numbering.
   const text::Numbering asked = text::NumberingOf(translations.front().name);
@@ -939,6 +1054,7 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
     }
     const std::span<const text::VerseSpan> spans(own);
     std::vector<text::LookupOutcome> outcomes(spans.size());
+    std::vector<std::string> lastTaken(spans.size());  // each span's last verse printed
     // The references that follow each other in a book are read in one pass, and read back in
     // another; a list that goes back in a book, or to another, begins a new run.
     for (std::size_t from = 0; from < spans.size();) {
@@ -948,7 +1064,8 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
       search::BookOutput printed;
       printer.Start(library, writer.Label(), printed, nullptr);
       text::LookUpSpans(file, spans.subspan(from, count), std::span(outcomes).subspan(from, count),
-                        [&printer, book, &request](std::size_t, std::string_view reference) {
+                        [&](std::size_t k, std::string_view reference) {
+                          lastTaken[from + k] = reference;
                           return printer.Take(book, reference, request.verses);
                         });
       printer.BookFinished();
@@ -957,6 +1074,9 @@ int LookUp(const Request& request, const std::vector<text::Library>& libraries,
         if (outcomes[k] == text::LookupOutcome::kNoVerse) {
           error.Append("veradyne-find: " + text::SpanText(spans[k]) + ": " + std::string(file) +
                        " holds no such verse\n");
+          lacking = true;
+        } else if (outcomes[k] == text::LookupOutcome::kCutShort) {
+          error.Append("veradyne-find: " + PastTheEnd(spans[k], lastTaken[k]) + "\n");
           lacking = true;
         } else if (outcomes[k] != text::LookupOutcome::kFound) {
           error.Append(UnreadableBook(library, book, platform::kFileNotFound));
@@ -1115,7 +1235,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
-  const text::BookSelection selection = BooksToSearch(*request);
+  text::BookSelection selection = BooksToSearch(*request);
+  if (request->within) request->within->LimitBooks(selection);
   for (const Translation& translation : translations) {
     libraries.emplace_back(translation.dataPath);
     // A reference names the one book it needs.
@@ -1212,7 +1333,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     const std::string& label = writer.Label();
     const search::MakeWorker make = [&]() -> std::unique_ptr<search::PoolWorker> {
       return std::make_unique<FindWorker>(library, *books, index.get(), tally, label,
-                                          request->output, verses, prepare);
+                                          request->output, verses, prepare, request->within.get());
     };
     const search::SearchResult result = search::ReadBooksOnThreads(
         toRead, request->threads != 0 ? request->threads : ThreadsToRead(books->Bytes()), make,

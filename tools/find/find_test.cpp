@@ -444,7 +444,7 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   }
   const Result json = RunTool({"-d", Data(), "-b", "GEN", "--json", "-x", "\"of money\""});
   EXPECT_NE(json.output.find("\"reference\": \"GEN 1:2\""), std::string::npos) << json.output;
-  const Result malformed = RunTool({"-d", Data(), "-b", "GEN", "-x", "love", "of"});
+  const Result malformed = RunTool({"-d", Data(), "-b", "GEN", "-x", "love of"});
   EXPECT_EQ(malformed.code, kError);
   EXPECT_EQ(malformed.error,
             "veradyne-find: in the extended criterion 'love of': put & or | between love and "
@@ -460,6 +460,63 @@ TEST_F(FindTool, TakesTheExtendedLanguage) {
   const Result caseAlone = RunTool({"-d", Data(), "--case", "love"});
   EXPECT_EQ(caseAlone.code, kError);
   EXPECT_NE(caseAlone.error.find("--case goes with -x"), std::string::npos);
+}
+
+// --within a list of one search's references finds, at one verse, what both searches find;
+// a list read as --refs reads it (ranges, whole chapters, names) and one that does not read.
+TEST_F(FindTool, WithinAListFindsWhatBothSearchesFind) {
+  WriteBook(books_, "GEN",
+            Verses("GEN", {"love thy brother", "hate", "brother of love", "sister"}));
+  WriteBook(books_, "EXO", Verses("EXO", {"my brother", "love", "the love of a sister"}));
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      out.push_back(text.substr(at, end - at));
+    }
+    return out;
+  };
+  const struct {
+    std::vector<std::string> listed;  // the search whose references are the list
+    std::vector<std::string> within;  // the search inside them
+  } kCases[] = {
+      {{"love"}, {"brother"}},
+      {{"brother"}, {"love"}},
+      {{"love | sister"}, {"-x", "=love NEAR/2 =brother"}},
+      {{"-x", "!hate"}, {"sister"}},
+      {{"love"}, {"hate"}},
+  };
+  const std::string list = (books_.path() / "MYFIND").string();
+  for (const auto& c : kCases) {
+    std::vector<std::string> first = {"-d", Data(), "-b", "GEN,EXO"};
+    first.insert(first.end(), c.listed.begin(), c.listed.end());
+    const Result listed = RunTool(first);
+    std::ofstream(list, std::ios::binary) << listed.output;
+    std::vector<std::string> second = {"-d", Data(), "-b", "GEN,EXO"};
+    second.insert(second.end(), c.within.begin(), c.within.end());
+    const std::vector<std::string> alone = lines(RunTool(second).output);
+    std::vector<std::string> both;
+    for (const std::string& reference : lines(listed.output)) {
+      if (std::find(alone.begin(), alone.end(), reference) != alone.end()) {
+        both.push_back(reference);
+      }
+    }
+    second.insert(second.end() - static_cast<std::ptrdiff_t>(c.within.size()), {"--within", list});
+    const Result within = RunTool(second);
+    EXPECT_EQ(lines(within.output), both) << c.listed.back() << " then " << c.within.back();
+    EXPECT_EQ(within.code, both.empty() ? kNothingFound : kFound) << within.error;
+  }
+  std::ofstream(list, std::ios::binary) << "Genesis 1:2-4\r\nEXO 1\n\n";
+  EXPECT_EQ(RunTool({"-d", Data(), "--within", list, "love"}).output,
+            "GEN 1:3\nEXO 1:2\nEXO 1:3\n");
+  std::ofstream(list, std::ios::binary) << "GEN 1:1\nnot a verse\n";
+  const Result bad = RunTool({"-d", Data(), "--within", list, "love"});
+  EXPECT_EQ(bad.code, kError);
+  EXPECT_NE(bad.error.find(list + ":2"), std::string::npos) << bad.error;
+  std::ofstream(list, std::ios::binary) << "GEN 1:1\n";
+  const Result lookUp = RunTool({"-d", Data(), "--within", list, "--ref", "GEN 1:1"});
+  EXPECT_EQ(lookUp.code, kError);
+  EXPECT_NE(lookUp.error.find("--within goes with a search"), std::string::npos) << lookUp.error;
 }
 
 TEST_F(FindTool, AnswersHelpAndVersionOnStandardOutput) {
@@ -579,6 +636,35 @@ TEST_F(FindTool, TakesTheDataPathFromTheSearchersConfiguration) {
   EXPECT_EQ(r.output, "GEN 1:3\n");
 }
 
+// Several words after the options are all of them, unless operators stand between them.
+TEST_F(FindTool, SeveralWordsAreAllOfThem) {
+  WriteBook(books_, "GEN", Verses("GEN", {"jesus wept", "love of money", "brotherly love"}));
+  const struct {
+    std::vector<std::string> words;
+    const char* criterion;
+    const char* output;
+  } cases[] = {
+      {{"jesus", "wept"}, "jesus & wept", "GEN 1:1\n"},
+      {{"love", "brother"}, "love & brother", "GEN 1:3\n"},
+      {{"love", "|", "wept"}, "love | wept", "GEN 1:1\nGEN 1:2\nGEN 1:3\n"},
+      {{"love &", "money"}, "love & money", "GEN 1:2\n"},
+      {{"love", "(money | brother)"}, "love & (money | brother)", "GEN 1:2\nGEN 1:3\n"},
+      {{"-x", "=love", "money*"}, "=love & money*", "GEN 1:2\n"},
+      {{"-x", "love", "!brother"}, "love & !brother", "GEN 1:2\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> several = {"-d", Data(), "-b", "GEN"};
+    several.insert(several.end(), c.words.begin(), c.words.end());
+    std::vector<std::string> one(several.begin(),
+                                 several.end() - static_cast<long>(c.words.size()));
+    if (c.words.front() == "-x") one.push_back("-x");
+    one.push_back(c.criterion);
+    const Result joined = RunTool(several);
+    EXPECT_EQ(joined.output, c.output) << c.criterion << ": " << joined.error;
+    EXPECT_EQ(joined.output, RunTool(one).output) << c.criterion;
+  }
+}
+
 // Messages that say what to do: words without an operator, and no settings to name the books.
 TEST_F(FindTool, MessagesSayWhatToDo) {
   TempDir program;  // a copy of the program without settings, in a folder of its own
@@ -590,8 +676,12 @@ TEST_F(FindTool, MessagesSayWhatToDo) {
   } cases[] = {
       {{"-b", "GEN", "-d", Data(), "love brother"},
        {"veradyne-find: invalid search criterion 'love brother': put & or | between the words\n"}},
-      {{"-b", "GEN", "-d", Data(), "love", "(brother | sister)"},
-       {"put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "love (brother | sister)"}, {"put & or | between the words\n"}},
+      {{"-b", "GEN", "-d", Data(), "john", "3:16"},
+       {"veradyne-find: 'john 3:16' reads as a reference; to look up a verse: --ref 'john "
+        "3:16'\n"}},
+      {{"-b", "GEN", "-d", Data(), "-x", "Jn 3:16-18"}, {"to look up a verse: --ref 'Jn 3:16-18'"}},
+      {{"-b", "GEN", "-d", Data(), "-x", "\"psalm 23\" 1"}, {"put & or | between"}},
       {{"-b", "GEN", "-d", Data(), "love & (brother"}, {"make sure that the brackets match"}},
       {{"-b", "GEN", "love"},
        {"GEN.TXT: No such file or directory\n", hint,
@@ -702,7 +792,7 @@ TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
   const Result damaged = RunTool({"--text", "--footnotes", "-d", Data(), "--ref", "Mat 5:4"});
   EXPECT_EQ(damaged.output, "MAT 5:4\tBlessed\n");
   EXPECT_NE(damaged.error.find("SIDE.DAT: not side data"), std::string::npos) << damaged.error;
-  EXPECT_EQ(RunTool({"--footnotes", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
+  EXPECT_EQ(RunTool({"--footnotes", "--references", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
 }
 
 TEST_F(FindTool, ListsTheBookCodes) {

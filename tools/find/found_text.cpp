@@ -286,7 +286,8 @@ void BookPrinter::WriteHeld() {
                                                   const text::VersePassage& passage) {
     Deliver(reference, heldVerses_[next++], outcome, passage);
   };
-  text::ReadPassages(library_->FileOf(book_), held_, verses_, slots_.get(), deliver);
+  // The text alone: no verse keeps its lines.
+  text::ReadPassages(library_->FileOf(book_), held_, verses_, slots_.get(), deliver, false);
   held_.clear();
   heldVerses_.clear();
 }

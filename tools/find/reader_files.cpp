@@ -1,9 +1,12 @@
 #include "tools/find/reader_files.h"
 
+#include <memory>
+
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
 #include "search/evaluator.h"
+#include "search/plain_criterion.h"
 #include "search/tokenizer.h"
 #include "settings/reading_plan.h"
 #include "settings/search_history.h"
@@ -18,26 +21,8 @@ void TellProblems(const std::vector<std::string>& problems, OutputStream& error)
   for (const std::string& problem : problems) error.Append("veradyne-find: " + problem + "\n");
 }
 
-// Whether the plain criterion holds in the text: each word found as a part of its words,
-// without regard to case, nor to accents unless they are exact or the word has them, as in a
-// verse.
-search::Answer PlainHolds(const search::TokenList& criterion, std::string_view text,
-                          bool accentsFolded) {
-  search::TokenList marked = criterion;
-  for (int t = 1; marked[t].Kind != search::kTerminator; ++t) {
-    if (marked[t].Kind != search::kWord) continue;
-    const base::FoundWord word(marked[t].Text.view(), accentsFolded);
-    bool found = false;
-    for (std::size_t p = 0; !found && p < text.size(); ++p) {
-      found = word.EndAt(text, p) != std::string_view::npos;
-    }
-    marked[t].Matched = found ? 1 : 0;
-  }
-  return search::EvaluateCriterion(marked);
-}
-
-// The text as the extended criterion reads a verse's: between line ends, folded unless the
-// case of letters counts.
+// The text as the criterion reads a verse's: between line ends, folded unless the case of
+// letters counts.
 std::string AsWindowText(std::string_view text, bool exactCase) {
   std::string window = "\n";
   for (const char c : text) window += search::extended::WindowChar(c, exactCase);
@@ -49,26 +34,28 @@ std::string AsWindowText(std::string_view text, bool exactCase) {
 int WriteNotesList(const std::string& settingsName, const std::string* plain,
                    const search::extended::Criterion* extended, bool accentsFolded,
                    OutputStream& out, OutputStream& error) {
+  // The plain criterion as the one matcher takes it: each word found as a part of its words,
+  // without regard to case, nor to accents unless they are exact or the word has them, as in a
+  // verse.
   search::TokenList tokens;
-  const bool worded = plain != nullptr && search::TokenizePlainCriterion(*plain, tokens);
+  const bool valid = plain != nullptr && search::TokenizePlainCriterion(*plain, tokens) &&
+                     search::EvaluateCriterion(tokens) != search::kInvalid;
+  const auto plainCriterion = std::make_unique<search::extended::Criterion>();
+  if (valid) search::PlainAsExtended(tokens, *plainCriterion, accentsFolded);
+  const search::extended::Criterion* criterion = valid ? plainCriterion.get() : extended;
   const settings::Notes notes = settings::ReadNotes(settings::NotesFileName(settingsName));
   TellProblems(notes.problems, error);
   bool any = false;
   for (const settings::VerseNote& note : notes.notes) {
-    if (plain != nullptr) {
-      const search::Answer answer =
-          worded ? PlainHolds(tokens, note.text, accentsFolded) : search::kInvalid;
-      if (answer == search::kInvalid) {
-        error.Append("veradyne-find: invalid search criterion '" +
-                     platform::Cp437ToLocale(*plain, platform::LocaleCharset()) +
-                     "': make sure that the brackets match and every & and | stands between "
-                     "two terms\n");
-        return kError;
-      }
-      if (answer != search::kHolds) continue;
+    if (plain != nullptr && !valid) {
+      error.Append("veradyne-find: invalid search criterion '" +
+                   platform::Cp437ToLocale(*plain, platform::LocaleCharset()) +
+                   "': make sure that the brackets match and every & and | stands between "
+                   "two terms\n");
+      return kError;
     }
-    if (extended != nullptr &&
-        !search::extended::Holds(*extended, AsWindowText(note.text, extended->exactCase))) {
+    if (criterion != nullptr &&
+        !search::extended::Holds(*criterion, AsWindowText(note.text, criterion->exactCase))) {
       continue;
     }
     std::string& text = out.text();

@@ -76,12 +76,17 @@ TEST_F(References, PrintTheVersesInTheOrderAskedInEveryForm) {
     std::vector<std::string> arguments;
     const char* output;
   } cases[] = {
-      {{"--ref", "Gen 1:2"}, "GEN 1:2\n"},
-      {{"--ref", "genesis 1:2-2:2"}, "GEN 1:2\nGEN 2:1\nGEN 2:2\n"},
-      {{"--ref", "Gen 2"}, "GEN 2:1\nGEN 2:2\nGEN 2:4\n"},
-      {{"--ref", "Jude 3"}, "JUD 1:3\n"},
-      {{"--ref", "Jn 1:2; Gen 1:1", "--ref", "Gen.2.1"}, "JOH 1:2\nGEN 1:1\nGEN 2:1\n"},
-      {{"--ref", "Gen 2:1, 1:1"}, "GEN 2:1\nGEN 1:1\n"},
+      {{"--ref", "Gen 1:2", "--references"}, "GEN 1:2\n"},
+      {{"--ref", "genesis 1:2-2:2", "--references"}, "GEN 1:2\nGEN 2:1\nGEN 2:2\n"},
+      {{"--ref", "Gen 2", "--references"}, "GEN 2:1\nGEN 2:2\nGEN 2:4\n"},
+      {{"--ref", "Jude 3", "--references"}, "JUD 1:3\n"},
+      {{"--ref", "Jn 1:2; Gen 1:1", "--ref", "Gen.2.1", "--references"},
+       "JOH 1:2\nGEN 1:1\nGEN 2:1\n"},
+      {{"--ref", "Gen 2:1, 1:1", "--references"}, "GEN 2:1\nGEN 1:1\n"},
+      // The verses' text unless another form is asked.
+      {{"--ref", "Gen 2:2"}, "GEN 2:2\tlove two\n"},
+      {{"--ref", "Jude 3-Rev 1:1", "--references"}, "JUD 1:3\nREV 1:1\n"},
+      {{"--ref", "Jn 1:2\u2013Acts 1:1", "--references"}, "JOH 1:2\nACT 1:1\n"},
       {{"--text", "--ref", "Gen 2:2", "--ref", "Gen 1:1"},
        "GEN 2:2\tlove two\nGEN 1:1\tIn the beginning\n"},
       {{"--count", "--ref", "Gen 2"}, "3\n"},
@@ -106,15 +111,33 @@ TEST_F(References, SayWhatTheTextLacksAndWhatIsNoReference) {
     const char* output;
     std::string error;
   } cases[] = {
-      {{"--ref", "Gen 2:3"},
+      {{"--ref", "Gen 2:3", "--references"},
        kNothingFound,
        "",
        "veradyne-find: GEN 2:3: " + gen + " holds no such verse\n"},
-      {{"--ref", "Gen 2:2-4"}, kFound, "GEN 2:2\nGEN 2:4\n", ""},
-      {{"--ref", "Gen 2:3; Gen 1:1"},
+      {{"--ref", "Gen 2:2-4", "--references"}, kFound, "GEN 2:2\nGEN 2:4\n", ""},
+      {{"--ref", "Gen 2:3; Gen 1:1", "--references"},
        kNothingFound,
        "GEN 1:1\n",
        "veradyne-find: GEN 2:3: " + gen + " holds no such verse\n"},
+      // Past the end of a chapter or book: as far as it goes, and said.
+      {{"--ref", "Gen 2:2-9", "--references"},
+       kNothingFound,
+       "GEN 2:2\nGEN 2:4\n",
+       "veradyne-find: GEN 2:2-9 runs past the end of the chapter: printed to GEN 2:4\n"},
+      {{"--ref", "Jude 2-30", "--references"},
+       kNothingFound,
+       "JUD 1:2\nJUD 1:3\n",
+       "veradyne-find: JUD 1:2-30 runs past the end of the book: printed to JUD 1:3\n"},
+      {{"--ref", "Jn 2-4", "--references"},
+       kNothingFound,
+       "",
+       "veradyne-find: JOH 2-4: " + (books_.path() / "JOH.TXT").string() +
+           " holds no such verse\n"},
+      {{"--ref", "Jo 1:1"},
+       kError,
+       "",
+       "veradyne-find: in --ref 'Jo 1:1': 'Jo' could be Joshua, Job, Joel, Jonah or John\n"},
       {{"--ref", "Jhon 3:16"},
        kError,
        "",
@@ -146,13 +169,28 @@ TEST_F(References, ReadASavedListBackWithEitherLineEnd) {
   TempDir dir;
   const std::string saved = (dir.path() / "FOUND.TXT").string();
   std::ofstream(saved) << "GEN 1:2\r\nGEN 2:2\r\n\r\nJOH 1:2\nJUD 1:3\r\n";
-  const Answer again = Find(With({"--refs", saved}));
+  const Answer again = Find(With({"--refs", saved, "--references"}));
   EXPECT_EQ(again.code, kFound);
   EXPECT_EQ(again.output, found.output);
-  std::ofstream(saved) << "GEN 1:2\nnot a reference\n";
-  const Answer bad = Find(With({"--refs", saved}));
-  EXPECT_EQ(bad.code, kError);
-  EXPECT_EQ(bad.error, "veradyne-find: " + saved + ":2: no book called 'not a reference'\n");
+  // The good lines are printed, the bad ones named.
+  std::ofstream(saved) << "GEN 1:2\nnot a reference\nJUD 1:3\nJOH 9:9\n";
+  const Answer bad = Find(With({"--refs", saved, "--references"}));
+  EXPECT_EQ(bad.code, kNothingFound);
+  EXPECT_EQ(bad.output, "GEN 1:2\nJUD 1:3\n");
+  EXPECT_EQ(bad.error, "veradyne-find: " + saved + ":2: no book called 'not a reference'\n" +
+                           "veradyne-find: JOH 9:9: " + (books_.path() / "JOH.TXT").string() +
+                           " holds no such verse\n");
+  // What --ref prints reads back as its references.
+  const Answer text = Find(With({"--ref", "Gen 1:2; Jude 3"}));
+  std::ofstream(saved) << text.output;
+  EXPECT_EQ(Find(With({"--refs", saved})).output, text.output);
+  // Over two translations (the same folder twice) each line begins with the translation's name.
+  const Answer labelled = Find(With({"-d", books_.path().string(), "--ref", "Jude 3"}));
+  const std::string name = books_.path().filename().string();
+  ASSERT_EQ(labelled.output,
+            name + "\tJUD 1:3\tBeloved love\n" + name + "\tJUD 1:3\tBeloved love\n");
+  std::ofstream(saved) << labelled.output;
+  EXPECT_EQ(Find(With({"--refs", saved, "--references"})).output, "JUD 1:3\nJUD 1:3\n");
   const Answer missing = Find(With({"--refs", saved + ".none"}));
   EXPECT_EQ(missing.code, kError);
   EXPECT_EQ(missing.error, "veradyne-find: " + saved + ".none: No such file or directory\n");
@@ -178,13 +216,14 @@ TEST_F(References, ALineOfAnyLengthIsReadWhole) {
   const std::string file = (dir.path() / "REFS.TXT").string();
   for (const std::string& given : {line, long_line}) {
     std::ofstream(file) << given << "\r\n";
-    const Answer read = Find(With({"--refs", file}));
+    const Answer read = Find(With({"--refs", file, "--references"}));
     EXPECT_EQ(read.code, kFound) << read.error;
-    EXPECT_EQ(read.output, Find(With({"--ref", given})).output);
+    EXPECT_EQ(read.output, Find(With({"--ref", given, "--references"})).output);
   }
-  EXPECT_EQ(Find(With({"--refs", file})).output.size(), std::string("JOH 3:16\n").size() * 1000);
+  EXPECT_EQ(Find(With({"--refs", file, "--references"})).output.size(),
+            std::string("JOH 3:16\n").size() * 1000);
   std::ofstream(file) << line << "\n";
-  EXPECT_EQ(Find(With({"--refs", file})).output, verses);
+  EXPECT_EQ(Find(With({"--refs", file, "--references"})).output, verses);
 }
 
 TEST_F(References, StatsCountTheReferencesOfEachBook) {
