@@ -429,9 +429,17 @@ void EachPlace(const Criterion& criterion, int t, std::string_view text, Each ea
   }
   const int w = term.firstWord;
   const std::string_view first = criterion.Pattern(w);
-  const bool folds = criterion.FoldOf(w).accentsFolded;
-  for (std::size_t at = folds ? 0 : text.find(first); at < text.size();
-       at = folds ? at + 1 : text.find(first, at + 1)) {
+  const base::LetterFold fold = criterion.FoldOf(w);
+  const char* const keys = base::FoldTable(fold);
+  // A place may begin the word when its key is the word's first, or a ligature's.
+  const auto mayBegin = [&](std::size_t at) {
+    const char key = keys[static_cast<unsigned char>(text[at])];
+    return key == first[0] || static_cast<unsigned char>(key) == 145 ||
+           static_cast<unsigned char>(key) == 146;
+  };
+  for (std::size_t at = fold.accentsFolded ? 0 : text.find(first); at < text.size();
+       at = fold.accentsFolded ? at + 1 : text.find(first, at + 1)) {
+    if (fold.accentsFolded && !mayBegin(at)) continue;
     std::size_t end = WordEnd(criterion, w, text, at);
     if (end == std::string_view::npos || !EdgesFit(term.kind, text, at, end)) continue;
     if (term.wordCount > 1) {
@@ -573,6 +581,7 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
 void FoldAccents(Criterion& criterion, bool folded) {
   criterion.accentsFolded = folded;
   for (int w = 0; w < criterion.wordCount; ++w) {
+    criterion.foldsAccents[w] = folded && !base::HoldsAccents(criterion.Word(w));
     base::FoldWord(criterion.Word(w), criterion.FoldOf(w),
                    criterion.patterns + criterion.words[w].from);
   }

@@ -91,9 +91,8 @@ struct Criterion {
   // The word as it is compared: folded unless case counts, its accents too unless typed.
   std::string_view Pattern(int w) const { return {patterns + words[w].from, words[w].length}; }
   // How word w is compared with the window's text.
-  base::LetterFold FoldOf(int w) const {
-    return {!exactCase, accentsFolded && !base::HoldsAccents(Word(w))};
-  }
+  base::LetterFold FoldOf(int w) const { return {!exactCase, foldsAccents[w]}; }
+  bool foldsAccents[kMaxPhraseWords];  // per word: typed without accents, and accents folded
 };
 
 // What is wrong with a criterion and where: column 1 is its first character.

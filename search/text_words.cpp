@@ -1,65 +1,61 @@
 #include "search/text_words.h"
 
-#include <utility>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
-#include "base/letter_fold.h"
 #include "platform/files.h"
 #include "text/book_table.h"
 #include "text/word_forms.h"
 
 namespace search {
+namespace {
 
-std::unordered_set<std::string> WordsOfText(const text::Library& library, const WordIndex* index) {
-  if (index != nullptr) {
-    if (std::optional<std::unordered_set<std::string>> words = index->Words(); words) {
-      return std::move(*words);
-    }
-  }
-  std::unordered_set<std::string> words;
-  std::vector<char> piece(std::size_t{1} << 16);
-  for (int book = 1; book <= text::kBooks; ++book) {
+// Those of the wanted words that the book files hold.
+std::unordered_set<std::string> HeldInBooks(const text::Library& library,
+                                            const std::unordered_set<std::string>& wanted) {
+  std::unordered_set<std::string> held;
+  std::vector<char> text;
+  for (int book = 1; book <= text::kBooks && held.size() < wanted.size(); ++book) {
     platform::File file;
     if (platform::OpenFile(file, library.FileOf(book), platform::OpenMode::kRead) !=
         platform::kOk) {
       continue;
     }
-    std::string word;
+    std::uint32_t size = 0;
     std::size_t got = 0;
-    while (platform::ReadBytes(file, piece.data(), piece.size(), got) == platform::kOk &&
-           got != 0) {
-      for (std::size_t i = 0; i < got; ++i) {
-        if (extended::IsLetter(piece[i])) {
-          word += base::CaseFold(piece[i]);
-        } else if (!word.empty()) {
-          words.insert(word);
-          word.clear();
-        }
+    if (platform::FileSize(file, size) == platform::kOk) {
+      text.resize(size);
+      if (platform::ReadBytes(file, text.data(), size, got) == platform::kOk) {
+        held.merge(HeldAmong(text.data(), got, wanted));
       }
     }
-    if (!word.empty()) words.insert(word);
     platform::CloseFile(file);
   }
-  return words;
+  return held;
 }
 
-extended::FormsOf FormsAmong(std::shared_ptr<const std::unordered_set<std::string>> words) {
-  return [words = std::move(words)](std::string_view word) {
-    return text::WordForms(
-        word, [&words](std::string_view form) { return words->count(std::string(form)) != 0; });
-  };
-}
+}  // namespace
 
-extended::FormsOf FormsIn(const text::Library& library) {
-  auto forms = std::make_shared<extended::FormsOf>();
-  return [library, forms](std::string_view word) {
-    if (!*forms) {
+extended::FormsOf FormsIn(const text::Library& library, const WordIndex* index) {
+  return [library, index](std::string_view word) {
+    // Every form the rules give, then those the text holds.
+    const std::vector<std::string> candidates =
+        text::WordForms(word, [](std::string_view) { return true; });
+    const std::unordered_set<std::string> wanted(candidates.begin(), candidates.end());
+    std::unique_ptr<const WordIndex> opened;
+    const WordIndex* reading = index;
+    if (reading == nullptr) {
       std::string problem;
-      const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
-      *forms = FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
-          WordsOfText(library, index.get())));
+      opened = WordIndex::Open(library, problem);
+      reading = opened.get();
     }
-    return (*forms)(word);
+    std::optional<std::unordered_set<std::string>> held;
+    if (reading != nullptr) held = reading->WordsHeld(wanted);
+    if (!held) held = HeldInBooks(library, wanted);
+    return text::WordForms(
+        word, [&held](std::string_view form) { return held->count(std::string(form)) != 0; });
   };
 }
 

@@ -92,8 +92,7 @@ class KjvForms : public ::testing::Test {
     std::string problem;
     index_ = WordIndex::Open(library_, problem);
     ASSERT_NE(index_, nullptr) << problem;
-    forms_ = FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
-        WordsOfText(library_, index_.get())));
+    forms_ = FormsIn(library_, index_.get());
   }
 
   std::vector<std::string> Verses(const std::string& criterion) {

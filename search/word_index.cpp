@@ -183,26 +183,15 @@ std::optional<bool> WordIndex::LettersBeyondAscii() const {
   return lettersBeyondAscii_;
 }
 
-std::optional<std::unordered_set<std::string>> WordIndex::Words() const {
+std::optional<std::unordered_set<std::string>> WordIndex::WordsHeld(
+    const std::unordered_set<std::string>& wanted) const {
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (!vocabularyRead_) {
     vocabularyRead_ = true;
     vocabularySound_ = ReadVocabulary();
   }
   if (!vocabularySound_) return std::nullopt;
-  std::unordered_set<std::string> words;
-  std::string word;
-  for (const std::uint8_t* at = vocabulary_.data(); at != vocabulary_.data() + vocabularyBytes_;
-       ++at) {
-    const char c = static_cast<char>(*at);
-    if (extended::IsLetter(c)) {
-      word += c;
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
+  return HeldAmong(reinterpret_cast<const char*>(vocabulary_.data()), vocabularyBytes_, wanted);
 }
 
 bool WordIndex::ReadBooksOfTokens(TokenSet& set) const {

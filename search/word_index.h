@@ -78,9 +78,10 @@ class WordIndex {
   // the vocabulary does not check. The vocabulary read stays for the search that follows.
   std::optional<bool> LettersBeyondAscii() const;
 
-  // The words of the vocabulary's tokens (their runs of letters, upper case); nothing when the
-  // vocabulary does not check.
-  std::optional<std::unordered_set<std::string>> Words() const;
+  // Those of the wanted words (upper case) that stand as words (runs of letters) in the
+  // vocabulary's tokens; nothing when the vocabulary does not check.
+  std::optional<std::unordered_set<std::string>> WordsHeld(
+      const std::unordered_set<std::string>& wanted) const;
 
   using BookPart = text::word_index::BookPart;
 

@@ -1,5 +1,6 @@
 #include "search/word_scan.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -385,6 +386,38 @@ std::uint32_t WordsWithin(const WordScan& scan, const char* text, std::size_t p,
     if (((found >> w) & 1u) != 0 && p + scan.words[w].length <= limit) words |= 1u << w;
   }
   return words;
+}
+
+std::unordered_set<std::string> HeldAmong(const char* text, std::size_t size,
+                                          const std::unordered_set<std::string>& wanted) {
+  const std::unordered_set<std::string_view> looked(wanted.begin(), wanted.end());
+  std::unordered_set<std::string> held;
+  const auto isLetter = [](unsigned char u) {
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 128 && u <= 154) ||
+           (u >= 160 && u <= 165);
+  };
+  std::string folded;
+  for (std::size_t i = 0; i < size;) {
+    if (!isLetter(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    bool upper = true;
+    while (end < size && isLetter(static_cast<unsigned char>(text[end]))) {
+      upper = upper && base::CaseFold(text[end]) == text[end];
+      ++end;
+    }
+    std::string_view word(text + i, end - i);
+    if (!upper) {
+      folded.assign(word);
+      base::FoldWord(word, {}, folded.data());
+      word = folded;
+    }
+    if (looked.count(word) != 0) held.emplace(word);
+    i = end;
+  }
+  return held;
 }
 
 std::size_t FindLineEnd(const char* text, std::size_t from, std::size_t limit) {

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "base/short_string.h"
 #include "text/verse_line.h"
@@ -60,6 +62,11 @@ std::size_t FindWords(const WordScan& scan, const char* text, std::size_t from, 
 // Of the words `found` at place p, those that stand whole before limit.
 std::uint32_t WordsWithin(const WordScan& scan, const char* text, std::size_t p, std::size_t limit,
                           std::uint32_t found);
+
+// Those of the wanted words (upper case) that stand whole, as runs of letters of code page 437,
+// in [text, text + size) once it is upper-cased.
+std::unordered_set<std::string> HeldAmong(const char* text, std::size_t size,
+                                          const std::unordered_set<std::string>& wanted);
 
 // The first CR or LF in [from, limit), or limit.
 std::size_t FindLineEnd(const char* text, std::size_t from, std::size_t limit);

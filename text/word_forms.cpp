@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <set>
 #include <utility>
 
@@ -29,40 +28,27 @@ constexpr std::pair<const char*, const char*> kOlderForms[] = {
     {"WOTTEST", "WIT"},  {"BEGAT", "BEGET"},   {"GOTTEN", "GET"},    {"FORGAT", "FORGET"},
     {"DURST", "DARE"}};
 
-struct Forms {
-  std::multimap<std::string, std::string> baseOf;   // form to base
-  std::multimap<std::string, std::string> formsOf;  // base to form
-  std::map<std::string, int> irregular;             // how many forms WordNet has of a base
-};
+// Calls each(form, base) for every pair of the lists, WordNet's in small letters, ours in
+// capitals: looked through for each word asked, which costs less than a table made once.
+template <typename Each>
+void ForEachPair(Each each) {
+  std::string_view list = kIrregularVerbs;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find('\n'), list.size());
+    const std::string_view line = list.substr(0, end);
+    list.remove_prefix(std::min(end + 1, list.size()));
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) continue;
+    const std::string_view base = line.substr(blank + 1);
+    each(line.substr(0, blank), base.substr(0, base.find(' ')), true);
+  }
+  for (const auto& [form, base] : kOlderForms) each(form, base, false);
+}
 
-const Forms& TheForms() {
-  static const Forms forms = [] {
-    Forms f;
-    const auto add = [&f](std::string form, std::string base) {
-      f.formsOf.emplace(base, form);
-      f.baseOf.emplace(std::move(form), std::move(base));
-    };
-    std::string_view list = kIrregularVerbs;
-    while (!list.empty()) {
-      const std::size_t end = std::min(list.find('\n'), list.size());
-      const std::string_view line = list.substr(0, end);
-      list.remove_prefix(std::min(end + 1, list.size()));
-      const std::size_t blank = line.find(' ');
-      if (blank == std::string_view::npos) continue;
-      std::string form(line.substr(0, blank));
-      std::string base(line.substr(blank + 1));
-      // Phrasal entries ("came_to come_to") are no single word of a text.
-      if (form.find('_') != std::string::npos || base.find('_') != std::string::npos) continue;
-      if (base.find(' ') != std::string::npos) base.resize(base.find(' '));
-      for (char& c : form) c = platform::UpperChar(c);
-      for (char& c : base) c = platform::UpperChar(c);
-      ++f.irregular[base];
-      add(std::move(form), std::move(base));
-    }
-    for (const auto& [form, base] : kOlderForms) add(form, base);
-    return f;
-  }();
-  return forms;
+std::string Upper(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper) c = platform::UpperChar(c);
+  return upper;
 }
 
 bool IsVowel(char c) {
@@ -94,20 +80,23 @@ void AddRegularForms(const std::string& base, bool irregular, std::set<std::stri
 
 std::vector<std::string> WordForms(std::string_view word,
                                    const std::function<bool(std::string_view)>& held) {
-  const Forms& all = TheForms();
   const std::string typed(word);
   // A form (took) has the forms of its base (take); it has none of its own (tookest).
   std::set<std::string> bases;
-  for (auto [at, end] = all.baseOf.equal_range(typed); at != end; ++at) bases.insert(at->second);
+  ForEachPair([&](std::string_view form, std::string_view base, bool) {
+    if (platform::SameIgnoringCase(form, typed)) bases.insert(Upper(base));
+  });
   if (bases.empty()) bases.insert(typed);
   std::set<std::string> candidates;
   for (const std::string& base : bases) {
     candidates.insert(base);
-    const auto known = all.irregular.find(base);
-    AddRegularForms(base, known != all.irregular.end() && known->second >= 2, candidates);
-    for (auto [at, end] = all.formsOf.equal_range(base); at != end; ++at) {
-      candidates.insert(at->second);
-    }
+    int wordNetForms = 0;
+    ForEachPair([&](std::string_view form, std::string_view of, bool wordNet) {
+      if (!platform::SameIgnoringCase(of, base)) return;
+      candidates.insert(Upper(form));
+      if (wordNet) ++wordNetForms;
+    });
+    AddRegularForms(base, wordNetForms >= 2, candidates);
   }
   std::vector<std::string> forms;
   if (held(typed)) forms.push_back(typed);

@@ -1140,9 +1140,7 @@ int WriteForms(const std::string& word, const std::vector<Translation>& translat
   std::string indexProblem;
   const std::unique_ptr<const search::WordIndex> index =
       search::WordIndex::Open(library, indexProblem);
-  const search::extended::FormsOf forms =
-      search::FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
-          search::WordsOfText(library, index.get())));
+  const search::extended::FormsOf forms = search::FormsIn(library, index.get());
   const std::vector<std::string> found = forms(upper);
   for (std::string form : found) {
     for (char& c : form) c = platform::LowerChar(c);
@@ -1307,9 +1305,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
         !request->exactAccents && search::HoldsLettersBeyondAscii(libraries[i], index.get());
     search::extended::FoldAccents(*extended, accentsFolded);
     if (request->extended && search::extended::HasFormsTerm(request->criterion)) {
-      const search::extended::FormsOf forms =
-          search::FormsAmong(std::make_shared<const std::unordered_set<std::string>>(
-              search::WordsOfText(libraries[i], index.get())));
+      const search::extended::FormsOf forms = search::FormsIn(libraries[i], index.get());
       search::extended::ParseCriterion(request->criterion, request->exactCase, *extended,
                                        accentsFolded, &forms);
     }
