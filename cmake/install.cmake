@@ -5,7 +5,9 @@
 #                             files, made at build time from the SWORD modules installed
 #   share/veradyne/kjv-strongs/  the King James text with its Strong's numbers, and the lexicon
 #   share/veradyne/veradyne.translations  the list of them (paths relative to it)
+#   share/veradyne/TOPICS.DAT  the topics of Nave's Topical Bible, which every one of them reads
 #   share/veradyne/veradyne.CFG  the default settings, naming that text (relative to them)
+#   share/veradyne/comments/  the commentaries, a side data file each, which they all read
 #   share/doc/veradyne/       the copyright notice
 #   share/bash-completion/completions/  completion of the four programs' options and words
 
@@ -22,8 +24,8 @@ add_custom_target(kjv_text ALL
                   DEPENDS veradyne-import
                   COMMENT "Checking the King James text in ${CMAKE_BINARY_DIR}/kjv")
 
-# The translations installed: each in ${CMAKE_BINARY_DIR}/share/<name>/, with their list,
-# imported once, and again only when one is not complete or not listed.
+# The translations installed: each in ${CMAKE_BINARY_DIR}/share/<name>/, with their list and
+# the topics, imported once, and again only when one is not complete or not listed.
 add_custom_target(translations_text ALL
                   COMMAND ${CMAKE_COMMAND} -DIMPORTER=$<TARGET_FILE:veradyne-import>
                           -DINDEX_VERSION=${VERADYNE_INDEX_VERSION}
@@ -37,8 +39,12 @@ foreach(name kjv web rv1909 kjv-strongs)
           OPTIONAL FILES_MATCHING PATTERN "*.TXT" PATTERN "STRONGS.LEX" PATTERN "WORDS.IDX"
           PATTERN "SIDE.DAT")
 endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/comments/ DESTINATION ${installed_data}/comments
+        OPTIONAL FILES_MATCHING PATTERN "*.DAT")
 install(FILES ${CMAKE_BINARY_DIR}/share/veradyne.translations DESTINATION ${installed_data}
         OPTIONAL)
+# The topics beside the translations, which all of them read.
+install(FILES ${CMAKE_BINARY_DIR}/share/TOPICS.DAT DESTINATION ${installed_data} OPTIONAL)
 install(CODE "
   if(NOT EXISTS \"${CMAKE_BINARY_DIR}/share/kjv/GEN.TXT\")
     message(\"The King James text is not built (Debian package sword-text-kjv): none installed.\")

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/platform.h"
 
@@ -88,6 +90,23 @@ bool MakeDirectories(const std::string& directory) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   return IsDirectory(directory);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& directory, const std::string& suffix) {
+  std::vector<std::string> names;
+  std::error_code failure;
+  for (std::filesystem::directory_iterator entry(directory, failure), end; !failure && entry != end;
+       entry.increment(failure)) {
+    std::error_code ignored;
+    if (!entry->is_regular_file(ignored)) continue;
+    const std::string name = entry->path().filename().string();
+    if (name.size() > suffix.size() &&
+        SameIgnoringCase(std::string_view(name).substr(name.size() - suffix.size()), suffix)) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,5 +29,8 @@ bool NameExists(const std::string& name);
 // Creates `directory` with any missing parents, the new ones private to the user. Whether it
 // is a directory afterwards.
 bool MakeDirectories(const std::string& directory);
+// The names of the regular files in `directory` that end in `suffix` (letter case aside),
+// sorted; none when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& directory, const std::string& suffix);
 
 }  // namespace platform

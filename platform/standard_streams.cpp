@@ -1,12 +1,14 @@
 #include "platform/standard_streams.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -144,6 +146,17 @@ ControlEscapingBuffer::~ControlEscapingBuffer() {
 // through.
 int ControlEscapingBuffer::sync() {
   return target_->pubsync();
+}
+
+int StandardOutputColumns() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS")) {
+    char* end = nullptr;
+    const long n = std::strtol(columns, &end, 10);
+    if (end != columns && *end == '\0' && n > 0 && n < 10000) return static_cast<int>(n);
+  }
+  return 80;
 }
 
 }  // namespace platform

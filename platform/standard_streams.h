@@ -50,4 +50,8 @@ class ControlEscapingBuffer : public std::streambuf {
 // of ending the process, so a tool can end with its own code.
 void IgnoreBrokenPipe();
 
+// The columns of the terminal standard output writes to; else $COLUMNS when it is a number;
+// else 80.
+int StandardOutputColumns();
+
 }  // namespace platform

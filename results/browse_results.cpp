@@ -43,6 +43,8 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"W (also in T and R)", "The verses side by side"},
     {"  C (in T and W)", "Copy, reference after"},
     {"  F (in T and W)", "Copy, reference first"},
+    {"  X (in T and W)", "Cross references; Enter"},
+    {"  K (in T and W)", "Commentary on the verse"},
     {"N", "Keep the list under a name"},
     {"B", "Bars: references per book"},
     {"R", "Look up a reference"},
@@ -192,6 +194,7 @@ std::span<const tui::KeyHelpRow> ResultsKeyHelp() {
 BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   Browser b;
   b.found = found;
+  b.found.viewerCommand = &viewerCommand;
   b.viewerCommand = &viewerCommand;
   if (b.found.head == memory::kNil) {
     return ShowNoneFound() ? BrowseEnd::kBack : BrowseEnd::kOutOfMemory;
@@ -204,10 +207,13 @@ BrowseEnd BrowseResults(const FoundText& found, String255& viewerCommand) {
   tui::SetWindowTitle(b.title.view(), tui::Role::Title, b.listWindow);
   tui::Key key;
   // Ctrl+C, a key the screen gives no other meaning, ends the program from here; I and X leave
-  // for a search inside the list, Backspace for the list it was found in.
-  const auto leaves = [&found](tui::Key k) {
-    return !k.extended && (k.code == kEsc || k.code == kCtrlC || k.code == 'I' || k.code == 'X' ||
-                           (k.code == kBackspace && found.insideWider));
+  // for a search inside the list, Backspace for the list it was found in. A list X opened on a
+  // cross reference searches nothing, and Backspace gives back the cross references.
+  const auto leaves = [&b](tui::Key k) {
+    const bool inside = !b.found.crossReferenced && (k.code == 'I' || k.code == 'X');
+    const bool back = b.found.insideWider || b.found.crossReferenced;
+    return !k.extended &&
+           (k.code == kEsc || k.code == kCtrlC || inside || (k.code == kBackspace && back));
   };
   do {
     DrawList(b);

@@ -58,6 +58,13 @@ struct FoundText {
   bool* markupShown = nullptr;
   // Found by a search inside a wider list, which Backspace goes back to.
   bool insideWider = false;
+  // The folder of the commentaries, which K in T and W shows and X reads; empty: none.
+  std::string commentaries = {};
+  // The browser's viewer command, for the browser X opens on a cross reference; nullptr: X
+  // shows the verses in a window instead.
+  String255* viewerCommand = nullptr;
+  // A browser opened by X: Backspace leaves it too, and its own X shows verses in a window.
+  bool crossReferenced = false;
 };
 
 }  // namespace results

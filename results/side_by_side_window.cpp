@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "platform/dos_names.h"
 #include "platform/key_codes.h"
+#include "results/commentary_window.h"
 #include "results/passage_frame.h"
 #include "results/verse_copy.h"
 #include "results/verse_text_window.h"
@@ -389,6 +390,13 @@ bool ShowSideBySide(const FoundText& found, tui::ListModel& list,
         return false;
       }
       noticed = !lines.empty();
+    } else if (letter == 'K' || letter == 'X') {
+      const std::string reference = ReferenceAt(found.head, list.Current);
+      if (!(letter == 'K' ? ShowCommentaryOn(found, reference)
+                          : ShowCrossReferences(found, reference))) {
+        tui::CloseWindow(window);
+        return false;
+      }
     }
   }
   tui::CloseWindow(window);

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
+#include "results/commentary_window.h"
 #include "results/io_error_dialog.h"
 #include "results/lexicon_window.h"
 #include "results/notes_window.h"
@@ -476,27 +477,6 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
 
 }  // namespace
 
-void WrapText(std::string_view text, int width,
-              const std::function<void(std::size_t start, std::size_t length)>& line) {
-  const auto columns = static_cast<std::size_t>(width);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos == text.size()) break;
-    std::size_t end = pos + columns;
-    std::size_t next = end;
-    if (end >= text.size()) {
-      end = next = text.size();
-    } else {
-      std::size_t blank = end;
-      while (blank > pos && text[blank] != ' ') --blank;
-      if (blank > pos) end = next = blank;
-    }
-    line(pos, end - pos);
-    pos = next;
-  }
-}
-
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks) {
   for (std::size_t v = 0; v < verses.size(); ++v) marks[v].reset();
@@ -651,6 +631,13 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
         notes.push_back({verse.Reference.str(), std::string(verse.text()), view->moduleNotes[v]});
       }
       if (!ShowNotes(notes)) {
+        tui::CloseWindow(window);
+        return false;
+      }
+    } else if (letter == 'K' || letter == 'X') {
+      const std::string reference = ReferenceAt(found.head, list.Current);
+      if (!(letter == 'K' ? ShowCommentaryOn(found, reference)
+                          : ShowCrossReferences(found, reference))) {
         tui::CloseWindow(window);
         return false;
       }

@@ -13,6 +13,7 @@
 
 #include "results/found_text.h"
 #include "text/side_data.h"
+#include "text/text_wrap.h"
 #include "text/verse_passage.h"
 #include "tui/list_model.h"
 
@@ -34,10 +35,7 @@ bool ShowFoundText(const FoundText& found, tui::ListModel& list,
 
 // What the text windows share. The widest line they write.
 inline constexpr std::size_t kMostMarkedColumns = 80;
-// Breaks text into lines of at most width characters at blanks (a longer word is cut), each
-// handed to line as its start and length.
-void WrapText(std::string_view text, int width,
-              const std::function<void(std::size_t start, std::size_t length)>& line);
+using text::WrapText;
 // What the side data marks of a character of a verse: the words of Christ, the translators';
 // and what a place of the criterion stands on.
 inline constexpr std::uint8_t kRedMark = 1;

@@ -91,6 +91,7 @@ for name in kjv web rv1909; do
 done
 grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
   fail "the data package lacks the list of translations"
+grep -qx /usr/share/veradyne/TOPICS.DAT <<<"$texts" || fail "the data package lacks the topics"
 ! grep -q '^/usr/share/veradyne' <<<"$programs" || fail "the programs' package holds data"
 
 unpacked=$(mktemp -d)
@@ -128,4 +129,7 @@ wept=$("$unpacked/usr/bin/veradyne-find" -t all --count -b JOH 'jesus & wept')
 # listed translation that has one.
 defined=$("$unpacked/usr/bin/veradyne-find" --define G26 | head -1)
 [[ $defined == "G0026 "* ]] || fail "veradyne-find --define G26 with the installed list gave: $defined"
+# The topics beside the installed translations are found from the installed settings' text.
+aaron=$("$unpacked/usr/bin/veradyne-find" --count --topic aaron)
+[ "$aaron" = 401 ] || fail "veradyne-find --topic aaron with the installed settings counted: $aaron"
 echo "The packages hold what they should."

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 # As root it runs apt-get (after apt-get update); otherwise it names the packages to install.
 #   --programs  only what the four programs need to build and run, and the three translations
-#               ./run imports with the Strong's lexicons (./run)
+#               ./run imports with the Strong's lexicons, Nave's topics and the three
+#               commentaries (./run)
 #   (default)   also the tests' and the benchmarks' libraries, tmux and ripgrep, and, tried as well,
 #               clang and libFuzzer for the fuzz targets
 #               (without them only the fuzz runs are left out)
@@ -14,7 +15,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev libre2-dev
           sword-text-kjv sword-text-web sword-text-sparv sword-dict-strongs-greek
-          sword-dict-strongs-hebrew wordnet-base)
+          sword-dict-strongs-hebrew sword-dict-naves sword-comm-scofield sword-comm-mhcc
+          sword-comm-tdavid wordnet-base)
 optional=()
 case "${1:-}" in
   --programs) ;;

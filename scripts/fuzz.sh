@@ -3,8 +3,9 @@
 #   scripts/fuzz.sh                      every target for 60 seconds, side by side
 #   scripts/fuzz.sh criterion 3600       one target for an hour
 #   scripts/fuzz.sh all 600 -workers=2   every target, with more libFuzzer options
-# Targets: criterion extended_criterion book_search word_index side_data config osis key_decoder
-# line_editor dos_path locale_text references translations extended_file.
+# Targets: criterion extended_criterion book_search word_index side_data config osis
+# commentary_module key_decoder line_editor dos_path locale_text references translations
+# extended_file topic_entry.
 # New inputs are kept in build-fuzz/fuzz/corpus/TARGET, crashes in build-fuzz/fuzz/crashes/,
 # each run's log in build-fuzz/fuzz/logs/TARGET.log. Copy an input worth keeping into
 # fuzz/corpus/TARGET/.
@@ -14,8 +15,8 @@ cd "$(dirname "$0")/.."
 target=${1:-all}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
-all=(criterion extended_criterion book_search word_index side_data config osis key_decoder
-     line_editor dos_path locale_text references translations extended_file)
+all=(criterion extended_criterion book_search word_index side_data config osis commentary_module
+     key_decoder line_editor dos_path locale_text references translations extended_file topic_entry)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh needs clang (Debian packages clang and libclang-rt-dev)" >&2

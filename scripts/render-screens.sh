@@ -2,8 +2,9 @@
 # Renders the screens a user meets first into docs/ as SVG pictures, from the real program's
 # page on the headless backend (build/tools/screens/render-screens), on the King James text, and
 # the side-by-side window on the three translations of BUILD_DIR/share/, the lexicon window on
-# the King James text with its Strong's numbers (BUILD_DIR/kjv-strongs/), and the text window's
-# red letters and notes from the side data.
+# the King James text with its Strong's numbers (BUILD_DIR/kjv-strongs/), the text window's
+# red letters and notes from the side data, and the topics window and a topic's verses from the
+# topics beside the translations (BUILD_DIR/share/TOPICS.DAT).
 #   scripts/render-screens.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."

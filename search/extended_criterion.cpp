@@ -664,7 +664,7 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
       int slot = 0;
       while (slot < bound.wordCount &&
              !(bound.words[slot] == key.view() &&
-               ((bound.accentsFolded >> slot) & 1u) == (accents ? 1u : 0u))) {
+               ((bound.accentsFolded >> slot) & 1) == (accents ? 1 : 0))) {
         ++slot;
       }
       if (slot == bound.wordCount) {

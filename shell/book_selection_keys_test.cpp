@@ -63,13 +63,13 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    L                           Load a saved list             o
    R                           Look up a reference           a
      W (in its text)           The verses side by side        
-   D                           Translation to search          
-   X                           Start, extended criterion     0
-     F3 (in its window)        Accents folded, exact          
-   H                           Last searches, again          ▀
+   S                           A topic's verses (Nave's)      
+   D                           Translation to search         0
+   X                           Start, extended criterion      
+     F3 (in its window)        Accents folded, exact         ▀
+   H                           Last searches, again           
    C                           Today's chapters, plan         
    Enter                       Start                          
-   BkSpc                       Found                          
                                                               
                                                          ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 

@@ -55,5 +55,28 @@ TEST(NamedLists, NKeepsTheListAndLBrowsesItAgainWithItsCriterion) {
   EXPECT_TRUE(marked);
 }
 
+TEST(NamedLists, AKeptListsExtendedCriterionMarksItsPlacesInItsCase) {
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
+  dir.Write("data/GEN.TXT", kLoveInGenesis);
+  dir.Write("veradyne.lists", "Case\tGEN 1:1;GEN 1:3\t1\textended-case\t=LOVE | =created\n");
+  HeadlessBackend screen;
+  screen.Type("L<Down><Enter>T<Esc><Esc><Esc>");
+  std::string row;
+  std::string marked;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (s.keysLeft() != 3) return;
+    row = s.Row(6);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      marked += s.AttrAt(static_cast<int>(c) + 1, 6) == 0x4E ? row[c] : ' ';
+    }
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  // What found the list goes with it: the extended criterion, in the case of its letters.
+  const std::size_t at = row.find("In the beginning God created love.");
+  ASSERT_NE(at, std::string::npos) << row;
+  EXPECT_EQ(marked.substr(at, 34), "                     created      ");
+}
+
 }  // namespace
 }  // namespace shell

@@ -30,7 +30,9 @@
 #include "shell/notes_file.h"
 #include "shell/select_books.h"
 #include "shell/translation_choice.h"
+#include "text/commentaries.h"
 #include "text/library.h"
+#include "text/translations.h"
 #include "tui/screen.h"
 #include "tui/strings.h"
 #include "tui/window.h"
@@ -63,6 +65,8 @@ struct ProgramState {
   // The listed translations, read once when the program starts, and as W shows them.
   text::TranslationList Translations;
   std::vector<results::ListedText> ListedTexts;
+  // Where the commentaries are that go with the list, for K and X in T and W; empty: none.
+  std::string CommentariesFolder;
 };
 
 // A list set aside for a search inside it (I or X in the results), with what found it, for
@@ -319,6 +323,9 @@ int VeradyneMain() {
     state.Config = LoadConfig();
     state.Translations = ReadListedTranslations();
     state.ListedTexts = ListedTexts(state.Translations);
+    if (const auto config = ConfigFileName()) {
+      state.CommentariesFolder = text::CommentariesFolder(text::TranslationsBesideName(*config));
+    }
   }
   const std::string titleLine =
       revisionOnly ? kTitleLine : TitleLineFor(state.Config.DataPath, state.Translations);
@@ -384,6 +391,7 @@ int VeradyneMain() {
       const bool markupShown = state.MarkupShown;
       found.markupShown = &state.MarkupShown;
       found.notes = &notes;
+      found.commentaries = state.CommentariesFolder;
       NamedListKeeper keeper(state.VerseCount, state.FoundBy);
       found.keeper = &keeper;
       found.insideWider = !wider.empty();

@@ -14,6 +14,7 @@
 #include "shell/load_list.h"
 #include "shell/named_lists_window.h"
 #include "shell/todays_reading.h"
+#include "shell/topic_window.h"
 #include "shell/translation_choice.h"
 #include "text/library.h"
 #include "tui/dialog.h"
@@ -40,6 +41,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"L", "Load a saved list"},
     {"R", "Look up a reference"},
     {"  W (in its text)", "The verses side by side"},
+    {"S", "A topic's verses (Nave's)"},
     {"D", "Translation to search"},
     {"X", "Start, extended criterion"},
     {"  F3 (in its window)", "Accents folded, exact"},
@@ -247,6 +249,24 @@ bool LoadList(Selecting& s, SelectOutcome& outcome) {
   return EndWithoutMemory(outcome);
 }
 
+// The S key: a topic chosen ends the dialog, and the results browser opens on its verses.
+bool ChooseTopicKey(Selecting& s, SelectOutcome& outcome) {
+  switch (ChooseTopic(text::Library(s.dataPath.view()), *s.found)) {
+    case TopicChoice::Chosen:
+      *s.unread = 0;
+      outcome = SelectOutcome::Loaded;
+      return true;
+    case TopicChoice::Kept:
+      return false;
+    case TopicChoice::NoTopics:
+      tui::FlashTitle(s.window, "No Topics", kInvalidPathPauseMs);
+      return false;
+    case TopicChoice::OutOfMemory:
+      break;
+  }
+  return EndWithoutMemory(outcome);
+}
+
 // The H key: a past search chosen ends the dialog with its books marked and its data path in
 // place, proven as Enter proves it.
 bool RunAgain(Selecting& s, SelectOutcome& outcome) {
@@ -337,6 +357,8 @@ bool ActOnKey(std::uint8_t key, Selecting& s, SelectOutcome& outcome) {
     }
     case 'H':
       return RunAgain(s, outcome);
+    case 'S':
+      return ChooseTopicKey(s, outcome);
     case 'C':
       return !ReadTodaysChapters(text::Library(s.dataPath.view())) && EndWithoutMemory(outcome);
     case '?':

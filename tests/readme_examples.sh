@@ -28,6 +28,7 @@ mkdir "$work/build"
 cp "$finder" "$work/build/veradyne-find"
 : >"$work/build/veradyne.translations"
 for name in kjv web rv1909; do ln -s "$(cd "$bibles/$name" && pwd)" "$work/build/$name"; done
+[[ -d $bibles/comments ]] && ln -s "$(cd "$bibles/comments" && pwd)" "$work/build/comments"
 printf 'kjv\tKing James Version\t%s/\nweb\tWorld English Bible with Deuterocanon\t%s/\nrv1909\tReina Valera 1909\t%s/\n' \
   "$work/build/kjv" "$work/build/web" "$work/build/rv1909" >"$work/build/veradyne.translations"
 "$importer" --write-config "$work/build/veradyne.CFG" "$work/build/kjv/" >/dev/null ||

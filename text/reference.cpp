@@ -206,6 +206,7 @@ constexpr Name kNames[] = {
     {"luke", 42},
     {"luk", 42},
     {"lk", 42},
+    {"lu", 42},
     {"john", 43},
     {"joh", 43},
     {"jhn", 43},

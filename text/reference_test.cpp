@@ -254,7 +254,7 @@ TEST(BookNames, GiveTheirBook) {
       {"Mark", 41},  {"Mar", 41},        {"Jn", 43},         {"Jude", 65},
       {"Rev", 66},   {"Revelation", 66}, {"Apocalypse", 66}, {"Phlm", 57},
       {"Jas", 59},   {"Song", 22},       {"Canticles", 22},  {"", 0},
-      {"Jo", 0},     {"Hezekiah", 0},
+      {"Jo", 0},     {"Hezekiah", 0},    {"Lu", 42},
   };
   for (const auto& c : cases) EXPECT_EQ(BookNamed(c.name), c.book) << c.name;
   EXPECT_EQ(BookBeginningWith("deuter"), 5);

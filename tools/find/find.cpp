@@ -38,15 +38,18 @@
 #include "settings/reading_plan.h"
 #include "settings/settings_file.h"
 #include "text/book_table.h"
+#include "text/commentaries.h"
 #include "text/library.h"
 #include "text/numbering.h"
 #include "text/reference.h"
 #include "text/translations.h"
 #include "text/verse_lookup.h"
+#include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/topic_lists.h"
 #include "tools/find/within.h"
 
 namespace find {
@@ -63,6 +66,10 @@ constexpr const char* kUsage =
     "       veradyne-find [--date DATE] [--text | --json | --format TEMPLATE]\n"
     "                     --today | --verse-of-the-day\n"
     "       veradyne-find --notes [-x [--case]] [CRITERION]\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... [FORM] --topic NAME\n"
+    "       veradyne-find [-d DATADIR | -t NAME] --topics | --topics-of REFERENCE\n"
+    "       veradyne-find --comments | --comment NAME --ref REFERENCE\n"
+    "       veradyne-find [-d DATADIR]... [-t NAME]... --xrefs REFERENCE\n"
     "  -n, --verses=VERSES     the words must lie within VERSES adjacent verses, 1 to 9\n"
     "                          (default 1)\n"
     "  -j, --jobs=THREADS      books read on THREADS threads at once, 1 to 66 (default one\n"
@@ -105,6 +112,13 @@ constexpr const char* kUsage =
     "                          reads them (- for standard input): the matches whose verse\n"
     "                          is listed\n"
     "      --references        only the references, one a line (the form of a search)\n"
+    "      --topic=NAME        the verses of a topic of Nave's Topical Bible (FAITH, aaron),\n"
+    "                          in its order, printed as --ref prints them; an unknown name\n"
+    "                          gives status 1 and the nearest names\n"
+    "      --topics            the names of the topics, a line each\n"
+    "      --topics-of=REFERENCE  the topics citing the verses of a reference, a line each\n"
+    "                          (the topics are TOPICS.DAT in DATADIR or the folder above it,\n"
+    "                          written by veradyne-import --topics or --all)\n"
     "      --stats             instead of the references, CODE, a tab and the count of each\n"
     "                          book with any; with --json an object per book\n"
     "      --books-list        the 66 book codes with their titles\n"
@@ -148,6 +162,13 @@ constexpr const char* kUsage =
     "      --notes [CRITERION] the reader's notes on verses (veradyne.notes), a reference, a\n"
     "                          tab and a note a line; with a criterion (-x: extended) only\n"
     "                          the notes it holds in\n"
+    "      --comments          the imported commentaries (veradyne-import --comments): name\n"
+    "                          and title\n"
+    "      --comment=NAME      with --ref: the commentary's entry on the verse, plain text\n"
+    "                          wrapped to the terminal\n"
+    "      --xrefs=REFERENCE   the verses the verse cites (cited) and those citing it\n"
+    "                          (citing), a tab and where each comes from: the listed\n"
+    "                          translations (or those of -d and -t) and the commentaries\n"
     "  -h, --help              this text\n"
     "      --version           the version\n"
     "Several words after the options are all of them ('jesus wept' as two words is\n"
@@ -217,10 +238,14 @@ enum class Action : std::uint8_t {
   kToday,
   kVerseOfTheDay,
   kNotes,
+  kComments,
+  kCrossReferences,
   kBooksList,
   kGroupsList,
   kTranslationsList,
   kDefine,
+  kTopicsList,
+  kTopicsOf,
   kHelp,
   kVersion,
   kForms,
@@ -243,9 +268,10 @@ struct Request {
   bool exactCase = false;                // --case
   bool exactAccents = false;             // --accents
   std::string formsOf;                   // --forms: the word
-  std::vector<text::VerseSpan> spans;    // --ref and --refs, in the order given
+  std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
+  std::string topic;                        // --topic: its references are looked up
   Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
@@ -256,6 +282,7 @@ struct Request {
   int days = 0;                         // --days
   std::optional<platform::Date> start;  // --start; none: today
   std::optional<platform::Date> date;   // --date; none: today
+  std::string commentary;               // --comment: with --ref, its entries
 };
 
 // The long options; the short ones are their first letters.
@@ -290,6 +317,12 @@ enum LongOnly : int {
   kPlain,
   kReferencesOnly,
   kWithin,
+  kTopic,
+  kTopics,
+  kTopicsOfOption,
+  kCommentsList,
+  kComment,
+  kXrefs,
   kAccents,
   kForms,
 };
@@ -332,6 +365,12 @@ constexpr ::option kOptions[] = {
     {"verse-of-the-day", no_argument, nullptr, kVerseOfTheDay},
     {"date", required_argument, nullptr, kDate},
     {"notes", no_argument, nullptr, kNotes},
+    {"topic", required_argument, nullptr, kTopic},
+    {"topics", no_argument, nullptr, kTopics},
+    {"topics-of", required_argument, nullptr, kTopicsOfOption},
+    {"comments", no_argument, nullptr, kCommentsList},
+    {"comment", required_argument, nullptr, kComment},
+    {"xrefs", required_argument, nullptr, kXrefs},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -504,9 +543,34 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.within = std::make_shared<const VerseList>(listed.spans);
       return true;
     }
+    case kTopic:
+      p.request.action = Action::kLookUp;
+      p.request.topic = value;
+      return true;
+    case kTopics:
+      p.request.action = Action::kTopicsList;
+      return true;
+    case kTopicsOfOption: {
+      p.request.action = Action::kTopicsOf;
+      std::string problem;
+      if (!text::ParseReferences(value, p.request.spans, problem)) {
+        error = "veradyne-find: in --topics-of '" + value + "': " + problem + "\n";
+        return false;
+      }
+      return true;
+    }
     case kStats:
       p.request.output.stats = true;
       return true;
+    case kCommentsList:
+      p.request.action = Action::kComments;
+      return true;
+    case kComment:
+      p.request.commentary = value;
+      return true;
+    case kXrefs:
+      p.request.action = Action::kCrossReferences;
+      return TakeReferences(value, "", p.request, error);
     case 'd': {
       std::string path = value;
       if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -697,22 +761,35 @@ std::string_view Trimmed(std::string_view criterion) {
   return criterion.substr(first, criterion.find_last_not_of(' ') + 1 - first);
 }
 
+// Whether a word is the extended language's NEAR/n or BEFORE/n, in any case.
+bool IsDistanceOperator(std::string_view word) {
+  const std::size_t slash = word.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::string name;
+  for (const char c : word.substr(0, slash)) name += base::UpperChar(c);
+  return name == "NEAR" || name == "BEFORE";
+}
+
 // Whether two words of the command line are joined by what they hold: the first ends with an
-// operator or an opening bracket, or the second begins with an operator or a closing one.
-bool JoinedByAnOperator(std::string_view before, std::string_view after) {
+// operator or an opening bracket, or the second begins with an operator or a closing one; in
+// the extended language also NEAR/n or BEFORE/n.
+bool JoinedByAnOperator(std::string_view before, std::string_view after, bool extended) {
   before = Trimmed(before);
   after = Trimmed(after);
   if (before.empty() || after.empty()) return true;
+  const std::string_view lastWord = before.substr(before.find_last_of(' ') + 1);
+  const std::string_view firstWord = after.substr(0, after.find(' '));
   return std::string_view("&|(!").find(before.back()) != std::string_view::npos ||
-         std::string_view("&|)").find(after.front()) != std::string_view::npos;
+         std::string_view("&|)").find(after.front()) != std::string_view::npos ||
+         (extended && (IsDistanceOperator(lastWord) || IsDistanceOperator(firstWord)));
 }
 
 // The words from `first` on as one criterion: each word as written, several words all of them
 // ("jesus wept" is "jesus & wept") unless operators stand between them ("love" "|" "charity").
-std::string JoinedCriterion(const ArgumentVector& words, int first) {
+std::string JoinedCriterion(const ArgumentVector& words, int first, bool extended) {
   std::string criterion;
   for (int i = first; i < words.argc(); ++i) {
-    if (i > first) criterion += JoinedByAnOperator(criterion, words[i]) ? " " : " & ";
+    if (i > first) criterion += JoinedByAnOperator(criterion, words[i], extended) ? " " : " & ";
     criterion += words[i];
   }
   return criterion;
@@ -721,7 +798,7 @@ std::string JoinedCriterion(const ArgumentVector& words, int first) {
 // The criterion of the words from `first` on (JoinedCriterion): typed in the locale's encoding,
 // while the book files, like the searcher's screen, are code page 437.
 bool TakeCriterion(const ArgumentVector& words, int first, Request& request, std::string& error) {
-  const std::string criterion = JoinedCriterion(words, first);
+  const std::string criterion = JoinedCriterion(words, first, request.extended);
   std::string cp437;
   std::string problem;
   if (!platform::LocaleToCp437(criterion, platform::LocaleCharset(), cp437, problem)) {
@@ -784,6 +861,18 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     }
     return p.request;
   }
+  if (!p.request.commentary.empty() &&
+      (p.request.action != Action::kLookUp || p.request.spans.empty())) {
+    error = Usage("--comment goes with --ref");
+    return std::nullopt;
+  }
+  if (p.request.action == Action::kTopicsList || p.request.action == Action::kTopicsOf) {
+    if (::optind < words.argc()) {
+      error = Usage("--topics and --topics-of take no criterion: '" + words[::optind] + "'");
+      return std::nullopt;
+    }
+    return p.request;
+  }
   if (p.request.action != Action::kSearch && p.request.action != Action::kLookUp &&
       p.request.action != Action::kDefine) {
     return p.request;
@@ -794,6 +883,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
     return p.request;
   }
   if (p.request.action == Action::kLookUp) {
+    if (!p.request.topic.empty() && !p.request.spans.empty()) {
+      error = Usage("--topic does not go with --ref or --refs");
+      return std::nullopt;
+    }
     if (::optind < words.argc()) {
       error =
           Usage("a search criterion does not go with --ref or --refs: '" + words[::optind] + "'");
@@ -1004,6 +1097,14 @@ LexiconFolders LexiconFoldersOf(const Request& request,
   return folders;
 }
 
+// Where the topics are looked for: the translations named, else the searcher's data path and
+// then each listed translation's, as for the lexicon.
+std::vector<std::string> TopicFoldersOf(const Request& request,
+                                        const std::vector<Translation>& translations,
+                                        const text::TranslationList& listed) {
+  return LexiconFoldersOf(request, translations, listed).dataPaths;
+}
+
 // The name %T of --format gives a translation's verses: its short name, or for the searcher's
 // data path the name of its entry in the list, else its folder's.
 void NameForFormat(const Request& request, const Translation& translation,
@@ -1157,6 +1258,38 @@ unsigned ThreadsToRead(std::uint64_t bookBytes) {
   return static_cast<unsigned>(std::min<std::uint64_t>(wanted, platform::ProcessorsAvailable()));
 }
 
+// The commentaries that go with the searcher's list of translations.
+std::string CommentariesFolder() {
+  return text::CommentariesFolder(text::TranslationsBesideName(SettingsName()));
+}
+
+// Where --xrefs looks: the side data of the translations of -d and -t, or without them of every
+// listed translation and the searcher's data path; then each commentary's.
+// False with a message for a translation the list does not have.
+bool CrossReferenceSources(const Request& request, std::vector<text::CrossReferenceSource>& sources,
+                           OutputStream& error) {
+  const Listed listed = ReadListed();
+  std::vector<Translation> translations;
+  if (request.sources.empty()) {
+    const std::string configured = ConfiguredDataPath();
+    if (!configured.empty() && text::TranslationAtPath(listed.list, configured) == nullptr) {
+      translations.push_back(Translation{NameOfDirectory(listed.list, configured), configured});
+    }
+    for (const text::Translation& entry : listed.list) {
+      translations.push_back(Translation{entry.name, entry.dataPath});
+    }
+  } else if (!TranslationsToSearch(request, listed, translations, error)) {
+    return false;
+  }
+  for (const Translation& translation : translations) {
+    sources.push_back({translation.name, text::SideDataFile(translation.dataPath)});
+  }
+  for (const text::Commentary& commentary : text::Commentaries(CommentariesFolder())) {
+    sources.push_back({commentary.name, commentary.file});
+  }
+  return true;
+}
+
 // The search and its answer; the streams are flushed by the caller.
 int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) {
   const Request* request = &asked;
@@ -1183,11 +1316,20 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                               request->start.value_or(platform::Today()), output, error);
     case Action::kNotes:
       return ListNotes(*request, output, error);
+    case Action::kComments:
+      return WriteCommentariesList(CommentariesFolder(), output, error);
+    case Action::kCrossReferences: {
+      std::vector<text::CrossReferenceSource> sources;
+      if (!CrossReferenceSources(*request, sources, error)) return kError;
+      return WriteCrossReferences(sources, request->spans, output, error);
+    }
     case Action::kToday:
     case Action::kVerseOfTheDay:
     case Action::kSearch:
     case Action::kLookUp:
     case Action::kDefine:
+    case Action::kTopicsList:
+    case Action::kTopicsOf:
     case Action::kForms:
       break;
   }
@@ -1231,6 +1373,23 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
                             output, error);
   }
+  if (request->action == Action::kTopicsList) {
+    return WriteTopicNames(TopicFoldersOf(*request, translations, listed.list), output, error);
+  }
+  if (request->action == Action::kTopicsOf) {
+    return WriteTopicsCiting(TopicFoldersOf(*request, translations, listed.list),
+                             translations.front().dataPath, request->spans, output, error);
+  }
+  Request withTopic;
+  if (!request->topic.empty()) {
+    withTopic = *request;
+    if (const int code = TopicReferences(TopicFoldersOf(*request, translations, listed.list),
+                                         request->topic, withTopic.spans, error);
+        code != kFound) {
+      return code;
+    }
+    request = &withTopic;
+  }
   std::vector<text::Library> libraries;
   libraries.reserve(translations.size());
   text::BookSelection selection = BooksToSearch(*request);
@@ -1252,6 +1411,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     }
   }
 
+  if (request->action == Action::kLookUp && !request->commentary.empty()) {
+    return WriteCommentary(CommentariesFolder(), request->commentary, request->spans,
+                           platform::StandardOutputColumns(), output, error);
+  }
   if (request->action == Action::kLookUp) {
     return LookUp(*request, libraries, translations, listed.list, output, error);
   }

@@ -651,6 +651,8 @@ TEST_F(FindTool, SeveralWordsAreAllOfThem) {
       {{"love", "(money | brother)"}, "love & (money | brother)", "GEN 1:2\nGEN 1:3\n"},
       {{"-x", "=love", "money*"}, "=love & money*", "GEN 1:2\n"},
       {{"-x", "love", "!brother"}, "love & !brother", "GEN 1:2\n"},
+      {{"-x", "love", "near/2", "money"}, "love near/2 money", "GEN 1:2\n"},
+      {{"-x", "jesus BEFORE/1", "wept"}, "jesus BEFORE/1 wept", "GEN 1:1\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> several = {"-d", Data(), "-b", "GEN"};

@@ -13,7 +13,9 @@
 #include "platform/disk_steps.h"
 #include "platform/files.h"
 #include "text/book_table.h"
+#include "text/commentaries.h"
 #include "text/library.h"
+#include "text/reference.h"
 #include "text/side_data.h"
 #include "tools/import/book_file.h"
 #include "tools/import/osis_file.h"
@@ -81,6 +83,35 @@ std::string WriteNewFile(int folder, const fs::path& directory, int book, const 
   return {};
 }
 
+// A cross-reference note's list as references alone: "See Job 9:8" and "Deuteronomy 32:43 LXX"
+// give "Job 9:8" and "Deuteronomy 32:43".
+std::string CitedList(std::string_view note) {
+  std::string list;
+  while (!note.empty()) {
+    const std::size_t end = std::min(note.find(';'), note.size());
+    std::string_view item = note.substr(0, end);
+    note.remove_prefix(std::min(end + 1, note.size()));
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    if (item.starts_with("See ")) item.remove_prefix(4);
+    const std::size_t digit = item.find_last_of("0123456789");
+    if (digit == std::string_view::npos) continue;
+    list += (list.empty() ? "" : "; ") + std::string(item.substr(0, digit + 1));
+  }
+  return list;
+}
+
+// The verses a verse's cross-reference notes cite ("2 Kings 23:21; 2 Chronicles 35:1"), as its
+// links; a note that names no verse gives none.
+void AddCrossReferenceLinks(text::VerseSide& side) {
+  for (const text::VerseNote& note : side.notes) {
+    if (note.kind != text::NoteKind::kCrossReference) continue;
+    std::vector<text::VerseSpan> spans;
+    std::string ignored;
+    if (!text::ParseReferences(CitedList(note.text), spans, ignored)) continue;
+    for (const text::VerseSpan& span : spans) side.links.push_back(text::RangeOfSpan(span));
+  }
+}
+
 class BookWriter {
  public:
   // The books are written in the open `folder`, the options' directory.
@@ -132,6 +163,7 @@ class BookWriter {
       if (!written.side.empty() && text::IsStorable(key)) {
         text::VerseSide& side = side_.Verse(key);
         side = std::move(written.side);
+        AddCrossReferenceLinks(side);
         report_.redSpans += static_cast<long>(
             std::count_if(side.spans.begin(), side.spans.end(),
                           [](const text::TextSpan& s) { return s.kind == text::SpanKind::kRed; }));

@@ -25,14 +25,18 @@
 #include "platform/standard_streams.h"
 #include "platform/utf8.h"
 #include "settings/config_record.h"
+#include "text/commentaries.h"
 #include "text/library.h"
 #include "text/side_data.h"
+#include "text/topics.h"
 #include "text/translations.h"
 #include "text/word_index_file.h"
+#include "tools/import/commentary_import.h"
 #include "tools/import/data_check.h"
 #include "tools/import/importer.h"
 #include "tools/import/lexicon_import.h"
 #include "tools/import/sword_module.h"
+#include "tools/import/topics_import.h"
 
 namespace {
 
@@ -47,21 +51,29 @@ std::string Count(long n, const std::string& thing) {
 
 void PrintUsage(std::ostream& out) {
   out << "usage: veradyne-import [--ascii] MODULE|FILE.xml DIR   import into DIR\n"
-         "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME\n"
+         "       veradyne-import [--ascii] --all DIR            every Bible module into DIR/NAME,\n"
+         "                                                      and the commentaries\n"
          "       veradyne-import --strongs MODULE DIR           import with Strong's numbers\n"
          "       veradyne-import --strongs --all DIR            also DIR/NAME-strongs\n"
          "       veradyne-import --lexicon DIR                  import the Strong's lexicons\n"
+         "       veradyne-import --comments [NAME...]           import the commentaries\n"
+         "       veradyne-import --topics DIR                   import the topics\n"
          "       veradyne-import --check DIR                    check a data directory\n"
          "       veradyne-import --index DIR                    index the book files of DIR\n"
          "       veradyne-import --write-config [--first-start] FILE DATAPATH\n"
          "                                      write a first settings file\n"
          "       veradyne-import [--list-modules]               list the Bible modules\n"
          "  --ascii        letters such as \u00e6 written in ASCII (ae)\n"
-         "  --all DIR      every installed Bible module into DIR/NAME\n"
+         "  --all DIR      every installed Bible module into DIR/NAME, and the topics\n"
          "  --list FILE    the translations list to add each import to (default the\n"
          "                 searcher's: veradyne.translations beside its settings)\n"
          "  --strongs      keep the Strong's numbers of the module as <G0025> and <H0430>\n"
          "  --lexicon DIR  the Strong's Greek and Hebrew lexicons into DIR\n"
+         "  --comments [NAME...]  every installed commentary module (or those named)\n"
+         "                 into comments/NAME.DAT beside the list of translations\n"
+         "  --topics DIR   the topics of Nave's Topical Bible into DIR/TOPICS.DAT, which the\n"
+         "                 translations in DIR and in its folders read (--all writes it into\n"
+         "                 its DIR when the module is installed)\n"
          "  --check DIR    check the book files of DIR and their side data (SIDE.DAT)\n"
          "  --index DIR    write DIR/WORDS.IDX, which veradyne-find reads instead of every\n"
          "                 line (every import writes it too)\n"
@@ -386,6 +398,72 @@ int ImportLexicon(const std::string& directory) {
   return 0;
 }
 
+// Every installed commentary module, or those named, into the commentaries folder beside the
+// list of translations; a damaged one leaves its earlier file as it was.
+int ImportCommentaries(const std::vector<std::string>& names, const std::string& listName) {
+  std::vector<importer::CommentaryInfo> modules;
+  for (const std::string& name : names) {
+    importer::CommentaryInfo module;
+    std::string error;
+    if (!importer::FindCommentaryModule(name, module, error)) {
+      std::cerr << "veradyne-import: " << error << '\n';
+      return 1;
+    }
+    modules.push_back(module);
+  }
+  if (names.empty()) modules = importer::CommentaryModules();
+  if (modules.empty()) {
+    std::cerr << "veradyne-import: no commentary module is installed\n";
+    return 1;
+  }
+  const std::string folder = text::CommentariesBeside(ListFileName(listName));
+  if (!platform::MakeDirectories(folder)) {
+    std::cerr << "veradyne-import: cannot write to " << folder << ": " << std::strerror(errno)
+              << '\n';
+    return 1;
+  }
+  int status = 0;
+  for (const importer::CommentaryInfo& module : modules) {
+    const std::string file = text::CommentaryFile(folder, module.name);
+    importer::CommentaryReport report;
+    std::string error;
+    if (!importer::ImportCommentary(module, file, report, error)) {
+      std::cerr << "veradyne-import: " << error << '\n';
+      status = 1;
+      continue;
+    }
+    std::cout << "Imported " << module.name << " (" << module.description
+              << "): " << report.moduleEntries
+              << (report.moduleEntries == 1 ? " entry" : " entries") << " over "
+              << Count(report.keys, "verse key") << ", " << report.kept << " with text, and "
+              << Count(report.links, "cross reference") << " (of " << report.references
+              << " references) into " << file << ".\n";
+  }
+  return status;
+}
+
+int ImportTopics(const std::string& directory) {
+  importer::TopicsReport report;
+  std::string error;
+  if (!importer::ImportTopics(directory, report, error)) {
+    std::cerr << "veradyne-import: " << error << '\n';
+    return 1;
+  }
+  const importer::TopicCounts& counts = report.counts;
+  std::cout << "Imported " << report.entries << (report.entries == 1 ? " entry" : " entries")
+            << " as " << Count(report.topics, "topic") << " (" << Count(counts.parts, "part")
+            << ") with " << Count(counts.verseReferences + counts.topicReferences, "reference")
+            << ": " << counts.verseReferences << " to verses, " << counts.topicReferences
+            << " to other topics";
+  if (counts.outside > 0) {
+    std::cout << "; passed over " << Count(counts.outside, "reference")
+              << " to books outside the 66";
+  }
+  std::cout << ". " << Count(report.distinct, "distinct reference") << " kept by verse in "
+            << text::TopicsFileIn(directory) << " (" << (report.bytes + 1023) / 1024 << " KiB).\n";
+  return 0;
+}
+
 // Every installed Bible module into directory/NAME/, one after another; with strongs, a module
 // whose words carry Strong's numbers also into directory/NAME-strongs/ with them, the lexicon
 // beside it.
@@ -427,15 +505,24 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
     const bool done = Import(tagged, listName) == 0 && ImportLexicon(tagged.directory) == 0;
     (done ? imported : failed).push_back(name + kStrongsSuffix);
   }
+  // The topics serve every translation of the folder.
+  bool topicsFailed = false;
+  if (importer::TopicsModuleInstalled()) {
+    std::cout << "Nave's Topical Bible into " << text::TopicsFileIn(top) << '\n' << std::flush;
+    topicsFailed = ImportTopics(top) != 0;
+  }
   const auto names = [](const std::vector<std::string>& list) {
     std::string joined;
     for (const std::string& name : list) joined += (joined.empty() ? "" : ", ") + name;
     return joined;
   };
+  // The commentaries go with the list the translations are in.
+  const bool commented =
+      importer::CommentaryModules().empty() || ImportCommentaries({}, listName) == 0;
   if (failed.empty()) {
     std::cout << "Imported " << Count(static_cast<long>(imported.size()), "translation") << " into "
               << top << ": " << names(imported) << ".\n";
-    return 0;
+    return topicsFailed || !commented ? 1 : 0;
   }
   std::cout << "Imported " << imported.size() << " of "
             << Count(static_cast<long>(modules.size()), "translation") << " into " << top
@@ -445,12 +532,14 @@ int ImportAll(importer::ImportOptions options, const std::string& listName) {
 }
 
 enum class Action {
+  kComments,
   kImport,
   kImportAll,
   kCheck,
   kIndex,
   kWriteConfig,
   kLexicon,
+  kTopics,
   kListModules,
   kHelp,
   kVersion
@@ -463,6 +552,7 @@ constexpr ::option kOptions[] = {
     {"write-config", no_argument, nullptr, 'w'}, {"first-start", no_argument, nullptr, 'f'},
     {"verbose", no_argument, nullptr, 'v'},      {"index", no_argument, nullptr, 'i'},
     {"list-modules", no_argument, nullptr, 'M'}, {"help", no_argument, nullptr, 'h'},
+    {"comments", no_argument, nullptr, 'C'},     {"topics", no_argument, nullptr, 'T'},
     {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
 };
 
@@ -496,6 +586,9 @@ static int Run(int argc, char** argv) {
       case 'L':
         action = Action::kLexicon;
         break;
+      case 'T':
+        action = Action::kTopics;
+        break;
       case 'c':
         action = Action::kCheck;
         break;
@@ -522,6 +615,9 @@ static int Run(int argc, char** argv) {
         break;
       case 'M':
         action = Action::kListModules;
+        break;
+      case 'C':
+        action = Action::kComments;
         break;
       default:
         return UsageError("unknown option '" + std::string(argv[::optind - 1]) + "'");
@@ -550,10 +646,15 @@ static int Run(int argc, char** argv) {
     case Action::kLexicon:
       if (operands.size() != 1) return UsageError("--lexicon takes one directory");
       return ImportLexicon(operands[0]);
+    case Action::kTopics:
+      if (operands.size() != 1) return UsageError("--topics takes one directory");
+      return ImportTopics(operands[0]);
     case Action::kImportAll:
       if (operands.size() != 1) return UsageError("--all takes one directory");
       options.directory = operands[0];
       return ImportAll(options, listName);
+    case Action::kComments:
+      return ImportCommentaries(operands, listName);
     case Action::kImport:
       break;
   }

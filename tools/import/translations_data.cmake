@@ -46,3 +46,36 @@ foreach(translation "KJV;kjv" "WEB;web" "RV1909;rv1909" "KJV;kjv-strongs")
     mark_imported(${DIRECTORY}/${name})
   endif()
 endforeach()
+
+# The installed commentaries in DIRECTORY/comments/, beside the list, unless imported already by
+# this importer.
+import_current(${DIRECTORY}/comments commented)
+if(NOT commented)
+  execute_process(COMMAND ${IMPORTER} --list ${list} --comments
+                  RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(error MATCHES "no commentary module is installed")
+    message("No commentary module is installed (Debian packages sword-comm-mhcc, -scofield, "
+            "-tdavid).")
+  elseif(NOT imported EQUAL 0)
+    message(FATAL_ERROR "Importing the commentaries failed: ${error}")
+  else()
+    message("${output}")
+    mark_imported(${DIRECTORY}/comments)
+  endif()
+endif()
+
+# The topics of Nave's Topical Bible beside the translations, for all of them: imported again
+# when the importer of the folder's stamp (.imported in DIRECTORY itself) writes other bytes.
+import_current(${DIRECTORY} topics_here)
+if(NOT topics_here OR NOT EXISTS ${DIRECTORY}/TOPICS.DAT)
+  execute_process(COMMAND ${IMPORTER} --topics ${DIRECTORY}
+                  RESULT_VARIABLE imported OUTPUT_VARIABLE output ERROR_VARIABLE error)
+  if(error MATCHES "is not installed")
+    message("Nave's Topical Bible is not installed (Debian package sword-dict-naves).")
+  elseif(NOT imported EQUAL 0)
+    message(FATAL_ERROR "Importing the topics failed: ${error}")
+  else()
+    message("${output}")
+    mark_imported(${DIRECTORY})
+  endif()
+endif()

@@ -2,7 +2,8 @@
 // The program runs headless on the given book files with scripted keys; each picture is the
 // page as it stands when the program waits for the key after its script. With TRANSLATIONS, a
 // folder holding web/ and rv1909/ beside DATADIR's King James text, also the side-by-side
-// window of the three.
+// window of the three, with the topics there (TOPICS.DAT) the topics window and a topic's
+// verses, and with its comments/ the commentary window.
 //   render-screens DATADIR OUTDIR [TRANSLATIONS]
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ struct Scene {
   const char* keys;           // the picture is taken when these have been read
   bool translations = false;  // needs the three translations
   const char* dataPath = "kjv/";
+  bool topics = false;        // needs the topics beside the translations
+  bool commentaries = false;  // needs the imported commentaries
 };
 
 // A few books marked, then a search for words within three verses.
@@ -42,6 +45,12 @@ constexpr Scene kScenes[] = {
     // What the side data keeps: the words of Christ and the translators' words, the notes.
     {"red-letters.svg", "RMat 5:3-10<Enter>"},
     {"notes-window.svg", "RGen 1:6-8<Enter>O"},
+    // Nave's topics: the name completed as it is typed, then the topic's verses browsed.
+    {"topics-window.svg", "Sfaith", false, "kjv/", true},
+    {"topic-results.svg", "Sfaith<Enter><Down><Down>T", false, "kjv/", true},
+    // K in T: the first of the commentaries, MHCC, on the verse.
+    {"commentary-window.svg", "A<Enter>1<Enter>world & loved & only<Enter>TK<Enter>", true, "kjv/",
+     false, true},
 };
 
 screens::Cursor CursorOf(const platform::HeadlessBackend& screen) {
@@ -113,6 +122,13 @@ int main(int argc, char** argv) {
     for (const char* name : {"web", "rv1909"}) {
       std::filesystem::create_directory_symlink(others / name, dir / name);
     }
+    // The topics beside them, which the King James text then reads too.
+    if (std::filesystem::exists(others / "TOPICS.DAT")) {
+      std::filesystem::create_symlink(others / "TOPICS.DAT", dir / "TOPICS.DAT");
+    }
+    if (std::filesystem::exists(others / "comments")) {
+      std::filesystem::create_directory_symlink(others / "comments", dir / "comments");
+    }
     std::ofstream(dir / "veradyne.translations")
         << "kjv\tKing James Version\tkjv/\nweb\tWorld English Bible with Deuterocanon\tweb/\n"
            "rv1909\tReina Valera 1909\trv1909/\n";
@@ -125,6 +141,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out);
   for (const Scene& scene : kScenes) {
     if (scene.translations && !translations) continue;
+    if (scene.topics && !std::filesystem::exists(dir / "TOPICS.DAT")) continue;
+    if (scene.commentaries && !std::filesystem::exists(dir / "comments")) continue;
     const bool numbers = std::string_view(scene.dataPath) == "kjv-strongs/";
     if (numbers && !strongs) continue;
     record.DataPath.Assign(scene.dataPath);
