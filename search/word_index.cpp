@@ -125,7 +125,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   for (int w = 0; w < scan.wordCount; ++w) {
     if (((scan.findable >> w) & 1u) == 0) continue;
     key.append(scan.words[w].text, scan.words[w].length);
-    key.push_back(((scan.accentsFolded >> w) & 1u) != 0 ? '\1' : '\0');
+    key.push_back(((scan.accentsFolded >> w) & 1) != 0 ? '\1' : '\0');
   }
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (tokens_ != nullptr && key == tokensFor_) return tokens_;

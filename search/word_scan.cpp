@@ -254,7 +254,7 @@ namespace {
 bool AddSpellings(WordScan& scan, int w, const ShortString<15>& spelling, std::size_t from) {
   if (scan.spellingCount == kMaxSpellings) return false;
   const int s = scan.spellingCount++;
-  const bool accents = ((scan.accentsFolded >> w) & 1u) != 0;
+  const bool accents = ((scan.accentsFolded >> w) & 1) != 0;
   scan.spellings[s] = spelling;
   scan.owners[s] = static_cast<std::uint8_t>(w);
   scan.folds[s] = base::FoldTable({true, accents});
@@ -317,7 +317,7 @@ void PrepareWordScan(WordScan& scan, const ShortString<15>* upperWords, int coun
     const std::string_view text = upperWords[w].view();
     // A line holds no line end and nothing after the end of the text.
     if (text.empty() || text.find_first_of("\r\n\x1a") != std::string_view::npos) continue;
-    const base::LetterFold letters{true, ((accentsFolded >> w) & 1u) != 0};
+    const base::LetterFold letters{true, ((accentsFolded >> w) & 1) != 0};
     ShortString<15> folded;
     folded.length = static_cast<std::uint8_t>(text.size());
     base::FoldWord(text, letters, folded.text);
