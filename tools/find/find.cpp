@@ -49,6 +49,7 @@
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/renderings.h"
 #include "tools/find/topic_lists.h"
 #include "tools/find/within.h"
 
@@ -141,6 +142,8 @@ constexpr const char* kUsage =
     "      --accents           letters compared with their accents (corazon is not corazón,\n"
     "                          caesar not cæsar); without it a word typed without accents\n"
     "                          finds its accented forms too\n"
+    "      --renderings=NUMBER the words a Strong's number (G4100) tags in a tagged\n"
+    "                          translation, each with a tab and its count, the most first\n"
     "      --forms=WORD        the forms of WORD the translation holds, a line each: what\n"
     "                          ~WORD of -x finds as whole words (take: take, taken, taketh,\n"
     "                          ...; its endings, WordNet's irregular verbs, older forms)\n"
@@ -249,6 +252,7 @@ enum class Action : std::uint8_t {
   kHelp,
   kVersion,
   kForms,
+  kRenderings,
 };
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
@@ -267,7 +271,7 @@ struct Request {
   bool extended = false;                 // -x: the extended language
   bool exactCase = false;                // --case
   bool exactAccents = false;             // --accents
-  std::string formsOf;                   // --forms: the word
+  std::string formsOf;                   // --forms: the word; --renderings: the number
   std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
@@ -325,6 +329,7 @@ enum LongOnly : int {
   kXrefs,
   kAccents,
   kForms,
+  kRenderingsOption,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -354,6 +359,7 @@ constexpr ::option kOptions[] = {
     {"case", no_argument, nullptr, kCase},
     {"accents", no_argument, nullptr, kAccents},
     {"forms", required_argument, nullptr, kForms},
+    {"renderings", required_argument, nullptr, kRenderingsOption},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
     {"format", required_argument, nullptr, kFormat},
@@ -656,7 +662,8 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       return true;
     }
     case kForms:
-      p.request.action = Action::kForms;
+    case kRenderingsOption:
+      p.request.action = option == kForms ? Action::kForms : Action::kRenderings;
       p.request.formsOf = value;
       return true;
     case kDefine:
@@ -1331,6 +1338,7 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kTopicsList:
     case Action::kTopicsOf:
     case Action::kForms:
+    case Action::kRenderings:
       break;
   }
   if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
@@ -1368,6 +1376,10 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   if (!TranslationsToSearch(*request, listed, translations, error)) return kError;
   if (request->action == Action::kForms) {
     return WriteForms(request->formsOf, translations, output, error);
+  }
+  if (request->action == Action::kRenderings) {
+    return WriteRenderings(request->formsOf, text::Library(translations.front().dataPath), output,
+                           error);
   }
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
