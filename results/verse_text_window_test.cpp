@@ -513,6 +513,25 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   EXPECT_EQ(shots[5], p);
 }
 
+// A field's term is marked only inside its field's words; one that stands beside the text, in
+// the notes, marks nothing.
+TEST_F(TextWindow, AFieldsTermIsMarkedOnlyInsideItsField) {
+  text::SideDataWriter writer;
+  text::VerseSide& first = writer.Verse({1, 1, 1});
+  first.spans = {{text::SpanKind::kRed, 0, 16}};  // "In the beginning"
+  first.notes = {{text::NoteKind::kNote, "Heb. heaven", 0, 0}};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
+
+  const std::vector<Page> shots =
+      Run({"GEN 1:1"}, "T<Esc><Esc>", 1,
+          search::FoundBy::Extended("red:=the | note:heaven | =earth", false));
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1])[1], "In the beginning God created the heaven and the");
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "   the");
+  EXPECT_EQ(Marked(shots[1], kTop + 2), "earth");
+}
+
 TEST_F(TextWindow, AVerseWithoutNumbersListsNone) {
   const std::vector<Page> shots = Run({"GEN 1:1"}, "TL<Esc><Esc><Esc>", 1, "earth");
   ASSERT_GE(shots.size(), 3u);

@@ -117,15 +117,22 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The criterion over the held lines, as it looks at them.
+// The criterion over the held lines, as it looks at them, and its fields' view of them.
 bool TextHolds(BookReader& reader) {
+  const std::uint32_t fields = reader.fieldValues == nullptr ? 0 : reader.extended->fields;
   extended::StartWindowText(reader.text);
+  if (fields != 0) extended::StartFieldWindow(reader.fieldWindow, fields);
   for (int j = 0; j < reader.heldCount; ++j) {
     const WindowLine& line = reader.held[j];
-    extended::AppendWindowLine(reader.text, *reader.extended,
-                               std::string_view(line.text, line.length), line.verseStart);
+    const std::string_view text(line.text, line.length);
+    if (fields != 0) {
+      extended::AddFieldLine(reader.fieldWindow, *reader.fieldValues, fields, text, line.verseStart,
+                             reader.text.length, reader.extended->exactCase);
+    }
+    extended::AppendWindowLine(reader.text, *reader.extended, text, line.verseStart);
   }
-  return extended::Holds(*reader.extended, reader.text.view());
+  return extended::Holds(*reader.extended, reader.text.view(),
+                         fields != 0 ? &reader.fieldWindow : nullptr);
 }
 
 // Whether a window holding just these words may match: for an extended criterion its text then
@@ -433,8 +440,9 @@ void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const SearchPlan& plan) {
+                           const SearchPlan& plan, const extended::FieldValues* fieldValues) {
   reader.extended = &criterion;
+  reader.fieldValues = fieldValues;
   extended::PrepareBound(criterion, reader.bound);
   reader.wordsDecide = WordsDecide(criterion);
   reader.wholeVerses = criterion.negates;

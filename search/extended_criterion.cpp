@@ -22,6 +22,18 @@ struct Piece {
   std::uint8_t distance = 0;        // kNear: the n of NEAR/n
 };
 
+// The length of the a-to-z name that begins the run when a colon and an operand follow it
+// (in the run, or a quote right after it), else 0.
+std::size_t NameBeforeColon(std::string_view run, bool quoteAfter) {
+  std::size_t colon = 0;
+  while (colon < run.size() &&
+         ((run[colon] >= 'a' && run[colon] <= 'z') || (run[colon] >= 'A' && run[colon] <= 'Z'))) {
+    ++colon;
+  }
+  const bool operand = colon + 1 < run.size() || (colon + 1 == run.size() && quoteAfter);
+  return colon > 0 && colon < run.size() && run[colon] == ':' && operand ? colon : 0;
+}
+
 // The word of a NEAR/n or BEFORE/n, in any case, without its /n.
 bool IsNearWord(std::string_view word, NodeKind& kind) {
   const auto same = [word](std::string_view name) {
@@ -144,6 +156,7 @@ class Parser {
     term.firstWord = static_cast<std::uint8_t>(firstWord);
     term.wordCount = static_cast<std::uint8_t>(out_.wordCount - firstWord);
     term.column = current_.column;
+    term.field = Field::kNone;
   }
 
   bool Phrase() {
@@ -167,6 +180,33 @@ class Parser {
     AddTerm(TermKind::kPhrase, firstWord);
     current_.source = text_.substr(open, close + 1 - open);
     at_ = close + 1;
+    return true;
+  }
+
+  // A field's name and a colon, then its operand: a phrase or a word as it would stand alone.
+  bool FieldTerm(std::size_t from, std::size_t colon) {
+    const std::string_view name = text_.substr(from, colon - from);
+    const Field field = FieldNamed(name);
+    if (field == Field::kNone) {
+      return Fail(current_.column,
+                  "there is no field " + std::string(name) + ": the fields are " + FieldNames());
+    }
+    const std::size_t operand = colon + 1;
+    // An expression may hold delimiters: it is read again from its slash. Its places are not
+    // words, and are looked for in texts only.
+    if (operand < text_.size() && text_[operand] == '/') {
+      if (InfoOf(field).shape == FieldShape::kSpans) {
+        return Fail(current_.column, "put a word or a phrase after the " + std::string(name) + ":");
+      }
+      at_ = operand;
+    }
+    const bool formed = at_ < text_.size() && text_[at_] == '/' ? Regex()
+                        : operand < at_ ? WordTerm(operand, text_.substr(operand, at_ - operand))
+                                        : Phrase();
+    if (!formed) return false;
+    out_.terms[out_.termCount].field = field;
+    out_.fields |= 1u << static_cast<unsigned>(field);
+    current_.source = text_.substr(from, at_ - from);
     return true;
   }
 
@@ -232,6 +272,29 @@ class Parser {
         slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
       return Near(run, slash);
     }
+    // A word that ends in a colon ("LORD:") is a word.
+    const bool quoted = at_ < text_.size() && text_[at_] == '"';
+    if (const std::size_t colon = NameBeforeColon(run, quoted); colon > 0) {
+      return FieldTerm(from, from + colon);
+    }
+    // A sign before a field's name belongs to its operand.
+    if (const std::size_t colon = NameBeforeColon(run.substr(1), false);
+        (run.front() == '=' || run.front() == '*') && colon > 0 &&
+        FieldNamed(run.substr(1, colon)) != Field::kNone) {
+      return Fail(current_.column, "put the " + std::string(1, run.front()) +
+                                       " after the colon: " + std::string(run.substr(1, colon)) +
+                                       ":" + run.front() + std::string(run.substr(colon + 2)));
+    }
+    return WordTerm(from, run);
+  }
+
+  // A word term, `run` standing at `from`.
+  bool WordTerm(std::size_t from, std::string_view run) {
+    current_.source = run;
+    if (const std::size_t slash = run.find('/');
+        slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
+      return Near(run, slash);
+    }
     std::size_t first = 0;
     std::size_t last = run.size();
     const bool whole = run.front() == '=';
@@ -281,6 +344,12 @@ class Parser {
           "put a word, a phrase or a regular expression after the " + std::string(near.source));
     }
     const std::uint8_t left = out_.nodes[node].left;
+    // Words apart are counted in the verse text; a field's term may stand beside it.
+    if (out_.terms[left].field != Field::kNone ||
+        out_.terms[out_.termCount].field != Field::kNone) {
+      return Fail(near.column, "a field's term takes no " + std::string(near.source) +
+                                   ": join it with & instead");
+    }
     out_.nodes[node] = {near.near, left, out_.termCount++, near.distance};
     return Next();
   }
@@ -450,9 +519,33 @@ void EachPlace(const Criterion& criterion, int t, std::string_view text, Each ea
   }
 }
 
-bool Stands(const Criterion& criterion, int t, std::string_view text) {
+// The places of term t, a field's term in its field: inside the spans, or in the texts.
+template <typename Each>
+void EachFieldPlace(const Criterion& criterion, int t, std::string_view text,
+                    const FieldWindow* fields, Each each) {
+  const Field field = criterion.terms[t].field;
+  if (field == Field::kNone) {
+    EachPlace(criterion, t, text, each);
+    return;
+  }
+  if (fields == nullptr) return;
+  if (InfoOf(field).shape == FieldShape::kTexts) {
+    EachPlace(criterion, t, fields->texts[static_cast<std::size_t>(field)], each);
+    return;
+  }
+  const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(field));
+  const std::vector<std::uint8_t>& inside = fields->inside;
+  EachPlace(criterion, t, text, [&](Span place) {
+    for (std::size_t c = place.from; c < place.to; ++c) {
+      if (IsLetter(text[c]) && (c >= inside.size() || (inside[c] & bit) == 0)) return true;
+    }
+    return each(place);
+  });
+}
+
+bool Stands(const Criterion& criterion, int t, std::string_view text, const FieldWindow* fields) {
   bool found = false;
-  EachPlace(criterion, t, text, [&found](Span) {
+  EachFieldPlace(criterion, t, text, fields, [&found](Span) {
     found = true;
     return false;
   });
@@ -461,20 +554,22 @@ bool Stands(const Criterion& criterion, int t, std::string_view text) {
 
 // known: per term, 0 not looked for yet, 1 absent, 2 present.
 bool Evaluate(const Criterion& criterion, std::uint8_t n, std::string_view text,
-              std::uint8_t* known) {
+              const FieldWindow* fields, std::uint8_t* known) {
   const Node& node = criterion.nodes[n];
   switch (node.kind) {
     case NodeKind::kTerm:
-      if (known[node.left] == 0) known[node.left] = Stands(criterion, node.left, text) ? 2 : 1;
+      if (known[node.left] == 0) {
+        known[node.left] = Stands(criterion, node.left, text, fields) ? 2 : 1;
+      }
       return known[node.left] == 2;
     case NodeKind::kNot:
-      return !Evaluate(criterion, node.left, text, known);
+      return !Evaluate(criterion, node.left, text, fields, known);
     case NodeKind::kAnd:
-      return Evaluate(criterion, node.left, text, known) &&
-             Evaluate(criterion, node.right, text, known);
+      return Evaluate(criterion, node.left, text, fields, known) &&
+             Evaluate(criterion, node.right, text, fields, known);
     case NodeKind::kOr:
-      return Evaluate(criterion, node.left, text, known) ||
-             Evaluate(criterion, node.right, text, known);
+      return Evaluate(criterion, node.left, text, fields, known) ||
+             Evaluate(criterion, node.right, text, fields, known);
     case NodeKind::kNear:
     case NodeKind::kBefore:
       return NearHolds(criterion, node, text);
@@ -556,6 +651,7 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
   criterion.accentsFolded = accentsFolded;
   criterion.negates = false;
   criterion.wholeLines = false;
+  criterion.fields = 0;
   criterion.root = 0;
   criterion.nodeCount = 0;
   criterion.termCount = 0;
@@ -611,9 +707,9 @@ void AppendWindowLine(WindowText& window, const Criterion& criterion, std::strin
   window.length = static_cast<std::size_t>(out - window.text);
 }
 
-bool Holds(const Criterion& criterion, std::string_view text) {
+bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow* fields) {
   std::uint8_t known[kMaxTerms] = {};
-  return Evaluate(criterion, criterion.root, text, known);
+  return Evaluate(criterion, criterion.root, text, fields, known);
 }
 
 void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
@@ -622,7 +718,7 @@ void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
 }
 
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
-                  const std::function<bool(Span)>& each) {
+                  const std::function<bool(Span)>& each, const FieldWindow* fields) {
   for (int n = 0; n < criterion.nodeCount; ++n) {
     const Node& node = criterion.nodes[n];
     if ((node.kind == NodeKind::kNear || node.kind == NodeKind::kBefore) &&
@@ -631,7 +727,7 @@ void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
       return;
     }
   }
-  EachPlace(criterion, t, text, each);
+  EachFieldPlace(criterion, t, text, fields, each);
 }
 
 bool Negated(const Criterion& criterion, int t) {
@@ -649,8 +745,10 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
   for (int t = 0; t < criterion.termCount; ++t) {
     if (!positive[t]) continue;
     const Term& term = criterion.terms[t];
-    // An expression's text is not known before it matches: every line is looked at.
-    if (term.kind == TermKind::kRegex) {
+    // Its words stand beside the lines, not in them, or an expression's text is not known
+    // before it matches: every line is looked at.
+    if ((term.field != Field::kNone && InfoOf(term.field).shape == FieldShape::kTexts) ||
+        term.kind == TermKind::kRegex) {
       bound.complete = false;
       continue;
     }

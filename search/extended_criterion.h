@@ -4,8 +4,10 @@
 // phrase ("w1 w2 ... wk": whole words in this order with nothing but non-letters between them,
 // across line and verse ends), a regular expression (/lov(e|ed)/), or every form of a word the
 // text holds (~word: its whole forms joined by |); two terms joined by NEAR/n or BEFORE/n are
-// one operand, true where they stand within n words of each other. Terms are looked for in the
-// verse text of the window only: the mark and reference that begin a verse line are not text.
+// one operand, true where they stand within n words of each other. Any term but NEAR's may be
+// limited to a field (FIELD:operand, as red:kingdom or note:"heb. expansion":
+// search/field_terms.h). Terms are looked for in the verse text of the window only: the mark and
+// reference that begin a verse line are not text.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 
 #include "base/letter_fold.h"
 #include "base/short_string.h"
+#include "search/field_terms.h"
 
 namespace search::extended {
 
@@ -48,6 +51,7 @@ struct Term {
   std::uint8_t firstWord;  // in Criterion::words
   std::uint8_t wordCount;  // 1, but for a phrase
   std::uint8_t column;     // where the term begins, from 1
+  Field field;             // kNone: the verse text, anywhere
 };
 
 enum class NodeKind : std::uint8_t { kTerm, kNot, kAnd, kOr, kNear, kBefore };
@@ -78,6 +82,7 @@ struct Criterion {
   // Terms are looked for in the lines whole, a verse start's mark and reference too, as the
   // plain language looks for its words (plain_criterion.h); else in the verse text only.
   bool wholeLines;
+  std::uint32_t fields;  // bit f: a term of Field f stands in it
   Node nodes[kMaxNodes];
   Term terms[kMaxTerms];
   TermWord words[kMaxPhraseWords];
@@ -154,12 +159,15 @@ struct Span {
   std::size_t to;
 };
 
-// Whether the criterion holds in the window's text.
-bool Holds(const Criterion& criterion, std::string_view text);
+// Whether the criterion holds in the window's text, its field terms in the fields' view of the
+// window (none without one).
+bool Holds(const Criterion& criterion, std::string_view text, const FieldWindow* fields = nullptr);
 // Every place where term t stands in text (lines of verse text with a line end between them,
-// folded unless case counts), in order; stops when `each` answers false.
+// folded unless case counts), in order; stops when `each` answers false. A spans field's term
+// stands only inside its spans, and a texts field's term in the field's texts, whose places
+// these are then.
 void ForEachPlace(const Criterion& criterion, int t, std::string_view text,
-                  const std::function<bool(Span)>& each);
+                  const std::function<bool(Span)>& each, const FieldWindow* fields = nullptr);
 // Every place of term t alone, whatever NEAR or BEFORE joins it to.
 void ForEachTermPlace(const Criterion& criterion, int t, std::string_view text,
                       const std::function<bool(Span)>& each);
@@ -168,7 +176,8 @@ bool Negated(const Criterion& criterion, int t);
 
 // The criterion's words that must be present for it to hold, as the word scan looks for them:
 // upper case, at most their first 15 characters (a word that stands in a line has its first 15
-// characters there too); and per term, the scan words it needs. Terms under a ! need none.
+// characters there too); and per term, the scan words it needs. Terms under a ! need none, nor
+// do terms of a texts field, whose words are not in the lines.
 inline constexpr int kMaxScanWords = 15;
 struct ScanBound {
   int wordCount = 0;

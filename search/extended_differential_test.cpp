@@ -100,16 +100,23 @@ class Generator {
         for (int w = 1 + Below(2); w > 0; --w) phrase += " " + Word();
         return phrase + "\"";
       }
-      case 5:
-        return "/" + Word() + "(" + Word() + "|" + Word() + ")?/";
+      case 5: {
+        // One call a statement, so that every compiler draws the words in the same order.
+        std::string expression = "/" + Word();
+        expression += "(" + Word();
+        expression += "|" + Word();
+        return expression + ")?/";
+      }
       default:
         return Word();
     }
   }
   // Two terms within 1 to 9 words of each other, in either order or in this one.
   std::string Near() {
-    return Term() + (Chance(50) ? " NEAR/" : " BEFORE/") + std::to_string(1 + Below(9)) + " " +
-           Term();
+    std::string near = Term();
+    near += Chance(50) ? " NEAR/" : " BEFORE/";
+    near += std::to_string(1 + Below(9)) + " ";
+    return near + Term();
   }
   std::string Operand(int depth) {
     std::string operand = Chance(20) ? "!" : "";
@@ -127,7 +134,10 @@ class Generator {
   // Plain words only, joined as both languages take them.
   std::string PlainCriterion() {
     std::string out = Word();
-    for (int i = Below(3); i > 0; --i) out += std::string(Chance(50) ? " & " : " | ") + Word();
+    for (int i = Below(3); i > 0; --i) {
+      out += Chance(50) ? " & " : " | ";
+      out += Word();
+    }
     return out;
   }
 
@@ -208,7 +218,8 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
     const text::Library library = LibraryIn(books.dir);
     const text::BookSelection selection = SelectionOf(books.codes);
     for (int c = 0; c < 16; ++c) {
-      const std::string criterion = generate.Criterion(2);
+      std::string criterion = generate.Criterion(2);
+      while (criterion.size() > extended::kMaxCriterion) criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =

@@ -4,6 +4,7 @@
 // differential tests hold the engine to it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -70,6 +71,27 @@ inline std::size_t WholeAt(const std::vector<std::string>& texts, Place p, const
   return length != 0 && !LetterBefore(texts, p) && !LetterAfter(texts, p, length) ? length : 0;
 }
 
+// What the fields hold of a window, said plainly: per line of the window, per character of
+// its verse text, the fields whose spans hold it (bit f); per texts field, the texts of the
+// window's verses, one a line, folded as the verse text is.
+struct WindowFields {
+  std::vector<std::vector<std::uint32_t>> inside;
+  std::vector<std::string> texts[search::extended::kFieldCount];
+};
+
+// Whether every letter of [p.at, p.at + length) lies inside a span of the field `bit` names
+// (no field: 0).
+inline bool Covered(const std::vector<std::string>& texts, const WindowFields* fields,
+                    std::uint32_t bit, Place p, std::size_t length) {
+  if (bit == 0) return true;
+  for (std::size_t c = p.at; c < p.at + length; ++c) {
+    if (!Letter(static_cast<unsigned char>(texts[p.line][c]))) continue;
+    const auto& line = fields->inside[p.line];
+    if (c >= line.size() || (line[c] & bit) == 0) return false;
+  }
+  return true;
+}
+
 inline Pattern PatternOf(const Criterion& c, int w) {
   std::string word(c.Word(w));
   const bool accents = c.accentsFolded && !HasLetterBeyondAscii(word);
@@ -85,7 +107,8 @@ using Tried = std::set<std::tuple<int, std::size_t, std::size_t>>;
 // again: a phrase of words without letters would otherwise be tried at every place of every
 // word, without end.
 inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
-                         const std::vector<std::string>& texts, Place end, Tried& failed) {
+                         const std::vector<std::string>& texts, Place end, Tried& failed,
+                         const WindowFields* fields, std::uint32_t bit) {
   if (w == term.firstWord + term.wordCount) return true;
   if (!failed.emplace(w, end.line, end.at).second) return false;
   const Pattern word = PatternOf(c, w);
@@ -101,7 +124,8 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
       return false;
     }
     if (const std::size_t length = WholeAt(texts, p, word);
-        length != 0 && RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + length}, failed)) {
+        length != 0 && Covered(texts, fields, bit, p, length) &&
+        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + length}, failed, fields, bit)) {
       return true;
     }
   }
@@ -123,7 +147,10 @@ inline std::regex RegexOf(const Criterion& c, const Term& term) {
   return std::regex(std::string(c.Word(term.firstWord)), flags);
 }
 
-inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
+// The term in these lines, every letter of its words inside the spans of field `bit` (0: any;
+// an expression is never limited to spans).
+inline bool TermStandsIn(const Criterion& c, int t, const std::vector<std::string>& texts,
+                         const WindowFields* fields, std::uint32_t bit) {
   const Term& term = c.terms[t];
   if (term.kind == TermKind::kRegex) return std::regex_search(Joined(texts), RegexOf(c, term));
   const Pattern first = PatternOf(c, term.firstWord);
@@ -132,7 +159,7 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
       const std::size_t length = WordAt(texts, p, first);
-      if (length == 0) continue;
+      if (length == 0 || !Covered(texts, fields, bit, p, length)) continue;
       const bool before = LetterBefore(texts, p);
       const bool after = LetterAfter(texts, p, length);
       switch (term.kind) {
@@ -149,7 +176,8 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
           break;
         case TermKind::kPhrase:
           if (!before && !after &&
-              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + length}, failed)) {
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + length}, failed, fields,
+                           bit)) {
             return true;
           }
           break;
@@ -270,21 +298,34 @@ inline bool NearStands(const Criterion& c, const search::extended::Node& node,
   return false;
 }
 
-inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& texts) {
+// A field's term stands in its field only: nowhere without the fields.
+inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts,
+                       const WindowFields* fields) {
+  const search::extended::Field field = c.terms[t].field;
+  if (field == search::extended::Field::kNone) return TermStandsIn(c, t, texts, nullptr, 0);
+  if (fields == nullptr) return false;
+  if (search::extended::InfoOf(field).shape == search::extended::FieldShape::kTexts) {
+    return TermStandsIn(c, t, fields->texts[static_cast<std::size_t>(field)], nullptr, 0);
+  }
+  return TermStandsIn(c, t, texts, fields, 1u << static_cast<unsigned>(field));
+}
+
+inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& texts,
+                     const WindowFields* fields = nullptr) {
   const auto& node = c.nodes[n];
   switch (node.kind) {
     case NodeKind::kTerm:
-      return TermStands(c, node.left, texts);
+      return TermStands(c, node.left, texts, fields);
     case NodeKind::kNot:
-      return !Evaluate(c, node.left, texts);
+      return !Evaluate(c, node.left, texts, fields);
     case NodeKind::kAnd: {
-      const bool left = Evaluate(c, node.left, texts);
-      const bool right = Evaluate(c, node.right, texts);
+      const bool left = Evaluate(c, node.left, texts, fields);
+      const bool right = Evaluate(c, node.right, texts, fields);
       return left && right;
     }
     case NodeKind::kOr: {
-      const bool left = Evaluate(c, node.left, texts);
-      const bool right = Evaluate(c, node.right, texts);
+      const bool left = Evaluate(c, node.left, texts, fields);
+      const bool right = Evaluate(c, node.right, texts, fields);
       return left || right;
     }
     case NodeKind::kNear:
@@ -297,11 +338,15 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
 // One book: every line that enters the window is followed by the evaluation of the whole
 // criterion, and a match records and empties the window. A criterion with a ! is evaluated only
 // when the window's newest verse is complete: before a verse start enters, and at the end.
+// Field terms look in what `fieldsOf` says of each window (nothing without it).
+using WindowFieldsOf = std::function<WindowFields(const Window&)>;
 inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
-                        std::vector<std::string>& found) {
-  const auto judge = [&c, &found](Window& w) {
+                        std::vector<std::string>& found, const WindowFieldsOf& fieldsOf = {}) {
+  const auto judge = [&c, &found, &fieldsOf](Window& w) {
+    if (w.lines.empty()) return;
     // The texts as they stand: the words are compared as each is folded.
-    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, true))) return;
+    const WindowFields fields = fieldsOf ? fieldsOf(w) : WindowFields();
+    if (!Evaluate(c, c.root, Texts(w, true), fieldsOf ? &fields : nullptr)) return;
     Record(w, found);
     w = Window();
   };

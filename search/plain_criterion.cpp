@@ -46,6 +46,7 @@ class TokenReader {
     term.firstWord = out_.wordCount++;
     term.wordCount = 1;
     term.column = static_cast<std::uint8_t>(from + 1);
+    term.field = extended::Field::kNone;
     return out_.termCount++;
   }
 
@@ -67,6 +68,7 @@ void PlainAsExtended(const TokenList& tokens, extended::Criterion& criterion, bo
   criterion.exactCase = false;
   criterion.negates = false;
   criterion.wholeLines = true;
+  criterion.fields = 0;
   criterion.nodeCount = 0;
   criterion.termCount = 0;
   criterion.wordCount = 0;

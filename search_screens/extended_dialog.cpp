@@ -46,6 +46,15 @@ void WriteMessage(std::string_view message) {
   WriteAt(kFieldColumn, kMessageRow, row);
 }
 
+// "Fields: red: added: ... mynote:, as red:kingdom", from the table of fields.
+std::string FieldsLine() {
+  std::string line = "Fields:";
+  for (const search::extended::FieldInfo& info : search::extended::kFields) {
+    line += " " + std::string(info.name) + ":";
+  }
+  return line + ", as red:kingdom";
+}
+
 }  // namespace
 
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
@@ -65,6 +74,8 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteExample(14, "=faith & =works", "    both whole words: neither faithful nor workers");
   WriteExample(16, "shepherd & !sheep", "  a shepherd and no sheep in any verse of the window");
   WriteExample(18, "=LORD & !=Lord", "     with [F2] case exact: LORD, and nowhere Lord");
+  tui::SetColors(tui::Role::Dialog);
+  WriteAt(3, 19, FieldsLine());
   tui::SetColors(tui::Role::Dialog);
   WriteAt(3, kStatusRow, "Use up to 255 letters.");
   WriteAt(64, kStatusRow, "[Esc] Aborts");

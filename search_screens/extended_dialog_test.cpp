@@ -58,7 +58,7 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
   shepherd & !sheep  a shepherd and no sheep in any verse of the window
 
   =LORD & !=Lord     with [F2] case exact: LORD, and nowhere Lord
-
+  Fields: red: added: divine: note: title: mynote:, as red:kingdom
   Use up to 255 letters.    [F2] Case: ignored                 [Esc] Aborts
                             [F3] Accents: folded
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");

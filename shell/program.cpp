@@ -159,12 +159,21 @@ void LoadExtended(ProgramState& state) {
   state.Extended.exactCase = memory.exactCase;
 }
 
+// What mynote: terms look in: the reader's notes as they are now.
+search::extended::FieldValues NotesAsField(const NotesFile& notes) {
+  search::extended::FieldValues values;
+  for (const settings::VerseNote& note : notes.Notes()) {
+    values.AddTextOn(search::extended::Field::kMyNote, note.reference, note.text);
+  }
+  return values;
+}
+
 // A search with an extended criterion; one given is written to its file at once, silently.
-void SearchExtended(ProgramState& state, const text::Library& library) {
+void SearchExtended(ProgramState& state, const text::Library& library, const NotesFile& notes) {
   bool given = false;
-  const search_screens::RunResult run =
-      search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                        state.Extended, *state.ExtendedCriterion, given);
+  const search_screens::RunResult run = search_screens::RunExtendedSearch(
+      library, state.CurrentSelection, state.FoundHead, state.Extended, *state.ExtendedCriterion,
+      given, NotesAsField(notes));
   EndRun(state, library, run);
   state.FoundBy = given ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
                                           !state.Extended.exactAccents, library)
@@ -178,7 +187,7 @@ void SearchExtended(ProgramState& state, const text::Library& library) {
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
 void SearchAgain(ProgramState& state, const text::Library& library,
-                 const settings::PastSearch& past) {
+                 const settings::PastSearch& past, const NotesFile& notes) {
   search_screens::RunResult run;
   if (past.extended) {
     state.Extended.criterion.Assign(past.criterion);
@@ -192,7 +201,8 @@ void SearchAgain(ProgramState& state, const text::Library& library,
       return;
     }
     run = search_screens::RunGivenExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                                 past.verses, *state.ExtendedCriterion);
+                                                 past.verses, *state.ExtendedCriterion,
+                                                 NotesAsField(notes));
   } else {
     state.RememberedCriterion.Assign(past.criterion);
     run = search_screens::RunGivenSearch(library, state.CurrentSelection, state.FoundHead,
@@ -225,7 +235,7 @@ void TakeNamedList(ProgramState& state, const settings::PastSearch& list,
 // (no verse count or no criterion) shows the wider list again. Such a search is not kept in
 // the history: run again, it would search every verse.
 void SearchInside(ProgramState& state, const text::Library& library, bool extended,
-                  std::vector<WiderList>& wider) {
+                  std::vector<WiderList>& wider, const NotesFile& notes) {
   WiderList& set = wider.emplace_back();
   set.head = state.FoundHead;
   set.verseCount = state.VerseCount;
@@ -248,7 +258,8 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
   bool given = true;
   if (extended) {
     run = search_screens::RunExtendedSearch(library, books, state.FoundHead, state.Extended,
-                                            *state.ExtendedCriterion, given, &within);
+                                            *state.ExtendedCriterion, given, NotesAsField(notes),
+                                            &within);
   } else {
     run = search_screens::RunSearch(library, books, state.FoundHead, state.RememberedCriterion,
                                     &within);
@@ -368,9 +379,9 @@ int VeradyneMain() {
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
       } else if (outcome == SelectOutcome::Extended) {
-        SearchExtended(state, library);
+        SearchExtended(state, library, notes);
       } else {
-        SearchAgain(state, library, again);
+        SearchAgain(state, library, again, notes);
       }
     }
     if (outcome == SelectOutcome::Named) {
@@ -405,7 +416,8 @@ int VeradyneMain() {
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
       if (end == results::BrowseEnd::kSearchInside ||
           end == results::BrowseEnd::kSearchInsideExtended) {
-        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider);
+        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider,
+                     notes);
         continue;
       }
       // Backspace, and None Found inside a list, show the wider list again.

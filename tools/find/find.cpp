@@ -46,6 +46,7 @@
 #include "text/verse_lookup.h"
 #include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
+#include "tools/find/field_values.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
@@ -137,7 +138,11 @@ constexpr const char* kUsage =
     "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
     "                          either order), a BEFORE/n b (in order), ~word its forms (see\n"
     "                          --forms), !term none in the verses; & and |, from the left;\n"
-    "                          ( ) group\n"
+    "                          ( ) group; FIELD:term the\n"
+    "                          term in a field of the verses: red: the words of Christ,\n"
+    "                          added: the translators' words, divine: the divine name,\n"
+    "                          note: and title: the notes and headings of DATADIR/SIDE.DAT,\n"
+    "                          mynote: the reader's notes\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
     "      --accents           letters compared with their accents (corazon is not corazón,\n"
     "                          caesar not cæsar); without it a word typed without accents\n"
@@ -1446,22 +1451,31 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // The printer takes every match: the index may narrow the reading.
   const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
+  // What the field terms look in: each translation's own, the reader's notes in all.
+  const std::vector<settings::VerseNote> notes =
+      request->extended ? NotesForFields(*extended, SettingsName(), error)
+                        : std::vector<settings::VerseNote>();
+  std::unique_ptr<search::extended::FieldValues> fieldValues;
   bool accentsFolded = false;  // for the translation being searched
   const search::PrepareReading prepare =
-      request->extended
-          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
-              search::PrepareExtendedReader(reader, *extended, verses, plan);
-            })
-          : search::PrepareReading(
-                [&tokens, verses, &plan, &accentsFolded](search::BookReader& reader) {
-                  search::PrepareReader(reader, tokens, verses, plan, accentsFolded);
-                });
+      request->extended ? search::PrepareReading([&extended, verses, &plan,
+                                                  &fieldValues](search::BookReader& reader) {
+        search::PrepareExtendedReader(reader, *extended, verses, plan, fieldValues.get());
+      })
+                        : search::PrepareReading(
+                              [&tokens, verses, &plan, &accentsFolded](search::BookReader& reader) {
+                                search::PrepareReader(reader, tokens, verses, plan, accentsFolded);
+                              });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
   // Each translation's books opened when its turn comes, the first's before anything is printed;
   // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
+    if (request->extended && extended->fields != 0) {
+      fieldValues = std::make_unique<search::extended::FieldValues>();
+      if (!FieldValuesFor(*extended, libraries[i], notes, *fieldValues, error)) return kError;
+    }
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;
