@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/letter_fold.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"

@@ -314,6 +314,17 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
   }
 }
 
+// The words are marked as the search finds them: without regard to case or accents, a
+// ligature standing for its two letters, a word typed with an accent in that form only.
+TEST_F(TextWindow, FoldedWordsAreMarkedInEveryForm) {
+  dir_.Write("data/gen.txt",
+             kMark + "GEN 1:1  C\x91sar vio al NI\xa5O; su coraz\xa2n, su corazon.\r\n");
+  const std::vector<Page> shots = Run(
+      {"GEN 1:1"}, "T<Esc><Esc>", 1, search::FoundBy::Plain("caesar & ni\xa4o & coraz\xa2n", true));
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "C\x91sar        NI\xa5O     coraz\xa2n");
+}
+
 TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
   // The verses from the recorded one to the one that completed the match, the book read again
   // with what found the list; all n for a list no criterion found, or where the book no longer

@@ -311,10 +311,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     }
     if (stored) {
       const std::size_t limit = std::min(end, start + text::kStoredLength);
-      std::uint32_t words = 0;
-      for (int w = 0; w < reader.scan.wordCount; ++w) {
-        if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
-      }
+      std::uint32_t words = WordsWithin(reader.scan, text, at, limit, found);
       if (words != reader.scan.findable) words |= WordsIn(reader, text, at + 1, limit);
       if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
     }
@@ -410,8 +407,8 @@ namespace {
 
 // The scan of the words (upper case), the answers not known, the piece.
 void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n,
-                 const SearchPlan& plan) {
-  PrepareWordScan(reader.scan, words, count, plan.vectorScan);
+                 const SearchPlan& plan, std::uint16_t accentsFolded) {
+  PrepareWordScan(reader.scan, words, count, plan.vectorScan, accentsFolded);
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
   reader.plan = plan;
@@ -437,8 +434,8 @@ bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
 }
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const SearchPlan& plan) {
-  PlainAsExtended(tokens, reader.plain);
+                   const SearchPlan& plan, bool accentsFolded) {
+  PlainAsExtended(tokens, reader.plain, accentsFolded);
   PrepareExtendedReader(reader, reader.plain, n, plan);
 }
 
@@ -450,7 +447,8 @@ void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criter
   reader.wordsDecide = WordsDecide(criterion);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
-  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan);
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan,
+              reader.bound.accentsFolded);
 }
 
 bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& window,

@@ -81,9 +81,10 @@ std::unique_ptr<BookReader> NewBookReader();
 // w), no window of it being able to match.
 bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine);
 
-// Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
+// Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9. With accents folded, a
+// word typed without accents finds its forms with them.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const SearchPlan& plan);
+                   const SearchPlan& plan, bool accentsFolded = false);
 // The same for an extended criterion, which must outlive the reading, as must the values its
 // field terms look in (none: they stand nowhere). Pre: n is 1 to 9.
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,

@@ -1,9 +1,11 @@
 #include "search/extended_criterion.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/text.h"
+#include "platform/ascii.h"
 #include "search/proximity.h"
 #include "search/regex_term.h"
 
@@ -58,8 +60,8 @@ bool IsDelimiter(char c) {
 // left, each a term, a ! before an operand, or a criterion in parentheses.
 class Parser {
  public:
-  Parser(std::string_view text, Criterion& out, ParseError& error)
-      : text_(text), out_(out), error_(error) {}
+  Parser(std::string_view text, Criterion& out, ParseError& error, const FormsOf* forms)
+      : text_(text), out_(out), error_(error), formsOf_(forms) {}
 
   bool Run() {
     if (!Next()) return false;
@@ -109,8 +111,42 @@ class Parser {
 
   bool AddWord(std::size_t from, std::size_t length) {
     TermWord& word = out_.words[out_.wordCount++];
-    word.from = static_cast<std::uint8_t>(from);
+    word.from = static_cast<std::uint16_t>(from);
     word.length = static_cast<std::uint8_t>(length);
+    return true;
+  }
+
+  // A ~ term's forms, in the case of the word typed (all small, all capitals, or the first
+  // capital), each a whole word joined to the ones before by |.
+  bool Forms(std::uint8_t& node) {
+    const std::string typed = std::move(formsTyped_);
+    formsTyped_.clear();
+    std::string upper = typed;
+    for (char& c : upper) c = base::CaseFold(c);
+    std::vector<std::string> forms = (*formsOf_)(upper);
+    if (forms.empty()) forms.push_back(upper);
+    std::string lower = typed;
+    for (char& c : lower) c = platform::LowerChar(c);
+    const bool small = typed == lower;
+    const bool capitals = typed == upper;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+      std::string form = forms[i];
+      for (std::size_t c = capitals ? form.size() : small ? 0 : 1; c < form.size(); ++c) {
+        form[c] = platform::LowerChar(form[c]);
+      }
+      if (out_.wordCount == kMaxPhraseWords || out_.termCount == kMaxTerms ||
+          out_.nodeCount + 2 > kMaxNodes || form.size() > 255 ||
+          out_.formsLength + form.size() > kFormsRoom) {
+        return Fail(current_.column, "~" + typed + " has more forms than a criterion holds");
+      }
+      form.copy(out_.forms + out_.formsLength, form.size());
+      const int firstWord = out_.wordCount;
+      AddWord(256u + out_.formsLength, form.size());
+      out_.formsLength = static_cast<std::uint16_t>(out_.formsLength + form.size());
+      AddTerm(TermKind::kWhole, firstWord);
+      const std::uint8_t leaf = AddNode(NodeKind::kTerm, out_.termCount++, 0);
+      node = i == 0 ? leaf : AddNode(NodeKind::kOr, node, leaf);
+    }
     return true;
   }
 
@@ -220,6 +256,18 @@ class Parser {
     while (at_ < text_.size() && !IsDelimiter(text_[at_])) ++at_;
     const std::string_view run = text_.substr(from, at_ - from);
     current_.source = run;
+    if (run.front() == '~') {
+      const std::string_view word = run.substr(1);
+      if (word.empty() || word.find_first_of("=*~") != std::string_view::npos) {
+        return Fail(current_.column,
+                    "a ~ goes right before a word alone, as in ~take: " + std::string(run));
+      }
+      if (formsOf_ == nullptr) {
+        return Fail(current_.column, "~" + std::string(word) + " needs the words of a translation");
+      }
+      formsTyped_ = word;
+      return true;
+    }
     if (const std::size_t slash = run.find('/');
         slash != std::string_view::npos && IsNearWord(run.substr(0, slash), current_.near)) {
       return Near(run, slash);
@@ -324,6 +372,10 @@ class Parser {
   bool Operand(std::uint8_t& node) {
     switch (current_.kind) {
       case Lexeme::kTerm: {
+        if (!formsTyped_.empty()) {
+          if (!Forms(node)) return false;
+          return Next();
+        }
         node = AddNode(NodeKind::kTerm, out_.termCount++, 0);
         if (!Next()) return false;
         return current_.kind == Lexeme::kNear ? Proximity(node) : true;
@@ -377,11 +429,13 @@ class Parser {
   Piece previous_;
   Criterion& out_;
   ParseError& error_;
+  const FormsOf* formsOf_;
+  std::string formsTyped_;  // the word of the ~ term just read
 };
 
-bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t length) {
+bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t end) {
   const bool freeBefore = at == 0 || !IsLetter(text[at - 1]);
-  const bool freeAfter = at + length >= text.size() || !IsLetter(text[at + length]);
+  const bool freeAfter = end >= text.size() || !IsLetter(text[end]);
   switch (kind) {
     case TermKind::kAnywhere:
       return true;
@@ -398,24 +452,34 @@ bool EdgesFit(TermKind kind, std::string_view text, std::size_t at, std::size_t 
   return false;
 }
 
-// Where the phrase's match that begins with its first word at `at` ends at the latest; 0 when
-// no match begins there. Each next word stands after one or more non-letters; the places tried
-// for it only grow, so each is tried once per word.
+// Where word w of the criterion ends when it begins at `at` of the text; npos when it does not
+// begin there.
+std::size_t WordEnd(const Criterion& criterion, int w, std::string_view text, std::size_t at) {
+  const std::string_view word = criterion.Pattern(w);
+  const base::LetterFold fold = criterion.FoldOf(w);
+  if (!fold.accentsFolded) {
+    return text.compare(at, word.size(), word) == 0 ? at + word.size() : std::string_view::npos;
+  }
+  return base::FoldedEnd(text, at, word, fold);
+}
+
+// Where the phrase's match whose first word ends at `first` ends at the latest; 0 when none
+// does. Each next word stands after one or more non-letters; the places tried for it only
+// grow, so each is tried once per word.
 std::size_t PhraseEnd(const Criterion& criterion, const Term& term, std::string_view text,
-                      std::size_t at) {
-  std::vector<std::size_t> ends = {at + criterion.words[term.firstWord].length};
+                      std::size_t first) {
+  std::vector<std::size_t> ends = {first};
   std::vector<std::size_t> next;
   for (int w = term.firstWord + 1; w < term.firstWord + term.wordCount; ++w) {
-    const std::string_view word = criterion.Pattern(w);
     next.clear();
     std::size_t tried = 0;
     for (const std::size_t end : ends) {
       for (std::size_t s = std::max(end + 1, tried + 1); s <= text.size() && !IsLetter(text[s - 1]);
            ++s) {
         tried = s;
-        if (text.compare(s, word.size(), word) == 0 &&
-            EdgesFit(TermKind::kWhole, text, s, word.size())) {
-          next.push_back(s + word.size());
+        const std::size_t wordEnd = WordEnd(criterion, w, text, s);
+        if (wordEnd != std::string_view::npos && EdgesFit(TermKind::kWhole, text, s, wordEnd)) {
+          next.push_back(wordEnd);
         }
       }
     }
@@ -432,13 +496,23 @@ void EachPlace(const Criterion& criterion, int t, std::string_view text, Each ea
     criterion.regexes->ForEachMatch(t, text, [&each](Span span) { return each(span); });
     return;
   }
-  const std::string_view first = criterion.Pattern(term.firstWord);
-  for (std::size_t at = text.find(first); at != std::string_view::npos;
-       at = text.find(first, at + 1)) {
-    if (!EdgesFit(term.kind, text, at, first.size())) continue;
-    std::size_t end = at + first.size();
+  const int w = term.firstWord;
+  const std::string_view first = criterion.Pattern(w);
+  const base::LetterFold fold = criterion.FoldOf(w);
+  const char* const keys = base::FoldTable(fold);
+  // A place may begin the word when its key is the word's first, or a ligature's.
+  const auto mayBegin = [&](std::size_t at) {
+    const char key = keys[static_cast<unsigned char>(text[at])];
+    return key == first[0] || static_cast<unsigned char>(key) == 145 ||
+           static_cast<unsigned char>(key) == 146;
+  };
+  for (std::size_t at = fold.accentsFolded ? 0 : text.find(first); at < text.size();
+       at = fold.accentsFolded ? at + 1 : text.find(first, at + 1)) {
+    if (fold.accentsFolded && !mayBegin(at)) continue;
+    std::size_t end = WordEnd(criterion, w, text, at);
+    if (end == std::string_view::npos || !EdgesFit(term.kind, text, at, end)) continue;
     if (term.wordCount > 1) {
-      end = PhraseEnd(criterion, term, text, at);
+      end = PhraseEnd(criterion, term, text, end);
       if (end == 0) continue;
     }
     if (!each(Span{at, end})) return;
@@ -556,13 +630,25 @@ std::string ParseError::Describe() const {
   return message + ", at column " + std::to_string(column);
 }
 
-ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion) {
+bool HasFormsTerm(std::string_view typed) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '"') quoted = !quoted;
+    if (!quoted && typed[i] == '~' && (i == 0 || IsDelimiter(typed[i - 1]))) return true;
+  }
+  return false;
+}
+
+ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& criterion,
+                          bool accentsFolded, const FormsOf* forms) {
   while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   ParseError error;
   criterion.text.Assign(typed.substr(0, kMaxCriterion));
-  base::UpperCopy(criterion.text, criterion.folded);
+  criterion.formsLength = 0;
+  criterion.text.view().copy(criterion.patterns, criterion.text.length);
   criterion.exactCase = exactCase;
+  criterion.accentsFolded = accentsFolded;
   criterion.negates = false;
   criterion.wholeLines = false;
   criterion.fields = 0;
@@ -582,8 +668,19 @@ ParseError ParseCriterion(std::string_view typed, bool exactCase, Criterion& cri
     error.message = "a criterion holds no line end";
     return error;
   }
-  Parser(criterion.text.view(), criterion, error).Run();
+  if (Parser(criterion.text.view(), criterion, error, forms).Run()) {
+    FoldAccents(criterion, accentsFolded);
+  }
   return error;
+}
+
+void FoldAccents(Criterion& criterion, bool folded) {
+  criterion.accentsFolded = folded;
+  for (int w = 0; w < criterion.wordCount; ++w) {
+    criterion.foldsAccents[w] = folded && !base::HoldsAccents(criterion.Word(w));
+    base::FoldWord(criterion.Word(w), criterion.FoldOf(w),
+                   criterion.patterns + criterion.words[w].from);
+  }
 }
 
 void StartWindowText(WindowText& window) {
@@ -605,7 +702,7 @@ void AppendWindowLine(WindowText& window, const Criterion& criterion, std::strin
                       bool verseStart) {
   const std::string_view text = SearchedText(criterion, line, verseStart);
   char* out = window.text + window.length;
-  for (const char c : text) *out++ = criterion.exactCase ? c : base::UpperChar(c);
+  for (const char c : text) *out++ = WindowChar(c, criterion.exactCase);
   *out++ = '\n';
   window.length = static_cast<std::size_t>(out - window.text);
 }
@@ -656,16 +753,26 @@ void PrepareBound(const Criterion& criterion, ScanBound& bound) {
       continue;
     }
     for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
-      const ShortString<15> key(
-          criterion.folded.view().substr(criterion.words[w].from, criterion.words[w].length));
+      std::string folded(criterion.Word(w));
+      base::FoldWord(folded, {}, folded.data());
+      const bool accents = criterion.FoldOf(w).accentsFolded;
+      // A ligature of the text stands for two letters of the word: none is cut in two.
+      const bool split = accents && folded.size() > 15 && folded.substr(14, 2) == "AE";
+      const ShortString<15> key(std::string_view(folded).substr(0, split ? 14 : 15));
       int slot = 0;
-      while (slot < bound.wordCount && !(bound.words[slot] == key.view())) ++slot;
+      while (slot < bound.wordCount &&
+             !(bound.words[slot] == key.view() &&
+               ((bound.accentsFolded >> slot) & 1) == (accents ? 1 : 0))) {
+        ++slot;
+      }
       if (slot == bound.wordCount) {
         if (slot == kMaxScanWords) {
           bound.complete = false;
           continue;
         }
         bound.words[bound.wordCount++] = key;
+        if (accents)
+          bound.accentsFolded = static_cast<std::uint16_t>(bound.accentsFolded | 1u << slot);
       }
       bound.termNeeds[t] |= 1u << slot;
     }

@@ -46,9 +46,18 @@ struct Place {
   std::size_t at;
 };
 
-inline bool WordAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  const std::string& text = texts[p.line];
-  return p.at + word.size() <= text.size() && text.compare(p.at, word.size(), word) == 0;
+// A word of the criterion as it is compared: as typed, its case and its accents folded or not.
+struct Pattern {
+  std::string word;
+  bool caseFolded;
+  bool accentsFolded;
+};
+
+// The length of the text the word stands over at p; 0 when it does not stand there.
+inline std::size_t WordAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t end =
+      SpelledEnd(texts[p.line], p.at, word.word, word.caseFolded, word.accentsFolded);
+  return end == std::string::npos ? 0 : end - p.at;
 }
 inline bool LetterBefore(const std::vector<std::string>& texts, Place p) {
   return p.at > 0 && Letter(static_cast<unsigned char>(texts[p.line][p.at - 1]));
@@ -57,8 +66,9 @@ inline bool LetterAfter(const std::vector<std::string>& texts, Place p, std::siz
   const std::string& text = texts[p.line];
   return p.at + length < text.size() && Letter(static_cast<unsigned char>(text[p.at + length]));
 }
-inline bool WholeAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  return WordAt(texts, p, word) && !LetterBefore(texts, p) && !LetterAfter(texts, p, word.size());
+inline std::size_t WholeAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t length = WordAt(texts, p, word);
+  return length != 0 && !LetterBefore(texts, p) && !LetterAfter(texts, p, length) ? length : 0;
 }
 
 // What the fields hold of a window, said plainly: per line of the window, per character of
@@ -82,9 +92,10 @@ inline bool Covered(const std::vector<std::string>& texts, const WindowFields* f
   return true;
 }
 
-inline std::string PatternOf(const Criterion& c, int w) {
+inline Pattern PatternOf(const Criterion& c, int w) {
   std::string word(c.Word(w));
-  return c.exactCase ? word : Upper(word);
+  const bool accents = c.accentsFolded && !HasLetterBeyondAscii(word);
+  return {word, !c.exactCase, accents};
 }
 
 // Word w of a phrase and the end of the word before it, where the rest of the phrase was
@@ -100,7 +111,7 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
                          const WindowFields* fields, std::uint32_t bit) {
   if (w == term.firstWord + term.wordCount) return true;
   if (!failed.emplace(w, end.line, end.at).second) return false;
-  const std::string word = PatternOf(c, w);
+  const Pattern word = PatternOf(c, w);
   Place p = end;
   for (;;) {
     // One step over a non-letter or a line end.
@@ -112,8 +123,9 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
     } else {
       return false;
     }
-    if (WholeAt(texts, p, word) && Covered(texts, fields, bit, p, word.size()) &&
-        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()}, failed, fields, bit)) {
+    if (const std::size_t length = WholeAt(texts, p, word);
+        length != 0 && Covered(texts, fields, bit, p, length) &&
+        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + length}, failed, fields, bit)) {
       return true;
     }
   }
@@ -141,14 +153,15 @@ inline bool TermStandsIn(const Criterion& c, int t, const std::vector<std::strin
                          const WindowFields* fields, std::uint32_t bit) {
   const Term& term = c.terms[t];
   if (term.kind == TermKind::kRegex) return std::regex_search(Joined(texts), RegexOf(c, term));
-  const std::string first = PatternOf(c, term.firstWord);
+  const Pattern first = PatternOf(c, term.firstWord);
   Tried failed;
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
-      if (!WordAt(texts, p, first) || !Covered(texts, fields, bit, p, first.size())) continue;
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0 || !Covered(texts, fields, bit, p, length)) continue;
       const bool before = LetterBefore(texts, p);
-      const bool after = LetterAfter(texts, p, first.size());
+      const bool after = LetterAfter(texts, p, length);
       switch (term.kind) {
         case TermKind::kAnywhere:
           return true;
@@ -163,8 +176,8 @@ inline bool TermStandsIn(const Criterion& c, int t, const std::vector<std::strin
           break;
         case TermKind::kPhrase:
           if (!before && !after &&
-              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()}, failed,
-                           fields, bit)) {
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + length}, failed, fields,
+                           bit)) {
             return true;
           }
           break;
@@ -192,7 +205,7 @@ inline void PhraseEnds(const Criterion& c, const Term& term, int w,
     return;
   }
   if (!walked.emplace(w, end.line, end.at).second) return;
-  const std::string word = PatternOf(c, w);
+  const Pattern word = PatternOf(c, w);
   Place p = end;
   for (;;) {
     if (p.at < texts[p.line].size()) {
@@ -203,8 +216,8 @@ inline void PhraseEnds(const Criterion& c, const Term& term, int w,
     } else {
       return;
     }
-    if (WholeAt(texts, p, word))
-      PhraseEnds(c, term, w + 1, texts, {p.line, p.at + word.size()}, walked, ends);
+    if (const std::size_t length = WholeAt(texts, p, word); length != 0)
+      PhraseEnds(c, term, w + 1, texts, {p.line, p.at + length}, walked, ends);
   }
 }
 
@@ -230,24 +243,25 @@ inline std::vector<JoinedPlace> TermPlaces(const Criterion& c, int t,
     }
     return places;
   }
-  const std::string first = PatternOf(c, term.firstWord);
+  const Pattern first = PatternOf(c, term.firstWord);
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
-      if (!WordAt(texts, p, first)) continue;
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0) continue;
       const bool before = LetterBefore(texts, p);
-      const bool after = LetterAfter(texts, p, first.size());
+      const bool after = LetterAfter(texts, p, length);
       const bool fits = term.kind == TermKind::kAnywhere ||
                         (term.kind == TermKind::kStart && !before) ||
                         (term.kind == TermKind::kEnd && !after) || (!before && !after);
       if (!fits) continue;
       if (term.kind != TermKind::kPhrase) {
-        places.push_back({lineAt[j] + at, lineAt[j] + at + first.size() - 1});
+        places.push_back({lineAt[j] + at, lineAt[j] + at + length - 1});
         continue;
       }
       Tried walked;
       std::set<std::pair<std::size_t, std::size_t>> ends;
-      PhraseEnds(c, term, term.firstWord + 1, texts, {j, at + first.size()}, walked, ends);
+      PhraseEnds(c, term, term.firstWord + 1, texts, {j, at + length}, walked, ends);
       for (const auto& [line, end] : ends)
         places.push_back({lineAt[j] + at, lineAt[line] + end - 1});
     }
@@ -330,8 +344,9 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, const Crit
                         std::vector<std::string>& found, const WindowFieldsOf& fieldsOf = {}) {
   const auto judge = [&c, &found, &fieldsOf](Window& w) {
     if (w.lines.empty()) return;
+    // The texts as they stand: the words are compared as each is folded.
     const WindowFields fields = fieldsOf ? fieldsOf(w) : WindowFields();
-    if (!Evaluate(c, c.root, Texts(w, c.exactCase), fieldsOf ? &fields : nullptr)) return;
+    if (!Evaluate(c, c.root, Texts(w, true), fieldsOf ? &fields : nullptr)) return;
     Record(w, found);
     w = Window();
   };
@@ -352,10 +367,13 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, const Crit
 
 // The whole search: nothing for a criterion that does not parse.
 inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
-                                       const std::string& criterion, bool exactCase, int n) {
+                                       const std::string& criterion, bool exactCase, int n,
+                                       bool accentsFolded = false) {
   std::vector<std::string> found;
   auto parsed = std::make_unique<Criterion>();
-  if (search::extended::ParseCriterion(criterion, exactCase, *parsed).failed()) return found;
+  if (search::extended::ParseCriterion(criterion, exactCase, *parsed, accentsFolded).failed()) {
+    return found;
+  }
   for (const auto& lines : books) SearchLines(lines, n, *parsed, found);
   return found;
 }

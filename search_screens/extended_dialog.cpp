@@ -32,6 +32,12 @@ void WriteCase(bool exactCase) {
   WriteAt(kCaseColumn, kStatusRow, exactCase ? "[F2] Case: exact  " : "[F2] Case: ignored");
 }
 
+void WriteAccents(bool exactAccents) {
+  tui::SetColors(tui::Role::Dialog);
+  WriteAt(kCaseColumn, kStatusRow + 1,
+          exactAccents ? "[F3] Accents: exact " : "[F3] Accents: folded");
+}
+
 // The parser's message, or a blank row.
 void WriteMessage(std::string_view message) {
   std::string row(message.substr(0, kFieldWidth));
@@ -52,7 +58,7 @@ std::string FieldsLine() {
 }  // namespace
 
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
-                          bool& given) {
+                          bool& given, const search::extended::FormsOf* forms) {
   given = false;
   tui::Window window;
   if (!tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Extended Search Criterion", window)) {
@@ -77,24 +83,27 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   String255 text = remembered.criterion;
   base::TrimSpaces(text, text);
   bool exactCase = remembered.exactCase;
+  bool exactAccents = remembered.exactAccents;
   tui::FieldPlace place{text.length, false};
   for (;;) {
     WriteCase(exactCase);
+    WriteAccents(exactAccents);
     tui::SetColors(tui::Role::Field);
     tui::Key stoppedBy;
     const tui::FieldEnd end = tui::EditScrollingField(kFieldColumn, kFieldRow, kFieldWidth, text,
-                                                      place, {kCaseKey}, stoppedBy);
+                                                      place, {kCaseKey, kAccentsKey}, stoppedBy);
     if (end == tui::FieldEnd::kKey) {
-      exactCase = !exactCase;
+      (stoppedBy.code == kAccentsKey ? exactAccents : exactCase) ^= true;
       continue;
     }
     base::TrimSpaces(text, text);
     if (end == tui::FieldEnd::kEsc || text.empty()) break;
     const search::extended::ParseError error =
-        search::extended::ParseCriterion(text.view(), exactCase, parsed);
+        search::extended::ParseCriterion(text.view(), exactCase, parsed, !exactAccents, forms);
     if (!error.failed()) {
       remembered.criterion = text;
       remembered.exactCase = exactCase;
+      remembered.exactAccents = exactAccents;
       given = true;
       break;
     }

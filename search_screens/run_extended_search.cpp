@@ -6,6 +6,7 @@
 #include "memory/blocks.h"
 #include "search/extended_search.h"
 #include "search/found_list_sink.h"
+#include "search/text_words.h"
 #include "search/topic_field.h"
 #include "search_screens/progress_window.h"
 #include "search_screens/search_dialogs.h"
@@ -51,8 +52,10 @@ RunResult RunExtendedSearch(const text::Library& library, const text::BookSelect
     return result;
   }
   found = memory::kNil;
-  const bool asked = AskVerseCount(result.verseCount) &&
-                     (result.verseCount == 0 || AskExtendedCriterion(remembered, criterion, given));
+  const search::extended::FormsOf forms = search::FormsIn(library);
+  const bool asked =
+      AskVerseCount(result.verseCount) &&
+      (result.verseCount == 0 || AskExtendedCriterion(remembered, criterion, given, &forms));
   if (!asked) {
     result.outOfMemory = true;
     return result;

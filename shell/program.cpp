@@ -17,6 +17,7 @@
 #include "search/found_by.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search/text_words.h"
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
 #include "settings/extended_file.h"
@@ -120,11 +121,18 @@ void Remember(const ProgramState& state, const text::Library& library,
   for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
 }
 
+// What found a list by an extended criterion: its ~ terms have the forms the library holds.
+search::FoundBy ExtendedFoundBy(std::string_view criterion, bool exactCase, bool accentsFolded,
+                                const text::Library& library) {
+  const search::extended::FormsOf forms = search::FormsIn(library);
+  return search::FoundBy::Extended(criterion, exactCase, accentsFolded, &forms);
+}
+
 void Search(ProgramState& state, const text::Library& library) {
   const search_screens::RunResult run = search_screens::RunSearch(
       library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   EndRun(state, library, run);
-  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view());
+  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view(), true);
   Remember(state, library, run);
 }
 
@@ -167,9 +175,9 @@ void SearchExtended(ProgramState& state, const text::Library& library, const Not
       library, state.CurrentSelection, state.FoundHead, state.Extended, *state.ExtendedCriterion,
       given, NotesAsField(notes));
   EndRun(state, library, run);
-  state.FoundBy =
-      given ? search::FoundBy::Extended(state.Extended.criterion.view(), state.Extended.exactCase)
-            : search::FoundBy();
+  state.FoundBy = given ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                          !state.Extended.exactAccents, library)
+                        : search::FoundBy();
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
@@ -185,7 +193,10 @@ void SearchAgain(ProgramState& state, const text::Library& library,
     state.Extended.criterion.Assign(past.criterion);
     state.Extended.exactCase = past.exactCase;
     // A criterion that no longer parses finds nothing; the history holds only those that did.
-    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion)
+    // Accents are folded, as the window folds them unless F3 says otherwise.
+    const search::extended::FormsOf forms = search::FormsIn(library);
+    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion,
+                                         true, &forms)
             .failed()) {
       return;
     }
@@ -198,25 +209,26 @@ void SearchAgain(ProgramState& state, const text::Library& library,
                                          past.verses, state.RememberedCriterion);
   }
   EndRun(state, library, run);
-  state.FoundBy = past.extended ? search::FoundBy::Extended(past.criterion, past.exactCase)
-                                : search::FoundBy::Plain(past.criterion);
+  state.FoundBy = past.extended ? ExtendedFoundBy(past.criterion, past.exactCase, true, library)
+                                : search::FoundBy::Plain(past.criterion, true);
   Remember(state, library, run);
 }
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
 // words or places marked, the criterion offered by the next search of its language.
-void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
+void TakeNamedList(ProgramState& state, const settings::PastSearch& list,
+                   const text::Library& library) {
   state.VerseCount = list.verses;
   state.FoundBy = search::FoundBy();
   if (list.criterion.empty()) return;
   if (!list.extended) {
     state.RememberedCriterion.Assign(list.criterion);
-    state.FoundBy = search::FoundBy::Plain(list.criterion);
+    state.FoundBy = search::FoundBy::Plain(list.criterion, true);
     return;
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  state.FoundBy = search::FoundBy::Extended(list.criterion, list.exactCase);
+  state.FoundBy = ExtendedFoundBy(list.criterion, list.exactCase, true, library);
 }
 
 // The shown list set aside, and a search inside it into a new one; a search that was not run
@@ -261,9 +273,10 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
     return;
   }
   state.UnreadLines = 0;
-  state.FoundBy = extended ? search::FoundBy::Extended(state.Extended.criterion.view(),
-                                                       state.Extended.exactCase)
-                           : search::FoundBy::Plain(state.RememberedCriterion.view());
+  state.FoundBy = extended
+                      ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                        !state.Extended.exactAccents, library)
+                      : search::FoundBy::Plain(state.RememberedCriterion.view(), true);
 }
 
 // Backspace: the search inside a list undone, the list shown again as it was found.
@@ -372,7 +385,7 @@ int VeradyneMain() {
       }
     }
     if (outcome == SelectOutcome::Named) {
-      TakeNamedList(state, again);
+      TakeNamedList(state, again, library);
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {
