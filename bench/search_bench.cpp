@@ -52,7 +52,8 @@ const Bible& TheBible() {
 }
 
 // The searcher's found list, shown through the progress window when there is one.
-void Search(benchmark::State& state, const char* criterion, bool progressWindow) {
+void Search(benchmark::State& state, const char* criterion, bool progressWindow,
+            bool accentsFolded = false) {
   const Bible& bible = TheBible();
   if (!bible.present) {
     state.SkipWithError("no imported King James text: run veradyne-import or set VERADYNE_KJV_DIR");
@@ -70,7 +71,7 @@ void Search(benchmark::State& state, const char* criterion, bool progressWindow)
     search::SearchSink& sink =
         progressWindow ? static_cast<search::SearchSink&>(progress) : records;
     search::SearchCriterion(bible.library, all, String255(criterion), n,
-                            search_screens::ProgressWindow::kPlan, sink);
+                            search_screens::ProgressWindow::kPlan, sink, accentsFolded);
     found = search::CountFound(head);
     search::FreeFoundList(head);
   }
@@ -83,6 +84,12 @@ void Search(benchmark::State& state, const char* criterion, bool progressWindow)
 
 void BM_Search(benchmark::State& state, const char* criterion) {
   Search(state, criterion, false);
+}
+
+// The same search with a word typed without accents finding its accented forms, beside
+// BM_Search's, whose accents are exact.
+void BM_SearchFolded(benchmark::State& state, const char* criterion) {
+  Search(state, criterion, false, true);
 }
 
 // A headless display on the real clock, so that the progress window reaches it as often as it
@@ -123,6 +130,17 @@ VERADYNE_SEARCH(ten_words,
                 "faith | hope | charity | grace | mercy | peace | truth | light | life | joy");
 VERADYNE_SEARCH(jesus_wept, "jesus & wept");
 VERADYNE_SEARCH(zebra, "zebra");
+VERADYNE_SEARCH(caesar, "caesar");
+BENCHMARK_CAPTURE(BM_SearchFolded, love, "love")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchFolded, Melchisedec, "Melchisedec")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchFolded, the, "the")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchFolded, ten_words,
+                  "faith | hope | charity | grace | mercy | peace | truth | light | life | joy")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchFolded, caesar, "caesar")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchWithProgressWindow, love, "love")->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,16 @@ using search::extended::Criterion;
 using search::extended::NodeKind;
 using search::extended::TermKind;
 
+// Whether a word begins with a to z and a colon, as a field's name does.
+bool LooksLikeAField(std::string_view word) {
+  std::size_t colon = 0;
+  while (colon < word.size() && ((word[colon] >= 'a' && word[colon] <= 'z') ||
+                                 (word[colon] >= 'A' && word[colon] <= 'Z'))) {
+    ++colon;
+  }
+  return colon > 0 && colon + 1 < word.size() && word[colon] == ':';
+}
+
 // A term as typed.
 std::string PrintTerm(const Criterion& c, int t) {
   const auto& term = c.terms[t];
@@ -23,19 +33,23 @@ std::string PrintTerm(const Criterion& c, int t) {
   for (int w = term.firstWord; w < term.firstWord + term.wordCount; ++w) {
     words += (w > term.firstWord ? " " : "") + std::string(c.Word(w));
   }
+  const std::string field = term.field == search::extended::Field::kNone
+                                ? ""
+                                : std::string(search::extended::InfoOf(term.field).name) + ":";
   switch (term.kind) {
     case TermKind::kAnywhere:
-      return words;
+      // "*foo:x*" is the word foo:x anywhere; without its stars it would be a field's term.
+      return field.empty() && LooksLikeAField(words) ? "*" + words + "*" : field + words;
     case TermKind::kWhole:
-      return "=" + words;
+      return field + "=" + words;
     case TermKind::kStart:
-      return words + "*";
+      return field + words + "*";
     case TermKind::kEnd:
-      return "*" + words;
+      return field + "*" + words;
     case TermKind::kPhrase:
-      return "\"" + words + "\"";
+      return field + "\"" + words + "\"";
     case TermKind::kRegex:
-      return "/" + words + "/";
+      return field + "/" + words + "/";
   }
   return words;
 }

@@ -70,4 +70,12 @@ int UnicodeToCp437(char32_t ch) {
   return it->second;
 }
 
+int TypedToCp437(char32_t ch) {
+  if (const int code = UnicodeToCp437(ch); code >= 0) return code;
+  // The capitals of Latin-1 (but the multiplication sign) are their small letters less 0x20.
+  if (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7) return UnicodeToCp437(ch + 0x20);
+  if (ch == 0x178) return UnicodeToCp437(0xFF);  // Ÿ
+  return -1;
+}
+
 }  // namespace platform

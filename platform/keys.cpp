@@ -187,7 +187,7 @@ DecodedKey DecodeUtf8(std::string_view input, bool settled) {
   const Utf8Sequence sequence = ReadUtf8Sequence(input);
   switch (sequence.status) {
     case Utf8Status::kComplete: {
-      int code = UnicodeToCp437(sequence.codePoint);
+      int code = TypedToCp437(sequence.codePoint);
       if (code < 0) code = AsciiFormOf(sequence.codePoint);
       return code >= 0 ? Key(sequence.length, static_cast<std::uint8_t>(code))
                        : Dropped(sequence.length);
@@ -206,7 +206,7 @@ DecodedKey DecodeKey(std::string_view input, bool settled, TypedCharset charset)
   if (b == kEsc) return DecodeEscape(input, settled);
   if (b >= 0x80 && charset == TypedCharset::kLatin1) {
     // A Latin-1 byte is its own code point; C1 controls and letters code page 437 lacks go.
-    const int code = b >= 0xA0 ? UnicodeToCp437(b) : -1;
+    const int code = b >= 0xA0 ? TypedToCp437(b) : -1;
     return code >= 0 ? Key(1, static_cast<std::uint8_t>(code)) : Dropped(1);
   }
   if (b >= 0x80) return DecodeUtf8(input, settled);

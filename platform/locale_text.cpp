@@ -92,7 +92,7 @@ bool LocaleToCp437(std::string_view text, Charset charset, std::string& out, std
       next = at + sequence.length;
     }
     // A tab stays a tab, as typed into a field; other control codes have no glyph to stand for.
-    const int code = ch == '\t' ? '\t' : UnicodeToCp437(ch);
+    const int code = ch == '\t' ? '\t' : TypedToCp437(ch);
     if (code < 0) {
       std::string shown;
       if (charset == Charset::kUtf8 && ch >= 0x20) AppendUtf8(shown, ch);

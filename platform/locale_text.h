@@ -17,9 +17,9 @@ Charset LocaleCharset();
 // The character set of a codeset name ("UTF-8", "ISO-8859-1", "ANSI_X3.4-1968").
 Charset CharsetNamed(std::string_view codeset);
 
-// The text, in `charset`, as code page 437 bytes (the same table as typed text). False, with
-// `problem` naming it, at the first character code page 437 lacks or a byte that is not of the
-// character set.
+// The text, in `charset`, as code page 437 bytes (the same table as typed text: a capital
+// code page 437 lacks is its small letter). False, with `problem` naming it, at the first
+// character code page 437 lacks or a byte that is not of the character set.
 bool LocaleToCp437(std::string_view text, Charset charset, std::string& out, std::string& problem);
 
 // Code page 437 bytes in `charset`. Tab, line feed and carriage return stay as they are, every

@@ -11,6 +11,7 @@
 #include "search/found_list.h"
 #include "text/side_data.h"
 #include "text/text_wrap.h"
+#include "text/topics.h"
 #include "text/verse_lookup.h"
 #include "text/verse_passage.h"
 #include "tui/colours.h"
@@ -118,40 +119,43 @@ bool ShowEntries(const text::Commentary& commentary, const text::VerseKey& key) 
   return ShowLines(title, 'K', lines);
 }
 
-// The verses of a cross reference in the shown translation, each under its reference.
-bool ShowVerses(const FoundText& found, const text::VerseRange& range) {
-  const text::VerseSpan span = text::SpanOfRange(range);
-  const std::string file(found.library->FileOf(span.book));
-  std::vector<ShortString<11>> references;
-  text::LookUpVerses(file, span, [&](std::string_view reference) {
-    references.emplace_back().Assign(reference);
-    return references.size() < kMostVerses;
-  });
+// The verses of spans (a cross reference's, a topic's) in the shown translation, each once
+// under its reference, at most kMostVerses.
+bool ShowVerses(const FoundText& found, std::string_view title,
+                const std::vector<text::VerseSpan>& spans) {
   std::vector<Line> lines;
+  std::size_t shown = 0;
   const auto slot = std::make_unique<text::VersePassage>();
-  text::ReadPassages(file, references, 1, slot.get(),
-                     [&](std::string_view reference, text::PassageOutcome outcome,
-                         const text::VersePassage& passage) {
-                       if (outcome != text::PassageOutcome::kFound) return;
-                       lines.push_back({true, std::string(reference)});
-                       AddWrapped(lines, std::string(passage.Verses[0].text()));
-                     });
+  for (const text::VerseSpan& span : spans) {
+    const std::string file(found.library->FileOf(span.book));
+    std::vector<ShortString<11>> references;
+    text::LookUpVerses(file, span, [&](std::string_view reference) {
+      references.emplace_back().Assign(reference);
+      return shown + references.size() < kMostVerses;
+    });
+    shown += references.size();
+    text::ReadPassages(file, references, 1, slot.get(),
+                       [&](std::string_view reference, text::PassageOutcome outcome,
+                           const text::VersePassage& passage) {
+                         if (outcome != text::PassageOutcome::kFound) return;
+                         lines.push_back({true, std::string(reference)});
+                         AddWrapped(lines, std::string(passage.Verses[0].text()));
+                       });
+    if (shown >= kMostVerses) break;
+  }
   if (lines.empty()) lines.push_back({false, "The translation shown has none of these verses."});
-  return ShowLines(text::RangeText(range), 'X', lines);
+  return ShowLines(title, 'X', lines);
 }
 
-// The verses of a cross reference in the results browser, over the windows beneath, until Esc
-// or Backspace; in a browser X opened, or where the list cannot take them, in a window.
-bool BrowseVerses(const FoundText& found, const text::VerseRange& range) {
-  if (found.viewerCommand == nullptr || found.crossReferenced) return ShowVerses(found, range);
-  const text::VerseSpan span = text::SpanOfRange(range);
-  search::FoundList head = memory::kNil;
-  search::FoundList tail = memory::kNil;
-  if (!search::AppendVerses(found.library->FileOf(span.book), span, head, tail) ||
-      head == memory::kNil) {
-    search::FreeFoundList(head);
-    return ShowVerses(found, range);
+// The verses of spans in the results browser, over the windows beneath, until Esc or Backspace;
+// in a browser X opened, or where the list cannot take them, in a window.
+bool BrowseVerses(const FoundText& found, std::string_view title,
+                  const std::vector<text::VerseSpan>& spans) {
+  if (found.viewerCommand == nullptr || found.crossReferenced) {
+    return ShowVerses(found, title, spans);
   }
+  search::FoundList head = search::FoundVersesOf(*found.library, spans);
+  if (head == memory::kNil) return ShowVerses(found, title, spans);
   FoundText verses = found;
   verses.head = head;
   verses.verses = 1;
@@ -163,6 +167,21 @@ bool BrowseVerses(const FoundText& found, const text::VerseRange& range) {
   const BrowseEnd end = BrowseResults(verses, *found.viewerCommand);
   search::FreeFoundList(head);
   return end != BrowseEnd::kOutOfMemory;
+}
+
+// The verses of the topic of that name in the topics beside the shown translation.
+bool BrowseTopic(const FoundText& found, const std::string& name) {
+  std::string problem;
+  const std::string file = text::TopicsFileFor(found.library->DataPath());
+  const std::unique_ptr<text::SideData> topics = text::SideData::Open(file, problem);
+  text::NamedList topic;
+  bool present = false;
+  if (topics == nullptr || !text::FindTopic(*topics, name, topic, present, problem) || !present) {
+    std::vector<Line> lines;
+    AddWrapped(lines, problem.empty() ? "The topic is no longer there." : problem);
+    return ShowLines(name, 'X', lines);
+  }
+  return BrowseVerses(found, name, text::TopicSpans(topic));
 }
 
 }  // namespace
@@ -226,27 +245,35 @@ bool ShowCommentaryOn(const FoundText& found, std::string_view reference) {
 bool ShowCrossReferences(const FoundText& found, std::string_view reference) {
   text::VerseKey key;
   if (!text::KeyOfReference(reference, key)) return true;
+  const std::string title = "Topics and cross references of " + std::string(reference);
+  std::vector<std::string> topics;
   std::vector<text::CrossReference> references;
   std::string problem;
-  std::vector<std::string> rows;
-  if (!text::CrossReferencesOf(key, CrossReferenceSourcesOf(found), references, problem)) {
+  if (!text::TopicsCitingVerse(found.library->DataPath(), key, topics, problem) ||
+      !text::CrossReferencesOf(key, CrossReferenceSourcesOf(found), references, problem)) {
     std::vector<Line> lines;
     AddWrapped(lines, problem);
-    return ShowLines("Cross references", 'X', lines);
+    return ShowLines(title, 'X', lines);
   }
+  std::vector<std::string> rows;
+  const auto row = [&rows](std::string first, std::string_view rest) {
+    first.resize(std::max<std::size_t>(first.size() + 1, 16), ' ');
+    rows.push_back(first.append(rest));
+  };
+  for (const std::string& topic : topics) row(topic, "topic");
   for (const text::CrossReference& cross : references) {
-    std::string row = text::RangeText(cross.verses);
-    row.resize(std::max<std::size_t>(row.size() + 1, 16), ' ');
-    row += (cross.citedBy ? "cites it  " : "cited     ") + cross.source;
-    rows.push_back(row);
+    row(text::RangeText(cross.verses),
+        (cross.citedBy ? "cites it  " : "cited     ") + cross.source);
   }
-  const std::string title = "Cross references of " + std::string(reference);
   if (rows.empty()) {
-    std::vector<Line> lines{{false, "The verse has no cross references."}};
+    std::vector<Line> lines{{false, "The verse has no topics or cross references."}};
     return ShowLines(title, 'X', lines);
   }
   return ChooseLines(title, 'X', rows, [&](int line) {
-    return BrowseVerses(found, references[static_cast<std::size_t>(line)].verses);
+    const auto at = static_cast<std::size_t>(line);
+    if (at < topics.size()) return BrowseTopic(found, topics[at]);
+    const text::VerseRange& verses = references[at - topics.size()].verses;
+    return BrowseVerses(found, text::RangeText(verses), {text::SpanOfRange(verses)});
   });
 }
 

@@ -1,5 +1,5 @@
 // What explains a verse, from the text and the results windows: the commentaries' entries on it
-// (K) and its cross references (X), each in a window of the passage frame over the text.
+// (K), its topics and cross references (X), each in a window of the passage frame over the text.
 #pragma once
 
 #include <string>
@@ -24,10 +24,11 @@ std::vector<text::CrossReferenceSource> CrossReferenceSourcesOf(const FoundText&
 // back as it was. False when a window found no memory for its saved background.
 bool ShowCommentaryOn(const FoundText& found, std::string_view reference);
 
-// X: the verses the verse cites and those citing it, a line each with where it comes from;
-// Enter opens the results browser on the verses of the highlighted one (from a browser X opened,
-// a window of them), Esc or Backspace returns to the list, Esc or X closes it. False when a
-// window found no memory for its saved background.
+// X: the topics citing the verse (from the topics beside the shown translation), then the
+// verses it cites and those citing it, a line each with where it comes from; Enter opens the
+// results browser on the verses of the highlighted one (from a browser X opened, a window of
+// them), Esc or Backspace returns to the list, Esc or X closes it. False when a window found no
+// memory for its saved background.
 bool ShowCrossReferences(const FoundText& found, std::string_view reference);
 
 }  // namespace results

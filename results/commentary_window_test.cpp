@@ -14,6 +14,7 @@
 #include "test_support/recording_backend.h"
 #include "text/commentaries.h"
 #include "text/side_data.h"
+#include "text/topics.h"
 
 namespace results {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ExplainedVerse, XListsTheCrossReferencesAndEnterBrowsesOne) {
         Run("GEN 1:3", std::string("TX\rT\x1b") + back + "\x1b\x1b\x1b");
     ASSERT_EQ(shots.size(), 9u);
     const Page& list = shots[2];
-    EXPECT_EQ(Title(list), "Cross references of GEN 1:3");
+    EXPECT_EQ(Title(list), "Topics and cross references of GEN 1:3");
     EXPECT_EQ(TextRows(list, 3), (std::vector<std::string>{"GEN 1:1         cited     text",
                                                            "GEN 1:2         cites it  ONE", ""}));
     EXPECT_TRUE(list.AllAttr(kLeft, 5, kWidth, list.Attr(kLeft, 5)));
@@ -130,6 +131,28 @@ TEST_F(ExplainedVerse, TheBrowserOnACrossReferenceSearchesNothing) {
   EXPECT_EQ(shots[4].Rows(), shots[3].Rows());
   EXPECT_EQ(shots[5].Rows(), shots[3].Rows());
   EXPECT_EQ(shots[6].Rows(), shots[2].Rows());
+}
+
+// With topics beside the books, X lists those citing the verse first; Enter browses a topic's
+// verses in its order.
+TEST_F(ExplainedVerse, XListsTheTopicsFirstAndEnterBrowsesOne) {
+  std::vector<text::NamedList> topics{
+      {"LIGHT", {{"", {{{1, 1, 3}, {1, 1, 3}}, {{1, 1, 1}, {1, 1, 1}}}}}},
+      {"DARKNESS", {{"", {{{1, 1, 2}, {1, 1, 2}}}}}},
+  };
+  std::string problem;
+  long distinct = 0;
+  ASSERT_FALSE(text::WriteTopics(text::TopicsFileIn(dir_.Name("data/")), "topics", topics, problem,
+                                 distinct))
+      << problem;
+  const std::vector<Page> shots = Run("GEN 1:3", "TX\r\x1b\x1b\x1b\x1b");
+  ASSERT_EQ(shots.size(), 7u);
+  EXPECT_EQ(TextRows(shots[2], 3),
+            (std::vector<std::string>{"LIGHT           topic", "GEN 1:1         cited     text",
+                                      "GEN 1:2         cites it  ONE"}));
+  EXPECT_EQ(shots[3].Text(10, 7, 8), "GEN 1:3 ");
+  EXPECT_EQ(shots[3].Text(10, 8, 8), "GEN 1:1 ");
+  EXPECT_EQ(shots[4].Rows(), shots[2].Rows());
 }
 
 // K with one commentary opens its entry, titled with the range; with two a list comes first.

@@ -51,7 +51,7 @@ TEST(KeyHelp, TheResultsWindowListsEveryKeyAndClosesToTheSamePage) {
    W (also in T and R)         The verses side by side        
      C (in T and W)            Copy, reference after         ▀
      F (in T and W)            Copy, reference first          
-     X (in T and W)            Cross references; Enter        
+     X (in T and W)            Topics and cross references    
      K (in T and W)            Commentary on the verse        
    N                           Keep the list under a name     
    B                           Bars: references per book      

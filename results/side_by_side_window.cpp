@@ -149,7 +149,7 @@ void ReadVerses(SideView& view, const FoundText& found, text::SideData* side,
           if (outcome == text::PassageOutcome::kFound) {
             const text::PassageVerse* verse = &passage.Verses[0];
             FoundMarks marks[1];
-            MarkFound(found, std::span(&verse, 1), marks);
+            MarkFound(found, std::span(&verse, 1), marks, side);
             read.text = text::WithoutStrongsTags(verse->text());
             read.marks = VerseMarks(side, *verse, marks[0]);
           } else if (outcome == text::PassageOutcome::kNoVerse && lacking == all.size()) {
@@ -202,7 +202,7 @@ void AddTranslation(SideView& view, const FoundText& found, const ListedText& tr
   if (searched) {
     const text::PassageVerse* verses[text::kPassageVerses];
     for (int v = 0; v < match.VerseCount; ++v) verses[v] = &match.Verses[v];
-    MarkFound(found, std::span(verses, match.VerseCount), matchMarks);
+    MarkFound(found, std::span(verses, match.VerseCount), matchMarks, side.get());
   } else {
     ReadVerses(view, found, side.get(), fileName,
                std::span<const ShortString<11>>(references, match.VerseCount), reads);

@@ -209,6 +209,30 @@ TEST_F(SideBySide, EachTranslationsWordsOfChristAndAddedWordsInTheirColours) {
   EXPECT_EQ(p.Attr(kLeft + 14, kTop + 4), 0x1F);
 }
 
+// A field's term is marked in each translation inside that translation's own spans.
+TEST_F(SideBySide, AFieldsTermIsMarkedInsideEachTranslationsOwnSpans) {
+  text::SideDataWriter searched;
+  searched.Verse({42, 17, 35}).spans = {{text::SpanKind::kRed, 0, 9}};  // "Two women"
+  text::SideDataWriter other;
+  other.Verse({42, 17, 35}).spans = {{text::SpanKind::kRed, 14, 12}};  // "two grinding"
+  std::string problem;
+  ASSERT_FALSE(searched.Write(dir_.Name("a/SIDE.DAT"), problem)) << problem;
+  ASSERT_FALSE(other.Write(dir_.Name("b/SIDE.DAT"), problem)) << problem;
+  foundBy_ = search::FoundBy::Extended("red:=two | red:grinding", false);
+  const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 1, 2);
+  ASSERT_EQ(shots.size(), 3u);
+  const auto marked = [&](int row) {
+    std::string chars;
+    for (int c = kLeft; c < kLeft + kWidth; ++c) {
+      chars += shots[1].Attr(c, row) == 0x4E ? shots[1].Text(c, row, 1) : std::string(" ");
+    }
+    while (!chars.empty() && chars.back() == ' ') chars.pop_back();
+    return chars;
+  };
+  EXPECT_EQ(marked(kTop + 1), "Two");
+  EXPECT_EQ(marked(kTop + 4), "              two grinding");
+}
+
 // The Reina-Valera numbers Jonah's great fish JON 2:1, the King James JON 1:17: each
 // translation's verse is the same verse, under its own reference where that differs.
 TEST_F(SideBySide, AVerseNumberedOtherwiseStandsUnderItsOwnReference) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/letter_fold.h"
 #include "base/text.h"
 #include "platform/files.h"
 #include "platform/key_codes.h"
@@ -18,6 +19,7 @@
 #include "results/passage_frame.h"
 #include "results/side_by_side_window.h"
 #include "results/verse_copy.h"
+#include "search/field_terms.h"
 #include "search/found_places.h"
 #include "text/lexicon.h"
 #include "text/library.h"
@@ -474,10 +476,62 @@ bool CopyShown(const TextView& view, const FoundText& found, char key, tui::Wind
       window);
 }
 
+// What the side data of the list's books holds of the criterion's fields, for reading the
+// match again as the search read it; null for a criterion without fields. A file
+// that is missing or damaged gives nothing. The reader's notes are not among them: a
+// criterion with mynote: reads no match again, and its verses are all shown.
+std::unique_ptr<const search::extended::FieldValues> SideFieldsOf(
+    const FoundText& found, const search::extended::Criterion& criterion) {
+  if (criterion.fields == 0) return nullptr;
+  auto values = std::make_unique<search::extended::FieldValues>();
+  std::string problem;
+  const std::unique_ptr<text::SideData> data = OpenSideDataOf(found.library->DataPath());
+  if (data != nullptr &&
+      !search::extended::AddSideData(*data, criterion.fields, *values, problem)) {
+    *values = search::extended::FieldValues();
+  }
+  return values;
+}
+
+// The spans the side data gives the verses, of the criterion's fields; null for a criterion
+// without fields.
+std::unique_ptr<const search::extended::FieldValues> SpansOf(
+    const search::extended::Criterion& criterion, text::SideData* side,
+    std::span<const text::PassageVerse* const> verses) {
+  if (criterion.fields == 0) return nullptr;
+  auto values = std::make_unique<search::extended::FieldValues>();
+  if (side == nullptr) return values;
+  for (const text::PassageVerse* verse : verses) {
+    text::VerseKey key;
+    text::VerseSide held;
+    std::string problem;
+    if (!text::KeyOfReference(verse->Reference.view(), key) || !side->Verse(key, held, problem)) {
+      continue;
+    }
+    for (const text::TextSpan& span : held.spans) {
+      const search::extended::Field field = search::extended::FieldOfSpan(span.kind);
+      if ((criterion.fields & (1u << static_cast<unsigned>(field))) != 0) {
+        values->AddSpan(field, key, span.start, span.length);
+      }
+    }
+  }
+  return values;
+}
+
 }  // namespace
 
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks) {
+  const search::extended::Criterion* criterion =
+      found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
+  const std::unique_ptr<text::SideData> side = criterion != nullptr && criterion->fields != 0
+                                                   ? OpenSideDataOf(found.library->DataPath())
+                                                   : nullptr;
+  MarkFound(found, verses, marks, side.get());
+}
+
+void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
+               FoundMarks* marks, text::SideData* side) {
   for (std::size_t v = 0; v < verses.size(); ++v) marks[v].reset();
   const search::extended::Criterion* criterion =
       found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
@@ -492,12 +546,17 @@ void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const
       from.emplace_back(v, &line);
     }
   }
-  search::ForEachFoundPlace(*criterion, lines, [&](std::size_t l, std::size_t a, std::size_t b) {
-    const auto& [v, line] = from[l];
-    const std::size_t first = std::max<std::size_t>(a, line->From);
-    const std::size_t last = std::min<std::size_t>(b, std::size_t{line->From} + line->Count);
-    for (std::size_t c = first; c < last; ++c) marks[v].set(line->At + c - line->From);
-  });
+  const std::unique_ptr<const search::extended::FieldValues> fields =
+      SpansOf(*criterion, side, verses);
+  search::ForEachFoundPlace(
+      *criterion, lines,
+      [&](std::size_t l, std::size_t a, std::size_t b) {
+        const auto& [v, line] = from[l];
+        const std::size_t first = std::max<std::size_t>(a, line->From);
+        const std::size_t last = std::min<std::size_t>(b, std::size_t{line->From} + line->Count);
+        for (std::size_t c = first; c < last; ++c) marks[v].set(line->At + c - line->From);
+      },
+      fields.get());
 }
 
 std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& found) {
@@ -505,8 +564,11 @@ std::uint8_t MatchVerses(const text::VersePassage& passage, const FoundText& fou
       found.foundBy != nullptr ? found.foundBy->matcher() : nullptr;
   if (criterion == nullptr || passage.VerseCount == 0) return passage.VerseCount;
   const std::string_view recorded = passage.Verses[0].Reference.view();
-  const ShortString<11> completing = search::CompletingVerse(
-      *found.library, found.library->BookNamedBy(recorded), *criterion, found.verses, recorded);
+  const std::unique_ptr<const search::extended::FieldValues> fields =
+      SideFieldsOf(found, *criterion);
+  const ShortString<11> completing =
+      search::CompletingVerse(*found.library, found.library->BookNamedBy(recorded), *criterion,
+                              found.verses, recorded, fields.get());
   for (int v = 0; v < passage.VerseCount; ++v) {
     if (passage.Verses[v].Reference.view() == completing.view()) {
       return static_cast<std::uint8_t>(v + 1);

@@ -50,9 +50,13 @@ void WriteLineMarked(std::string_view text, std::size_t start, std::size_t lengt
 using FoundMarks = std::bitset<text::kVerseTextCapacity>;
 // Marks in marks[v] the characters of verses[v] that a place of the criterion that found the
 // list stands on, the verses' lines read one after the other as the search read the match's
-// window (search::ForEachFoundPlace); none when no criterion found it.
+// window (search::ForEachFoundPlace); none when no criterion found it. A field's term is marked
+// inside the spans the side data of the list's translation gives the verses.
 void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
                FoundMarks* marks);
+// The same for verses of the translation whose side data is `side` (null: none).
+void MarkFound(const FoundText& found, std::span<const text::PassageVerse* const> verses,
+               FoundMarks* marks, text::SideData* side);
 // How many of the passage's verses, the recorded one first, the search read for its match: up to
 // the verse whose line completed it, the book read again with the criterion that found the
 // list (search::CompletingVerse); all of them when none found it, or the book no longer gives

@@ -314,6 +314,17 @@ TEST_F(TextWindow, PagesPastTheVersesShownReadOnInTheBook) {
   }
 }
 
+// The words are marked as the search finds them: without regard to case or accents, a
+// ligature standing for its two letters, a word typed with an accent in that form only.
+TEST_F(TextWindow, FoldedWordsAreMarkedInEveryForm) {
+  dir_.Write("data/gen.txt",
+             kMark + "GEN 1:1  C\x91sar vio al NI\xa5O; su coraz\xa2n, su corazon.\r\n");
+  const std::vector<Page> shots = Run(
+      {"GEN 1:1"}, "T<Esc><Esc>", 1, search::FoundBy::Plain("caesar & ni\xa4o & coraz\xa2n", true));
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "C\x91sar        NI\xa5O     coraz\xa2n");
+}
+
 TEST_F(TextWindow, TheVersesShownAreThoseTheMatchRead) {
   // The verses from the recorded one to the one that completed the match, the book read again
   // with what found the list; all n for a list no criterion found, or where the book no longer
@@ -500,6 +511,25 @@ TEST_F(TextWindow, ShowsWhatTheSideDataKeepsOfTheVerses) {
   EXPECT_EQ(TextRows(shots[4]), Rows({"GEN 1:1", "  beginning: Heb. first", "  See Joh 1:1"}));
   EXPECT_EQ(shots[4].Text(29, 4, 49), std::string(22, ' ') + "Notes" + std::string(22, ' '));
   EXPECT_EQ(shots[5], p);
+}
+
+// A field's term is marked only inside its field's words; one that stands beside the text, in
+// the notes, marks nothing.
+TEST_F(TextWindow, AFieldsTermIsMarkedOnlyInsideItsField) {
+  text::SideDataWriter writer;
+  text::VerseSide& first = writer.Verse({1, 1, 1});
+  first.spans = {{text::SpanKind::kRed, 0, 16}};  // "In the beginning"
+  first.notes = {{text::NoteKind::kNote, "Heb. heaven", 0, 0}};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(dir_.Name("data/SIDE.DAT"), problem)) << problem;
+
+  const std::vector<Page> shots =
+      Run({"GEN 1:1"}, "T<Esc><Esc>", 1,
+          search::FoundBy::Extended("red:=the | note:heaven | =earth", false));
+  ASSERT_EQ(shots.size(), 3u);
+  EXPECT_EQ(TextRows(shots[1])[1], "In the beginning God created the heaven and the");
+  EXPECT_EQ(Marked(shots[1], kTop + 1), "   the");
+  EXPECT_EQ(Marked(shots[1], kTop + 2), "earth");
 }
 
 TEST_F(TextWindow, AVerseWithoutNumbersListsNone) {

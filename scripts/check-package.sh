@@ -92,6 +92,10 @@ done
 grep -qx /usr/share/veradyne/veradyne.translations <<<"$texts" ||
   fail "the data package lacks the list of translations"
 grep -qx /usr/share/veradyne/TOPICS.DAT <<<"$texts" || fail "the data package lacks the topics"
+for name in MHCC SCOFIELD TDAVID; do
+  grep -qx "/usr/share/veradyne/comments/$name.DAT" <<<"$texts" ||
+    fail "the data package lacks the commentary $name"
+done
 ! grep -q '^/usr/share/veradyne' <<<"$programs" || fail "the programs' package holds data"
 
 unpacked=$(mktemp -d)
@@ -132,4 +136,6 @@ defined=$("$unpacked/usr/bin/veradyne-find" --define G26 | head -1)
 # The topics beside the installed translations are found from the installed settings' text.
 aaron=$("$unpacked/usr/bin/veradyne-find" --count --topic aaron)
 [ "$aaron" = 401 ] || fail "veradyne-find --topic aaron with the installed settings counted: $aaron"
+commentaries=$("$unpacked/usr/bin/veradyne-find" --comments | wc -l)
+[ "$commentaries" = 3 ] || fail "veradyne-find --comments lists $commentaries installed commentaries"
 echo "The packages hold what they should."

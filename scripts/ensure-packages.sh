@@ -16,7 +16,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libncurses-dev libsword-dev libpugixml-dev libre2-dev
           sword-text-kjv sword-text-web sword-text-sparv sword-dict-strongs-greek
           sword-dict-strongs-hebrew sword-dict-naves sword-comm-scofield sword-comm-mhcc
-          sword-comm-tdavid)
+          sword-comm-tdavid wordnet-base)
 optional=()
 case "${1:-}" in
   --programs) ;;

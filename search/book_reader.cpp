@@ -117,15 +117,22 @@ void FollowWindow(BookReader& reader, const char* text, const PieceLine& newest)
   }
 }
 
-// The criterion over the held lines, as it looks at them.
+// The criterion over the held lines, as it looks at them, and its fields' view of them.
 bool TextHolds(BookReader& reader) {
+  const std::uint32_t fields = reader.fieldValues == nullptr ? 0 : reader.extended->fields;
   extended::StartWindowText(reader.text);
+  if (fields != 0) extended::StartFieldWindow(reader.fieldWindow, fields);
   for (int j = 0; j < reader.heldCount; ++j) {
     const WindowLine& line = reader.held[j];
-    extended::AppendWindowLine(reader.text, *reader.extended,
-                               std::string_view(line.text, line.length), line.verseStart);
+    const std::string_view text(line.text, line.length);
+    if (fields != 0) {
+      extended::AddFieldLine(reader.fieldWindow, *reader.fieldValues, fields, text, line.verseStart,
+                             reader.text.length, reader.extended->exactCase);
+    }
+    extended::AppendWindowLine(reader.text, *reader.extended, text, line.verseStart);
   }
-  return extended::Holds(*reader.extended, reader.text.view());
+  return extended::Holds(*reader.extended, reader.text.view(),
+                         fields != 0 ? &reader.fieldWindow : nullptr);
 }
 
 // Whether a window holding just these words may match: for an extended criterion its text then
@@ -304,10 +311,7 @@ void ScanPiece(BookReader& reader, const char* text, std::size_t cut) {
     }
     if (stored) {
       const std::size_t limit = std::min(end, start + text::kStoredLength);
-      std::uint32_t words = 0;
-      for (int w = 0; w < reader.scan.wordCount; ++w) {
-        if (((found >> w) & 1u) != 0 && at + reader.scan.words[w].length <= limit) words |= 1u << w;
-      }
+      std::uint32_t words = WordsWithin(reader.scan, text, at, limit, found);
       if (words != reader.scan.findable) words |= WordsIn(reader, text, at + 1, limit);
       if (words != 0) LookAtLine(reader, text, cut, {start, end, words});
     }
@@ -403,8 +407,8 @@ namespace {
 
 // The scan of the words (upper case), the answers not known, the piece.
 void PrepareScan(BookReader& reader, const ShortString<15>* words, int count, std::uint8_t n,
-                 const SearchPlan& plan) {
-  PrepareWordScan(reader.scan, words, count, plan.vectorScan);
+                 const SearchPlan& plan, std::uint16_t accentsFolded) {
+  PrepareWordScan(reader.scan, words, count, plan.vectorScan, accentsFolded);
   std::memset(reader.answer, 0, std::size_t{1} << count);
   reader.verses = n;
   reader.plan = plan;
@@ -430,19 +434,21 @@ bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine) {
 }
 
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const SearchPlan& plan) {
-  PlainAsExtended(tokens, reader.plain);
+                   const SearchPlan& plan, bool accentsFolded) {
+  PlainAsExtended(tokens, reader.plain, accentsFolded);
   PrepareExtendedReader(reader, reader.plain, n, plan);
 }
 
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const SearchPlan& plan) {
+                           const SearchPlan& plan, const extended::FieldValues* fieldValues) {
   reader.extended = &criterion;
+  reader.fieldValues = fieldValues;
   extended::PrepareBound(criterion, reader.bound);
   reader.wordsDecide = WordsDecide(criterion);
   reader.wholeVerses = criterion.negates;
   reader.allLines = criterion.negates || !reader.bound.complete;
-  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan);
+  PrepareScan(reader, reader.bound.words, reader.bound.wordCount, n, plan,
+              reader.bound.accentsFolded);
 }
 
 bool ReadBook(BookReader& reader, int book, LineSource& source, VerseWindow& window,

@@ -63,6 +63,8 @@ struct BookReader {
   // these verses", so a window with one is judged only when its newest verse is complete,
   // before the next verse start enters (or at the end of the book).
   const extended::Criterion* extended;
+  const extended::FieldValues* fieldValues;  // what its field terms look in (nil: nothing)
+  extended::FieldWindow fieldWindow;
   extended::Criterion plain;  // a plain criterion's, which `extended` then names
   extended::ScanBound bound;
   bool wordsDecide;
@@ -79,12 +81,15 @@ std::unique_ptr<BookReader> NewBookReader();
 // w), no window of it being able to match.
 bool NeedsNoReading(BookReader& reader, std::uint32_t wordsInAnyLine);
 
-// Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9.
+// Pre: tokens is a valid criterion (not answered 'E'); n is 1 to 9. With accents folded, a
+// word typed without accents finds its forms with them.
 void PrepareReader(BookReader& reader, const TokenList& tokens, std::uint8_t n,
-                   const SearchPlan& plan);
-// The same for an extended criterion, which must outlive the reading. Pre: n is 1 to 9.
+                   const SearchPlan& plan, bool accentsFolded = false);
+// The same for an extended criterion, which must outlive the reading, as must the values its
+// field terms look in (none: they stand nowhere). Pre: n is 1 to 9.
 void PrepareExtendedReader(BookReader& reader, const extended::Criterion& criterion, std::uint8_t n,
-                           const SearchPlan& plan);
+                           const SearchPlan& plan,
+                           const extended::FieldValues* fieldValues = nullptr);
 // Reads book k, open in source, to its end (character 26, its physical end or a read error),
 // reporting each progress line and each matching window to the sink (its lines written out
 // into `window` when the sink asks). False when the sink said stop; reader.leftOut tells

@@ -40,7 +40,8 @@ class Generator {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
-  std::string Word() { return kVocabulary[Below(kVocabularySize)]; }
+  std::string Word() { return words[SizeBelow(static_cast<int>(words.size()))]; }
+  std::vector<std::string> words{std::begin(kVocabulary), std::end(kVocabulary)};
 
   std::string Text(std::size_t length) {
     std::string text;
@@ -144,10 +145,11 @@ std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
                                       const std::string& criterion, std::uint8_t n,
                                       const SearchPlan& plan = SearchPlan(),
-                                      std::initializer_list<unsigned> threads = {}) {
+                                      std::initializer_list<unsigned> threads = {},
+                                      bool accentsFolded = false) {
   FoundList head = memory::kNil;
   FoundListSink records(head);
-  SearchCriterion(library, selection, String255(criterion), n, plan, records);
+  SearchCriterion(library, selection, String255(criterion), n, plan, records, accentsFolded);
   std::vector<std::string> found;
   for (FoundList node = head; node != memory::kNil; node = NodeAt(node)->Next) {
     found.push_back(NodeAt(node)->Reference.str());
@@ -156,13 +158,14 @@ std::vector<std::string> EngineSearch(const text::Library& library,
   SearchPlan narrowing = plan;
   narrowing.narrow = true;
   test_support::ReferenceSink streamed;
-  SearchCriterion(library, selection, String255(criterion), n, narrowing, streamed);
+  SearchCriterion(library, selection, String255(criterion), n, narrowing, streamed, accentsFolded);
   EXPECT_EQ(streamed.found, found) << "criterion '" << criterion << "', " << +n << " verses";
-  EXPECT_EQ(test_support::SearchThroughIndex(
-                library,
-                [&](LineSource& books, SearchSink& sink) {
-                  SearchCriterion(books, selection, String255(criterion), n, narrowing, sink);
-                }),
+  EXPECT_EQ(test_support::SearchThroughIndex(library,
+                                             [&](LineSource& books, SearchSink& sink) {
+                                               SearchCriterion(books, selection,
+                                                               String255(criterion), n, narrowing,
+                                                               sink, accentsFolded);
+                                             }),
             found)
       << "criterion '" << criterion << "', " << +n << " verses, through the index";
   if (threads.size() == 0) return found;
@@ -170,7 +173,7 @@ std::vector<std::string> EngineSearch(const text::Library& library,
   TokenizeCriterion(String255(criterion), tokens);
   if (EvaluateCriterion(tokens) == kInvalid) return found;
   const PrepareReading prepare = [&](BookReader& reader) {
-    PrepareReader(reader, tokens, n, narrowing);
+    PrepareReader(reader, tokens, n, narrowing, accentsFolded);
   };
   std::string problem;
   const std::unique_ptr<const WordIndex> index = WordIndex::Open(library, problem);
@@ -211,6 +214,41 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
       }
     }
     EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+  }
+}
+
+// Words typed without accents find their accented forms (a ligature standing for its two
+// letters), words typed with accents only those, in either case.
+TEST(Differential, FoldedAccentsGiveThePlainSearchesAnswers) {
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (unsigned seed = 51; seed <= 53; ++seed) {
+    Generator generate(seed);
+    generate.words = {"coraz\xa2n", "CORAZON", "corazon", "C\x91sar", "caesar", "\x92S",
+                      "ae",         "ni\xa4o", "NI\xa5O", "nino",     "\x82l",  "\x90L",
+                      "el",         "Ca",      "sar",     "a"};
+    TempDir dir;
+    std::vector<std::string> codes;
+    std::vector<std::vector<std::string>> books;
+    for (int b = 1; b <= 6; ++b) {
+      const std::string code = CodeOf(b);
+      WriteBook(dir, code, generate.Book());
+      codes.push_back(code);
+      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
+    }
+    const text::Library library = LibraryIn(dir);
+    const text::BookSelection selection = SelectionOf(codes);
+    for (int c = 0; c < 16; ++c) {
+      const std::string criterion = generate.AnyCriterion();
+      for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 3}) {
+        EXPECT_EQ(
+            EngineSearch(library, selection, criterion, n,
+                         {.pieceBytes = c % 2 == 0 ? 1u << 16 : 301, .vectorScan = c % 3 != 0},
+                         {kThreadCounts[static_cast<std::size_t>(c) % std::size(kThreadCounts)]},
+                         true),
+            plain::Search(books, criterion, n, true))
+            << "seed " << seed << ", criterion '" << criterion << "', " << +n << " verses";
+      }
+    }
   }
 }
 

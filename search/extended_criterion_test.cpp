@@ -127,6 +127,38 @@ TEST(ExtendedParse, MalformedCriteriaSayWhatIsWrongAndWhere) {
   EXPECT_FALSE(ParseCriterion(std::string(255, 'a'), false, *parsed).failed());
 }
 
+// ~word stands for its forms, each a whole word in the case typed, joined by | from the left;
+// a word the text has no form of stands for itself.
+TEST(ExtendedParse, FormsOfAWordAreItsWholeFormsJoinedByOr) {
+  const FormsOf forms = [](std::string_view word) {
+    return word == "TAKE" ? std::vector<std::string>{"TAKE", "TAKEN", "TOOK"}
+                          : std::vector<std::string>();
+  };
+  const struct {
+    const char* criterion;
+    const char* tree;
+  } kCases[] = {
+      {"~take", "((=take | =taken) | =took)"},
+      {"~Take & !love", "(((=Take | =Taken) | =Took) & !love)"},
+      {"~TAKE", "((=TAKE | =TAKEN) | =TOOK)"},
+      {"~zebra | \"~take\"", "(=zebra | phrase:~take)"},
+  };
+  for (const auto& c : kCases) {
+    auto parsed = std::make_unique<Criterion>();
+    const ParseError error = ParseCriterion(c.criterion, false, *parsed, false, &forms);
+    ASSERT_FALSE(error.failed()) << c.criterion << ": " << error.Describe();
+    EXPECT_EQ(Show(*parsed, parsed->root), c.tree) << c.criterion;
+  }
+  auto parsed = std::make_unique<Criterion>();
+  EXPECT_EQ(ParseCriterion("love & ~=take", false, *parsed, false, &forms).Describe(),
+            "a ~ goes right before a word alone, as in ~take: ~=take, at column 8");
+  EXPECT_EQ(ParseCriterion("~take", false, *parsed).Describe(),
+            "~take needs the words of a translation, at column 1");
+  const FormsOf many = [](std::string_view) { return std::vector<std::string>(200, "FORM"); };
+  EXPECT_EQ(ParseCriterion("~take", false, *parsed, false, &many).Describe(),
+            "~take has more forms than a criterion holds, at column 1");
+}
+
 // The window's lines, each a verse start when it begins with the mark.
 bool FastHolds(const std::vector<std::string>& lines, const std::string& criterion,
                bool exactCase) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +33,11 @@ const char* const kWords[] = {"love",  "Love",   "LOVE",     "loved", "glove",  
                               "faith", "works",  "faithful", "sheep", "shepherd", "LORD", "Lord",
                               "the",   "people", "s",        "caf",   "a",        "GEN",  "1:1"};
 const char* const kGaps[] = {" ", " ", " ", ", ", "'", "; ", "\x82", "-", "", " 3 "};
+// Words in their accented and bare spellings and both cases: corazón, CORAZON, Cæsar, caesar,
+// ÆS, ae, niño, NIÑO, él, ÉL, and a part of a ligature alone.
+const char* const kAccentedWords[] = {
+    "coraz\xa2n", "CORAZON", "corazon", "C\x91sar", "caesar", "\x92S", "ae",  "ni\xa4o",
+    "NI\xa5O",    "nino",    "\x82l",   "\x90L",    "el",     "Ca",    "sar", "love"};
 
 class Generator {
  public:
@@ -40,7 +46,7 @@ class Generator {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   std::size_t SizeBelow(int n) { return static_cast<std::size_t>(Below(n)); }
   bool Chance(int percent) { return Below(100) < percent; }
-  std::string Word() { return kWords[Below(static_cast<int>(std::size(kWords)))]; }
+  std::string Word() { return words[SizeBelow(static_cast<int>(words.size()))]; }
 
   std::string Text(std::size_t length) {
     std::string text;
@@ -94,16 +100,23 @@ class Generator {
         for (int w = 1 + Below(2); w > 0; --w) phrase += " " + Word();
         return phrase + "\"";
       }
-      case 5:
-        return "/" + Word() + "(" + Word() + "|" + Word() + ")?/";
+      case 5: {
+        // One call a statement, so that every compiler draws the words in the same order.
+        std::string expression = "/" + Word();
+        expression += "(" + Word();
+        expression += "|" + Word();
+        return expression + ")?/";
+      }
       default:
         return Word();
     }
   }
   // Two terms within 1 to 9 words of each other, in either order or in this one.
   std::string Near() {
-    return Term() + (Chance(50) ? " NEAR/" : " BEFORE/") + std::to_string(1 + Below(9)) + " " +
-           Term();
+    std::string near = Term();
+    near += Chance(50) ? " NEAR/" : " BEFORE/";
+    near += std::to_string(1 + Below(9)) + " ";
+    return near + Term();
   }
   std::string Operand(int depth) {
     std::string operand = Chance(20) ? "!" : "";
@@ -121,11 +134,15 @@ class Generator {
   // Plain words only, joined as both languages take them.
   std::string PlainCriterion() {
     std::string out = Word();
-    for (int i = Below(3); i > 0; --i) out += std::string(Chance(50) ? " & " : " | ") + Word();
+    for (int i = Below(3); i > 0; --i) {
+      out += Chance(50) ? " & " : " | ";
+      out += Word();
+    }
     return out;
   }
 
   bool pairless = true;  // verse starts now and then without the pair of blanks
+  std::vector<std::string> words{std::begin(kWords), std::end(kWords)};
 
  private:
   std::mt19937 random_;
@@ -140,9 +157,11 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 8, 0};
 std::vector<std::string> EngineSearch(const text::Library& library,
                                       const text::BookSelection& selection,
                                       const std::string& criterion, bool exactCase, std::uint8_t n,
-                                      const SearchPlan& plan = SearchPlan(), unsigned threads = 1) {
+                                      const SearchPlan& plan = SearchPlan(), unsigned threads = 1,
+                                      bool accentsFolded = false) {
   auto parsed = std::make_unique<extended::Criterion>();
-  EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed).failed()) << criterion;
+  EXPECT_FALSE(extended::ParseCriterion(criterion, exactCase, *parsed, accentsFolded).failed())
+      << criterion;
   FoundList head = memory::kNil;
   FoundListSink records(head);
   SearchExtended(library, selection, *parsed, n, plan, records);
@@ -199,7 +218,8 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
     const text::Library library = LibraryIn(books.dir);
     const text::BookSelection selection = SelectionOf(books.codes);
     for (int c = 0; c < 16; ++c) {
-      const std::string criterion = generate.Criterion(2);
+      std::string criterion = generate.Criterion(2);
+      while (criterion.size() > extended::kMaxCriterion) criterion = generate.Criterion(2);
       const bool exactCase = generate.Chance(30);
       for (std::uint8_t n = 1; n <= 9; ++n) {
         const std::vector<std::string> expected =
@@ -212,6 +232,44 @@ TEST(ExtendedDifferential, GeneratedBooksAndCriteriaGiveThePlainEvaluationsAnswe
             << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
             << ", " << +n << " verses, pieces of " << plan.pieceBytes << ", " << threads
             << " threads";
+      }
+    }
+  }
+  EXPECT_EQ(memory::LargestFreeBlock(), static_cast<std::int32_t>(platform::kConventionalBytes));
+}
+
+// Words typed without accents find their accented forms, a ligature standing for its two
+// letters; words typed with accents only those; in either case of letters.
+TEST(ExtendedDifferential, FoldedAccentsGiveThePlainEvaluationsAnswers) {
+  const SearchPlan kPlans[] = {SearchPlan(),
+                               {.pieceBytes = 256, .vectorScan = true},
+                               {.pieceBytes = 301, .vectorScan = false}};
+  platform::ConventionalMemory().Reset(platform::kConventionalBytes);
+  for (unsigned seed = 41; seed <= 43; ++seed) {
+    Generator generate(seed);
+    generate.words.assign(std::begin(kAccentedWords), std::end(kAccentedWords));
+    Books books;
+    WriteBooks(generate, 4, books);
+    const text::Library library = LibraryIn(books.dir);
+    const text::BookSelection selection = SelectionOf(books.codes);
+    for (int c = 0; c < 16; ++c) {
+      const std::string criterion = generate.Criterion(2);
+      const bool exactCase = generate.Chance(30);
+      // A regular expression compares the bytes as they stand, whatever the fold.
+      bool regex = false;
+      for (std::size_t i = 0; i < criterion.size(); ++i) {
+        regex =
+            regex || (criterion[i] == '/' && (i == 0 || !std::isalpha(criterion[i - 1] & 0xff)));
+      }
+      if (regex) continue;
+      for (const std::uint8_t n : std::initializer_list<std::uint8_t>{1, 2, 5}) {
+        const SearchPlan& plan = kPlans[static_cast<std::size_t>(c + n) % std::size(kPlans)];
+        const unsigned threads =
+            kThreadCounts[static_cast<std::size_t>(c + 2 * n) % std::size(kThreadCounts)];
+        EXPECT_EQ(EngineSearch(library, selection, criterion, exactCase, n, plan, threads, true),
+                  plain::extended::Search(books.lines, criterion, exactCase, n, true))
+            << "seed " << seed << ", criterion '" << criterion << "'" << (exactCase ? " case" : "")
+            << ", " << +n << " verses";
       }
     }
   }

@@ -4,6 +4,7 @@
 // differential tests hold the engine to it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -45,9 +46,18 @@ struct Place {
   std::size_t at;
 };
 
-inline bool WordAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  const std::string& text = texts[p.line];
-  return p.at + word.size() <= text.size() && text.compare(p.at, word.size(), word) == 0;
+// A word of the criterion as it is compared: as typed, its case and its accents folded or not.
+struct Pattern {
+  std::string word;
+  bool caseFolded;
+  bool accentsFolded;
+};
+
+// The length of the text the word stands over at p; 0 when it does not stand there.
+inline std::size_t WordAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t end =
+      SpelledEnd(texts[p.line], p.at, word.word, word.caseFolded, word.accentsFolded);
+  return end == std::string::npos ? 0 : end - p.at;
 }
 inline bool LetterBefore(const std::vector<std::string>& texts, Place p) {
   return p.at > 0 && Letter(static_cast<unsigned char>(texts[p.line][p.at - 1]));
@@ -56,13 +66,36 @@ inline bool LetterAfter(const std::vector<std::string>& texts, Place p, std::siz
   const std::string& text = texts[p.line];
   return p.at + length < text.size() && Letter(static_cast<unsigned char>(text[p.at + length]));
 }
-inline bool WholeAt(const std::vector<std::string>& texts, Place p, const std::string& word) {
-  return WordAt(texts, p, word) && !LetterBefore(texts, p) && !LetterAfter(texts, p, word.size());
+inline std::size_t WholeAt(const std::vector<std::string>& texts, Place p, const Pattern& word) {
+  const std::size_t length = WordAt(texts, p, word);
+  return length != 0 && !LetterBefore(texts, p) && !LetterAfter(texts, p, length) ? length : 0;
 }
 
-inline std::string PatternOf(const Criterion& c, int w) {
+// What the fields hold of a window, said plainly: per line of the window, per character of
+// its verse text, the fields whose spans hold it (bit f); per texts field, the texts of the
+// window's verses, one a line, folded as the verse text is.
+struct WindowFields {
+  std::vector<std::vector<std::uint32_t>> inside;
+  std::vector<std::string> texts[search::extended::kFieldCount];
+};
+
+// Whether every letter of [p.at, p.at + length) lies inside a span of the field `bit` names
+// (no field: 0).
+inline bool Covered(const std::vector<std::string>& texts, const WindowFields* fields,
+                    std::uint32_t bit, Place p, std::size_t length) {
+  if (bit == 0) return true;
+  for (std::size_t c = p.at; c < p.at + length; ++c) {
+    if (!Letter(static_cast<unsigned char>(texts[p.line][c]))) continue;
+    const auto& line = fields->inside[p.line];
+    if (c >= line.size() || (line[c] & bit) == 0) return false;
+  }
+  return true;
+}
+
+inline Pattern PatternOf(const Criterion& c, int w) {
   std::string word(c.Word(w));
-  return c.exactCase ? word : Upper(word);
+  const bool accents = c.accentsFolded && !HasLetterBeyondAscii(word);
+  return {word, !c.exactCase, accents};
 }
 
 // Word w of a phrase and the end of the word before it, where the rest of the phrase was
@@ -74,10 +107,11 @@ using Tried = std::set<std::tuple<int, std::size_t, std::size_t>>;
 // again: a phrase of words without letters would otherwise be tried at every place of every
 // word, without end.
 inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
-                         const std::vector<std::string>& texts, Place end, Tried& failed) {
+                         const std::vector<std::string>& texts, Place end, Tried& failed,
+                         const WindowFields* fields, std::uint32_t bit) {
   if (w == term.firstWord + term.wordCount) return true;
   if (!failed.emplace(w, end.line, end.at).second) return false;
-  const std::string word = PatternOf(c, w);
+  const Pattern word = PatternOf(c, w);
   Place p = end;
   for (;;) {
     // One step over a non-letter or a line end.
@@ -89,8 +123,9 @@ inline bool RestOfPhrase(const Criterion& c, const Term& term, int w,
     } else {
       return false;
     }
-    if (WholeAt(texts, p, word) &&
-        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + word.size()}, failed)) {
+    if (const std::size_t length = WholeAt(texts, p, word);
+        length != 0 && Covered(texts, fields, bit, p, length) &&
+        RestOfPhrase(c, term, w + 1, texts, {p.line, p.at + length}, failed, fields, bit)) {
       return true;
     }
   }
@@ -112,17 +147,21 @@ inline std::regex RegexOf(const Criterion& c, const Term& term) {
   return std::regex(std::string(c.Word(term.firstWord)), flags);
 }
 
-inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts) {
+// The term in these lines, every letter of its words inside the spans of field `bit` (0: any;
+// an expression is never limited to spans).
+inline bool TermStandsIn(const Criterion& c, int t, const std::vector<std::string>& texts,
+                         const WindowFields* fields, std::uint32_t bit) {
   const Term& term = c.terms[t];
   if (term.kind == TermKind::kRegex) return std::regex_search(Joined(texts), RegexOf(c, term));
-  const std::string first = PatternOf(c, term.firstWord);
+  const Pattern first = PatternOf(c, term.firstWord);
   Tried failed;
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
-      if (!WordAt(texts, p, first)) continue;
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0 || !Covered(texts, fields, bit, p, length)) continue;
       const bool before = LetterBefore(texts, p);
-      const bool after = LetterAfter(texts, p, first.size());
+      const bool after = LetterAfter(texts, p, length);
       switch (term.kind) {
         case TermKind::kAnywhere:
           return true;
@@ -137,7 +176,8 @@ inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>
           break;
         case TermKind::kPhrase:
           if (!before && !after &&
-              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + first.size()}, failed)) {
+              RestOfPhrase(c, term, term.firstWord + 1, texts, {j, at + length}, failed, fields,
+                           bit)) {
             return true;
           }
           break;
@@ -165,7 +205,7 @@ inline void PhraseEnds(const Criterion& c, const Term& term, int w,
     return;
   }
   if (!walked.emplace(w, end.line, end.at).second) return;
-  const std::string word = PatternOf(c, w);
+  const Pattern word = PatternOf(c, w);
   Place p = end;
   for (;;) {
     if (p.at < texts[p.line].size()) {
@@ -176,8 +216,8 @@ inline void PhraseEnds(const Criterion& c, const Term& term, int w,
     } else {
       return;
     }
-    if (WholeAt(texts, p, word))
-      PhraseEnds(c, term, w + 1, texts, {p.line, p.at + word.size()}, walked, ends);
+    if (const std::size_t length = WholeAt(texts, p, word); length != 0)
+      PhraseEnds(c, term, w + 1, texts, {p.line, p.at + length}, walked, ends);
   }
 }
 
@@ -203,24 +243,25 @@ inline std::vector<JoinedPlace> TermPlaces(const Criterion& c, int t,
     }
     return places;
   }
-  const std::string first = PatternOf(c, term.firstWord);
+  const Pattern first = PatternOf(c, term.firstWord);
   for (std::size_t j = 0; j < texts.size(); ++j) {
     for (std::size_t at = 0; at < texts[j].size(); ++at) {
       const Place p{j, at};
-      if (!WordAt(texts, p, first)) continue;
+      const std::size_t length = WordAt(texts, p, first);
+      if (length == 0) continue;
       const bool before = LetterBefore(texts, p);
-      const bool after = LetterAfter(texts, p, first.size());
+      const bool after = LetterAfter(texts, p, length);
       const bool fits = term.kind == TermKind::kAnywhere ||
                         (term.kind == TermKind::kStart && !before) ||
                         (term.kind == TermKind::kEnd && !after) || (!before && !after);
       if (!fits) continue;
       if (term.kind != TermKind::kPhrase) {
-        places.push_back({lineAt[j] + at, lineAt[j] + at + first.size() - 1});
+        places.push_back({lineAt[j] + at, lineAt[j] + at + length - 1});
         continue;
       }
       Tried walked;
       std::set<std::pair<std::size_t, std::size_t>> ends;
-      PhraseEnds(c, term, term.firstWord + 1, texts, {j, at + first.size()}, walked, ends);
+      PhraseEnds(c, term, term.firstWord + 1, texts, {j, at + length}, walked, ends);
       for (const auto& [line, end] : ends)
         places.push_back({lineAt[j] + at, lineAt[line] + end - 1});
     }
@@ -257,21 +298,34 @@ inline bool NearStands(const Criterion& c, const search::extended::Node& node,
   return false;
 }
 
-inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& texts) {
+// A field's term stands in its field only: nowhere without the fields.
+inline bool TermStands(const Criterion& c, int t, const std::vector<std::string>& texts,
+                       const WindowFields* fields) {
+  const search::extended::Field field = c.terms[t].field;
+  if (field == search::extended::Field::kNone) return TermStandsIn(c, t, texts, nullptr, 0);
+  if (fields == nullptr) return false;
+  if (search::extended::InfoOf(field).shape == search::extended::FieldShape::kTexts) {
+    return TermStandsIn(c, t, fields->texts[static_cast<std::size_t>(field)], nullptr, 0);
+  }
+  return TermStandsIn(c, t, texts, fields, 1u << static_cast<unsigned>(field));
+}
+
+inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& texts,
+                     const WindowFields* fields = nullptr) {
   const auto& node = c.nodes[n];
   switch (node.kind) {
     case NodeKind::kTerm:
-      return TermStands(c, node.left, texts);
+      return TermStands(c, node.left, texts, fields);
     case NodeKind::kNot:
-      return !Evaluate(c, node.left, texts);
+      return !Evaluate(c, node.left, texts, fields);
     case NodeKind::kAnd: {
-      const bool left = Evaluate(c, node.left, texts);
-      const bool right = Evaluate(c, node.right, texts);
+      const bool left = Evaluate(c, node.left, texts, fields);
+      const bool right = Evaluate(c, node.right, texts, fields);
       return left && right;
     }
     case NodeKind::kOr: {
-      const bool left = Evaluate(c, node.left, texts);
-      const bool right = Evaluate(c, node.right, texts);
+      const bool left = Evaluate(c, node.left, texts, fields);
+      const bool right = Evaluate(c, node.right, texts, fields);
       return left || right;
     }
     case NodeKind::kNear:
@@ -284,10 +338,15 @@ inline bool Evaluate(const Criterion& c, int n, const std::vector<std::string>& 
 // One book: every line that enters the window is followed by the evaluation of the whole
 // criterion, and a match records and empties the window. A criterion with a ! is evaluated only
 // when the window's newest verse is complete: before a verse start enters, and at the end.
+// Field terms look in what `fieldsOf` says of each window (nothing without it).
+using WindowFieldsOf = std::function<WindowFields(const Window&)>;
 inline void SearchLines(const std::vector<std::string>& lines, int n, const Criterion& c,
-                        std::vector<std::string>& found) {
-  const auto judge = [&c, &found](Window& w) {
-    if (w.lines.empty() || !Evaluate(c, c.root, Texts(w, c.exactCase))) return;
+                        std::vector<std::string>& found, const WindowFieldsOf& fieldsOf = {}) {
+  const auto judge = [&c, &found, &fieldsOf](Window& w) {
+    if (w.lines.empty()) return;
+    // The texts as they stand: the words are compared as each is folded.
+    const WindowFields fields = fieldsOf ? fieldsOf(w) : WindowFields();
+    if (!Evaluate(c, c.root, Texts(w, true), fieldsOf ? &fields : nullptr)) return;
     Record(w, found);
     w = Window();
   };
@@ -308,10 +367,13 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, const Crit
 
 // The whole search: nothing for a criterion that does not parse.
 inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
-                                       const std::string& criterion, bool exactCase, int n) {
+                                       const std::string& criterion, bool exactCase, int n,
+                                       bool accentsFolded = false) {
   std::vector<std::string> found;
   auto parsed = std::make_unique<Criterion>();
-  if (search::extended::ParseCriterion(criterion, exactCase, *parsed).failed()) return found;
+  if (search::extended::ParseCriterion(criterion, exactCase, *parsed, accentsFolded).failed()) {
+    return found;
+  }
   for (const auto& lines : books) SearchLines(lines, n, *parsed, found);
   return found;
 }

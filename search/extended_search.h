@@ -15,14 +15,16 @@ namespace search {
 
 // Searches the selected books in catalogue order on this thread with n verses (1 to 9), each
 // read from source as the plan says, every match to sink; stops at a book that cannot be opened.
-// The criterion is parsed already. Each book's window is a block of the arena, as for
-// SearchCriterion.
+// The criterion is parsed already; its field terms look in fieldValues (none: they stand
+// nowhere). Each book's window is a block of the arena, as for SearchCriterion.
 SearchResult SearchExtended(LineSource& source, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const SearchPlan& plan, SearchSink& sink);
+                            const SearchPlan& plan, SearchSink& sink,
+                            const extended::FieldValues* fieldValues = nullptr);
 // The same over the library's book files.
 SearchResult SearchExtended(const text::Library& library, const text::BookSelection& selection,
                             const extended::Criterion& criterion, std::uint8_t n,
-                            const SearchPlan& plan, SearchSink& sink);
+                            const SearchPlan& plan, SearchSink& sink,
+                            const extended::FieldValues* fieldValues = nullptr);
 
 }  // namespace search

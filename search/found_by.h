@@ -19,8 +19,11 @@ class FoundBy {
 
   // A list no criterion found.
   FoundBy() = default;
-  static FoundBy Plain(std::string_view criterion);
-  static FoundBy Extended(std::string_view criterion, bool exactCase);
+  // With accents folded, a word typed without them finds their accented forms; a ~ term takes
+  // its forms from `forms`.
+  static FoundBy Plain(std::string_view criterion, bool accentsFolded = false);
+  static FoundBy Extended(std::string_view criterion, bool exactCase, bool accentsFolded = false,
+                          const extended::FormsOf* forms = nullptr);
 
   Language language() const { return language_; }
   bool found() const { return language_ != Language::kNone; }

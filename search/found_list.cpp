@@ -1,5 +1,8 @@
 #include "search/found_list.h"
 
+#include <set>
+#include <string>
+
 #include "search/search_run.h"
 #include "text/verse_lookup.h"
 
@@ -64,6 +67,23 @@ bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundL
     return !memoryOut;
   });
   return !memoryOut;
+}
+
+FoundList FoundVersesOf(const text::Library& library, std::span<const text::VerseSpan> spans) {
+  FoundList head = memory::kNil;
+  FoundList tail = memory::kNil;
+  std::set<std::string, std::less<>> listed;
+  bool full = false;
+  for (const text::VerseSpan& span : spans) {
+    text::LookUpVerses(library.FileOf(span.book), span, [&](std::string_view reference) {
+      if (!listed.emplace(reference).second) return true;
+      full = memory::LargestFreeBlock() <= kEvaluationMemory ||
+             !AppendReference(reference, head, tail);
+      return !full;
+    });
+    if (full) break;
+  }
+  return head;
 }
 
 }  // namespace search

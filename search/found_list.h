@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "base/short_string.h"
 #include "memory/blocks.h"
 #include "search/search_sink.h"
+#include "text/library.h"
 #include "text/reference.h"
 
 namespace search {
@@ -42,5 +44,9 @@ std::int32_t CountFound(FoundList node);
 // not take every verse.
 bool AppendVerses(std::string_view fileName, const text::VerseSpan& span, FoundList& head,
                   FoundList& tail);
+// The verses of the spans in the library's book files, each once, in the spans' order, as a new
+// list; each node is taken while more than kEvaluationMemory bytes are free. Nil when the books
+// hold none of them.
+FoundList FoundVersesOf(const text::Library& library, std::span<const text::VerseSpan> spans);
 
 }  // namespace search

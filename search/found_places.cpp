@@ -34,22 +34,28 @@ class CompletingSink final : public SearchSink {
 
 ShortString<11> CompletingVerse(const text::Library& library, int book,
                                 const extended::Criterion& criterion, std::uint8_t n,
-                                std::string_view reference) {
+                                std::string_view reference, const extended::FieldValues* values) {
   BookFiles files(library);
   const std::unique_ptr<BookReader> reader = NewBookReader();
   const auto window = std::make_unique<VerseWindow>();
   CompletingSink sink(reference);
   SearchBook(
       book, files, *reader,
-      [&](BookReader& prepared) { PrepareExtendedReader(prepared, criterion, n, SearchPlan()); },
+      [&](BookReader& prepared) {
+        PrepareExtendedReader(prepared, criterion, n, SearchPlan(), values);
+      },
       *window, sink);
   return sink.completing;
 }
 
 void ForEachFoundPlace(
     const extended::Criterion& criterion, std::span<const ReadLine> lines,
-    const std::function<void(std::size_t line, std::size_t from, std::size_t to)>& mark) {
+    const std::function<void(std::size_t line, std::size_t from, std::size_t to)>& mark,
+    const extended::FieldValues* values) {
   const std::size_t count = std::min<std::size_t>(lines.size(), kWindowLines);
+  const std::uint32_t wanted = values == nullptr ? 0 : criterion.fields;
+  extended::FieldWindow fields;
+  extended::StartFieldWindow(fields, wanted);
   // Per line: where its searched text begins in the line and in the window's text.
   std::size_t inLine[kWindowLines] = {};
   std::size_t inText[kWindowLines] = {};
@@ -62,18 +68,30 @@ void ForEachFoundPlace(
     inLine[i] = searched.empty() ? 0 : static_cast<std::size_t>(searched.data() - line.data());
     inText[i] = text->length;
     length[i] = searched.size();
+    if (wanted != 0) {
+      extended::AddFieldLine(fields, *values, wanted, line, lines[i].verseStart, text->length,
+                             criterion.exactCase);
+    }
     extended::AppendWindowLine(*text, criterion, line, lines[i].verseStart);
   }
   for (int t = 0; t < criterion.termCount; ++t) {
-    if (extended::Negated(criterion, t)) continue;
-    extended::ForEachPlace(criterion, t, text->view(), [&](extended::Span place) {
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t from = std::max(place.from, inText[i]);
-        const std::size_t to = std::min(place.to, inText[i] + length[i]);
-        if (from < to) mark(i, inLine[i] + from - inText[i], inLine[i] + to - inText[i]);
-      }
-      return true;
-    });
+    const extended::Field field = criterion.terms[t].field;
+    if (extended::Negated(criterion, t) ||
+        (field != extended::Field::kNone &&
+         extended::InfoOf(field).shape == extended::FieldShape::kTexts)) {
+      continue;
+    }
+    extended::ForEachPlace(
+        criterion, t, text->view(),
+        [&](extended::Span place) {
+          for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t from = std::max(place.from, inText[i]);
+            const std::size_t to = std::min(place.to, inText[i] + length[i]);
+            if (from < to) mark(i, inLine[i] + from - inText[i], inLine[i] + to - inText[i]);
+          }
+          return true;
+        },
+        wanted != 0 ? &fields : nullptr);
   }
 }
 

@@ -39,13 +39,14 @@ class TokenReader {
     const std::size_t from = out_.text.size();
     out_.text.Append(token.Text.view());
     extended::TermWord& word = out_.words[out_.wordCount];
-    word.from = static_cast<std::uint8_t>(from);
+    word.from = static_cast<std::uint16_t>(from);
     word.length = static_cast<std::uint8_t>(token.Text.size());
     extended::Term& term = out_.terms[out_.termCount];
     term.kind = extended::TermKind::kAnywhere;
     term.firstWord = out_.wordCount++;
     term.wordCount = 1;
     term.column = static_cast<std::uint8_t>(from + 1);
+    term.field = extended::Field::kNone;
     return out_.termCount++;
   }
 
@@ -61,16 +62,19 @@ class TokenReader {
 
 }  // namespace
 
-void PlainAsExtended(const TokenList& tokens, extended::Criterion& criterion) {
+void PlainAsExtended(const TokenList& tokens, extended::Criterion& criterion, bool accentsFolded) {
   criterion.text.Assign("");
+  criterion.formsLength = 0;
   criterion.exactCase = false;
   criterion.negates = false;
   criterion.wholeLines = true;
+  criterion.fields = 0;
   criterion.nodeCount = 0;
   criterion.termCount = 0;
   criterion.wordCount = 0;
   criterion.root = TokenReader(tokens, criterion).Expression();
-  base::UpperCopy(criterion.text, criterion.folded);
+  criterion.text.view().copy(criterion.patterns, criterion.text.size());
+  extended::FoldAccents(criterion, accentsFolded);
 }
 
 bool WordsDecide(const extended::Criterion& criterion) {

@@ -51,6 +51,58 @@ inline std::string Upper(std::string s) {
   return s;
 }
 
+// How the searches compare a character when case and accents do not count, spelled out: the
+// letters of code page 437 beyond ASCII (128 to 165: Ç ü é â ... ñ Ñ) by their capital and
+// by their bare capital letters (æ and Æ stand for two).
+inline std::string Spelled(unsigned char c, bool caseFolded, bool accentsFolded) {
+  static const char* const kCapitals[] = {
+      "\x80", "\x9a", "\x90", "\x83", "\x8e", "\x85", "\x8f", "\x80", "\x88", "\x89",
+      "\x8a", "\x8b", "\x8c", "\x8d", "\x8e", "\x8f", "\x90", "\x92", "\x92", "\x93",
+      "\x99", "\x95", "\x96", "\x97", "\x98", "\x99", "\x9a", "",     "",     "",
+      "",     "",     "\xa0", "\xa1", "\xa2", "\xa3", "\xa5", "\xa5"};
+  static const char* const kBare[] = {"C", "u", "e", "a", "a", "a", "a", "c",  "e",  "e",
+                                      "e", "i", "i", "i", "A", "A", "E", "ae", "AE", "o",
+                                      "o", "o", "u", "u", "y", "O", "U", "",   "",   "",
+                                      "",  "",  "a", "i", "o", "u", "n", "N"};
+  const bool beyond = c >= 128 && c <= 165 && kBare[c - 128][0] != '\0';
+  if (accentsFolded && beyond) {
+    std::string bare = kBare[c - 128];
+    return caseFolded ? Upper(bare) : bare;
+  }
+  if (caseFolded && beyond) return kCapitals[c - 128];
+  return std::string(
+      1, static_cast<char>(caseFolded ? Upper(std::string(1, static_cast<char>(c)))[0] : c));
+}
+
+// Whether the word has a letter beyond ASCII: it is compared with its accents, as typed.
+inline bool HasLetterBeyondAscii(const std::string& word) {
+  for (const char c : word) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 128 && u <= 165 && Spelled(u, false, true) != std::string(1, c)) return true;
+  }
+  return false;
+}
+
+// Where the word ends in the text when it begins at `at`, each character of both spelled as
+// above: its spelling must be the text's from `at`, ending where a character's does; npos
+// when it is not there.
+inline std::size_t SpelledEnd(const std::string& text, std::size_t at, const std::string& word,
+                              bool caseFolded, bool accentsFolded) {
+  std::string wanted;
+  for (const char c : word)
+    wanted += Spelled(static_cast<unsigned char>(c), caseFolded, accentsFolded);
+  std::string got;
+  std::size_t i = at;
+  while (got.size() < wanted.size() && i < text.size()) {
+    got += Spelled(static_cast<unsigned char>(text[i++]), caseFolded, accentsFolded);
+    if (wanted.compare(0, std::min(got.size(), wanted.size()), got, 0,
+                       std::min(got.size(), wanted.size())) != 0) {
+      return std::string::npos;
+    }
+  }
+  return got == wanted ? i : std::string::npos;
+}
+
 struct Window {
   std::vector<std::string> lines;  // line 1 first, at most 40
   int held = 0;
@@ -92,7 +144,8 @@ using Progress = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // One book: the references of its matches appended to found, and the figures of every
 // progress line to progress when given. Pre: tokens form a valid criterion.
 inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList tokens,
-                        std::vector<std::string>& found, Progress* progress = nullptr) {
+                        std::vector<std::string>& found, Progress* progress = nullptr,
+                        bool accentsFolded = false) {
   Window w;
   std::size_t next = 0;
   std::uint32_t matches = 0;
@@ -108,14 +161,16 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList 
     for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
       if (tokens[i].Kind == kWord) tokens[i].Matched = 0;
     }
-    // Upper-case copies, made once per line step.
-    std::vector<std::string> upper;
-    for (const std::string& windowLine : w.lines) upper.push_back(Upper(windowLine));
     for (int i = 1; tokens[i].Kind != kTerminator; ++i) {
       if (tokens[i].Kind != kWord) continue;
-      const std::string word = Upper(tokens[i].Text.str());
-      for (std::size_t j = 0; j < upper.size() && !tokens[i].Matched; ++j) {
-        if (upper[j].find(word) != std::string::npos) tokens[i].Matched = 1;
+      const std::string word = tokens[i].Text.str();
+      const bool folds = accentsFolded && !HasLetterBeyondAscii(word);
+      for (std::size_t j = 0; j < w.lines.size() && !tokens[i].Matched; ++j) {
+        for (std::size_t at = 0; at < w.lines[j].size() && !tokens[i].Matched; ++at) {
+          if (SpelledEnd(w.lines[j], at, word, true, folds) != std::string::npos) {
+            tokens[i].Matched = 1;
+          }
+        }
       }
       if (EvaluateCriterion(tokens) == 'T') {
         Record(w, found);
@@ -129,12 +184,13 @@ inline void SearchLines(const std::vector<std::string>& lines, int n, TokenList 
 
 // The whole search: nothing for an invalid criterion.
 inline std::vector<std::string> Search(const std::vector<std::vector<std::string>>& books,
-                                       const std::string& criterion, int n) {
+                                       const std::string& criterion, int n,
+                                       bool accentsFolded = false) {
   std::vector<std::string> found;
   TokenList tokens;
   TokenizeCriterion(String255(criterion), tokens);
   if (EvaluateCriterion(tokens) == 'E') return found;
-  for (const auto& lines : books) SearchLines(lines, n, tokens, found);
+  for (const auto& lines : books) SearchLines(lines, n, tokens, found, nullptr, accentsFolded);
   return found;
 }
 

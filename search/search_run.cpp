@@ -76,7 +76,7 @@ SearchResult SearchBooks(LineSource& source, const text::BookSelection& selectio
 
 SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const SearchPlan& plan,
-                             SearchSink& sink) {
+                             SearchSink& sink, bool accentsFolded) {
   SearchResult result;
   memory::MemoryBlock block = memory::kNil;
   memory::AllocBlock(block, sizeof(TokenList));
@@ -92,18 +92,19 @@ SearchResult SearchCriterion(LineSource& source, const text::BookSelection& sele
     return result;
   }
   const TokenList& list = *tokens;
-  result = SearchBooks(source, selection, sink, [&list, n, &plan](BookReader& reader) {
-    PrepareReader(reader, list, n, plan);
-  });
+  result =
+      SearchBooks(source, selection, sink, [&list, n, &plan, accentsFolded](BookReader& reader) {
+        PrepareReader(reader, list, n, plan, accentsFolded);
+      });
   memory::FreeBlock(block);
   return result;
 }
 
 SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const SearchPlan& plan,
-                             SearchSink& sink) {
+                             SearchSink& sink, bool accentsFolded) {
   BookFiles files(library);
-  return SearchCriterion(files, selection, criterion, n, plan, sink);
+  return SearchCriterion(files, selection, criterion, n, plan, sink, accentsFolded);
 }
 
 }  // namespace search

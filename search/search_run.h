@@ -51,14 +51,15 @@ struct SearchResult {
 // order on this thread with n verses (1 to 9), each read from source as the plan says, every
 // match to sink; stops at a book that cannot be opened. The token list and each book's verse
 // window are blocks of the arena, a book is passed over when free memory is at its guard, and
-// the sink may leave a match out (with a plan that does not narrow).
+// the sink may leave a match out (with a plan that does not narrow). With accents folded, a
+// word typed without accents finds its forms with them.
 SearchResult SearchCriterion(LineSource& source, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const SearchPlan& plan,
-                             SearchSink& sink);
+                             SearchSink& sink, bool accentsFolded = false);
 // The same over the library's book files.
 SearchResult SearchCriterion(const text::Library& library, const text::BookSelection& selection,
                              const String255& criterion, std::uint8_t n, const SearchPlan& plan,
-                             SearchSink& sink);
+                             SearchSink& sink, bool accentsFolded = false);
 
 enum class BookOutcome : std::uint8_t {
   kRead,

@@ -7,6 +7,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "search/extended_criterion.h"
 #include "text/word_index_version.h"
 
 namespace search {
@@ -124,7 +125,7 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   for (int w = 0; w < scan.wordCount; ++w) {
     if (((scan.findable >> w) & 1u) == 0) continue;
     key.append(scan.words[w].text, scan.words[w].length);
-    key.push_back('\0');
+    key.push_back(((scan.accentsFolded >> w) & 1) != 0 ? '\1' : '\0');
   }
   const std::lock_guard<std::mutex> lock(tokensMutex_);
   if (tokens_ != nullptr && key == tokensFor_) return tokens_;
@@ -166,6 +167,31 @@ std::shared_ptr<const WordIndex::TokenSet> WordIndex::TokensHolding(const WordSc
   tokensFor_ = key;
   tokens_ = std::move(set);
   return tokens_;
+}
+
+std::optional<bool> WordIndex::LettersBeyondAscii() const {
+  const std::lock_guard<std::mutex> lock(tokensMutex_);
+  if (lettersBeyondAscii_.has_value()) return lettersBeyondAscii_;
+  if (!vocabularyRead_) {
+    vocabularyRead_ = true;
+    vocabularySound_ = ReadVocabulary();
+  }
+  if (!vocabularySound_) return std::nullopt;
+  lettersBeyondAscii_ = std::any_of(
+      vocabulary_.data(), vocabulary_.data() + vocabularyBytes_,
+      [](std::uint8_t b) { return b >= 128 && extended::IsLetter(static_cast<char>(b)); });
+  return lettersBeyondAscii_;
+}
+
+std::optional<std::unordered_set<std::string>> WordIndex::WordsHeld(
+    const std::unordered_set<std::string>& wanted) const {
+  const std::lock_guard<std::mutex> lock(tokensMutex_);
+  if (!vocabularyRead_) {
+    vocabularyRead_ = true;
+    vocabularySound_ = ReadVocabulary();
+  }
+  if (!vocabularySound_) return std::nullopt;
+  return HeldAmong(reinterpret_cast<const char*>(vocabulary_.data()), vocabularyBytes_, wanted);
 }
 
 bool WordIndex::ReadBooksOfTokens(TokenSet& set) const {

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -72,6 +74,15 @@ class WordIndex {
   bool WordsInAnyLine(int book, const platform::FileStamp& stamp, const WordScan& scan,
                       std::uint32_t& words) const;
 
+  // Whether a token of the vocabulary holds a letter beyond ASCII (é, ñ, æ, ...); nothing when
+  // the vocabulary does not check. The vocabulary read stays for the search that follows.
+  std::optional<bool> LettersBeyondAscii() const;
+
+  // Those of the wanted words (upper case) that stand as words (runs of letters) in the
+  // vocabulary's tokens; nothing when the vocabulary does not check.
+  std::optional<std::unordered_set<std::string>> WordsHeld(
+      const std::unordered_set<std::string>& wanted) const;
+
   using BookPart = text::word_index::BookPart;
 
  private:
@@ -108,7 +119,8 @@ class WordIndex {
   mutable bool vocabularyRead_ = false;
   mutable bool vocabularySound_ = false;
   mutable platform::MappedBytes vocabulary_;  // and the word scan's room after it
-  mutable std::string tokensFor_;             // the words the set was worked out for
+  mutable std::optional<bool> lettersBeyondAscii_;
+  mutable std::string tokensFor_;  // the words the set was worked out for
   mutable std::shared_ptr<const TokenSet> tokens_;
 };
 

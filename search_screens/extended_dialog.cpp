@@ -32,6 +32,12 @@ void WriteCase(bool exactCase) {
   WriteAt(kCaseColumn, kStatusRow, exactCase ? "[F2] Case: exact  " : "[F2] Case: ignored");
 }
 
+void WriteAccents(bool exactAccents) {
+  tui::SetColors(tui::Role::Dialog);
+  WriteAt(kCaseColumn, kStatusRow + 1,
+          exactAccents ? "[F3] Accents: exact " : "[F3] Accents: folded");
+}
+
 // The parser's message, or a blank row.
 void WriteMessage(std::string_view message) {
   std::string row(message.substr(0, kFieldWidth));
@@ -40,10 +46,19 @@ void WriteMessage(std::string_view message) {
   WriteAt(kFieldColumn, kMessageRow, row);
 }
 
+// "Fields: red: added: ... mynote:, as red:kingdom", from the table of fields.
+std::string FieldsLine() {
+  std::string line = "Fields:";
+  for (const search::extended::FieldInfo& info : search::extended::kFields) {
+    line += " " + std::string(info.name) + ":";
+  }
+  return line + ", as red:kingdom";
+}
+
 }  // namespace
 
 bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterion& parsed,
-                          bool& given) {
+                          bool& given, const search::extended::FormsOf* forms) {
   given = false;
   tui::Window window;
   if (!tui::OpenDialog({1, 2, 78, 22}, kDialogStyle, "Extended Search Criterion", window)) {
@@ -60,30 +75,35 @@ bool AskExtendedCriterion(ExtendedChoice& remembered, search::extended::Criterio
   WriteExample(16, "shepherd & !sheep", "  a shepherd and no sheep in any verse of the window");
   WriteExample(18, "=LORD & !=Lord", "     with [F2] case exact: LORD, and nowhere Lord");
   tui::SetColors(tui::Role::Dialog);
+  WriteAt(3, 19, FieldsLine());
+  tui::SetColors(tui::Role::Dialog);
   WriteAt(3, kStatusRow, "Use up to 255 letters.");
   WriteAt(64, kStatusRow, "[Esc] Aborts");
 
   String255 text = remembered.criterion;
   base::TrimSpaces(text, text);
   bool exactCase = remembered.exactCase;
+  bool exactAccents = remembered.exactAccents;
   tui::FieldPlace place{text.length, false};
   for (;;) {
     WriteCase(exactCase);
+    WriteAccents(exactAccents);
     tui::SetColors(tui::Role::Field);
     tui::Key stoppedBy;
     const tui::FieldEnd end = tui::EditScrollingField(kFieldColumn, kFieldRow, kFieldWidth, text,
-                                                      place, {kCaseKey}, stoppedBy);
+                                                      place, {kCaseKey, kAccentsKey}, stoppedBy);
     if (end == tui::FieldEnd::kKey) {
-      exactCase = !exactCase;
+      (stoppedBy.code == kAccentsKey ? exactAccents : exactCase) ^= true;
       continue;
     }
     base::TrimSpaces(text, text);
     if (end == tui::FieldEnd::kEsc || text.empty()) break;
     const search::extended::ParseError error =
-        search::extended::ParseCriterion(text.view(), exactCase, parsed);
+        search::extended::ParseCriterion(text.view(), exactCase, parsed, !exactAccents, forms);
     if (!error.failed()) {
       remembered.criterion = text;
       remembered.exactCase = exactCase;
+      remembered.exactAccents = exactAccents;
       given = true;
       break;
     }

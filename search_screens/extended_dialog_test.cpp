@@ -58,9 +58,9 @@ TEST(AskExtendedCriterion, ShowsItsHelpAndTheRememberedCriterion) {
   shepherd & !sheep  a shepherd and no sheep in any verse of the window
 
   =LORD & !=Lord     with [F2] case exact: LORD, and nowhere Lord
-
+  Fields: red: added: divine: note: title: mynote: topic:, as red:kingdom
   Use up to 255 letters.    [F2] Case: ignored                 [Esc] Aborts
-
+                            [F3] Accents: folded
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀)");
   EXPECT_TRUE(asked.given);
   EXPECT_EQ(asked.remembered.criterion.view(), "\"love of money\"");
@@ -85,6 +85,18 @@ TEST(AskExtendedCriterion, F2SwitchesTheCaseOfLetters) {
   EXPECT_TRUE(asked.given);
   EXPECT_TRUE(asked.remembered.exactCase);
   EXPECT_TRUE(asked.parsed->exactCase);
+}
+
+TEST(AskExtendedCriterion, F3SwitchesAccentsBetweenFoldedAndExact) {
+  const Asked asked = Ask("=corazon<F3><Enter>");
+  ASSERT_GE(asked.waits.size(), 2u);
+  EXPECT_EQ(asked.waits.front().Text(29, 22, 20), "[F3] Accents: folded");
+  EXPECT_EQ(asked.waits.back().Text(29, 22, 20), "[F3] Accents: exact ");
+  EXPECT_TRUE(asked.remembered.exactAccents);
+  EXPECT_FALSE(asked.parsed->accentsFolded);
+  const Asked folded = Ask("=corazon<Enter>");
+  EXPECT_FALSE(folded.remembered.exactAccents);
+  EXPECT_TRUE(folded.parsed->accentsFolded);
 }
 
 TEST(AskExtendedCriterion, EscAndAnEmptyFieldGiveNothingAndKeepWhatWasRemembered) {

@@ -41,8 +41,9 @@ RunResult RunGivenSearch(const text::Library& library, const text::BookSelection
   search::FoundListSink records(found);
   search::WithinSink listed(records, within != nullptr ? *within : search::WithinSink::Listed());
   ProgressWindow progress(within != nullptr ? static_cast<search::SearchSink&>(listed) : records);
+  // A word typed without accents finds its accented forms (a text without them has none).
   result.search = search::SearchCriterion(library, selection, criterion, verses,
-                                          ProgressWindow::kPlan, progress);
+                                          ProgressWindow::kPlan, progress, true);
   const search::SearchOutcome outcome = result.search.outcome;
   // The found list never says stop: a stop is the progress window's want of memory.
   if (outcome == search::SearchOutcome::kStopped ||

@@ -66,10 +66,10 @@ TEST(BookSelectionKeys, F1AndQuestionMarkShowEveryKeyAndCloseToTheSamePage) {
    S                           A topic's verses (Nave's)      
    D                           Translation to search         0
    X                           Start, extended criterion      
-   H                           Last searches, again          ▀
+     F3 (in its window)        Accents folded, exact         ▀
+   H                           Last searches, again           
    C                           Today's chapters, plan         
    Enter                       Start                          
-   BkSpc                       Found                          
                                                               
                                                          ↓    
  ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀ 

@@ -17,6 +17,8 @@ class NotesFile final : public results::VerseNotes {
   // end. Without a settings file name there are none, and none can be kept.
   NotesFile();
   std::string NoteOn(std::string_view reference) const override;
+  // Every note, in the file's order.
+  const std::vector<settings::VerseNote>& Notes() const { return notes_; }
   // Reads the file again (another searcher may have written it), puts the note and replaces
   // the file whole.
   bool Keep(std::string_view reference, std::string_view note) override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "test_support/program_runs.h"
+#include "text/side_data.h"
 
 namespace shell {
 namespace {
@@ -53,6 +54,38 @@ TEST(Notes, ANoteWrittenInTheTextWindowIsKeptAndShownAgainAfterARestart) {
   };
   ASSERT_EQ(RunProgram(dir, second), 0);
   EXPECT_TRUE(again);
+}
+
+// The results list's first reference while it is shown, else nothing.
+std::string FirstFound(const HeadlessBackend& s) {
+  if (s.Row(4).find("Found") == std::string::npos) return "";
+  return s.Row(7).substr(9, 7);
+}
+
+TEST(Notes, AreSearchedAsAFieldOfTheirVersesAndANoteJustWrittenIsFound) {
+  TempDir dir;
+  WriteDataDirAndConfig(dir);
+  dir.Write("data/GEN.TXT", kGenesis);
+  dir.Write("veradyne.notes", "GEN 1:2\tvoid\n");
+  text::SideDataWriter side;
+  side.Verse({1, 1, 2}).spans = {{text::SpanKind::kRed, 8, 5}};  // "earth"
+  std::string problem;
+  ASSERT_FALSE(side.Write(dir.Name("data/SIDE.DAT"), problem)) << problem;
+  HeadlessBackend screen;
+  // The note and the side data of GEN 1:2; then a note written on GEN 1:1 in T is found.
+  screen.Type(
+      "<Space>X1<Enter>mynote:void & red:earth<Enter><Esc>"
+      "<Enter>1<Enter>love<Enter>TEbara<Enter><Esc><Esc>"
+      "X1<Enter><Home><^Q>ymynote:bara<Enter><Esc><Esc>");
+  std::string before;
+  std::string after;
+  screen.onWait = [&](HeadlessBackend& s) {
+    if (before.empty()) before = FirstFound(s);
+    if (s.keysLeft() == 2) after = FirstFound(s);
+  };
+  ASSERT_EQ(RunProgram(dir, screen), 0);
+  EXPECT_EQ(before, "GEN 1:2");
+  EXPECT_EQ(after, "GEN 1:1");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "search/found_by.h"
 #include "search/found_list.h"
 #include "search/search_run.h"
+#include "search/text_words.h"
 #include "search_screens/run_extended_search.h"
 #include "search_screens/run_search.h"
 #include "settings/extended_file.h"
@@ -120,11 +121,18 @@ void Remember(const ProgramState& state, const text::Library& library,
   for (const std::string& problem : problems) platform::WriteErrorLine("veradyne: " + problem);
 }
 
+// What found a list by an extended criterion: its ~ terms have the forms the library holds.
+search::FoundBy ExtendedFoundBy(std::string_view criterion, bool exactCase, bool accentsFolded,
+                                const text::Library& library) {
+  const search::extended::FormsOf forms = search::FormsIn(library);
+  return search::FoundBy::Extended(criterion, exactCase, accentsFolded, &forms);
+}
+
 void Search(ProgramState& state, const text::Library& library) {
   const search_screens::RunResult run = search_screens::RunSearch(
       library, state.CurrentSelection, state.FoundHead, state.RememberedCriterion);
   EndRun(state, library, run);
-  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view());
+  state.FoundBy = search::FoundBy::Plain(state.RememberedCriterion.view(), true);
   Remember(state, library, run);
 }
 
@@ -151,16 +159,25 @@ void LoadExtended(ProgramState& state) {
   state.Extended.exactCase = memory.exactCase;
 }
 
+// What mynote: terms look in: the reader's notes as they are now.
+search::extended::FieldValues NotesAsField(const NotesFile& notes) {
+  search::extended::FieldValues values;
+  for (const settings::VerseNote& note : notes.Notes()) {
+    values.AddTextOn(search::extended::Field::kMyNote, note.reference, note.text);
+  }
+  return values;
+}
+
 // A search with an extended criterion; one given is written to its file at once, silently.
-void SearchExtended(ProgramState& state, const text::Library& library) {
+void SearchExtended(ProgramState& state, const text::Library& library, const NotesFile& notes) {
   bool given = false;
-  const search_screens::RunResult run =
-      search_screens::RunExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                        state.Extended, *state.ExtendedCriterion, given);
+  const search_screens::RunResult run = search_screens::RunExtendedSearch(
+      library, state.CurrentSelection, state.FoundHead, state.Extended, *state.ExtendedCriterion,
+      given, NotesAsField(notes));
   EndRun(state, library, run);
-  state.FoundBy =
-      given ? search::FoundBy::Extended(state.Extended.criterion.view(), state.Extended.exactCase)
-            : search::FoundBy();
+  state.FoundBy = given ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                          !state.Extended.exactAccents, library)
+                        : search::FoundBy();
   if (!given) return;
   if (const std::string file = ExtendedFile(); !file.empty()) {
     settings::WriteExtendedFile(file, {state.Extended.criterion, state.Extended.exactCase});
@@ -170,50 +187,55 @@ void SearchExtended(ProgramState& state, const text::Library& library) {
 
 // A past search run again as it was: its criterion becomes the one the next search offers.
 void SearchAgain(ProgramState& state, const text::Library& library,
-                 const settings::PastSearch& past) {
+                 const settings::PastSearch& past, const NotesFile& notes) {
   search_screens::RunResult run;
   if (past.extended) {
     state.Extended.criterion.Assign(past.criterion);
     state.Extended.exactCase = past.exactCase;
     // A criterion that no longer parses finds nothing; the history holds only those that did.
-    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion)
+    // Accents are folded, as the window folds them unless F3 says otherwise.
+    const search::extended::FormsOf forms = search::FormsIn(library);
+    if (search::extended::ParseCriterion(past.criterion, past.exactCase, *state.ExtendedCriterion,
+                                         true, &forms)
             .failed()) {
       return;
     }
     run = search_screens::RunGivenExtendedSearch(library, state.CurrentSelection, state.FoundHead,
-                                                 past.verses, *state.ExtendedCriterion);
+                                                 past.verses, *state.ExtendedCriterion,
+                                                 NotesAsField(notes));
   } else {
     state.RememberedCriterion.Assign(past.criterion);
     run = search_screens::RunGivenSearch(library, state.CurrentSelection, state.FoundHead,
                                          past.verses, state.RememberedCriterion);
   }
   EndRun(state, library, run);
-  state.FoundBy = past.extended ? search::FoundBy::Extended(past.criterion, past.exactCase)
-                                : search::FoundBy::Plain(past.criterion);
+  state.FoundBy = past.extended ? ExtendedFoundBy(past.criterion, past.exactCase, true, library)
+                                : search::FoundBy::Plain(past.criterion, true);
   Remember(state, library, run);
 }
 
 // A kept list put in place of the found list: browsed with its verse count, its criterion's
 // words or places marked, the criterion offered by the next search of its language.
-void TakeNamedList(ProgramState& state, const settings::PastSearch& list) {
+void TakeNamedList(ProgramState& state, const settings::PastSearch& list,
+                   const text::Library& library) {
   state.VerseCount = list.verses;
   state.FoundBy = search::FoundBy();
   if (list.criterion.empty()) return;
   if (!list.extended) {
     state.RememberedCriterion.Assign(list.criterion);
-    state.FoundBy = search::FoundBy::Plain(list.criterion);
+    state.FoundBy = search::FoundBy::Plain(list.criterion, true);
     return;
   }
   state.Extended.criterion.Assign(list.criterion);
   state.Extended.exactCase = list.exactCase;
-  state.FoundBy = search::FoundBy::Extended(list.criterion, list.exactCase);
+  state.FoundBy = ExtendedFoundBy(list.criterion, list.exactCase, true, library);
 }
 
 // The shown list set aside, and a search inside it into a new one; a search that was not run
 // (no verse count or no criterion) shows the wider list again. Such a search is not kept in
 // the history: run again, it would search every verse.
 void SearchInside(ProgramState& state, const text::Library& library, bool extended,
-                  std::vector<WiderList>& wider) {
+                  std::vector<WiderList>& wider, const NotesFile& notes) {
   WiderList& set = wider.emplace_back();
   set.head = state.FoundHead;
   set.verseCount = state.VerseCount;
@@ -236,7 +258,8 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
   bool given = true;
   if (extended) {
     run = search_screens::RunExtendedSearch(library, books, state.FoundHead, state.Extended,
-                                            *state.ExtendedCriterion, given, &within);
+                                            *state.ExtendedCriterion, given, NotesAsField(notes),
+                                            &within);
   } else {
     run = search_screens::RunSearch(library, books, state.FoundHead, state.RememberedCriterion,
                                     &within);
@@ -250,9 +273,10 @@ void SearchInside(ProgramState& state, const text::Library& library, bool extend
     return;
   }
   state.UnreadLines = 0;
-  state.FoundBy = extended ? search::FoundBy::Extended(state.Extended.criterion.view(),
-                                                       state.Extended.exactCase)
-                           : search::FoundBy::Plain(state.RememberedCriterion.view());
+  state.FoundBy = extended
+                      ? ExtendedFoundBy(state.Extended.criterion.view(), state.Extended.exactCase,
+                                        !state.Extended.exactAccents, library)
+                      : search::FoundBy::Plain(state.RememberedCriterion.view(), true);
 }
 
 // Backspace: the search inside a list undone, the list shown again as it was found.
@@ -355,13 +379,13 @@ int VeradyneMain() {
       if (outcome == SelectOutcome::Start) {
         Search(state, library);
       } else if (outcome == SelectOutcome::Extended) {
-        SearchExtended(state, library);
+        SearchExtended(state, library, notes);
       } else {
-        SearchAgain(state, library, again);
+        SearchAgain(state, library, again, notes);
       }
     }
     if (outcome == SelectOutcome::Named) {
-      TakeNamedList(state, again);
+      TakeNamedList(state, again, library);
       outcome = SelectOutcome::Found;
     }
     if (outcome == SelectOutcome::Loaded) {
@@ -392,7 +416,8 @@ int VeradyneMain() {
       if (end == results::BrowseEnd::kEndProgram) outcome = SelectOutcome::Abort;
       if (end == results::BrowseEnd::kSearchInside ||
           end == results::BrowseEnd::kSearchInsideExtended) {
-        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider);
+        SearchInside(state, library, end == results::BrowseEnd::kSearchInsideExtended, wider,
+                     notes);
         continue;
       }
       // Backspace, and None Found inside a list, show the wider list again.

@@ -44,6 +44,7 @@ constexpr tui::KeyHelpRow kHelpRows[] = {
     {"S", "A topic's verses (Nave's)"},
     {"D", "Translation to search"},
     {"X", "Start, extended criterion"},
+    {"  F3 (in its window)", "Accents folded, exact"},
     {"H", "Last searches, again"},
     {"C", "Today's chapters, plan"},
     {"Enter", "Start"},

@@ -1,17 +1,15 @@
 #include "shell/topic_window.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ascii.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "search/search_run.h"
+#include "search/found_list.h"
 #include "text/side_data.h"
 #include "text/topics.h"
-#include "text/verse_lookup.h"
 #include "tui/dialog.h"
 #include "tui/list_model.h"
 #include "tui/read_whole_key.h"
@@ -72,20 +70,7 @@ void Draw(const std::vector<std::string>& names, const tui::ListModel& list,
 // false, the list as it was, when the books hold none of them.
 bool TakeTopic(const text::Library& library, const text::NamedList& topic,
                search::FoundList& found) {
-  search::FoundList head = memory::kNil;
-  search::FoundList tail = memory::kNil;
-  std::set<std::string> listed;
-  bool full = false;
-  for (const text::VerseSpan& span : text::TopicSpans(topic)) {
-    text::LookUpVerses(library.FileOf(span.book), span, [&](std::string_view reference) {
-      if (!listed.emplace(reference).second) return true;
-      // Taken while memory is left, as a search takes its matches.
-      full = memory::LargestFreeBlock() <= search::kEvaluationMemory ||
-             !search::AppendReference(reference, head, tail);
-      return !full;
-    });
-    if (full) break;
-  }
+  const search::FoundList head = search::FoundVersesOf(library, text::TopicSpans(topic));
   if (head == memory::kNil) return false;
   search::FreeFoundList(found);
   found = head;

@@ -50,6 +50,23 @@ exact=$("$finder" -d "$kjv/" --count --case -x '=LORD & =Lord')
 folded=$("$finder" -d "$kjv/" --count -x '=LORD & =Lord')
 ((exact > 0 && exact < folded)) || fail "--case found $exact, without it $folded"
 
+# Field terms: the words of Christ within 3 verses, a note, the divine name, a field that is
+# none. Every verse that has kingdom and heaven in the words of Christ has both words.
+red=$("$finder" -d "$kjv/" -n 3 -x 'red:kingdom & red:heaven')
+[[ $(wc -l <<<"$red") == 40 ]] || fail "red:kingdom & red:heaven -n 3 found $(wc -l <<<"$red")"
+one=$("$finder" -d "$kjv/" -x 'red:kingdom & red:heaven')
+plain=$("$finder" -d "$kjv/" -x 'kingdom & heaven')
+(($(wc -l <<<"$one") < $(wc -l <<<"$plain"))) && [[ -z $(comm -23 <(sort <<<"$one") <(sort <<<"$plain")) ]] ||
+  fail "red:kingdom & red:heaven found what kingdom & heaven does not"
+[[ $("$finder" -d "$kjv/" -b Genesis -x 'note:=expansion') == "GEN 1:6" ]] ||
+  fail "note:=expansion is not GEN 1:6"
+[[ $("$finder" -d "$kjv/" --count -x 'divine:=lord & !=lord') == 0 ]] ||
+  fail "the divine name LORD stands outside the word lord"
+message=$("$finder" -d "$kjv/" -x 'love & nte:hebrew' 2>&1 >/dev/null)
+status=$?
+[[ $status == 2 && $message == *"there is no field nte: the fields are red, added, divine,"* ]] ||
+  fail "nte:hebrew: status $status, $message"
+
 # A malformed criterion: exit 2 and the place.
 message=$("$finder" -d "$kjv/" -x 'love of money' 2>&1 >/dev/null)
 status=$?
@@ -77,4 +94,5 @@ if ((failures > 0)); then
   exit 1
 fi
 echo "find -x passed: the phrase in TI1 6:10, $(wc -l <<<"$whole") windows of whole words" \
-  "(the plain language $(wc -l <<<"$parts")), case $exact against $folded"
+  "(the plain language $(wc -l <<<"$parts")), case $exact against $folded," \
+  "red:kingdom & red:heaven $(wc -l <<<"$red") within 3 verses"

@@ -93,6 +93,12 @@ message=$("$own" --notes 2>&1 >/dev/null)
 [[ $("$own" --notes -x '=bara' 2>/dev/null) == $'GEN 1:1\tHeb. bara, created' ]] || fail "--notes -x =bara"
 "$own" --notes -x '=bar' 2>/dev/null
 [[ $? == 1 ]] || fail "--notes -x =bar found a note"
+# The notes searched as a field of their verses, with the verse window.
+[[ $("$own" -x 'mynote:gospel & =world' 2>/dev/null) == "JOH 3:16" ]] || fail "-x 'mynote:gospel & =world'"
+[[ $("$own" -n 3 -x 'mynote:=bara & light' 2>/dev/null) == "GEN 1:1" ]] ||
+  fail "-n 3 -x 'mynote:=bara & light'"
+"$own" -x 'mynote:=bara & light' 2>/dev/null
+[[ $? == 1 ]] || fail "-x 'mynote:=bara & light' found GEN 1:1 in one verse"
 
 if ((failures > 0)); then
   echo "$failures check(s) failed"

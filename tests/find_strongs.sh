@@ -60,5 +60,15 @@ whole=$("$finder" -d "$kjv" --define G5087 G4095)
 "$finder" -d "$kjv" --define X25 >/dev/null 2>&1
 [[ $? == 2 ]] || fail "a malformed number is trouble (2)"
 
+# The words a number tags, with their counts: each is what a search of the number finds it by.
+renderings=$("$finder" -d "$kjv" --renderings G4100)
+[[ $renderings == $'believe\t'*$'\nbelieved\t'* ]] || fail "--renderings G4100 gave: ${renderings:0:80}"
+believed=$(grep -P '^believed\t' <<<"$renderings" | cut -f2)
+[[ $believed -gt 0 && $believed -le $("$finder" -d "$kjv" --count -x '=believed & <G4100>') ]] ||
+  fail "believed is tagged G4100 $believed times, more than its verses"
+[[ $("$finder" -d "$kjv" --renderings g4100) == "$renderings" ]] || fail "g4100 is not G4100"
+"$finder" -d "$kjv" --renderings X1 >/dev/null 2>&1
+[[ $? == 2 ]] || fail "--renderings X1 is not trouble (2)"
+
 ((failures == 0)) && echo "Strong's numbers searched, hidden, shown and defined"
 exit $((failures > 0))

@@ -25,9 +25,29 @@ text=$("$finder" --text -b PRO -d "$bibles/rv1909/" "corazón & guarda")
   fail "--text on PRO for 'corazón & guarda' gave: $text"
 count=$("$finder" --count -d "$bibles/rv1909/" "corazón")
 [[ $count -gt 500 ]] || fail "'corazón' found $count times in the Reina-Valera"
-# Letter case is folded for a to z only: the capital of ó is not in code page 437 at all.
-[[ $("$finder" --count -d "$bibles/rv1909/" "CORAZóN") == "$count" ]] ||
-  fail "'CORAZóN' is not found as often as 'corazón'"
+# The capital of ó is not in code page 437 at all: typed, it is taken as ó.
+for spelling in "CORAZóN" "CORAZÓN"; do
+  [[ $("$finder" --count -d "$bibles/rv1909/" "$spelling") == "$count" ]] ||
+    fail "'$spelling' is not found as often as 'corazón'"
+done
+# Capitals of code page 437 and capitals it lacks, in both languages; a word typed without
+# accents finds the verses of its accented forms and of its own, unless --accents.
+for search in "NIÑO:169" "ESPÍRITU:594" "-x =NIÑO:88"; do
+  criterion=${search%%:*}
+  # shellcheck disable=SC2086 # -x and the criterion are two words
+  found=$("$finder" --count -d "$bibles/rv1909/" ${criterion})
+  [[ $found == "${search##*:}" ]] || fail "'$criterion' found $found verses, not ${search##*:}"
+done
+union() { sort -u <("$finder" -d "$1" "$2") <("$finder" --accents -d "$1" "$3"); }
+[[ $("$finder" -d "$bibles/kjv/" caesar | sort) == "$(union "$bibles/kjv/" cæsar caesar)" ]] ||
+  fail "caesar does not find the verses of cæsar and its own"
+[[ $("$finder" --count -d "$bibles/kjv/" caesar) == 41 &&
+  $("$finder" --accents --count -d "$bibles/kjv/" caesar) == 3 &&
+  $("$finder" --count -d "$bibles/kjv/" cæsar) == 38 ]] ||
+  fail "caesar, caesar with --accents and cæsar do not find 41, 3 and 38 verses"
+[[ $("$finder" --count -d "$bibles/rv1909/" espiritu) -gt \
+  $("$finder" --accents --count -d "$bibles/rv1909/" espiritu) ]] ||
+  fail "espiritu does not find more verses than with --accents"
 
 # The finder beside a list naming the three, as an installed one finds the searcher's.
 work=$(mktemp -d)

@@ -2,7 +2,8 @@
 # What the side data keeps, in the searcher on the King James text in tmux at 80 x 25: MAT 5:3
 # in T with the words of Christ in red (the cells' colour), M turning them off, the switch kept
 # over a restart in veradyne.markup; GEN 1:6 marked as having notes and O showing "Heb.
-# expansion"; on TERM=vt100, without colours, the words of Christ underlined.
+# expansion"; X with field terms; on TERM=vt100, without colours, the words of Christ
+# underlined.
 # Usage: tmux_markup.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR
 set -u
 
@@ -83,6 +84,29 @@ keys Escape
 wait_gone "Heb. expansion" || exit 1
 quit
 
+# Field terms in X: the words of Christ within 3 verses, and the reader's note on a verse.
+extended() {
+  wait_for "Select Books to Search" || exit 1
+  keys a x
+  wait_for "Enter the number of verses:" || exit 1
+  keys "$1" Enter
+  wait_for "Extended Search Criterion" || exit 1
+  keys Home C-q y
+  type_text "$2"
+  keys Enter
+}
+printf 'MAT 5:3\tthe beatitudes\n' >"$work/veradyne.notes"
+open_searcher 25
+extended 3 "red:kingdom & red:heaven"
+wait_for "40 Found" 60 || exit 1
+screen | grep -qF "MAT 4:15" || fail "red:kingdom & red:heaven does not begin at MAT 4:15"
+keys Escape
+extended 1 "mynote:beatitudes & red:poor"
+wait_for "1 Found" 60 || exit 1
+screen | grep -qF "MAT 5:3" || fail "mynote:beatitudes & red:poor is not MAT 5:3"
+keys t
+quit
+
 # Without colours the words of Christ are underlined (SGR 4), the rest of the verse not.
 tmux_ new-session -d -s session -x 80 -y 25 \
   "cd '$work' && unset COMSPEC LESS && export TERM=vt100 LANG=C.UTF-8 &&
@@ -100,4 +124,5 @@ if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "markup passed: red letters, M kept over a restart, notes with O, underlined on vt100"
+echo "markup passed: red letters, M kept over a restart, notes with O, red:kingdom &" \
+  "red:heaven 40 within 3 verses, mynote:, underlined on vt100"

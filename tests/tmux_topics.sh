@@ -2,7 +2,7 @@
 # The topic key of the book selection on the imported King James text in tmux at 80 x 25, the
 # topics beside it: S lists the topics, the name typed is completed (FAITH), Enter browses its
 # verses, T shows one, B counts them by book, S saves them, and Esc returns each time to the
-# page it left. Every wait is bounded.
+# page it left; X then searches inside topics. Every wait is bounded.
 # Usage: tmux_topics.sh VERADYNE VERADYNE_COMMAND VERADYNE_IMPORT KJV_DIR (its folder holding
 # TOPICS.DAT)
 set -u
@@ -69,6 +69,17 @@ wait_for "BkSpc  Found" || exit 1
 book_list() { sed -n 3,22p | cut -c1-56 | sed 's/ *$//'; }
 [[ "$(screen | book_list)" == "$(book_list <<<"$selection")" ]] ||
   fail "Esc in the results did not give back the book selection"
+# A search inside topics: X with topic:=faith & grace, the verses of the topics named with the
+# word FAITH that hold grace.
+keys a x
+wait_for "Enter the number of verses:" || exit 1
+keys 1 Enter
+wait_for "Extended Search Criterion" || exit 1
+type_text "topic:=faith & grace"
+keys Enter
+wait_for "12 Found" 60 || exit 1
+keys Escape
+wait_for "Select Books to Search" || exit 1
 keys Escape
 wait_for PROMPT 20
 
@@ -81,4 +92,4 @@ if ((failures > 0)); then
   echo "$failures check(s) failed"
   exit 1
 fi
-echo "topics passed: S, the name completed, FAITH browsed, T, B and S on it, Esc back each time"
+echo "topics passed: S, the name completed, FAITH browsed, T, B and S on it, Esc back each time, topic: in X"

@@ -2,8 +2,8 @@
 # Several translations in the searcher, in tmux at 80 x 25, on the imported King James, World
 # English and Reina-Valera texts: D and Esc give back the screen as it was; D chooses the World
 # English Bible, which the banner line then names; the King James banner is exact; the
-# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog, and R reads its book names
-# ("Juan 3:16", "Génesis 1:1"); W shows a verse in the
+# Reina-Valera finds "corazón" typed in UTF-8 in the criterion dialog, and NIÑO and ESPÍRITU as
+# their small letters, and R reads its book names ("Juan 3:16", "Génesis 1:1"); W shows a verse in the
 # three, one under another, says where the World English Bible lacks LUK 17:36, follows the
 # list's highlight with Left and Right, and closes to the identical page. Every wait is bounded.
 # With VERADYNE_TRANSLATIONS_DUMP set, the W window on JOH 3:16 is written there.
@@ -48,10 +48,24 @@ keys 1 Enter
 wait_for "Search Criterion" || exit 1
 type_text "corazón & mana"
 keys Enter
-wait_for "8 Found" 60 || exit 1
+# corazón is typed with its accent, so found with it; mana also as maná.
+wait_for "15 Found" 60 || exit 1
 screen | grep -qF "PRO 4:23" || fail "'corazón & mana' did not find PRO 4:23 in the Reina-Valera"
 keys Escape
 wait_for "Select Books to Search" || exit 1
+# Capitals: Ñ has its small letter in code page 437; Í has none there and is typed as í.
+for search in "NIÑO:169" "ESPÍRITU:594"; do
+  keys Enter
+  wait_for "Enter the number of verses:" || exit 1
+  keys 1 Enter
+  wait_for "Search Criterion" || exit 1
+  keys Home C-q y
+  type_text "${search%%:*}"
+  keys Enter
+  wait_for "${search##*:} Found" 60 || fail "'${search%%:*}' did not find ${search##*:} verses"
+  keys Escape
+  wait_for "Select Books to Search" || exit 1
+done
 # R reads the Spanish book names, with the accents typed in UTF-8.
 keys r
 wait_for "Look Up a Reference" || exit 1

@@ -8,10 +8,14 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
+#include "base/letter_fold.h"
 #include "base/short_string.h"
 #include "base/text.h"
 #include "base/whole_number.h"
+#include "platform/ascii.h"
 #include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
@@ -20,12 +24,14 @@
 #include "platform/processors.h"
 #include "platform/standard_streams.h"
 #include "platform/text_lines.h"
+#include "search/accents.h"
 #include "search/book_pool.h"
 #include "search/book_reader.h"
 #include "search/evaluator.h"
 #include "search/extended_search.h"
 #include "search/indexed_books.h"
 #include "search/search_run.h"
+#include "search/text_words.h"
 #include "search/tokenizer.h"
 #include "search/within_sink.h"
 #include "search/word_index.h"
@@ -40,9 +46,11 @@
 #include "text/verse_lookup.h"
 #include "tools/find/commentary_output.h"
 #include "tools/find/definitions.h"
+#include "tools/find/field_values.h"
 #include "tools/find/found_text.h"
 #include "tools/find/opened_books.h"
 #include "tools/find/reader_files.h"
+#include "tools/find/renderings.h"
 #include "tools/find/topic_lists.h"
 #include "tools/find/within.h"
 
@@ -109,6 +117,8 @@ constexpr const char* kUsage =
     "      --topic=NAME        the verses of a topic of Nave's Topical Bible (FAITH, aaron),\n"
     "                          in its order, printed as --ref prints them; an unknown name\n"
     "                          gives status 1 and the nearest names\n"
+    "      --within-topic=NAME search only the verses of a topic, as --within searches those\n"
+    "                          of a file ('--within-topic faith grace')\n"
     "      --topics            the names of the topics, a line each\n"
     "      --topics-of=REFERENCE  the topics citing the verses of a reference, a line each\n"
     "                          (the topics are TOPICS.DAT in DATADIR or the folder above it,\n"
@@ -128,9 +138,23 @@ constexpr const char* kUsage =
     "  -x, --extended          the criterion in the extended language: word anywhere, =word\n"
     "                          whole, word* its start, *word its end, \"a phrase\" (also across\n"
     "                          verses), /regular expression/, a NEAR/n b (within n words,\n"
-    "                          either order), a BEFORE/n b (in order), !term none in the\n"
-    "                          verses; & and |, from the left; ( ) group\n"
+    "                          either order), a BEFORE/n b (in order), ~word its forms (see\n"
+    "                          --forms), !term none in the verses; & and |, from the left;\n"
+    "                          ( ) group; FIELD:term the\n"
+    "                          term in a field of the verses: red: the words of Christ,\n"
+    "                          added: the translators' words, divine: the divine name,\n"
+    "                          note: and title: the notes and headings of DATADIR/SIDE.DAT,\n"
+    "                          mynote: the reader's notes, topic: the names of the topics\n"
+    "                          citing a verse (--topics)\n"
     "      --case              with -x: letters compared in their case (LORD is not Lord)\n"
+    "      --accents           letters compared with their accents (corazon is not corazón,\n"
+    "                          caesar not cæsar); without it a word typed without accents\n"
+    "                          finds its accented forms too\n"
+    "      --renderings=NUMBER the words a Strong's number (G4100) tags in a tagged\n"
+    "                          translation, each with a tab and its count, the most first\n"
+    "      --forms=WORD        the forms of WORD the translation holds, a line each: what\n"
+    "                          ~WORD of -x finds as whole words (take: take, taken, taketh,\n"
+    "                          ...; its endings, WordNet's irregular verbs, older forms)\n"
     "      --no-index          read every line of the books, not what DATADIR/WORDS.IDX\n"
     "                          (written by veradyne-import) says holds the words\n"
     "      --verbose           say on standard error what the index did\n"
@@ -235,6 +259,8 @@ enum class Action : std::uint8_t {
   kTopicsOf,
   kHelp,
   kVersion,
+  kForms,
+  kRenderings,
 };
 
 // A translation asked for: a data directory (-d) or a short name of the list (-t).
@@ -252,10 +278,13 @@ struct Request {
   std::string criterion;                 // as given, in code page 437, uncut; not only blanks
   bool extended = false;                 // -x: the extended language
   bool exactCase = false;                // --case
+  bool exactAccents = false;             // --accents
+  std::string formsOf;                   // --forms: the word; --renderings: the number
   std::vector<text::VerseSpan> spans;    // --ref and --refs (or --topics-of), in the order given
   std::vector<std::string> unreadLines;  // the messages on --refs lines that name no verse
   std::shared_ptr<const VerseList> within;  // --within: the verses searched
   std::string topic;                        // --topic: its references are looked up
+  std::string withinTopic;                  // --within-topic: its verses are searched
   Output output;                            // the form of what is printed
   Action action = Action::kSearch;
   std::vector<std::string> numbers;     // --define
@@ -304,9 +333,13 @@ enum LongOnly : int {
   kTopic,
   kTopics,
   kTopicsOfOption,
+  kWithinTopic,
   kCommentsList,
   kComment,
   kXrefs,
+  kAccents,
+  kForms,
+  kRenderingsOption,
 };
 constexpr ::option kOptions[] = {
     {"verses", required_argument, nullptr, 'n'},
@@ -334,6 +367,9 @@ constexpr ::option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {"extended", no_argument, nullptr, 'x'},
     {"case", no_argument, nullptr, kCase},
+    {"accents", no_argument, nullptr, kAccents},
+    {"forms", required_argument, nullptr, kForms},
+    {"renderings", required_argument, nullptr, kRenderingsOption},
     {"no-index", no_argument, nullptr, kNoIndex},
     {"verbose", no_argument, nullptr, kVerbose},
     {"format", required_argument, nullptr, kFormat},
@@ -348,6 +384,7 @@ constexpr ::option kOptions[] = {
     {"topic", required_argument, nullptr, kTopic},
     {"topics", no_argument, nullptr, kTopics},
     {"topics-of", required_argument, nullptr, kTopicsOfOption},
+    {"within-topic", required_argument, nullptr, kWithinTopic},
     {"comments", no_argument, nullptr, kCommentsList},
     {"comment", required_argument, nullptr, kComment},
     {"xrefs", required_argument, nullptr, kXrefs},
@@ -527,6 +564,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       p.request.action = Action::kLookUp;
       p.request.topic = value;
       return true;
+    case kWithinTopic:
+      p.request.withinTopic = value;
+      return true;
     case kTopics:
       p.request.action = Action::kTopicsList;
       return true;
@@ -584,6 +624,9 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
     case kCase:
       p.request.exactCase = true;
       return true;
+    case kAccents:
+      p.request.exactAccents = true;
+      return true;
     case kNoIndex:
       p.request.useIndex = false;
       return true;
@@ -632,6 +675,11 @@ bool TakeOption(int option, const std::string& value, const std::string& word, P
       (option == kStart ? p.request.start : p.request.date) = date;
       return true;
     }
+    case kForms:
+    case kRenderingsOption:
+      p.request.action = option == kForms ? Action::kForms : Action::kRenderings;
+      p.request.formsOf = value;
+      return true;
     case kDefine:
       p.request.action = Action::kDefine;
       AddNumbers(value, p.request.numbers);
@@ -825,6 +873,10 @@ std::optional<Request> ParseArguments(const std::vector<std::string>& arguments,
   if (!ApplyReaderActions(p, words, error)) return std::nullopt;
   if (p.request.within && p.request.action != Action::kSearch) {
     error = Usage("--within goes with a search");
+    return std::nullopt;
+  }
+  if (!p.request.withinTopic.empty() && (p.request.within || p.request.action != Action::kSearch)) {
+    error = Usage("--within-topic goes with a search, and not with --within");
     return std::nullopt;
   }
   // getopt_long has moved the words that are not options behind the options, in their order.
@@ -1180,14 +1232,15 @@ int Finish(int code, OutputStream& output, OutputStream& error) {
 // --notes, with the criterion when one was given, in its language.
 int ListNotes(const Request& request, OutputStream& output, OutputStream& error) {
   if (request.criterion.empty()) {
-    return WriteNotesList(SettingsName(), nullptr, nullptr, output, error);
+    return WriteNotesList(SettingsName(), nullptr, nullptr, false, output, error);
   }
   if (!request.extended) {
-    return WriteNotesList(SettingsName(), &request.criterion, nullptr, output, error);
+    return WriteNotesList(SettingsName(), &request.criterion, nullptr, !request.exactAccents,
+                          output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
-  const search::extended::ParseError parsed =
-      search::extended::ParseCriterion(request.criterion, request.exactCase, *extended);
+  const search::extended::ParseError parsed = search::extended::ParseCriterion(
+      request.criterion, request.exactCase, *extended, !request.exactAccents);
   if (parsed.failed()) {
     error.Append("veradyne-find: in the extended criterion '" +
                  platform::Cp437ToLocale(Trimmed(request.criterion), platform::LocaleCharset()) +
@@ -1195,7 +1248,31 @@ int ListNotes(const Request& request, OutputStream& output, OutputStream& error)
                  "\n");
     return kError;
   }
-  return WriteNotesList(SettingsName(), nullptr, extended.get(), output, error);
+  return WriteNotesList(SettingsName(), nullptr, extended.get(), false, output, error);
+}
+
+// --forms: the forms of the word the first translation holds, a line each, in small letters.
+int WriteForms(const std::string& word, const std::vector<Translation>& translations,
+               OutputStream& output, OutputStream& error) {
+  std::string cp437;
+  std::string problem;
+  if (!platform::LocaleToCp437(word, platform::LocaleCharset(), cp437, problem)) {
+    error.Append("veradyne-find: in the word of --forms, " + problem + "\n");
+    return kError;
+  }
+  std::string upper;
+  for (const char c : cp437) upper += base::CaseFold(c);
+  const text::Library library(translations.front().dataPath);
+  std::string indexProblem;
+  const std::unique_ptr<const search::WordIndex> index =
+      search::WordIndex::Open(library, indexProblem);
+  const search::extended::FormsOf forms = search::FormsIn(library, index.get());
+  const std::vector<std::string> found = forms(upper);
+  for (std::string form : found) {
+    for (char& c : form) c = platform::LowerChar(c);
+    output.Append(platform::Cp437ToLocale(form, platform::LocaleCharset()) + "\n");
+  }
+  return found.empty() ? kNothingFound : kFound;
 }
 
 // Without -j: a thread for each 4 MiB of books, at most one a processor. A thread costs more
@@ -1278,6 +1355,8 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     case Action::kDefine:
     case Action::kTopicsList:
     case Action::kTopicsOf:
+    case Action::kForms:
+    case Action::kRenderings:
       break;
   }
   if (request->action == Action::kToday || request->action == Action::kVerseOfTheDay) {
@@ -1295,9 +1374,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
     return RunRequest(lookUp, output, error);
   }
   const auto extended = std::make_unique<search::extended::Criterion>();
+  // A ~ term's forms are those of each translation searched; here the criterion is checked.
+  const search::extended::FormsOf noForms = [](std::string_view) {
+    return std::vector<std::string>();
+  };
   if (request->extended) {
-    const search::extended::ParseError parsed =
-        search::extended::ParseCriterion(request->criterion, request->exactCase, *extended);
+    const search::extended::ParseError parsed = search::extended::ParseCriterion(
+        request->criterion, request->exactCase, *extended, false, &noForms);
     if (parsed.failed()) {
       error.Append("veradyne-find: in the extended criterion '" +
                    platform::Cp437ToLocale(Trimmed(request->criterion), platform::LocaleCharset()) +
@@ -1309,6 +1392,13 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   const Listed listed = ReadListed();
   std::vector<Translation> translations;
   if (!TranslationsToSearch(*request, listed, translations, error)) return kError;
+  if (request->action == Action::kForms) {
+    return WriteForms(request->formsOf, translations, output, error);
+  }
+  if (request->action == Action::kRenderings) {
+    return WriteRenderings(request->formsOf, text::Library(translations.front().dataPath), output,
+                           error);
+  }
   if (request->action == Action::kDefine) {
     return WriteDefinitions(request->numbers, LexiconFoldersOf(*request, translations, listed.list),
                             output, error);
@@ -1328,6 +1418,17 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
         code != kFound) {
       return code;
     }
+    request = &withTopic;
+  }
+  if (!request->withinTopic.empty()) {
+    withTopic = *request;
+    std::vector<text::VerseSpan> spans;
+    if (const int code = TopicReferences(TopicFoldersOf(*request, translations, listed.list),
+                                         request->withinTopic, spans, error);
+        code != kFound) {
+      return code;
+    }
+    withTopic.within = std::make_shared<const VerseList>(spans);
     request = &withTopic;
   }
   std::vector<text::Library> libraries;
@@ -1374,20 +1475,31 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
   // The printer takes every match: the index may narrow the reading.
   const search::SearchPlan plan{.narrow = true};
   const std::uint8_t verses = request->verses;
+  // What the field terms look in: each translation's own, the reader's notes in all.
+  const std::vector<settings::VerseNote> notes =
+      request->extended ? NotesForFields(*extended, SettingsName(), error)
+                        : std::vector<settings::VerseNote>();
+  std::unique_ptr<search::extended::FieldValues> fieldValues;
+  bool accentsFolded = false;  // for the translation being searched
   const search::PrepareReading prepare =
-      request->extended
-          ? search::PrepareReading([&extended, verses, &plan](search::BookReader& reader) {
-              search::PrepareExtendedReader(reader, *extended, verses, plan);
-            })
-          : search::PrepareReading([&tokens, verses, &plan](search::BookReader& reader) {
-              search::PrepareReader(reader, tokens, verses, plan);
-            });
+      request->extended ? search::PrepareReading([&extended, verses, &plan,
+                                                  &fieldValues](search::BookReader& reader) {
+        search::PrepareExtendedReader(reader, *extended, verses, plan, fieldValues.get());
+      })
+                        : search::PrepareReading(
+                              [&tokens, verses, &plan, &accentsFolded](search::BookReader& reader) {
+                                search::PrepareReader(reader, tokens, verses, plan, accentsFolded);
+                              });
   // With one translation the lines are as they always were; with more, each names its own.
   const bool labelled = translations.size() > 1;
   FoundWriter writer(request->output, output, error);
   // Each translation's books opened when its turn comes, the first's before anything is printed;
   // through an index, only those it leaves something to read in.
   for (std::size_t i = 0; i < translations.size(); ++i) {
+    if (request->extended && extended->fields != 0) {
+      fieldValues = std::make_unique<search::extended::FieldValues>();
+      if (!FieldValuesFor(*extended, libraries[i], notes, *fieldValues, error)) return kError;
+    }
     std::unique_ptr<const search::WordIndex> index;
     if (request->useIndex) {
       std::string problem;
@@ -1400,6 +1512,15 @@ int RunRequest(const Request& asked, OutputStream& output, OutputStream& error) 
                                          : "the index " + text::WordIndexFile(libraries[i])) +
                      "\n");
       }
+    }
+    // Accents are folded in a text that has them; in another the answer is the same.
+    accentsFolded =
+        !request->exactAccents && search::HoldsLettersBeyondAscii(libraries[i], index.get());
+    search::extended::FoldAccents(*extended, accentsFolded);
+    if (request->extended && search::extended::HasFormsTerm(request->criterion)) {
+      const search::extended::FormsOf forms = search::FormsIn(libraries[i], index.get());
+      search::extended::ParseCriterion(request->criterion, request->exactCase, *extended,
+                                       accentsFolded, &forms);
     }
     search::IndexTally tally;
     text::BookSelection toRead = selection;

@@ -797,6 +797,44 @@ TEST_F(FindTool, PrintsWhatTheSideDataKeepsOfAVerse) {
   EXPECT_EQ(RunTool({"--footnotes", "--references", "-d", Data(), "--ref", "Mat 5:4"}).code, 2);
 }
 
+// Field terms look in the side data beside the books; without it they find nothing, and a
+// damaged one is an error.
+TEST_F(FindTool, FieldTermsLookInTheSideDataBesideTheBooks) {
+  WriteBook(books_, "MAT",
+            kMark + "MAT 5:3  Blessed are the poor\r\n" + kMark + "MAT 5:4  Blessed are they\r\n");
+  EXPECT_EQ(RunTool({"-b", "MAT", "-d", Data(), "-x", "red:blessed"}).code, 1);
+  text::SideDataWriter writer;
+  text::VerseSide& side = writer.Verse({40, 5, 4});
+  side.spans = {{text::SpanKind::kRed, 0, 17}, {text::SpanKind::kAdded, 8, 3}};
+  side.notes = {{text::NoteKind::kNote, "Or, happy", 0, 7}};
+  side.headings = {"The Beatitudes"};
+  std::string problem;
+  ASSERT_FALSE(writer.Write(books_.Name("SIDE.DAT"), problem)) << problem;
+  const struct {
+    const char* verses;
+    const char* criterion;
+    const char* found;
+  } kCases[] = {
+      {"1", "red:blessed", "MAT 5:4\n"},
+      {"1", "red:\"are they\"", "MAT 5:4\n"},
+      {"1", "added:=are & poor", ""},
+      {"2", "added:=are & poor", "MAT 5:3\n"},
+      {"1", "note:=happy", "MAT 5:4\n"},
+      {"1", "title:beat* & !red:poor", "MAT 5:4\n"},
+      {"1", "blessed & !divine:blessed", "MAT 5:3\nMAT 5:4\n"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(RunTool({"-b", "MAT", "-d", Data(), "-n", c.verses, "-x", c.criterion}).output,
+              c.found)
+        << c.criterion << " in " << c.verses;
+  }
+  books_.Write("SIDE.DAT", "damaged");
+  const Result damaged = RunTool({"-b", "MAT", "-d", Data(), "-x", "red:blessed"});
+  EXPECT_EQ(damaged.code, 2);
+  EXPECT_NE(damaged.error.find("SIDE.DAT: not side data"), std::string::npos) << damaged.error;
+  EXPECT_EQ(RunTool({"-b", "MAT", "-d", Data(), "-x", "=blessed"}).code, 0);
+}
+
 TEST_F(FindTool, ListsTheBookCodes) {
   const Result r = RunTool({"--books-list"});
   EXPECT_EQ(r.code, kFound);

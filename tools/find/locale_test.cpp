@@ -102,7 +102,7 @@ TEST(FindLocale, Utf8ArgumentsFindWhatTheSearcherFinds) {
        "A",
        "JUD\x92"
        "A",
-       1, false},
+       1, true},  // Æ is the capital of æ
   };
   for (const Case& c : cases) {
     const std::string expected = SearcherFinds(c.cp437, c.verses);

@@ -25,22 +25,23 @@ void TellProblems(const std::vector<std::string>& problems, OutputStream& error)
 // letters counts.
 std::string AsWindowText(std::string_view text, bool exactCase) {
   std::string window = "\n";
-  for (const char c : text) window += exactCase ? c : platform::UpperChar(c);
+  for (const char c : text) window += search::extended::WindowChar(c, exactCase);
   return window + "\n";
 }
 
 }  // namespace
 
 int WriteNotesList(const std::string& settingsName, const std::string* plain,
-                   const search::extended::Criterion* extended, OutputStream& out,
-                   OutputStream& error) {
+                   const search::extended::Criterion* extended, bool accentsFolded,
+                   OutputStream& out, OutputStream& error) {
   // The plain criterion as the one matcher takes it: each word found as a part of its words,
-  // without regard to case, as in a verse.
+  // without regard to case, nor to accents unless they are exact or the word has them, as in a
+  // verse.
   search::TokenList tokens;
   const bool valid = plain != nullptr && search::TokenizePlainCriterion(*plain, tokens) &&
                      search::EvaluateCriterion(tokens) != search::kInvalid;
   const auto plainCriterion = std::make_unique<search::extended::Criterion>();
-  if (valid) search::PlainAsExtended(tokens, *plainCriterion);
+  if (valid) search::PlainAsExtended(tokens, *plainCriterion, accentsFolded);
   const search::extended::Criterion* criterion = valid ? plainCriterion.get() : extended;
   const settings::Notes notes = settings::ReadNotes(settings::NotesFileName(settingsName));
   TellProblems(notes.problems, error);

@@ -30,10 +30,11 @@ int TodaysReading(const std::string& settingsName, const platform::Date& date, b
 
 // The reader's notes on verses, a note a line: its verse's reference, a tab, the note; only
 // those whose text the criterion holds in, plain (`plain`, not null) or extended (`extended`,
-// not null), as a verse's text would. 0 when it printed any, 1 for none, 2 for a plain
+// not null; a plain word without accents finding accented forms when `accentsFolded`), as a
+// verse's text would. 0 when it printed any, 1 for none, 2 for a plain
 // criterion that is not valid (said on error).
 int WriteNotesList(const std::string& settingsName, const std::string* plain,
-                   const search::extended::Criterion* extended, OutputStream& out,
-                   OutputStream& error);
+                   const search::extended::Criterion* extended, bool accentsFolded,
+                   OutputStream& out, OutputStream& error);
 
 }  // namespace find

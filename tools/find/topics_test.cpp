@@ -113,6 +113,55 @@ TEST_F(FindTopics, NamesTopicsAndTheTopicsOfAVerse) {
   }
 }
 
+TEST_F(FindTopics, TheExtendedCriterionSearchesInsideTopics) {
+  const struct {
+    const char* criterion;
+    int code;
+    std::string output;
+  } cases[] = {
+      {"topic:=creation", kFound, "GEN 1:1\nGEN 1:2\nJOH 1:3\n"},
+      {"topic:creation & =void", kFound, "GEN 1:2\n"},
+      {"topic:\"word of god\" | topic:=creation & made", kFound, "JOH 1:3\n"},
+      {"topic:=word & !god", kFound, "JOH 1:1\n"},
+      {"topic:=word & god", kNothingFound, ""},
+      {"topic:zion", kNothingFound, ""},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = Find({"-d", Kjv(), "-b", "GEN,JOH", "-x", c.criterion});
+    EXPECT_EQ(answer.code, c.code) << c.criterion << ": " << answer.error;
+    EXPECT_EQ(answer.output, c.output) << c.criterion;
+  }
+  // Without topics beside the books a topic term finds nothing.
+  TempDir elsewhere;
+  elsewhere.Write("JOH.TXT", Verses("JOH", {"the Word"}));
+  EXPECT_EQ(Find({"-d", elsewhere.path().string(), "-b", "JOH", "-x", "topic:word | word"}).output,
+            "JOH 1:1\n");
+  EXPECT_EQ(Find({"-d", elsewhere.path().string(), "-b", "JOH", "-x", "topic:word"}).code,
+            kNothingFound);
+}
+
+TEST_F(FindTopics, ASearchWithinATopicFindsOnlyItsVerses) {
+  const struct {
+    std::vector<std::string> arguments;
+    int code;
+    std::string output;
+  } cases[] = {
+      {{"--within-topic", "creation", "the"}, kFound, "GEN 1:1\n"},
+      {{"--within-topic", "Word of God", "the"}, kFound, "JOH 1:1\n"},
+      {{"--within-topic", "creation", "-x", "=made | =void"}, kFound, "GEN 1:2\nJOH 1:3\n"},
+      {{"--within-topic", "word of god", "with"}, kNothingFound, ""},
+      {{"--within-topic", "creaton", "the"}, kNothingFound, ""},
+      {{"--within-topic", "creation", "--ref", "GEN 1:1"}, kError, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-d", Kjv(), "-b", "GEN,JOH"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Answer answer = Find(arguments);
+    EXPECT_EQ(answer.code, c.code) << c.arguments[1] << ": " << answer.error;
+    EXPECT_EQ(answer.output, c.output) << c.arguments[1];
+  }
+}
+
 TEST_F(FindTopics, WithoutTopicsOrWithDamagedOnesTheAnswerIsTrouble) {
   TempDir elsewhere;
   elsewhere.Write("GEN.TXT", Verses("GEN", {"In the beginning"}));
