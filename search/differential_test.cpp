@@ -31,7 +31,6 @@ const char* const kVocabulary[] = {
     "`{@[", "\xe1\xe1z", "\xe1\xe1Z",
     // The extended language's signs are letters of plain words; a word is cut at 15.
     "=love", "lo*", "!the", "\"faith", "brotherlykindness"};
-constexpr int kVocabularySize = sizeof(kVocabulary) / sizeof(kVocabulary[0]);
 
 class Generator {
  public:

@@ -77,9 +77,13 @@ std::size_t FindOneWord(const WordScan& scan, const char* text, std::size_t from
   const auto [firstFold, first] = probe(0);
   const auto [secondFold, secondChar] = probe(1);
   const auto [lastFold, last] = probe(2);
-  const auto at0 = static_cast<std::size_t>(scan.probeAt[0]);
-  const auto at1 = static_cast<std::size_t>(scan.probeAt[1]);
-  const auto at2 = static_cast<std::size_t>(scan.probeAt[2]);
+  // A probe stands inside the word: 0 to 14.
+  const auto probeAt = [&scan](int k) {
+    return static_cast<std::size_t>(static_cast<std::uint8_t>(scan.probeAt[k]));
+  };
+  const std::size_t at0 = probeAt(0);
+  const std::size_t at1 = probeAt(1);
+  const std::size_t at2 = probeAt(2);
   if (limit < word.length) return limit;
   const std::size_t end = limit - (word.length - 1u);  // candidates stand before this
   for (std::size_t i = from; i < end; i += 16) {
