@@ -3,6 +3,7 @@
 // to the end of the list for every record. The differential tests hold the engine to it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -54,7 +55,7 @@ inline std::string Upper(std::string s) {
 // How the searches compare a character when case and accents do not count, spelled out: the
 // letters of code page 437 beyond ASCII (128 to 165: Ç ü é â ... ñ Ñ) by their capital and
 // by their bare capital letters (æ and Æ stand for two).
-inline std::string Spelled(unsigned char c, bool caseFolded, bool accentsFolded) {
+inline std::string SpellingOf(unsigned char c, bool caseFolded, bool accentsFolded) {
   static const char* const kCapitals[] = {
       "\x80", "\x9a", "\x90", "\x83", "\x8e", "\x85", "\x8f", "\x80", "\x88", "\x89",
       "\x8a", "\x8b", "\x8c", "\x8d", "\x8e", "\x8f", "\x90", "\x92", "\x92", "\x93",
@@ -74,6 +75,21 @@ inline std::string Spelled(unsigned char c, bool caseFolded, bool accentsFolded)
       1, static_cast<char>(caseFolded ? Upper(std::string(1, static_cast<char>(c)))[0] : c));
 }
 
+// The same, made once for every character: the searches below ask it at every place.
+inline const std::string& Spelled(unsigned char c, bool caseFolded, bool accentsFolded) {
+  static const auto kSpellings = [] {
+    std::array<std::array<std::string, 256>, 4> spellings;
+    for (std::size_t folds = 0; folds < 4; ++folds) {
+      for (std::size_t k = 0; k < 256; ++k) {
+        spellings[folds][k] =
+            SpellingOf(static_cast<unsigned char>(k), (folds & 1) != 0, (folds & 2) != 0);
+      }
+    }
+    return spellings;
+  }();
+  return kSpellings[(caseFolded ? 1u : 0u) | (accentsFolded ? 2u : 0u)][c];
+}
+
 // Whether the word has a letter beyond ASCII: it is compared with its accents, as typed.
 inline bool HasLetterBeyondAscii(const std::string& word) {
   for (const char c : word) {
@@ -88,19 +104,35 @@ inline bool HasLetterBeyondAscii(const std::string& word) {
 // when it is not there.
 inline std::size_t SpelledEnd(const std::string& text, std::size_t at, const std::string& word,
                               bool caseFolded, bool accentsFolded) {
-  std::string wanted;
-  for (const char c : word)
-    wanted += Spelled(static_cast<unsigned char>(c), caseFolded, accentsFolded);
-  std::string got;
+  // The word's spelling is kept while the same word is looked for from place to place.
+  thread_local std::string lastWord;
+  thread_local int lastFolds = -1;
+  thread_local std::string wanted;
+  const int folds = (caseFolded ? 1 : 0) | (accentsFolded ? 2 : 0);
+  if (folds != lastFolds || word != lastWord) {
+    wanted.clear();
+    for (const char c : word)
+      wanted += Spelled(static_cast<unsigned char>(c), caseFolded, accentsFolded);
+    lastWord = word;
+    lastFolds = folds;
+  }
+  std::size_t spelled = 0;  // how much of the word's spelling the text has spelled
   std::size_t i = at;
-  while (got.size() < wanted.size() && i < text.size()) {
-    got += Spelled(static_cast<unsigned char>(text[i++]), caseFolded, accentsFolded);
-    if (wanted.compare(0, std::min(got.size(), wanted.size()), got, 0,
-                       std::min(got.size(), wanted.size())) != 0) {
+  while (spelled < wanted.size() && i < text.size()) {
+    const std::string& piece =
+        Spelled(static_cast<unsigned char>(text[i++]), caseFolded, accentsFolded);
+    if (piece.size() == 1) {  // most characters: one compared, no call
+      if (wanted[spelled] != piece[0]) return std::string::npos;
+      ++spelled;
+      continue;
+    }
+    if (spelled + piece.size() > wanted.size() ||
+        wanted.compare(spelled, piece.size(), piece) != 0) {
       return std::string::npos;
     }
+    spelled += piece.size();
   }
-  return got == wanted ? i : std::string::npos;
+  return spelled == wanted.size() ? i : std::string::npos;
 }
 
 struct Window {
