@@ -212,10 +212,10 @@ peak_kib() {
 # The query's parts: verses, finder_args (-n N [-x] CRITERION), criterion, extended, the same
 # work's pattern (given, or made for a plain criterion of one verse) and bible's commands.
 parse_query() {
-  local query=$1 spec pattern_field bible_field
-  IFS=$'\t' read -r spec pattern_field bible_field <<<"$query"
-  verses=${spec%%:*}
-  criterion=${spec#*:}
+  local query=$1 asked pattern_field bible_field
+  IFS=$'\t' read -r asked pattern_field bible_field <<<"$query"
+  verses=${asked%%:*}
+  criterion=${asked#*:}
   extended=0
   if [[ $criterion == "-x "* ]]; then extended=1; criterion=${criterion#-x }; fi
   finder_args=(-n "$verses")

@@ -54,31 +54,28 @@ std::string FindFolded(const std::string& dir, std::string_view name) {
   return best;
 }
 
-}  // namespace
-
-std::string GivenPath(std::string_view dosName) {
-  bool absolute = false;
+// Takes a drive letter off the name; whether the name starts at the root (a drive's or a
+// separator's).
+bool TakeRoot(std::string_view& dosName) {
   if (dosName.size() >= 2 && dosName[1] == ':' &&
       ((dosName[0] >= 'A' && dosName[0] <= 'Z') || (dosName[0] >= 'a' && dosName[0] <= 'z'))) {
     dosName.remove_prefix(2);
-    absolute = true;
-  } else if (!dosName.empty() && IsSeparator(dosName.front())) {
-    absolute = true;
+    return true;
   }
+  return !dosName.empty() && IsSeparator(dosName.front());
+}
+
+}  // namespace
+
+std::string GivenPath(std::string_view dosName) {
+  const bool absolute = TakeRoot(dosName);
   std::string path = absolute ? "/" : "";
   for (const std::string_view part : Components(dosName)) path = Join(path, part);
   return path;
 }
 
 std::string HostPath(std::string_view dosName) {
-  bool absolute = false;
-  if (dosName.size() >= 2 && dosName[1] == ':' &&
-      ((dosName[0] >= 'A' && dosName[0] <= 'Z') || (dosName[0] >= 'a' && dosName[0] <= 'z'))) {
-    dosName.remove_prefix(2);
-    absolute = true;
-  } else if (!dosName.empty() && IsSeparator(dosName.front())) {
-    absolute = true;
-  }
+  const bool absolute = TakeRoot(dosName);
   const std::vector<std::string_view> parts = Components(dosName);
   // A path that stands as given has every component as given: one look settles it.
   std::string path = GivenPath(dosName);

@@ -187,6 +187,18 @@ std::vector<std::string> EngineSearch(const text::Library& library,
   return found;
 }
 
+// Writes `count` generated books into the folder, catalogue books 1 to count, and keeps their
+// codes and lines for the plain search.
+void WriteBooks(Generator& generate, int count, const TempDir& dir, std::vector<std::string>& codes,
+                std::vector<std::vector<std::string>>& books) {
+  for (int b = 1; b <= count; ++b) {
+    const std::string code = CodeOf(b);
+    WriteBook(dir, code, generate.Book());
+    codes.push_back(code);
+    books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
+  }
+}
+
 TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
   platform::ConventionalMemory().Reset(platform::kConventionalBytes);
   for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -194,12 +206,7 @@ TEST(Differential, GeneratedBooksAndCriteriaGiveThePlainSearchesAnswers) {
     TempDir dir;
     std::vector<std::string> codes;
     std::vector<std::vector<std::string>> books;
-    for (int b = 1; b <= 12; ++b) {
-      const std::string code = CodeOf(b);
-      WriteBook(dir, code, generate.Book());
-      codes.push_back(code);
-      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
-    }
+    WriteBooks(generate, 12, dir, codes, books);
     const text::Library library = LibraryIn(dir);
     const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 25; ++c) {
@@ -228,12 +235,7 @@ TEST(Differential, FoldedAccentsGiveThePlainSearchesAnswers) {
     TempDir dir;
     std::vector<std::string> codes;
     std::vector<std::vector<std::string>> books;
-    for (int b = 1; b <= 6; ++b) {
-      const std::string code = CodeOf(b);
-      WriteBook(dir, code, generate.Book());
-      codes.push_back(code);
-      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
-    }
+    WriteBooks(generate, 6, dir, codes, books);
     const text::Library library = LibraryIn(dir);
     const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 16; ++c) {
@@ -269,12 +271,7 @@ TEST(Differential, BooksReadInSmallPiecesGiveThePlainSearchesAnswers) {
     TempDir dir;
     std::vector<std::string> codes;
     std::vector<std::vector<std::string>> books;
-    for (int b = 1; b <= 8; ++b) {
-      const std::string code = CodeOf(b);
-      WriteBook(dir, code, generate.Book());
-      codes.push_back(code);
-      books.push_back(plain::ReadLines((dir.path() / (code + ".TXT")).string()));
-    }
+    WriteBooks(generate, 8, dir, codes, books);
     const text::Library library = LibraryIn(dir);
     const text::BookSelection selection = SelectionOf(codes);
     for (int c = 0; c < 12; ++c) {
