@@ -127,18 +127,21 @@ TEST_F(SideBySide, ThreeTranslationsOneUnderAnotherAndAMissingVerseSaysSo) {
   EXPECT_EQ(shots[2], shots[0]);
 }
 
+// The characters of a row of the window drawn as marked, the others as blanks.
+std::string MarkedOn(const Page& page, int row) {
+  std::string chars;
+  for (int c = kLeft; c < kLeft + kWidth; ++c) {
+    chars += page.Attr(c, row) == 0x4E ? page.Text(c, row, 1) : std::string(" ");
+  }
+  while (!chars.empty() && chars.back() == ' ') chars.pop_back();
+  return chars;
+}
+
 TEST_F(SideBySide, AnExtendedCriterionsPlacesAreMarkedInEachTranslation) {
   foundBy_ = search::FoundBy::Extended("\"grinding grain\" | =two | !women", false);
   const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 1, 3);
   ASSERT_EQ(shots.size(), 3u);
-  const auto marked = [&](int row) {
-    std::string chars;
-    for (int c = kLeft; c < kLeft + kWidth; ++c) {
-      chars += shots[1].Attr(c, row) == 0x4E ? shots[1].Text(c, row, 1) : std::string(" ");
-    }
-    while (!chars.empty() && chars.back() == ' ') chars.pop_back();
-    return chars;
-  };
+  const auto marked = [&](int row) { return MarkedOn(shots[1], row); };
   EXPECT_EQ(TextRows(shots[1])[1], "Two women shall be grinding together.");
   EXPECT_EQ(marked(kTop + 1), "Two");
   EXPECT_EQ(TextRows(shots[1])[4], "There will be two grinding grain together.");
@@ -221,14 +224,7 @@ TEST_F(SideBySide, AFieldsTermIsMarkedInsideEachTranslationsOwnSpans) {
   foundBy_ = search::FoundBy::Extended("red:=two | red:grinding", false);
   const std::vector<Page> shots = Run({"LUK 17:35"}, "W<Esc><Esc>", 1, 2);
   ASSERT_EQ(shots.size(), 3u);
-  const auto marked = [&](int row) {
-    std::string chars;
-    for (int c = kLeft; c < kLeft + kWidth; ++c) {
-      chars += shots[1].Attr(c, row) == 0x4E ? shots[1].Text(c, row, 1) : std::string(" ");
-    }
-    while (!chars.empty() && chars.back() == ' ') chars.pop_back();
-    return chars;
-  };
+  const auto marked = [&](int row) { return MarkedOn(shots[1], row); };
   EXPECT_EQ(marked(kTop + 1), "Two");
   EXPECT_EQ(marked(kTop + 4), "              two grinding");
 }
